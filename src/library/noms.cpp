@@ -1,0 +1,107 @@
+#include "library/noms.h"
+
+#include "platform/regex.h"
+#include "platform/text.h"
+
+#include <QSet>
+
+namespace Disques {
+
+using namespace tt;
+
+const QStringList& sigles()
+{
+    static const QStringList list{
+        QStringLiteral("CSS"), QStringLiteral("CSB"), QStringLiteral("CSW"), QStringLiteral("CSP"),
+        QStringLiteral("CSSS"), QStringLiteral("VSL"), QStringLiteral("BBC"), QStringLiteral("UVI"),
+        QStringLiteral("EWQL"), QStringLiteral("LASS"), QStringLiteral("NKS"), QStringLiteral("SSO"),
+        QStringLiteral("MSS"), QStringLiteral("OTR"), QStringLiteral("ARO"), QStringLiteral("ADSR"),
+        QStringLiteral("LSO"), QStringLiteral("CAS"), QStringLiteral("SFX"), QStringLiteral("FX"),
+        QStringLiteral("NI"), QStringLiteral("OT"), QStringLiteral("EW"), QStringLiteral("MIDI"),
+        QStringLiteral("XL"), QStringLiteral("XXL"), QStringLiteral("DLC"), QStringLiteral("SE"),
+        QStringLiteral("IR"),
+    };
+    return list;
+}
+
+bool romain(const QString& word)
+{
+    static const QRegularExpression re = Regex::make(QStringLiteral("^[IVXLC]+$"));
+    return re.match(word).hasMatch();
+}
+
+QString cle(const QString& name)
+{
+    const QString lowered = text::lower(text::nfc(name));
+    QString out;
+    out.reserve(lowered.size());
+    for (const QString& g : text::graphemes(lowered)) {
+        const char32_t cp = text::firstCodePoint(g);
+        if (text::isAlphabetic(cp) || text::isNumeric(cp))
+            out += g;
+    }
+    return out;
+}
+
+namespace {
+
+QString letters(const QString& word)
+{
+    QString out;
+    for (const QString& g : text::graphemes(word)) {
+        if (text::isAlphabetic(text::firstCodePoint(g)))
+            out += g;
+    }
+    return out;
+}
+
+bool hasNumber(const QString& word)
+{
+    for (const QString& g : text::graphemes(word)) {
+        if (text::isNumeric(text::firstCodePoint(g)))
+            return true;
+    }
+    return false;
+}
+
+QString capitaliseWord(const QString& word)
+{
+    const QString l = letters(word);
+    static const QSet<QString> acronyms(sigles().cbegin(), sigles().cend());
+    if (l.size() < 3 || l != text::upper(l) || hasNumber(word) || acronyms.contains(l) || romain(word))
+        return word;
+    const QStringList chars = text::graphemes(word);
+    if (chars.isEmpty())
+        return word;
+    QString out = text::upper(chars.first());
+    for (qsizetype i = 1; i < chars.size(); ++i)
+        out += text::lower(chars.at(i));
+    return out;
+}
+
+} // namespace
+
+QString typo(const QString& name)
+{
+    static const QRegularExpression special = Regex::make(QStringLiteral("[~*#@^|\\\\<>\\[\\]{}\"`]+"));
+    static const QRegularExpression leading = Regex::make(QStringLiteral("^[^\\p{L}\\p{N}(]+"));
+    static const QRegularExpression trailing = Regex::make(QStringLiteral("[^\\p{L}\\p{N})!]+$"));
+    static const QRegularExpression spaces = Regex::make(QStringLiteral("  +"));
+
+    const QString input = text::nfc(name);
+    QString s = input;
+    s.replace(u'_', u' ');
+    s.remove(special);
+    s.remove(leading);
+    s.remove(trailing);
+    s.replace(spaces, QStringLiteral(" "));
+    if (s.isEmpty())
+        s = input;
+
+    QStringList words = s.split(u' ', Qt::KeepEmptyParts);
+    for (QString& w : words)
+        w = capitaliseWord(w);
+    return words.join(u' ');
+}
+
+} // namespace Disques

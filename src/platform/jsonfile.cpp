@@ -1,0 +1,123 @@
+#include "platform/jsonfile.h"
+
+#include "platform/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tt {
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        if (error)
+            *error = QStringLiteral("cannot create folder %1").arg(dir);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+namespace JsonFile {
+
+QJsonValue normalised(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return text::nfc(value.toString());
+    case QJsonValue::Array: {
+        QJsonArray out;
+        for (const QJsonValue& v : value.toArray())
+            out.append(normalised(v));
+        return out;
+    }
+    case QJsonValue::Object: {
+        QJsonObject out;
+        const QJsonObject in = value.toObject();
+        for (auto it = in.begin(); it != in.end(); ++it)
+            out.insert(text::nfc(it.key()), normalised(it.value()));
+        return out;
+    }
+    default:
+        return value;
+    }
+}
+
+QJsonDocument read(const QString& path, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError error{};
+    QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return {};
+    if (ok)
+        *ok = true;
+    if (doc.isObject())
+        return QJsonDocument(normalised(doc.object()).toObject());
+    if (doc.isArray())
+        return QJsonDocument(normalised(doc.array()).toArray());
+    return doc;
+}
+
+QJsonObject readObject(const QString& path, bool* ok)
+{
+    const QJsonDocument doc = read(path, ok);
+    if (ok && !doc.isObject())
+        *ok = false;
+    return doc.object();
+}
+
+QJsonArray readArray(const QString& path, bool* ok)
+{
+    const QJsonDocument doc = read(path, ok);
+    if (ok && !doc.isArray())
+        *ok = false;
+    return doc.array();
+}
+
+QByteArray encode(const QJsonDocument& doc, Style style)
+{
+    // QJsonObject keeps its keys sorted, so both styles come out with sorted keys.
+    return doc.toJson(style == Style::Pretty ? QJsonDocument::Indented : QJsonDocument::Compact);
+}
+
+bool write(const QString& path, const QJsonDocument& doc, Style style, QString* error)
+{
+    return writeFileAtomically(path, encode(doc, style), error);
+}
+
+bool write(const QString& path, const QJsonObject& object, Style style, QString* error)
+{
+    return write(path, QJsonDocument(object), style, error);
+}
+
+bool write(const QString& path, const QJsonArray& array, Style style, QString* error)
+{
+    return write(path, QJsonDocument(array), style, error);
+}
+
+} // namespace JsonFile
+} // namespace tt

@@ -1,0 +1,40 @@
+#pragma once
+
+// The program's JSON files. Objects are written with their keys sorted, either
+// indented or compact, in one atomic write. A missing or unreadable file reads as
+// empty, so that callers rebuild it.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+namespace tt::JsonFile {
+
+enum class Style { Pretty, Compact };
+
+// The document in a file, or nullopt-like empty document when the file is missing,
+// unreadable or not valid JSON (ok tells which, when given).
+QJsonDocument read(const QString& path, bool* ok = nullptr);
+QJsonObject readObject(const QString& path, bool* ok = nullptr);
+QJsonArray readArray(const QString& path, bool* ok = nullptr);
+
+// Text values of the document come back in canonical composition (NFC).
+QJsonValue normalised(const QJsonValue& value);
+
+// Writes the document atomically, creating the parent folder. Returns false and
+// leaves the old file untouched on failure; error receives a message.
+bool write(const QString& path, const QJsonDocument& doc, Style style, QString* error = nullptr);
+bool write(const QString& path, const QJsonObject& object, Style style, QString* error = nullptr);
+bool write(const QString& path, const QJsonArray& array, Style style, QString* error = nullptr);
+
+// The bytes write() would store.
+QByteArray encode(const QJsonDocument& doc, Style style);
+
+} // namespace tt::JsonFile
+
+namespace tt {
+// Writes bytes to a file atomically (temporary sibling, then rename), creating the
+// parent folder. The previous file stays as it was when anything fails.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+} // namespace tt

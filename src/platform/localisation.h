@@ -1,0 +1,97 @@
+#pragma once
+
+// The interface language.
+//
+// French is the source language: every user-facing text is written in French where
+// it is used, and that text is the key of its English and Spanish translations
+// (Qt Linguist files of each library, compiled into the resources under :/i18n).
+//
+//   tr("%lld patchs chargés", n)      the text in the interface language, formatted
+//   L("Open", "Ouvrir", "Abrir")       one of three texts written at the call site
+//
+// tr() formats with printf-style directives (%@ text, %ld/%lld integer, %02lld
+// zero-filled, %f real, %% percent, %1$@ by position) without C varargs: each
+// argument carries its type. Called without arguments, tr() formats nothing, so a
+// "%" in the text stays as it is.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <concepts>
+#include <type_traits>
+
+namespace tt {
+
+// One format argument: a text, an integer or a real.
+class FormatArg {
+public:
+    FormatArg(const QString& s) : m_value(s) {}
+    FormatArg(const char* s) : m_value(QString::fromUtf8(s)) {}
+    FormatArg(QStringView s) : m_value(s.toString()) {}
+    template <std::integral T>
+        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+    FormatArg(T v) : m_value(static_cast<qlonglong>(v)) {}
+    FormatArg(double v) : m_value(v) {}
+    FormatArg(float v) : m_value(static_cast<double>(v)) {}
+
+    const QVariant& value() const { return m_value; }
+
+private:
+    QVariant m_value;
+};
+
+// printf-style formatting of a text with typed arguments, independent of the locale.
+QString formatPrintf(const QString& format, const QList<FormatArg>& args);
+
+// The translation of a French key (the key itself when there is none).
+QString translate(const QString& frenchKey);
+
+// Loads the translations of a language code ("en", "es"; "fr" loads none) from
+// :/i18n into the application. Returns the number of files loaded.
+int installTranslations(const QString& code);
+// The language the translations were installed for ("fr" until installTranslations).
+QString installedLanguage();
+
+} // namespace tt
+
+QString tr(const char* frenchKey);
+QString tr(const QString& frenchKey);
+
+template <typename... Args>
+    requires(sizeof...(Args) > 0)
+QString tr(const char* frenchKey, Args&&... args)
+{
+    return tt::formatPrintf(tt::translate(QString::fromUtf8(frenchKey)), {tt::FormatArg(std::forward<Args>(args))...});
+}
+
+template <typename... Args>
+    requires(sizeof...(Args) > 0)
+QString tr(const QString& frenchKey, Args&&... args)
+{
+    return tt::formatPrintf(tt::translate(frenchKey), {tt::FormatArg(std::forward<Args>(args))...});
+}
+
+// The text of the interface language among English, French and Spanish.
+QString L(const QString& en, const QString& fr, const QString& es);
+
+namespace VKApp {
+// 0 English, 1 French, 2 Spanish, from the user default "vkLang".
+int langue();
+// Whether this program runs as the sibling application TesmoraDeck.
+bool estDeck();
+// "TesmoraDeck" or "TesmoraTemplate".
+QString nom();
+// The bundle identifier of the running application (settable for tests).
+QString bundleIdentifier();
+void setBundleIdentifier(const QString& identifier);
+} // namespace VKApp
+
+namespace AppLanguage {
+// Writes ["en"] as the preferred languages when the user never chose one.
+void applyAtLaunch();
+// The code whose translations apply at this start ("en" when nothing is stored).
+QString codeAtLaunch();
+// Stores a newly chosen language and relaunches the application.
+void set(const QString& code);
+} // namespace AppLanguage

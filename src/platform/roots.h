@@ -1,0 +1,48 @@
+#pragma once
+
+// The file-system roots the program works under. Every path the program builds
+// starts from one of them, so that tests run against a temporary home and never
+// touch the real one.
+
+#include <QString>
+
+namespace tt {
+
+struct Roots {
+    QString home;         // the user's home folder
+    QString applications; // "/Applications"
+    QString library;      // "/Library"
+    QString volumes;      // "/Volumes"
+    QString resources;    // what the application bundle carries
+
+    // Roots of this machine: $HOME, /Applications, /Library, /Volumes and the
+    // resources folder installed beside the executable.
+    static Roots system();
+
+    // All roots inside one folder (home, Applications, Library, Volumes, Resources).
+    static Roots under(const QString& base);
+
+    // The roots in force (system() until set()).
+    static Roots current();
+    static void set(const Roots& roots);
+
+};
+
+// Paths below the current roots.
+QString homePath(const QString& relative = {});
+QString applicationsPath(const QString& relative = {});
+QString libraryPath(const QString& relative = {});
+QString volumesPath(const QString& relative = {});
+QString resourcesPath(const QString& relative = {});
+
+// Joins path components with "/", without doubling separators.
+QString joinPath(const QString& a, const QString& b);
+
+// Whether path lies inside folder (both made canonical where they exist).
+bool isInside(const QString& path, const QString& folder);
+
+// One safe file-name component made of a free text: "/" and ":" become "-",
+// no leading dot, never "." or "..", never empty (replacement given).
+QString safeFileName(const QString& name, const QString& replacement = QStringLiteral("sans nom"));
+
+} // namespace tt

@@ -1,0 +1,63 @@
+#include "library/noms.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QString u8(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
+TEST(Noms, Cle)
+{
+    struct Case { QString in, out; };
+    const Case cases[] = {
+        {u8("Violin Ensemble (Legato)"), u8("violinensemblelegato")},
+        {u8("ÉTÉ CHAUD"), u8("étéchaud")},
+        {u8("E\u0301TE\u0301 CHAUD"), u8("étéchaud")}, // decomposed input gives the same key
+        {u8("Cor Anglais 1½"), u8("coranglais1½")},
+        {u8("___"), u8("")},
+        {u8(""), u8("")},
+        {u8("Chœurs – 2ème"), u8("chœurs2ème")},
+        {u8("Ⅻ Strings"), u8("ⅻstrings")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Disques::cle(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(Noms, Typo)
+{
+    struct Case { QString in, out; };
+    const Case cases[] = {
+        {u8("EPIC STRINGS_Vol.2 ***"), u8("Epic Strings Vol.2")},
+        {u8("TRUMPETS 2"), u8("Trumpets 2")},
+        {u8("ÉTÉ CHAUD"), u8("Été Chaud")},
+        {u8("CSS"), u8("CSS")},
+        {u8("AB"), u8("AB")},
+        {u8("VIII"), u8("VIII")},
+        {u8("CIVIL"), u8("CIVIL")},
+        {u8("MIX"), u8("Mix")},
+        {u8("(LEGATO)"), u8("(legato)")},
+        {u8("[Bonus] Pads"), u8("Bonus Pads")},
+        {u8("  - Strings -  "), u8("Strings")},
+        {u8("Strings (Legato)"), u8("Strings (Legato)")},
+        {u8("Wow!"), u8("Wow!")},
+        {u8("Hello  World"), u8("Hello World")},
+        {u8("___"), u8("___")},
+        {u8(""), u8("")},
+        {u8("BBC SO CORE"), u8("BBC SO Core")},
+        {u8("STR3NGS"), u8("STR3NGS")},
+        {u8("mIX ok"), u8("mIX ok")},
+        {u8("~#@^|\\<>{}\"`Name"), u8("Name")},
+        {u8("E\u0301TE\u0301"), u8("Été")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Disques::typo(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(Noms, SiglesAndRoman)
+{
+    EXPECT_EQ(Disques::sigles().size(), 29);
+    EXPECT_TRUE(Disques::romain(QStringLiteral("XIV")));
+    EXPECT_FALSE(Disques::romain(QStringLiteral("xiv")));
+    EXPECT_FALSE(Disques::romain(QStringLiteral("XIV2")));
+    EXPECT_FALSE(Disques::romain(QString()));
+}

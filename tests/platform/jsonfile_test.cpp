@@ -1,0 +1,86 @@
+#include "platform/jsonfile.h"
+#include "platform/roots.h"
+
+#include "support/temphome.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tt;
+
+TEST(JsonFile, WritesSortedKeysPrettyOrCompact)
+{
+    test::TempHome home;
+    QJsonObject o;
+    o.insert(QStringLiteral("b"), 1);
+    o.insert(QStringLiteral("a"), QJsonArray{QStringLiteral("x")});
+    const QString path = home.home(QStringLiteral("Music/TesmoraTemplate/f.json"));
+    ASSERT_TRUE(JsonFile::write(path, o, JsonFile::Style::Compact));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(R"({"a":["x"],"b":1})"));
+    const QByteArray pretty = JsonFile::encode(QJsonDocument(o), JsonFile::Style::Pretty);
+    EXPECT_LT(pretty.indexOf("\"a\""), pretty.indexOf("\"b\""));
+    EXPECT_TRUE(pretty.contains('\n'));
+}
+
+TEST(JsonFile, MissingOrBrokenFilesReadAsEmpty)
+{
+    test::TempHome home;
+    bool ok = true;
+    EXPECT_TRUE(JsonFile::readObject(home.home(QStringLiteral("absent.json")), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    const QString broken = home.write(QStringLiteral("broken.json"), "{\"a\": ");
+    EXPECT_TRUE(JsonFile::readObject(broken, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    const QString array = home.write(QStringLiteral("array.json"), "[1]");
+    EXPECT_TRUE(JsonFile::readObject(array, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+}
+
+TEST(JsonFile, TextsAreReadInCanonicalComposition)
+{
+    test::TempHome home;
+    const QString path = home.write(QStringLiteral("nfd.json"), QString::fromUtf8("{\"e\u0301\": [\"e\u0301\"]}").toUtf8());
+    const QJsonObject o = JsonFile::readObject(path);
+    ASSERT_TRUE(o.contains(QString::fromUtf8("\u00e9")));
+    EXPECT_EQ(o.value(QString::fromUtf8("\u00e9")).toArray().at(0).toString(), QString::fromUtf8("\u00e9"));
+}
+
+TEST(JsonFile, FailedWriteKeepsTheOldFile)
+{
+    test::TempHome home;
+    const QString path = home.write(QStringLiteral("keep/f.json"), "{\"old\":true}");
+    // A folder in the way of the parent makes the write fail.
+    home.write(QStringLiteral("blocker"), "x");
+    QString error;
+    EXPECT_FALSE(JsonFile::write(home.base() + QStringLiteral("/blocker/f.json"), QJsonObject{}, JsonFile::Style::Pretty, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(JsonFile::readObject(path).value(QStringLiteral("old")).toBool());
+}
+
+TEST(Roots, PathsFollowTheInjectedRootsAndContainmentIsCanonical)
+{
+    test::TempHome home;
+    EXPECT_EQ(homePath(QStringLiteral("Music")), home.roots().home + QStringLiteral("/Music"));
+    EXPECT_TRUE(applicationsPath().startsWith(home.base()));
+    EXPECT_TRUE(isInside(home.home(QStringLiteral("a/b")), home.home()));
+    EXPECT_FALSE(isInside(home.home(QStringLiteral("a/../../x")), home.home()));
+    EXPECT_FALSE(isInside(home.home(), home.home()));
+}
+
+TEST(Roots, SafeFileNames)
+{
+    struct Case { QString in, out; };
+    const Case cases[] = {
+        {QStringLiteral("Strings/Legato"), QStringLiteral("Strings-Legato")},
+        {QStringLiteral("a:b"), QStringLiteral("a-b")},
+        {QStringLiteral(".hidden"), QStringLiteral("hidden")},
+        {QStringLiteral(".."), QStringLiteral("sans nom")},
+        {QStringLiteral("  "), QStringLiteral("sans nom")},
+        {QStringLiteral("../x"), QStringLiteral("-x")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(safeFileName(c.in), c.out) << c.in.toStdString();
+}

@@ -1,0 +1,122 @@
+#include "platform/defaults.h"
+#include "platform/localisation.h"
+#include "platform/workspace.h"
+
+#include "support/temphome.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace tt;
+
+namespace {
+
+class FakeWorkspace final : public IWorkspace {
+public:
+    int relaunches = 0;
+    QString languageAtRelaunch;
+    void relaunchSelf(std::function<void(bool)> done) override
+    {
+        ++relaunches;
+        languageAtRelaunch = Defaults::stringValue(QStringLiteral("vkLang"));
+        done(false);
+    }
+    bool openUrl(const QUrl&) override { return true; }
+    bool reveal(const QString&) override { return true; }
+};
+
+} // namespace
+
+TEST(Format, Directives)
+{
+    struct Case { QString format; QList<FormatArg> args; QString out; };
+    const QList<Case> cases = {
+        {QStringLiteral("%@ patchs"), {QStringLiteral("12")}, QStringLiteral("12 patchs")},
+        {QStringLiteral("%ld/%lld"), {3, qint64(40)}, QStringLiteral("3/40")},
+        {QStringLiteral("%02lld:%02lld"), {qint64(5), qint64(7)}, QStringLiteral("05:07")},
+        {QStringLiteral("%02lld"), {qint64(123)}, QStringLiteral("123")},
+        {QStringLiteral("%02lld"), {qint64(-5)}, QStringLiteral("-5")},
+        {QStringLiteral("100 %% fait"), {1}, QStringLiteral("100 % fait")},
+        {QStringLiteral("%2$@ puis %1$@"), {QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("b puis a")},
+        {QStringLiteral("%.1f s"), {2.25}, QStringLiteral("2.2 s")},
+        {QStringLiteral("%d"), {qint64(-9223372036854775807LL - 1)}, QStringLiteral("-9223372036854775808")},
+        {QStringLiteral("fin %"), {1}, QStringLiteral("fin %")},
+        {QStringLiteral("%@ et %@"), {QStringLiteral("seul")}, QStringLiteral("seul et ")},
+        {QString::fromUtf8("« %@ » …"), {QString::fromUtf8("Été")}, QString::fromUtf8("« Été » …")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatPrintf(c.format, c.args), c.out) << c.format.toStdString();
+}
+
+TEST(Tr, MissingKeysShowTheFrenchTextAndPercentStaysWithoutArguments)
+{
+    EXPECT_EQ(tr("Texte sans traduction"), QStringLiteral("Texte sans traduction"));
+    EXPECT_EQ(tr("100 % des patchs"), QStringLiteral("100 % des patchs"));
+    EXPECT_EQ(tr("%lld patchs sur %@", qint64(3), QStringLiteral("dix")), QStringLiteral("3 patchs sur dix"));
+    EXPECT_EQ(tr("Durée : %02lld min", 4), QString::fromUtf8("Durée : 04 min"));
+}
+
+TEST(Language, IndexFollowsVkLang)
+{
+    test::TempHome home;
+    struct Case { QVariant stored; int index; };
+    const Case cases[] = {
+        {QVariant(), 0}, {QStringLiteral("en"), 0}, {QStringLiteral("fr"), 1}, {QStringLiteral("fr-CA"), 1},
+        {QStringLiteral("es"), 2}, {QStringLiteral("de"), 0}, {QString(), 0},
+    };
+    for (const Case& c : cases) {
+        if (c.stored.isValid())
+            Defaults::setValue(QStringLiteral("vkLang"), c.stored);
+        else
+            Defaults::remove(QStringLiteral("vkLang"));
+        EXPECT_EQ(VKApp::langue(), c.index) << c.stored.toString().toStdString();
+        const QString expected = QStringList{QStringLiteral("Open"), QStringLiteral("Ouvrir"), QStringLiteral("Abrir")}.at(c.index);
+        EXPECT_EQ(L(QStringLiteral("Open"), QStringLiteral("Ouvrir"), QStringLiteral("Abrir")), expected);
+    }
+}
+
+TEST(Language, ApplyAtLaunchWritesEnglishOnlyWhenNothingWasChosen)
+{
+    test::TempHome home;
+    AppLanguage::applyAtLaunch();
+    EXPECT_EQ(Defaults::stringList(QStringLiteral("AppleLanguages")), QStringList{QStringLiteral("en")});
+    EXPECT_EQ(AppLanguage::codeAtLaunch(), QStringLiteral("en"));
+
+    test::TempHome chosen;
+    Defaults::setValue(QStringLiteral("vkLang"), QStringLiteral("es"));
+    AppLanguage::applyAtLaunch();
+    EXPECT_FALSE(Defaults::contains(QStringLiteral("AppleLanguages")));
+}
+
+TEST(Language, SetWritesBothKeysThenRelaunchesUnlessUnchanged)
+{
+    test::TempHome home;
+    FakeWorkspace ws;
+    setWorkspace(&ws);
+
+    AppLanguage::set(QStringLiteral("en")); // absent counts as "en": nothing happens
+    EXPECT_EQ(ws.relaunches, 0);
+    EXPECT_FALSE(Defaults::contains(QStringLiteral("vkLang")));
+
+    AppLanguage::set(QStringLiteral("fr"));
+    EXPECT_EQ(ws.relaunches, 1);
+    EXPECT_EQ(ws.languageAtRelaunch, QStringLiteral("fr"));
+    EXPECT_EQ(Defaults::stringList(QStringLiteral("AppleLanguages")), QStringList{QStringLiteral("fr")});
+
+    AppLanguage::set(QStringLiteral("fr"));
+    EXPECT_EQ(ws.relaunches, 1);
+    setWorkspace(nullptr);
+}
+
+TEST(Language, DeckIsToldByTheBundleIdentifier)
+{
+    const QString saved = VKApp::bundleIdentifier();
+    VKApp::setBundleIdentifier(QStringLiteral("com.brenvale.TesmoraDECK"));
+    EXPECT_TRUE(VKApp::estDeck());
+    EXPECT_EQ(VKApp::nom(), QStringLiteral("TesmoraDeck"));
+    VKApp::setBundleIdentifier(QString());
+    EXPECT_FALSE(VKApp::estDeck());
+    EXPECT_EQ(VKApp::nom(), QStringLiteral("TesmoraTemplate"));
+    VKApp::setBundleIdentifier(saved);
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Checks that every French text given to tr() in src/ has an English and a
+Spanish translation in one of the libraries' Qt Linguist files."""
+import pathlib
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+src = root / "src"
+
+CALL = re.compile(r'(?<![\w.>:])(?:::)?tr\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)]')
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
+LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
+
+
+def unescape(s: str) -> str:
+    return bytes(s, "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")
+
+
+keys = {}
+for path in sorted(src.rglob("*")):
+    if path.suffix not in (".cpp", ".h"):
+        continue
+    text = COMMENT.sub(lambda m: "\n" * m.group(0).count("\n"), path.read_text(encoding="utf-8"))
+    for m in CALL.finditer(text):
+        key = "".join(unescape(x) for x in LITERAL.findall(m.group(1)))
+        keys.setdefault(key, f"{path.relative_to(root)}:{text.count(chr(10), 0, m.start()) + 1}")
+
+translations = {"en": {}, "es": {}}
+for ts in sorted(src.rglob("translations/*.ts")):
+    lang = ts.stem.rsplit("_", 1)[-1]
+    if lang not in translations:
+        continue
+    for msg in ET.parse(ts).getroot().iter("message"):
+        source = msg.findtext("source") or ""
+        tr = msg.find("translation")
+        if tr is not None and (tr.text or "").strip() and tr.get("type") not in ("unfinished", "obsolete", "vanished"):
+            translations[lang][source] = tr.text
+
+missing = []
+for key, where in sorted(keys.items(), key=lambda kv: kv[1]):
+    for lang in ("en", "es"):
+        if key not in translations[lang]:
+            missing.append(f"{where}: no {lang} translation for: {key}")
+
+for line in missing:
+    print(line)
+print(f"{len(keys)} texts checked, {len(missing)} translations missing")
+sys.exit(1 if missing else 0)
