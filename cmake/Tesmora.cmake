@@ -9,13 +9,17 @@ function(tt_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# tt_add_translations(<target> <basename>)
+# tt_add_translations(<target> <basename> [<basename> ...])
 # Compiles <folder>/translations/<basename>_en.ts and _es.ts into :/i18n/<basename>_<lang>.qm.
-# French is the source language: it needs no file.
-function(tt_add_translations target base)
-  set(ts_files
-    ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_en.ts
-    ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_es.ts)
+# French is the source language: it needs no file. A library may keep several
+# basenames (one per area) so that separate changes do not touch the same file.
+function(tt_add_translations target)
+  set(ts_files)
+  foreach(base IN LISTS ARGN)
+    list(APPEND ts_files
+      ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_en.ts
+      ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_es.ts)
+  endforeach()
   set_source_files_properties(${ts_files} PROPERTIES OUTPUT_LOCATION ${CMAKE_CURRENT_BINARY_DIR}/i18n)
   qt_add_lrelease(${target} TS_FILES ${ts_files} QM_FILES_OUTPUT_VARIABLE qm_files OPTIONS -silent)
   qt_add_resources(${target} "${target}_i18n" PREFIX "/i18n" BASE ${CMAKE_CURRENT_BINARY_DIR}/i18n FILES ${qm_files})
