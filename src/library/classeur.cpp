@@ -191,19 +191,60 @@ const QList<StemStyle>& stemsDef()
     return table;
 }
 
+namespace {
+
+// ICU's \s: the White_Space property.
+bool isWhiteSpace(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
+        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
+        || c == 0x3000;
+}
+
+bool isAsciiLower(char32_t c)
+{
+    return c >= u'a' && c <= u'z';
+}
+
+} // namespace
+
 QString norm(const QString& text)
 {
-    static const QRegularExpression letterDigit = tt::Regex::make(QStringLiteral("([a-z])(\\d)"));
-    static const QRegularExpression spaces = tt::Regex::make(QStringLiteral("\\s+"));
-
     // Canonically equivalent spellings ("é" or "e" + U+0301) classify alike.
     QString s = tt::text::nfc(tt::text::lower(text));
     s.replace(u'_', u' ');
     s.replace(u'-', u' ');
     s.remove(QStringLiteral(".nki"));
-    s = tt::Regex::replace(s, letterDigit, QStringLiteral("$1 $2"));
-    s = tt::Regex::replace(s, spaces, QStringLiteral(" "));
-    return s;
+
+    // In one pass: a space between an ASCII letter and the decimal digit after it
+    // (the expression "([a-z])(\d)" replaced by "$1 $2"), then every run of white
+    // space made one space ("\s+" replaced by " ").
+    QString out;
+    out.reserve(s.size() + 8);
+    char32_t previous = 0;
+    bool inSpace = false;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        char32_t c = s.at(i).unicode();
+        qsizetype width = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && s.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
+            width = 2;
+        }
+        if (isWhiteSpace(c)) {
+            if (!inSpace)
+                out += u' ';
+            inSpace = true;
+        } else {
+            if (isAsciiLower(previous) && QChar::category(c) == QChar::Number_DecimalDigit)
+                out += u' ';
+            out += QStringView(s).mid(i, width);
+            inSpace = false;
+        }
+        previous = c;
+        i += width;
+    }
+    return out;
 }
 
 QMutex& verrou()
@@ -226,12 +267,22 @@ const QHash<QString, const Rangee*>& rangees()
     return index;
 }
 
+// A row's keywords in normal form, escaped so that every character is literal.
+QStringList escapedKeywords(const Rangee& row)
+{
+    QStringList out;
+    out.reserve(row.keywords.size());
+    for (const QString& keyword : row.keywords)
+        out << tt::Regex::escape(norm(keyword));
+    return out;
+}
+
+// A keyword matches only where no ASCII lower-case letter or digit touches it.
 QString patternOf(const Rangee& row)
 {
     QStringList parts;
-    parts.reserve(row.keywords.size());
-    for (const QString& keyword : row.keywords)
-        parts << QStringLiteral("(?<![a-z0-9])") + tt::Regex::escape(norm(keyword)) + QStringLiteral("(?![a-z0-9])");
+    for (const QString& keyword : escapedKeywords(row))
+        parts << QStringLiteral("(?<![a-z0-9])") + keyword + QStringLiteral("(?![a-z0-9])");
     return parts.join(u'|');
 }
 
@@ -257,9 +308,31 @@ std::optional<QRegularExpression> motif(const QString& rowKey)
 
 namespace {
 
+// The whole table in one pattern: at a position, the rows are tried in table order,
+// each ending in an empty group, so the group that captures names the lowest row
+// whose pattern matches there. The lowest over all positions is the first row of
+// the walk that matches anywhere. Compiled once, cached under the same lock.
+std::optional<QRegularExpression> motifTable()
+{
+    static std::optional<QRegularExpression> cache;
+
+    QMutexLocker lock(&verrou());
+    if (cache)
+        return cache;
+    QStringList rows;
+    for (const Rangee& row : familles())
+        rows << QStringLiteral("(?:") + escapedKeywords(row).join(u'|') + QStringLiteral(")(?![a-z0-9])()");
+    const QRegularExpression re = tt::Regex::make(QStringLiteral("(?<![a-z0-9])(?:") + rows.join(u'|') + u')');
+    if (!re.isValid() || re.captureCount() != familles().size())
+        return std::nullopt;
+    cache = re;
+    return cache;
+}
+
 // The row patterns in table order, fetched once per call of classer.
 struct Motifs {
     QList<std::pair<QString, QRegularExpression>> rows;
+    std::optional<QRegularExpression> table;
 
     Motifs()
     {
@@ -268,17 +341,41 @@ struct Motifs {
             if (std::optional<QRegularExpression> re = motif(r.key))
                 rows.append({r.key, std::move(*re)});
         }
+        // A row that does not compile matches nothing: walk the rows one by one then.
+        if (rows.size() == familles().size())
+            table = motifTable();
     }
 
+    // The key of the first row whose pattern matches the normalised text.
     QString famille(const QString& normalised) const
     {
         if (normalised.isEmpty())
             return {};
-        for (const auto& [key, re] : rows) {
-            if (re.match(normalised).hasMatch())
-                return key;
+        if (!table) {
+            for (const auto& [key, re] : rows) {
+                if (re.match(normalised).hasMatch())
+                    return key;
+            }
+            return {};
         }
-        return {};
+        const qsizetype n = normalised.size();
+        qsizetype best = rows.size();
+        qsizetype offset = 0;
+        while (offset < n && best > 0) {
+            const QRegularExpressionMatch m = table->match(normalised, offset);
+            if (!m.hasMatch())
+                break;
+            for (qsizetype g = 1; g <= best; ++g) {
+                if (m.capturedStart(static_cast<int>(g)) >= 0) {
+                    best = g - 1;
+                    break;
+                }
+            }
+            // Look again from the next character (never inside a surrogate pair).
+            const qsizetype at = m.capturedStart(0);
+            offset = at + (normalised.at(at).isHighSurrogate() ? 2 : 1);
+        }
+        return best < rows.size() ? rows[best].first : QString();
     }
 };
 

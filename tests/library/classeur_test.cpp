@@ -1,10 +1,13 @@
 #include "library/classeur.h"
 
 #include "library/familles.h"
+#include "platform/regex.h"
+#include "platform/text.h"
 
 #include <QSet>
 
 #include <atomic>
+#include <random>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -38,6 +41,7 @@ TEST(Classeur, ClassifiesNamesAndBanks)
         {"Bass Clarinet", "", "clarinette", 33, 4236, 102},
         {"Alto Flute", "", "flute", 81, 4256, 102},
         {"Contrabassoon", "", "basson", 57, 4238, 102},
+        {"Violin & Flute Duo", "", "flute", 81, 4256, 102}, // the row decides, not the place in the name
         // Letters followed by digits are split before matching.
         {"Violins 1 Legato", "", "violon", 75, 4198, 100},
         {"VLN1 Spiccato", "", "violon", 75, 4198, 100},
@@ -128,6 +132,24 @@ TEST(Classeur, NormalForm)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Classeur::norm(c.in), c.out) << c.in.toStdString();
+
+    // The normal form spelled out with the expressions it stands for.
+    const auto reference = [](const QString& text) {
+        QString s = tt::text::nfc(tt::text::lower(text));
+        s.replace(u'_', u' ').replace(u'-', u' ').remove(QStringLiteral(".nki"));
+        s = tt::Regex::replace(s, tt::Regex::make(QStringLiteral("([a-z])(\\d)")), QStringLiteral("$1 $2"));
+        return tt::Regex::replace(s, tt::Regex::make(QStringLiteral("\\s+")), QStringLiteral(" "));
+    };
+    const QString tricky[] = {
+        QStringLiteral("a\u0663b"),                 // Arabic-Indic digit
+        QStringLiteral("x\U0001D7CF y"),            // a digit outside the BMP
+        QStringLiteral("a\u2003\u3000b\u00A0\u00A0c"), // wide and no-break spaces
+        QStringLiteral("z \t9 z9z9"),
+        QStringLiteral("_-_x1_"),
+        QStringLiteral("Ǆ1 ß2 İ3"),
+    };
+    for (const QString& t : tricky)
+        EXPECT_EQ(Classeur::norm(t), reference(t)) << t.toStdString();
 }
 
 TEST(Classeur, KeywordTable)
@@ -161,6 +183,45 @@ TEST(Classeur, KeywordTable)
 
     EXPECT_TRUE(Classeur::motif("violon").has_value());
     EXPECT_FALSE(Classeur::motif("xyz").has_value());
+}
+
+TEST(Classeur, AnswersAsTheRowByRowWalk)
+{
+    // The first row whose own pattern matches, tried one row after the other.
+    const auto walk = [](const QString& name) {
+        const QString text = Classeur::norm(name);
+        for (const Classeur::Rangee& row : Classeur::familles()) {
+            const std::optional<QRegularExpression> re = Classeur::motif(row.key);
+            if (re && re->match(text).hasMatch())
+                return row.key;
+        }
+        return QString();
+    };
+
+    // Keywords alone, glued to letters or digits, and several keywords of different
+    // rows in one name, overlapping or not.
+    QStringList keywords;
+    for (const Classeur::Rangee& row : Classeur::familles())
+        keywords += row.keywords;
+    const QString glue[] = {" ", "", "-", "1", "é", "/", "_x "};
+    QStringList names;
+    for (const QString& k : keywords)
+        names << k << "x" + k << k + "s" << k + "2" << "Ü" + k + "!";
+    std::mt19937 random(20240611);
+    for (int i = 0; i < 3000; ++i) {
+        QString name = keywords[random() % keywords.size()];
+        const int parts = 1 + static_cast<int>(random() % 3);
+        for (int p = 0; p < parts; ++p)
+            name += glue[random() % std::size(glue)] + keywords[random() % keywords.size()];
+        names << name;
+    }
+    int classified = 0;
+    for (const QString& name : names) {
+        const QString family = Classeur::classer(name, QString()).family;
+        EXPECT_EQ(family, walk(name)) << name.toStdString();
+        classified += family.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(classified, names.size() / 2);
 }
 
 TEST(Classeur, ColoursAndIcons)
