@@ -37,6 +37,18 @@ void BM_Classer50k(benchmark::State& state)
 }
 BENCHMARK(BM_Classer50k)->Unit(benchmark::kMillisecond);
 
+// Callers that classify one name at a time pay the pattern look-ups on each call.
+void BM_ClasserOneByOne(benchmark::State& state)
+{
+    const QStringList input = entries(5000);
+    for (auto _ : state) {
+        for (const QString& s : input)
+            benchmark::DoNotOptimize(Classeur::classer(QStringList{s}));
+    }
+    state.SetItemsProcessed(state.iterations() * input.size());
+}
+BENCHMARK(BM_ClasserOneByOne)->Unit(benchmark::kMillisecond);
+
 void BM_Norm(benchmark::State& state)
 {
     const QStringList input = entries(1000);
