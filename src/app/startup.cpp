@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/vkrfonts.h"
 #include "platform/localisation.h"
 
 namespace App {
@@ -8,6 +9,7 @@ void demarrer()
 {
     AppLanguage::applyAtLaunch();
     tt::installTranslations(AppLanguage::codeAtLaunch());
+    VKRFonts::registerFonts();
 }
 
 } // namespace App
