@@ -76,8 +76,10 @@ void Bibliotheque::appliquer()
     QHash<QString, QList<Patch>> patchesPar;
     QHash<QString, QList<Patch>> parFamille;
     QHash<QString, int> compteNoms;
-    QStringList cles;
-    cles.reserve(gardes.size());
+    QHash<QString, QString> stemDe; // family key → stem key, looked up once per family
+    QByteArray texteCles;
+    QList<qsizetype> debutsCles;
+    debutsCles.reserve(gardes.size() + 1);
 
     for (const Patch& p : gardes) {
         QSet<QString>& vues = banquesVues[p.vendor];
@@ -86,9 +88,13 @@ void Bibliotheque::appliquer()
             banquesPar[p.vendor].append(p.bank);
         }
         patchesPar[p.vendor + u'\t' + p.bank].append(p);
-        parFamille[Familles::stem(p.family).key].append(p);
+        auto stem = stemDe.constFind(p.family);
+        if (stem == stemDe.constEnd())
+            stem = stemDe.insert(p.family, Familles::stem(p.family).key);
+        parFamille[*stem].append(p);
         ++compteNoms[p.name];
-        cles.append(texteRecherche(p));
+        debutsCles.append(texteCles.size());
+        texteCles += texteRecherche(p).toUtf8();
     }
     for (QStringList& banques : banquesPar)
         tt::sortFinder(banques);
@@ -107,7 +113,9 @@ void Bibliotheque::appliquer()
     m_parFamille = std::move(parFamille);
     Q_EMIT parFamilleChanged();
     m_compteNoms = std::move(compteNoms);
-    m_cles = std::move(cles);
+    debutsCles.append(texteCles.size());
+    m_texteCles = std::move(texteCles);
+    m_debutsCles = std::move(debutsCles);
     m_patches = std::move(gardes);
     Q_EMIT patchesChanged();
 }

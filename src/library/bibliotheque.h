@@ -170,7 +170,10 @@ private:
     QStringList m_editeurs;
     QHash<QString, QStringList> m_banquesPar;
     QHash<QString, QList<Patch>> m_patchesPar;
-    QStringList m_cles;
+    // The search texts of the tab's entries, UTF-8, end to end; entry i spans
+    // [m_debutsCles[i], m_debutsCles[i + 1]).
+    QByteArray m_texteCles;
+    QList<qsizetype> m_debutsCles{0};
     QHash<QString, QList<Patch>> m_parFamille;
     QList<Rangement> m_historique;
     Rechargeur m_rechargeur;

@@ -5,10 +5,13 @@
 #include "platform/text.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
-#include <QStringMatcher>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace tt {
 
@@ -71,20 +74,59 @@ bool estSeparateur(QChar c)
 // Every run of ".", "_" and "-" made one blank (reSeparateurs replaced by " ").
 QString separe(const QString& s)
 {
-    QString out;
-    out.reserve(s.size());
+    QString out(s.size(), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype k = 0;
     bool dansRun = false;
     for (QChar c : s) {
         if (estSeparateur(c)) {
             if (!dansRun)
-                out += u' ';
+                o[k++] = u' ';
             dansRun = true;
         } else {
-            out += c;
+            o[k++] = c.unicode();
             dansRun = false;
         }
     }
+    out.truncate(k);
     return out;
+}
+
+// The folded form of one code point other than ASCII: lower case, decomposed,
+// diacritics dropped, full- and half-width forms made ordinary, typographic
+// apostrophes made straight. Not composed again: the caller composes the whole.
+QString plier(char32_t cp)
+{
+    if (estApostrophe(cp))
+        return QStringLiteral("'");
+    QString s = QString::fromUcs4(&cp, 1);
+    if (estLargeur(cp))
+        s = s.normalized(QString::NormalizationForm_KC);
+    s = tt::text::lower(s).normalized(QString::NormalizationForm_D);
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        char32_t p = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            p = QChar::surrogateToUcs4(c, s.at(i + 1));
+        if (QChar::category(p) == QChar::Mark_NonSpacing) {
+            i += QChar::requiresSurrogates(p) ? 1 : 0;
+            continue;
+        }
+        out += c;
+        if (QChar::requiresSurrogates(p))
+            out += s.at(++i);
+    }
+    return out;
+}
+
+const QString& pliage(char32_t cp)
+{
+    thread_local QHash<char32_t, QString> memo;
+    auto it = memo.constFind(cp);
+    if (it == memo.constEnd())
+        it = memo.insert(cp, plier(cp));
+    return *it;
 }
 
 } // namespace
@@ -103,52 +145,74 @@ const QRegularExpression& Bibliotheque::reSeparateurs()
 
 QString Bibliotheque::cle(const QString& texte)
 {
-    // The two expressions are applied by hand below (same result, one pass); the
-    // search texts of a whole library are folded at every rebuild.
-    bool ascii = true;
-    for (QChar c : texte) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
+    // The two expressions are applied by hand (same result, one pass): the search
+    // texts of a whole library are folded at every rebuild. Plain ASCII is folded in
+    // place; any other code point goes through its own folded form, remembered.
+    std::u16string out;
+    out.reserve(static_cast<size_t>(texte.size()));
+    bool compose = false;
+    const char16_t* d = reinterpret_cast<const char16_t*>(texte.constData());
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = d[i];
+        if (u < 0x80) {
+            if (u >= u'A' && u <= u'Z')
+                out.push_back(static_cast<char16_t>(u + 32));
+            else if (u == u'`')
+                out.push_back(u'\'');
+            else
+                out.push_back(u);
+            continue;
         }
-    }
-    if (ascii) {
-        QString out = texte.toLower();
-        out.replace(u'`', u'\'');
-        return out;
-    }
-
-    const QString decomposed = tt::text::lower(texte).normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const char32_t cp : decomposed.toUcs4()) {
-        if (QChar::category(cp) == QChar::Mark_NonSpacing)
-            continue; // diacritics
-        if (estApostrophe(cp)) {
-            out += u'\'';
-        } else if (estLargeur(cp)) {
-            const QString ordinaire = QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_KC);
-            for (QChar c : tt::text::lower(ordinaire).normalized(QString::NormalizationForm_D)) {
-                if (c.category() != QChar::Mark_NonSpacing)
-                    out += c;
-            }
-        } else if (QChar::requiresSurrogates(cp)) {
-            out += QChar(QChar::highSurrogate(cp));
-            out += QChar(QChar::lowSurrogate(cp));
-        } else {
-            out += QChar(static_cast<char16_t>(cp));
+        char32_t cp = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(d[i + 1])) {
+            cp = QChar::surrogateToUcs4(u, d[i + 1]);
+            ++i;
         }
+        const QString& plie = pliage(cp);
+        const char16_t* pd = reinterpret_cast<const char16_t*>(plie.constData());
+        out.append(pd, static_cast<size_t>(plie.size()));
+        compose = compose || std::any_of(pd, pd + plie.size(), [](char16_t c) { return c >= 0x80; });
     }
-    return out.normalized(QString::NormalizationForm_C);
+    const QString resultat = QString::fromUtf16(out.data(), static_cast<qsizetype>(out.size()));
+    return compose ? resultat.normalized(QString::NormalizationForm_C) : resultat;
 }
 
 QString Bibliotheque::texteRecherche(const Patch& patch)
 {
+    // The location's non-empty parts between "/", the first two and the last left out.
     const QString& lieu = patch.instrument.isEmpty() ? patch.path : patch.instrument;
-    const QStringList parties = lieu.split(u'/', Qt::SkipEmptyParts);
-    const QString dossiers = parties.size() > 3 ? parties.mid(2, parties.size() - 3).join(u' ') : QString();
-    const QString champs = patch.name + u' ' + patch.bank + u' ' + patch.vendor + u' ' + dossiers;
-    return cle(champs + u' ' + separe(champs));
+    QVarLengthArray<QStringView, 24> parties;
+    const QStringView vue(lieu);
+    qsizetype debut = 0;
+    while (debut <= vue.size()) {
+        qsizetype fin = vue.indexOf(u'/', debut);
+        if (fin < 0)
+            fin = vue.size();
+        if (fin > debut)
+            parties.append(vue.sliced(debut, fin - debut));
+        debut = fin + 1;
+    }
+
+    QString champs;
+    champs.reserve(patch.name.size() + patch.bank.size() + patch.vendor.size() + lieu.size() + 4);
+    champs += patch.name;
+    champs += u' ';
+    champs += patch.bank;
+    champs += u' ';
+    champs += patch.vendor;
+    champs += u' ';
+    for (qsizetype i = 2; i + 1 < parties.size(); ++i) {
+        if (i > 2)
+            champs += u' ';
+        champs += parties[i];
+    }
+    QString tout;
+    tout.reserve(champs.size() * 2 + 1);
+    tout += champs;
+    tout += u' ';
+    tout += separe(champs);
+    return cle(tout);
 }
 
 Bibliotheque::Resultat Bibliotheque::chercher(const QString& texte, qsizetype limite) const
@@ -156,17 +220,43 @@ Bibliotheque::Resultat Bibliotheque::chercher(const QString& texte, qsizetype li
     const QStringList mots = cle(texte).split(u' ', Qt::SkipEmptyParts);
     if (mots.isEmpty())
         return {};
-    QList<QStringMatcher> matchers;
-    matchers.reserve(mots.size());
+    // The search texts lie end to end in one UTF-8 buffer: a substring of a text is
+    // a substring of its bytes and the reverse, and one byte search over the whole
+    // buffer finds the candidates in index order.
+    QList<QByteArray> octets;
+    octets.reserve(mots.size());
     for (const QString& mot : mots)
-        matchers.append(QStringMatcher(mot, Qt::CaseSensitive));
+        octets.append(mot.toUtf8());
+    const auto contient = [](const char* debut, const char* fin, const QByteArray& mot) {
+        return memmem(debut, static_cast<size_t>(fin - debut), mot.constData(), static_cast<size_t>(mot.size()))
+            != nullptr;
+    };
 
     Resultat resultat;
-    const qsizetype n = std::min(m_cles.size(), m_patches.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const QString& cleEntree = m_cles.at(i);
-        const bool tous = std::all_of(matchers.cbegin(), matchers.cend(),
-                                      [&](const QStringMatcher& m) { return m.indexIn(cleEntree) >= 0; });
+    const qsizetype n = std::min<qsizetype>(m_debutsCles.size() - 1, m_patches.size());
+    if (n <= 0)
+        return resultat;
+    const char* base = m_texteCles.constData();
+    const char* const finTexte = base + m_debutsCles.at(n);
+    const QByteArray& premier = octets.first();
+    const char* pos = base;
+    while (pos < finTexte) {
+        const char* trouve = static_cast<const char*>(
+            memmem(pos, static_cast<size_t>(finTexte - pos), premier.constData(), static_cast<size_t>(premier.size())));
+        if (!trouve)
+            break;
+        // The entry that holds the match: the last one that starts at or before it.
+        const qsizetype decalage = trouve - base;
+        const auto apres = std::upper_bound(m_debutsCles.cbegin(), m_debutsCles.cbegin() + n + 1, decalage);
+        const qsizetype i = (apres - m_debutsCles.cbegin()) - 1;
+        const char* debutEntree = base + m_debutsCles.at(i);
+        const char* finEntree = base + m_debutsCles.at(i + 1);
+        pos = finEntree;
+        if (trouve + premier.size() > finEntree)
+            continue; // runs into the next entry: no match in this one
+        const bool tous = std::all_of(octets.cbegin() + 1, octets.cend(), [&](const QByteArray& mot) {
+            return contient(debutEntree, finEntree, mot);
+        });
         if (!tous)
             continue;
         ++resultat.total;

@@ -158,6 +158,23 @@ TEST(Recherche, TheCountIsCompleteAndTheListCapped)
     EXPECT_EQ(bib.chercher(QStringLiteral("horn")).liste.size(), 400); // default limit
 }
 
+TEST(Recherche, AWordNeverSpansTwoEntries)
+{
+    tt::test::TempHome home;
+    Bibliotheque bib;
+    // The first entry's search text ends with the folder "lib", the second's
+    // begins with the name "rary".
+    bib.setTous({Patch(QStringLiteral("/a/b/lib/x.patch"), QStringLiteral("V"), QStringLiteral("B"),
+                       QStringLiteral("One"), QString(), 99),
+                 Patch(QStringLiteral("/a/b/rary.patch"), QStringLiteral("V"), QStringLiteral("B"),
+                       QStringLiteral("rary"), QString(), 99)});
+    ASSERT_TRUE(Bibliotheque::texteRecherche(bib.patches()[0]).endsWith(QStringLiteral("lib")));
+    EXPECT_EQ(bib.chercher(QStringLiteral("brar")).total, 0);
+    EXPECT_EQ(bib.chercher(QStringLiteral("rary")).total, 1);
+    EXPECT_EQ(bib.chercher(QStringLiteral("lib")).total, 1);
+    EXPECT_EQ(bib.chercher(QStringLiteral("one v")).total, 1);
+}
+
 TEST(Recherche, FinderOrderIsNumericAndCaseInsensitive)
 {
     QStringList l{QStringLiteral("b"), QStringLiteral("Vol 10"), QStringLiteral("A"), QStringLiteral("vol 2"),
