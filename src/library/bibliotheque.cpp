@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 
@@ -38,8 +39,8 @@ void Bibliotheque::setOnglet(const QString& onglet)
     if (onglet == m_onglet)
         return;
     m_onglet = onglet;
-    Q_EMIT ongletChanged();
     appliquer();
+    Q_EMIT ongletChanged();
 }
 
 void Bibliotheque::setChargement(bool chargement)
@@ -56,6 +57,7 @@ void Bibliotheque::setMessage(const std::optional<QString>& message)
 
 void Bibliotheque::setTous(QList<Patch> tous)
 {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Bibliotheque::setTous", "the library changes on its own thread only");
     m_tous = std::move(tous);
     appliquer();
 }
