@@ -12,7 +12,8 @@ endfunction()
 # tt_add_translations(<target> <basename> [<basename> ...])
 # Compiles <folder>/translations/<basename>_en.ts and _es.ts into :/i18n/<basename>_<lang>.qm.
 # French is the source language: it needs no file. A library may keep several
-# basenames (one per area) so that separate changes do not touch the same file.
+# basenames (one per area) so that separate changes do not touch the same file;
+# call this once per target, with every basename.
 function(tt_add_translations target)
   set(ts_files)
   foreach(base IN LISTS ARGN)

@@ -1,0 +1,231 @@
+#include "library/bibliotheque.h"
+
+#include "library/familles.h"
+#include "library/recherche.h"
+#include "platform/roots.h"
+#include "platform/text.h"
+
+#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+
+Bibliotheque::Bibliotheque(QObject* parent)
+    : QObject(parent)
+{
+}
+
+Bibliotheque::~Bibliotheque() = default;
+
+// The folders follow the roots in force rather than being fixed at first use, so
+// that a test's temporary home is honoured.
+QString Bibliotheque::racineLogic()
+{
+    return tt::homePath(QStringLiteral("Music/Audio Music Apps/Patches/Instrument"));
+}
+
+QString Bibliotheque::dossierApp()
+{
+    return tt::homePath(QStringLiteral("Music/TesmoraTemplate"));
+}
+
+QString Bibliotheque::cache()
+{
+    return tt::joinPath(dossierApp(), QStringLiteral("bibliotheque.tsv"));
+}
+
+void Bibliotheque::setOnglet(const QString& onglet)
+{
+    if (onglet == m_onglet)
+        return;
+    m_onglet = onglet;
+    appliquer();
+    Q_EMIT ongletChanged();
+}
+
+void Bibliotheque::setChargement(bool chargement)
+{
+    m_chargement = chargement;
+    Q_EMIT chargementChanged();
+}
+
+void Bibliotheque::setMessage(const std::optional<QString>& message)
+{
+    m_message = message;
+    Q_EMIT messageChanged();
+}
+
+void Bibliotheque::setTous(QList<Patch> tous)
+{
+    Q_ASSERT_X(QThread::currentThread() == thread(), "Bibliotheque::setTous", "the library changes on its own thread only");
+    m_tous = std::move(tous);
+    appliquer();
+}
+
+void Bibliotheque::appliquer()
+{
+    const bool ongletPatches = m_onglet == kOngletPatches;
+
+    QList<Patch> gardes;
+    gardes.reserve(m_tous.size());
+    for (const Patch& p : m_tous) {
+        if (p.estPatch() == ongletPatches)
+            gardes.append(p);
+    }
+
+    QHash<QString, QStringList> banquesPar;
+    QHash<QString, QSet<QString>> banquesVues;
+    QHash<QString, QList<Patch>> patchesPar;
+    QHash<QString, QList<Patch>> parFamille;
+    QHash<QString, int> compteNoms;
+    QHash<QString, QString> stemDe; // family key → stem key, looked up once per family
+    QByteArray texteCles;
+    QList<qsizetype> debutsCles;
+    debutsCles.reserve(gardes.size() + 1);
+
+    for (const Patch& p : gardes) {
+        QSet<QString>& vues = banquesVues[p.vendor];
+        if (!vues.contains(p.bank)) {
+            vues.insert(p.bank);
+            banquesPar[p.vendor].append(p.bank);
+        }
+        patchesPar[p.vendor + u'\t' + p.bank].append(p);
+        auto stem = stemDe.constFind(p.family);
+        if (stem == stemDe.constEnd())
+            stem = stemDe.insert(p.family, Familles::stem(p.family).key);
+        parFamille[*stem].append(p);
+        ++compteNoms[p.name];
+        debutsCles.append(texteCles.size());
+        texteCles += texteRecherche(p).toUtf8();
+    }
+    for (QStringList& banques : banquesPar)
+        tt::sortFinder(banques);
+
+    QSet<QString> noms;
+    for (auto it = banquesPar.cbegin(); it != banquesPar.cend(); ++it)
+        noms.insert(it.key());
+    for (const QString& dossier : Editeurs::dossiers())
+        noms.insert(dossier);
+    QStringList editeurs(noms.cbegin(), noms.cend());
+    tt::sortFinder(editeurs);
+
+    m_editeurs = std::move(editeurs);
+    m_banquesPar = std::move(banquesPar);
+    m_patchesPar = std::move(patchesPar);
+    m_parFamille = std::move(parFamille);
+    Q_EMIT parFamilleChanged();
+    m_compteNoms = std::move(compteNoms);
+    debutsCles.append(texteCles.size());
+    m_texteCles = std::move(texteCles);
+    m_debutsCles = std::move(debutsCles);
+    m_patches = std::move(gardes);
+    Q_EMIT patchesChanged();
+}
+
+QStringList Bibliotheque::banques(const QString& editeur) const
+{
+    return m_banquesPar.value(editeur);
+}
+
+QList<Patch> Bibliotheque::patches(const QString& editeur, const QString& banque) const
+{
+    return m_patchesPar.value(editeur + u'\t' + banque);
+}
+
+QList<Patch> Bibliotheque::patches(const Famille& famille) const
+{
+    return m_parFamille.value(famille.cle);
+}
+
+QList<Bibliotheque::BanqueFamille> Bibliotheque::banques(const Famille& famille) const
+{
+    QList<BanqueFamille> out;
+    QHash<QString, qsizetype> position;
+    for (const Patch& p : patches(famille)) {
+        const QString cle = p.vendor + u'\t' + p.bank;
+        auto it = position.constFind(cle);
+        if (it == position.constEnd()) {
+            // The key cut at its tabs: a vendor name holding a tab gives its first
+            // part as vendor and the next part as bank.
+            const QStringList parts = cle.split(u'\t', Qt::KeepEmptyParts);
+            it = position.insert(cle, out.size());
+            out.append(BanqueFamille{parts.value(0), parts.value(1), {}});
+        }
+        out[*it].patches.append(p);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const BanqueFamille& a, const BanqueFamille& b) {
+        return tt::lessFinder(a.editeur + a.banque, b.editeur + b.banque);
+    });
+    return out;
+}
+
+bool Bibliotheque::enDouble(const Patch& patch) const
+{
+    return m_compteNoms.value(patch.name) > 1;
+}
+
+QList<Patch> Bibliotheque::doublonsRenommables() const
+{
+    QList<Patch> out;
+    for (const Patch& p : m_patches) {
+        if (p.estPatch() && m_compteNoms.value(p.name) >= 2 && !p.path.contains(QStringLiteral(".app/")))
+            out.append(p);
+    }
+    return out;
+}
+
+qsizetype Bibliotheque::nbPatches() const
+{
+    return std::count_if(m_tous.cbegin(), m_tous.cend(), [](const Patch& p) { return p.estPatch(); });
+}
+
+qsizetype Bibliotheque::nbLibraries() const
+{
+    return m_tous.size() - nbPatches();
+}
+
+QString Bibliotheque::abreviation(const QString& texte)
+{
+    static const QString separateur = QStringLiteral(" \u203A ");
+    const QString t = tt::text::nfc(texte);
+    const qsizetype cut = t.indexOf(separateur);
+    const QString partie = cut >= 0 ? t.left(cut) : t;
+
+    // Words: maximal runs of letters and digits.
+    QList<QList<char32_t>> mots;
+    QList<char32_t> mot;
+    for (const char32_t cp : partie.toUcs4()) {
+        if (tt::text::isAlphabetic(cp) || QChar::isDigit(cp) || tt::text::isNumeric(cp)) {
+            mot.append(cp);
+        } else if (!mot.isEmpty()) {
+            mots.append(mot);
+            mot.clear();
+        }
+    }
+    if (!mot.isEmpty())
+        mots.append(mot);
+
+    QList<char32_t> code;
+    if (mots.isEmpty())
+        return {};
+    if (mots.size() == 1) {
+        code = mots.first().mid(0, 3);
+    } else {
+        for (qsizetype i = 0; i < std::min<qsizetype>(4, mots.size()); ++i)
+            code.append(mots.at(i).first());
+    }
+    return tt::text::upper(QString::fromUcs4(code.constData(), code.size()));
+}
+
+void Bibliotheque::setRechargeur(Rechargeur rechargeur)
+{
+    m_rechargeur = std::move(rechargeur);
+}
+
+void Bibliotheque::recharger()
+{
+    if (m_rechargeur)
+        setTous(m_rechargeur());
+    else
+        appliquer();
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+// The patch library of one window: every loadable instrument the program knows
+// (the user's Logic patches, Logic's factory patches, the instruments found on
+// disk that have no patch yet) and the indexes the views, the search and the runs
+// read.
+//
+// The object lives on the main thread and changes only there. Loading prepares the
+// entries elsewhere and hands them over with setTous(), which rebuilds every index.
+// The published fields (patches, onglet, chargement, message, parFamille,
+// historique) each have a change signal, emitted once the new value is in place.
+
+#include "library/editeurs.h"
+#include "library/patch.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class Bibliotheque : public QObject {
+    Q_OBJECT
+
+public:
+    // The two tabs (values of onglet). Every value other than "patches" shows the
+    // disk instruments.
+    static inline const QString kOngletPatches = QStringLiteral("patches");
+    static inline const QString kOngletLibraries = QStringLiteral("libraries");
+
+    // A stem key given to the family lookups ("cordes", "cuivres", ...), as opposed
+    // to a vendor name.
+    struct Famille {
+        QString cle;
+    };
+
+    // One vendor and bank of a stem, with its entries.
+    struct BanqueFamille {
+        QString editeur;
+        QString banque;
+        QList<Patch> patches;
+    };
+
+    // The answer of a search: every match counted, the first ones listed.
+    struct Resultat {
+        qsizetype total = 0;
+        QList<Patch> liste;
+    };
+
+    // One undo step of the vendor folders.
+    struct Rangement {
+        QUuid id;
+        QString texte;              // what was done, in the interface language
+        QDateTime date;             // when it was recorded
+        Editeurs::Instantane avant; // both files just before the change
+    };
+
+    static constexpr qsizetype kLimiteRecherche = 400;
+    static constexpr qsizetype kPasHistorique = 30;
+
+    explicit Bibliotheque(QObject* parent = nullptr);
+    ~Bibliotheque() override;
+
+    // Folders, under the home folder in force.
+    static QString racineLogic(); // Logic's user patch folder
+    static QString dossierApp();  // the app's data folder
+    static QString cache();       // "bibliotheque.tsv" in dossierApp()
+
+    // ---- Published fields -------------------------------------------------------
+    const QList<Patch>& patches() const { return m_patches; }
+    const QString& onglet() const { return m_onglet; }
+    // Switches the tab; the indexes are rebuilt when the value changes.
+    void setOnglet(const QString& onglet);
+    bool chargement() const { return m_chargement; }
+    void setChargement(bool chargement);
+    const std::optional<QString>& message() const { return m_message; }
+    void setMessage(const std::optional<QString>& message);
+    const QHash<QString, QList<Patch>>& parFamille() const { return m_parFamille; }
+    const QList<Rangement>& historique() const { return m_historique; }
+
+    // ---- Plain fields -----------------------------------------------------------
+    const QList<Patch>& tous() const { return m_tous; }
+    // Replaces every entry and rebuilds the indexes (the end of every load).
+    void setTous(QList<Patch> tous);
+    const std::optional<QString>& messageApres() const { return m_messageApres; }
+    void setMessageApres(const std::optional<QString>& message) { m_messageApres = message; }
+    const QHash<QString, int>& compteNoms() const { return m_compteNoms; }
+    // Vendors of the tab together with the user folders, each once, in Finder order.
+    const QStringList& editeurs() const { return m_editeurs; }
+
+    // ---- Lookups ----------------------------------------------------------------
+    QStringList banques(const QString& editeur) const;
+    QList<Patch> patches(const QString& editeur, const QString& banque) const;
+    QList<Patch> patches(const Famille& famille) const;
+    // One element per vendor and bank of the stem, in Finder order of vendor and
+    // bank written together.
+    QList<BanqueFamille> banques(const Famille& famille) const;
+    bool enDouble(const Patch& patch) const;
+    // The tab's Logic patches that share their name with another entry of the tab,
+    // leaving out the factory patches inside the Logic application.
+    QList<Patch> doublonsRenommables() const;
+    qsizetype nbPatches() const;
+    qsizetype nbLibraries() const;
+
+    // Short upper-case code of a bank name: "Velvet Hall Strings" → "VHS",
+    // "Ondine" → "OND".
+    static QString abreviation(const QString& texte);
+
+    // ---- Search -----------------------------------------------------------------
+    // Comparison form: case, diacritics and width folded, typographic apostrophes
+    // made straight.
+    static QString cle(const QString& texte);
+    // The search text of one entry: name, bank, vendor and the folders of its
+    // location, as written and with ".", "_" and "-" runs made blanks, folded.
+    static QString texteRecherche(const Patch& patch);
+    // Every entry of the tab whose search text holds every word of the query.
+    Resultat chercher(const QString& texte, qsizetype limite = kLimiteRecherche) const;
+    static const QRegularExpression& reApostrophes();
+    static const QRegularExpression& reSeparateurs();
+
+    // ---- Vendor folders and their undo -----------------------------------------
+    // Puts a vendor into a folder (the folder name is trimmed; an empty one, or the
+    // vendor's own name, changes nothing). texte is the history line; by default
+    // "« vendor » rangé dans « folder »".
+    void regrouper(const QString& editeur, const QString& dossier, const std::optional<QString>& texte = std::nullopt);
+    // Shows a vendor under another name: the new name becomes a folder holding it,
+    // recorded as "« old » renommé « new »".
+    void renommerEditeur(const QString& ancien, const QString& nouveau);
+    void nouveauDossier(const QString& nom);
+    void vider(const QString& dossier);
+    // Goes back to the state before the newest step.
+    void annuler();
+    // Goes back to the state before the given step, undoing every newer one too.
+    void annuler(const Rangement& jusqua);
+
+    // ---- Reloading --------------------------------------------------------------
+    // What recharger() stores: the entries read again from the caches, with the
+    // vendor table in force. Until one is set, recharger() keeps the entries and
+    // only rebuilds the indexes (the folder list may have changed).
+    using Rechargeur = std::function<QList<Patch>()>;
+    void setRechargeur(Rechargeur rechargeur);
+    // Quick synchronous reload, on the calling (main) thread.
+    void recharger();
+
+Q_SIGNALS:
+    void patchesChanged();
+    void ongletChanged();
+    void chargementChanged();
+    void messageChanged();
+    void parFamilleChanged();
+    void historiqueChanged();
+
+private:
+    void appliquer();
+    void noter(const QString& texte);
+
+    QList<Patch> m_patches;
+    QList<Patch> m_tous;
+    QString m_onglet = kOngletPatches;
+    bool m_chargement = false;
+    std::optional<QString> m_message;
+    std::optional<QString> m_messageApres;
+    QHash<QString, int> m_compteNoms;
+    QStringList m_editeurs;
+    QHash<QString, QStringList> m_banquesPar;
+    QHash<QString, QList<Patch>> m_patchesPar;
+    // The search texts of the tab's entries, UTF-8, end to end; entry i spans
+    // [m_debutsCles[i], m_debutsCles[i + 1]).
+    QByteArray m_texteCles;
+    QList<qsizetype> m_debutsCles{0};
+    QHash<QString, QList<Patch>> m_parFamille;
+    QList<Rangement> m_historique;
+    Rechargeur m_rechargeur;
+};

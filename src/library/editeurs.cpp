@@ -1,0 +1,366 @@
+#include "library/editeurs.h"
+
+#include "library/bibliotheque.h"
+#include "library/noms.h"
+#include "platform/clock.h"
+#include "platform/jsonfile.h"
+#include "platform/roots.h"
+#include "platform/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcEditeurs, "tt.library.editeurs")
+
+namespace Editeurs {
+
+using namespace tt;
+
+namespace {
+
+// How a JSON file of the program came out of reading.
+enum class Lecture { Absent, Illisible, Ok };
+
+// Reads "editeurs.json" as an object of texts. Anything else (an array, a number
+// among the values, broken JSON, no read permission) is Illisible.
+Lecture lireTable(const QString& path, Table* rows)
+{
+    const Contenu contenu = Contenu::lire(path);
+    if (contenu.etat == Contenu::Etat::Absent)
+        return Lecture::Absent;
+    if (contenu.etat == Contenu::Etat::Illisible)
+        return Lecture::Illisible;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(contenu.octets, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return Lecture::Illisible;
+    const QJsonObject object = doc.object();
+    Table out;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            return Lecture::Illisible;
+        out.insert(text::nfc(it.key()), text::nfc(it.value().toString()));
+    }
+    *rows = out;
+    return Lecture::Ok;
+}
+
+// Reads "dossiers.json" as an array of texts.
+Lecture lireDossiers(const QString& path, QStringList* noms)
+{
+    const Contenu contenu = Contenu::lire(path);
+    if (contenu.etat == Contenu::Etat::Absent)
+        return Lecture::Absent;
+    if (contenu.etat == Contenu::Etat::Illisible)
+        return Lecture::Illisible;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(contenu.octets, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return Lecture::Illisible;
+    QStringList out;
+    for (const QJsonValue& v : doc.array()) {
+        if (!v.isString())
+            return Lecture::Illisible;
+        out << text::nfc(v.toString());
+    }
+    *noms = out;
+    return Lecture::Ok;
+}
+
+// Moves a file that cannot be read aside under a dated name in the same folder,
+// so that writing a fresh one never loses what the user had. Returns false when
+// the file is still in the way.
+bool mettreDeCote(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString stamp = tt::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = info.completeBaseName() + QStringLiteral("-illisible-") + stamp;
+    QString target = joinPath(info.absolutePath(), base + u'.' + info.suffix());
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = joinPath(info.absolutePath(), base + u'-' + QString::number(n) + u'.' + info.suffix());
+    if (!QFile::rename(path, target) && !QDir().rename(path, target)) {
+        qCWarning(lcEditeurs) << "cannot move the unreadable file" << path << "aside; it is left untouched";
+        return false;
+    }
+    qCWarning(lcEditeurs) << "unreadable file" << path << "kept as" << target;
+    return true;
+}
+
+// The rows to change: the file's alone when it reads, else the default rows. A file
+// that exists but does not read is moved aside first; when that fails, nothing
+// may be written over it.
+bool lignesAModifier(Table* rows)
+{
+    switch (lireTable(fichier(), rows)) {
+    case Lecture::Ok:
+        return true;
+    case Lecture::Illisible:
+        if (!mettreDeCote(fichier()))
+            return false;
+        [[fallthrough]];
+    case Lecture::Absent:
+        *rows = defaut();
+        return true;
+    }
+    return false;
+}
+
+bool ecrireDossiers(const QStringList& noms)
+{
+    QJsonArray array;
+    for (const QString& nom : noms)
+        array.append(text::nfc(nom));
+    QString error;
+    if (!JsonFile::write(fichierDossiers(), array, JsonFile::Style::Compact, &error)) {
+        qCWarning(lcEditeurs) << "cannot write" << fichierDossiers() << error;
+        return false;
+    }
+    return true;
+}
+
+// The folder list to change; false when an unreadable file could not be moved aside.
+bool dossiersAModifier(QStringList* noms)
+{
+    switch (lireDossiers(fichierDossiers(), noms)) {
+    case Lecture::Ok:
+        return true;
+    case Lecture::Illisible:
+        if (!mettreDeCote(fichierDossiers()))
+            return false;
+        [[fallthrough]];
+    case Lecture::Absent:
+        noms->clear();
+        return true;
+    }
+    return false;
+}
+
+// The clean-up of a table key, remembered: resolving a whole library walks the
+// same few keys for every name.
+QString typoDeCle(const QString& key)
+{
+    thread_local QHash<QString, QString> memo;
+    auto it = memo.constFind(key);
+    if (it != memo.constEnd())
+        return *it;
+    if (memo.size() > 4096)
+        memo.clear();
+    const QString cleaned = Disques::typo(key);
+    memo.insert(key, cleaned);
+    return cleaned;
+}
+
+} // namespace
+
+const Table& defaut()
+{
+    static const Table table{
+        {QStringLiteral("Heavyocity Gravity"), QStringLiteral("Heavyocity")},
+        {QStringLiteral("Heavyocity Natural Forces"), QStringLiteral("Heavyocity")},
+        {QStringLiteral("HeavyOcity Ethnic Drum Ensembles"), QStringLiteral("Heavyocity")},
+        {QStringLiteral("Heavyocity AEON Rhythmic"), QStringLiteral("Heavyocity")},
+        {QStringLiteral("Damage Library"), QStringLiteral("Heavyocity")},
+        {QStringLiteral("Damage 2"), QStringLiteral("Heavyocity")},
+        {QStringLiteral("Albion"), QStringLiteral("Spitfire Audio")},
+        {QStringLiteral("Albion ONE"), QStringLiteral("Spitfire Audio")},
+        {QStringLiteral("Spitfire Albion Library"), QStringLiteral("Spitfire Audio")},
+        {QStringLiteral("Spitfire Chamber Strings"), QStringLiteral("Spitfire Audio")},
+        {QStringLiteral("Loegria"), QStringLiteral("Spitfire Audio")},
+        {QStringLiteral("Noire"), QStringLiteral("Spitfire Audio")},
+        {QStringLiteral("Spitifire Audio"), QStringLiteral("Spitfire Audio")},
+        {QStringLiteral("Symphobia 2"), QStringLiteral("Project SAM")},
+        {QStringLiteral("Symphobia 4 Pandora"), QStringLiteral("Project SAM")},
+        {QStringLiteral("Una Corda Library"), QStringLiteral("Native Instruments")},
+        {QStringLiteral("The Gentleman Library"), QStringLiteral("Native Instruments")},
+        {QStringLiteral("The Maverick Library"), QStringLiteral("Native Instruments")},
+        {QStringLiteral("The Grandeur Library"), QStringLiteral("Native Instruments")},
+        {QStringLiteral("Action Strikes"), QStringLiteral("Native Instruments")},
+        {QStringLiteral("SUBSTANCE"), QStringLiteral("Output")},
+        {QStringLiteral("Audio Imperia"), QStringLiteral("Audio Imperia")},
+        {QStringLiteral("Spectrasonics"), QStringLiteral("Spectrasonics")},
+        {QStringLiteral("Sonivox"), QStringLiteral("Sonivox")},
+        {QStringLiteral("Martin Lenoir"), QStringLiteral("Martin Lenoir")},
+        {QStringLiteral("LootAudio"), QStringLiteral("Divers")},
+        {QStringLiteral("LootAudio2"), QStringLiteral("Divers")},
+        {QStringLiteral("Soniccouture"), QStringLiteral("Soniccouture")},
+        {QStringLiteral("SampleTraxx RAW CELLO FX"), QStringLiteral("SampleTraxx")},
+    };
+    return table;
+}
+
+QString fichier()
+{
+    return joinPath(Bibliotheque::dossierApp(), QStringLiteral("editeurs.json"));
+}
+
+QString fichierDossiers()
+{
+    return joinPath(Bibliotheque::dossierApp(), QStringLiteral("dossiers.json"));
+}
+
+Table table()
+{
+    Table rows;
+    switch (lireTable(fichier(), &rows)) {
+    case Lecture::Ok: {
+        Table out = defaut();
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+            out.insert(it.key(), it.value());
+        return out;
+    }
+    case Lecture::Illisible:
+        if (!mettreDeCote(fichier()))
+            return defaut();
+        [[fallthrough]];
+    case Lecture::Absent:
+        ecrire(defaut());
+        return defaut();
+    }
+    return defaut();
+}
+
+QString resoudre(const QString& nom, const Table& table)
+{
+    QString courant = text::nfc(nom);
+    for (int pas = 0; pas < 8; ++pas) {
+        QString suivant;
+        bool trouve = false;
+        auto exact = table.constFind(courant);
+        if (exact != table.constEnd()) {
+            suivant = exact.value();
+            trouve = true;
+        } else {
+            for (auto it = table.cbegin(); it != table.cend(); ++it) {
+                if (it.key().compare(courant, Qt::CaseInsensitive) == 0 || typoDeCle(it.key()) == courant) {
+                    suivant = it.value();
+                    trouve = true;
+                    break;
+                }
+            }
+        }
+        if (!trouve || suivant == courant)
+            break;
+        courant = suivant;
+    }
+    return Disques::typo(courant);
+}
+
+bool ecrire(const Table& table)
+{
+    QJsonObject object;
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        object.insert(text::nfc(it.key()), text::nfc(it.value()));
+    QString error;
+    if (!JsonFile::write(fichier(), object, JsonFile::Style::Pretty, &error)) {
+        qCWarning(lcEditeurs) << "cannot write" << fichier() << error;
+        return false;
+    }
+    return true;
+}
+
+QStringList dossiers()
+{
+    QStringList noms;
+    if (lireDossiers(fichierDossiers(), &noms) != Lecture::Ok)
+        return {};
+    return noms;
+}
+
+void ajouterDossier(const QString& nom)
+{
+    const QString n = text::nfc(nom);
+    QStringList noms;
+    if (!dossiersAModifier(&noms) || noms.contains(n))
+        return;
+    noms << n;
+    ecrireDossiers(noms);
+}
+
+void associer(const QString& editeur, const QString& dossier)
+{
+    const QString e = text::nfc(editeur);
+    const QString d = text::nfc(dossier);
+    Table rows;
+    if (!lignesAModifier(&rows))
+        return;
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (it.value() == e)
+            it.value() = d;
+    }
+    rows.insert(e, d);
+    rows.remove(d);
+    ecrire(rows);
+    ajouterDossier(d);
+}
+
+void dissocier(const QString& dossier)
+{
+    const QString d = text::nfc(dossier);
+    Table rows;
+    if (lignesAModifier(&rows)) {
+        for (auto it = rows.begin(); it != rows.end();) {
+            if (it.value() == d && defaut().value(it.key()) != d)
+                it = rows.erase(it);
+            else
+                ++it;
+        }
+        ecrire(rows);
+    }
+    QStringList noms;
+    if (!dossiersAModifier(&noms))
+        return;
+    noms.removeAll(d);
+    ecrireDossiers(noms);
+}
+
+Contenu Contenu::lire(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    Contenu out;
+    out.etat = Etat::Illisible;
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return out;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return out;
+    out.etat = Etat::Present;
+    out.octets = std::move(bytes);
+    return out;
+}
+
+Instantane instantane()
+{
+    return {Contenu::lire(fichier()), Contenu::lire(fichierDossiers())};
+}
+
+void restaurer(const Instantane& avant)
+{
+    const auto remettre = [](const QString& path, const Contenu& contenu) {
+        switch (contenu.etat) {
+        case Contenu::Etat::Present:
+            if (QFileInfo(QFileInfo(path).absolutePath()).isDir() && !writeFileAtomically(path, contenu.octets))
+                qCWarning(lcEditeurs) << "cannot put back" << path;
+            break;
+        case Contenu::Etat::Absent:
+            if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+                QFile::remove(path);
+            break;
+        case Contenu::Etat::Illisible:
+            // What the file held then is unknown: leave whatever is there now.
+            break;
+        }
+    };
+    remettre(fichier(), avant.editeurs);
+    remettre(fichierDossiers(), avant.dossiers);
+}
+
+} // namespace Editeurs

@@ -1,0 +1,135 @@
+#include "library/bibliotheque.h"
+#include "library/editeurs.h"
+#include "platform/clock.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray lire(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Editeurs::Table lignes(const QString& path)
+{
+    Editeurs::Table out;
+    const QJsonObject o = QJsonDocument::fromJson(lire(path)).object();
+    for (auto it = o.begin(); it != o.end(); ++it)
+        out.insert(it.key(), it.value().toString());
+    return out;
+}
+
+// Installs a clock at a fixed date for the dated names, and puts the real one back.
+struct HorlogeFixe {
+    tt::VirtualClock horloge{QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))};
+    HorlogeFixe() { tt::setClock(&horloge); }
+    ~HorlogeFixe() { tt::setClock(nullptr); }
+};
+
+} // namespace
+
+TEST(Editeurs, TableWithoutFileWritesTheTwentyNineDefaults)
+{
+    tt::test::TempHome home;
+    ASSERT_EQ(Editeurs::defaut().size(), 29);
+    EXPECT_EQ(Editeurs::defaut().value(QStringLiteral("Spitifire Audio")), QStringLiteral("Spitfire Audio"));
+    EXPECT_EQ(Editeurs::table(), Editeurs::defaut());
+    EXPECT_EQ(lignes(Editeurs::fichier()), Editeurs::defaut());
+    // Indented, one member per line.
+    EXPECT_EQ(lire(Editeurs::fichier()).count('\n'), 29 + 2);
+}
+
+TEST(Editeurs, TheFileWinsOverTheDefaultRows)
+{
+    tt::test::TempHome home;
+    const QByteArray contenu = R"({"Albion": "Mes Anglais", "Zed": "Zed Audio"})";
+    home.write(Editeurs::fichier(), contenu);
+    const Editeurs::Table t = Editeurs::table();
+    EXPECT_EQ(t.size(), 30);
+    EXPECT_EQ(t.value(QStringLiteral("Albion")), QStringLiteral("Mes Anglais"));
+    EXPECT_EQ(t.value(QStringLiteral("Loegria")), QStringLiteral("Spitfire Audio"));
+    EXPECT_EQ(t.value(QStringLiteral("Zed")), QStringLiteral("Zed Audio"));
+    EXPECT_EQ(lire(Editeurs::fichier()), contenu); // read, not rewritten
+}
+
+TEST(Editeurs, AMalformedFileIsKeptAsideBeforeTheDefaultsAreWritten)
+{
+    const QByteArray cases[] = {"{\"Acme\": \"Mon dossier\"", "[\"Acme\"]", R"({"Acme": 3})", ""};
+    for (const QByteArray& contenu : cases) {
+        tt::test::TempHome home;
+        HorlogeFixe horloge;
+        home.write(Editeurs::fichier(), contenu);
+        EXPECT_EQ(Editeurs::table(), Editeurs::defaut()) << contenu.constData();
+        EXPECT_EQ(lignes(Editeurs::fichier()), Editeurs::defaut());
+        const QString aside = Bibliotheque::dossierApp() + QStringLiteral("/editeurs-illisible-20260304-050607.json");
+        EXPECT_EQ(lire(aside), contenu) << contenu.constData();
+        EXPECT_TRUE(QFileInfo(aside).isFile());
+
+        // A second broken file the same second gets a name of its own.
+        home.write(Editeurs::fichier(), "oops");
+        Editeurs::table();
+        EXPECT_EQ(lire(Bibliotheque::dossierApp() + QStringLiteral("/editeurs-illisible-20260304-050607-2.json")),
+                  QByteArray("oops"));
+        EXPECT_EQ(lire(aside), contenu);
+    }
+}
+
+TEST(Editeurs, ResoudreFollowsTheTableThenCleansUp)
+{
+    const auto tableDe = [](std::initializer_list<std::pair<const char*, const char*>> rows) {
+        Editeurs::Table t;
+        for (const auto& [k, v] : rows)
+            t.insert(QString::fromUtf8(k), QString::fromUtf8(v));
+        return t;
+    };
+    struct Case { const char* nom; Editeurs::Table table; const char* attendu; };
+    const Case cases[] = {
+        {"Albion", Editeurs::defaut(), "Spitfire Audio"},
+        {"albion", Editeurs::defaut(), "Spitfire Audio"},        // key matched without regard to case
+        {"Spitifire Audio", Editeurs::defaut(), "Spitfire Audio"},
+        {"Spitfire Audio", Editeurs::defaut(), "Spitfire Audio"},
+        {"SYMPHOBIA 2", Editeurs::defaut(), "Project Sam"},     // the vendor is cleaned up too
+        {"NOBODY_KNOWS", Editeurs::defaut(), "Nobody Knows"},    // in no row: cleaned only
+        {"Acme Audio", tableDe({{"ACME_AUDIO", "Acme Corp"}}), "Acme Corp"}, // key equal once cleaned
+        {"A", tableDe({{"A", "B"}, {"B", "A"}}), "A"},           // a loop ends after 8 hops
+        {"A", tableDe({{"A", "B"}, {"B", "C"}, {"C", "C"}}), "C"},
+        {"N0", tableDe({{"N0", "N1"}, {"N1", "N2"}, {"N2", "N3"}, {"N3", "N4"}, {"N4", "N5"}, {"N5", "N6"},
+                        {"N6", "N7"}, {"N7", "N8"}, {"N8", "N9"}, {"N9", "N10"}}),
+         "N8"},                                                  // at most 8 hops
+        {"X", {}, "X"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Editeurs::resoudre(QString::fromUtf8(c.nom), c.table), QString::fromUtf8(c.attendu)) << c.nom;
+}
+
+TEST(Editeurs, SnapshotTellsAbsentUnreadableAndPresentApart)
+{
+    tt::test::TempHome home;
+    EXPECT_EQ(Editeurs::Contenu::lire(Editeurs::fichier()).etat, Editeurs::Contenu::Etat::Absent);
+    QDir().mkpath(Editeurs::fichier()); // a folder where the file should be cannot be read
+    EXPECT_EQ(Editeurs::Contenu::lire(Editeurs::fichier()).etat, Editeurs::Contenu::Etat::Illisible);
+    home.write(Editeurs::fichierDossiers(), "[]");
+    const Editeurs::Contenu present = Editeurs::Contenu::lire(Editeurs::fichierDossiers());
+    EXPECT_EQ(present.etat, Editeurs::Contenu::Etat::Present);
+    EXPECT_EQ(present.octets, QByteArray("[]"));
+
+    // Putting back: an unreadable file is left alone, an absent one deleted.
+    Editeurs::restaurer(Editeurs::Instantane{{Editeurs::Contenu::Etat::Illisible, {}}, {}});
+    EXPECT_TRUE(QFileInfo(Editeurs::fichier()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(Editeurs::fichierDossiers()));
+}
+
+TEST(Editeurs, RestaurerNeverCreatesTheDataFolder)
+{
+    tt::test::TempHome home;
+    Editeurs::restaurer(Editeurs::Instantane{{Editeurs::Contenu::Etat::Present, "{}"}, {}});
+    EXPECT_FALSE(QFileInfo::exists(Bibliotheque::dossierApp()));
+}
