@@ -1,0 +1,72 @@
+#include "automation/run.h"
+
+#include "platform/services.h"
+
+#include <QCoreApplication>
+
+namespace tt {
+
+bool RunHandle::isFinished() const
+{
+    return m_finished.load();
+}
+
+void RunHandle::wait()
+{
+    if (QThread* t = m_thread.data())
+        t->wait();
+}
+
+void onMainThread(std::function<void()> fn)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}
+
+std::shared_ptr<RunHandle> startRun(CancelToken token, std::function<void(const CancelToken&)> work,
+                                    std::function<void(std::exception_ptr error)> finished)
+{
+    auto handle = std::make_shared<RunHandle>();
+    handle->m_token = token;
+    QThread* thread = QThread::create([handle, token, work = std::move(work), finished = std::move(finished)] {
+        std::exception_ptr error;
+        try {
+            work(token);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        handle->m_finished.store(true);
+        onMainThread([finished, error] {
+            if (finished)
+                finished(error);
+        });
+    });
+    handle->m_thread = thread;
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    return handle;
+}
+
+std::function<void(const QString&)> queuedToMainThread(std::function<void(const QString&)> fn)
+{
+    return [fn = std::move(fn)](const QString& line) {
+        onMainThread([fn, line] { fn(line); });
+    };
+}
+
+EscapeMonitor::EscapeMonitor(std::function<void()> onStop)
+{
+    m_token = keyMonitor().addKeyDownMonitor([onStop = std::move(onStop)](const KeyDownSeen& key) {
+        if (key.keyCode == keys::Escape && key.sourcePid != ownProcessId())
+            onStop();
+    });
+}
+
+EscapeMonitor::~EscapeMonitor()
+{
+    keyMonitor().removeMonitor(m_token);
+}
+
+} // namespace tt
