@@ -34,9 +34,9 @@ bool ensureFrontmost(qint64 pid)
     for (int attempt = 0; attempt < 2; ++attempt) {
         workspace().activate(pid);
         for (int i = 0; i < 10; ++i) {
-            wait(50);
             if (isFront(pid))
                 return true;
+            wait(50);
         }
     }
     const std::optional<RunningApplication> target = workspace().runningApplication(pid);
