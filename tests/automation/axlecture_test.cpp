@@ -111,3 +111,30 @@ TEST(AxLecture, AxTreeContainsIsExactAndBoundedInDepthAndVisits)
     wide->detach();
     EXPECT_TRUE(bot.axTreeContains(QStringLiteral("fin")));
 }
+
+TEST(SimScene, JsonScenesReadLikeBuiltOnes)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    QString error;
+    sim::NodePtr scene = sim::fromJson(R"({"role": "AXWindow", "subrole": "AXDialog", "title": "", "frame": [10, 20, 400, 150],
+        "children": [{"role": "AXStaticText", "value": "Kontakt a rencontré un problème"},
+                     {"role": "AXButton", "title": "Récupérer", "actions": ["AXPress"]},
+                     {"role": "AXCheckBox", "value": true, "attributes": {"AXHelp": "aide"}}]})", &error);
+    ASSERT_TRUE(scene) << error.toStdString();
+    desk.addWindow(app, scene);
+    const QList<AxElement> children = kids(sim::handle(scene));
+    ASSERT_EQ(children.size(), 3);
+    EXPECT_EQ(str(sim::handle(scene), ax::Subrole), QStringLiteral("AXDialog"));
+    EXPECT_EQ(frame(sim::handle(scene)), QRectF(10, 20, 400, 150));
+    EXPECT_EQ(KontaktResaver::axValue(children[0]), QStringLiteral("Kontakt a rencontré un problème"));
+    EXPECT_EQ(accessibility().performAction(children[1], ax::Press), AxStatus::Success);
+    EXPECT_EQ(scene->find(QStringLiteral("AXButton"))->presses, 1);
+    EXPECT_EQ(accessibility().performAction(children[0], ax::Press), AxStatus::ActionUnsupported);
+    EXPECT_EQ(accessibility().attribute(children[2], ax::Value).boolean(), true);
+    EXPECT_EQ(str(children[2], ax::Help), QStringLiteral("aide"));
+
+    EXPECT_FALSE(sim::fromJson("[1, 2]", &error));
+    EXPECT_FALSE(sim::fromJson(R"({"children": []})", &error));
+    EXPECT_FALSE(sim::fromJson("{", &error));
+}

@@ -3,6 +3,9 @@
 #include "platform/localisation.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace tt::sim {
 
@@ -182,6 +185,74 @@ El& El::add(NodePtr child)
 {
     m_node->add(std::move(child));
     return *this;
+}
+
+namespace {
+
+NodePtr nodeFromJson(const QJsonObject& o, QString* error, int depth)
+{
+    if (depth > 64) {
+        if (error)
+            *error = QStringLiteral("scene nested too deeply");
+        return nullptr;
+    }
+    const QString role = o.value(QLatin1String("role")).toString();
+    if (role.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("element without a role");
+        return nullptr;
+    }
+    El el(role);
+    const auto text = [&](const char* key, const QString& attribute) {
+        if (o.contains(QLatin1String(key)))
+            el.attr(attribute, o.value(QLatin1String(key)).toString());
+    };
+    text("subrole", ax::Subrole);
+    text("title", ax::Title);
+    text("description", ax::Description);
+    text("help", ax::Help);
+    const auto value = [](const QJsonValue& v) -> AxValue {
+        if (v.isBool())
+            return v.toBool();
+        if (v.isDouble())
+            return v.toDouble();
+        if (v.isString())
+            return v.toString();
+        return std::monostate();
+    };
+    if (o.contains(QLatin1String("value")))
+        el.value(value(o.value(QLatin1String("value"))));
+    const QJsonObject attributes = o.value(QLatin1String("attributes")).toObject();
+    for (auto it = attributes.begin(); it != attributes.end(); ++it)
+        el.attr(it.key(), value(it.value()));
+    const QJsonArray f = o.value(QLatin1String("frame")).toArray();
+    if (f.size() == 4)
+        el.frame(QRectF(f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble()));
+    if (o.value(QLatin1String("editable")).toBool())
+        el.editable();
+    for (const QJsonValue& a : o.value(QLatin1String("actions")).toArray())
+        el.action(a.toString(), [](Node&) { return AxStatus::Success; });
+    for (const QJsonValue& c : o.value(QLatin1String("children")).toArray()) {
+        NodePtr child = nodeFromJson(c.toObject(), error, depth + 1);
+        if (!child)
+            return nullptr;
+        el.add(child);
+    }
+    return el.node();
+}
+
+} // namespace
+
+NodePtr fromJson(const QByteArray& json, QString* error)
+{
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
+    if (!doc.isObject()) {
+        if (error)
+            *error = parse.error != QJsonParseError::NoError ? parse.errorString() : QStringLiteral("not an object");
+        return nullptr;
+    }
+    return nodeFromJson(doc.object(), error, 0);
 }
 
 AxElement handle(const NodePtr& node)

@@ -110,6 +110,16 @@ private:
     NodePtr m_node;
 };
 
+// A tree described as JSON, for scenes kept as data:
+//   {"role": "AXWindow", "subrole": "AXDialog", "title": "…", "description": "…",
+//    "help": "…", "value": "text" | 12 | true, "frame": [x, y, width, height],
+//    "attributes": {"AXMenuItemMarkChar": "✓"}, "editable": true,
+//    "actions": ["AXPress"], "children": [ … ]}
+// Listed actions succeed and are counted (Node::presses for AXPress); handlers are
+// added afterwards in C++ (Node::find). Null with a reason when the text is not
+// such a tree.
+NodePtr fromJson(const QByteArray& json, QString* error = nullptr);
+
 // The handle of a node, as the accessibility service gives it.
 AxElement handle(const NodePtr& node);
 // The node of a handle (null for a null or foreign handle).

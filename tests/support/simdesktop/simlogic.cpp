@@ -172,8 +172,11 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
         QDir().mkpath(QFileInfo(data).absolutePath());
         if (!QFileInfo::exists(data)) {
             QFile f(data);
-            if (f.open(QIODevice::WriteOnly))
+            if (f.open(QIODevice::WriteOnly)) {
                 f.write("gnoS");
+                f.flush();
+                f.setFileTime(m_desktop.clock().now(), QFileDevice::FileModificationTime);
+            }
         }
     }
     const QString title = name + QStringLiteral(" - ") + L3(QStringLiteral("Pistes"), QStringLiteral("Tracks"), QStringLiteral("Pistas"));
@@ -225,6 +228,7 @@ void SimLogic::save()
         if (f.open(QIODevice::WriteOnly)) {
             f.write("gnoS");
             f.write(QByteArray::number(n));
+            f.flush();
             f.setFileTime(clock.now(), QFileDevice::FileModificationTime);
         }
     });

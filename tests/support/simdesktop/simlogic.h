@@ -53,7 +53,8 @@ public:
     NodePtr tracksWindow() const { return m_tracksWindow; }
     QString projectName() const { return m_project; }
     // Saves: "ProjectData.bak" appears, the data file is rewritten 200 ms later
-    // (its date set to the virtual time) and the ".bak" removed 400 ms later.
+    // and the ".bak" removed 400 ms later. The data file's dates are virtual times,
+    // from its creation on.
     void save();
     int saves() const { return m_saves; }
 
