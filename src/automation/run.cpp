@@ -38,13 +38,18 @@ std::shared_ptr<RunHandle> startRun(CancelToken token, std::function<void(const 
             error = std::current_exception();
         }
         handle->m_finished.store(true);
-        onMainThread([finished, error] {
+        onMainThread([handle, finished, error] {
+            // The work is over and the thread only exits: joining it here is
+            // immediate, and makes its end visible to this thread before deletion.
+            if (QThread* t = handle->m_thread.data()) {
+                t->wait();
+                delete t;
+            }
             if (finished)
                 finished(error);
         });
     });
     handle->m_thread = thread;
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
     return handle;
 }

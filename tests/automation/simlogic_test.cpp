@@ -56,7 +56,10 @@ TEST(SimLogic, EnglishLogicAnswersAMenuWalkAndSavesItsProject)
     test::TempHome home;
     sim::SimDesktop desk;
     const QString package = home.home(QStringLiteral("Music/Essai.logicx"));
-    sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::English, .projectName = QStringLiteral("Essai"), .packagePath = package});
+    sim::SimLogic::Options options;
+    options.language = sim::SimLogic::Language::English;
+    options.packagePath = package;
+    sim::SimLogic logic(desk, options);
     const QString data = package + QStringLiteral("/Alternatives/000/ProjectData");
     const QDateTime before = QFileInfo(data).lastModified();
 
@@ -103,7 +106,10 @@ TEST(SimLogic, FrenchTitlesAndCommandS)
 {
     test::TempHome home;
     sim::SimDesktop desk;
-    sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::French, .projectName = QStringLiteral("Projet")});
+    sim::SimLogic::Options options;
+    options.language = sim::SimLogic::Language::French;
+    options.projectName = QStringLiteral("Projet");
+    sim::SimLogic logic(desk, options);
     const AxElement app = accessibility().applicationElement(logic.pid());
     EXPECT_EQ(str(accessibility().attribute(app, ax::Windows).elements().value(0), ax::Title), QStringLiteral("Projet - Pistes"));
     EXPECT_FALSE(menuPath(app, {QStringLiteral("Piste"), QStringLiteral("Nouvelle piste d'instrument logiciel")}).isNull());
@@ -161,7 +167,9 @@ TEST(SimLogic, OpeningThePackageWithLogicStartsItAndShowsTheProject)
     sim::SimDesktop desk;
     std::unique_ptr<sim::SimLogic> logic;
     desk.registerLauncher(QStringLiteral("/Applications/Logic Pro.app"), [&](sim::SimDesktop& d) -> sim::SimApp& {
-        logic = std::make_unique<sim::SimLogic>(d, sim::SimLogic::Options{.projectOpen = false});
+        sim::SimLogic::Options options;
+        options.projectOpen = false;
+        logic = std::make_unique<sim::SimLogic>(d, options);
         return logic->app();
     });
     const QString package = home.home(QStringLiteral("Music/Travail.logicx"));
