@@ -11,10 +11,24 @@ bool RunHandle::isFinished() const
     return m_finished.load();
 }
 
+RunHandle::~RunHandle()
+{
+    // Normally joined on the main thread when the run ends; a handle released
+    // otherwise (the application quitting first) lets its thread go.
+    if (m_thread.joinable())
+        m_thread.detach();
+}
+
+void RunHandle::join()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+}
+
 void RunHandle::wait()
 {
-    if (QThread* t = m_thread.data())
-        t->wait();
+    join();
 }
 
 void onMainThread(std::function<void()> fn)
@@ -30,7 +44,8 @@ std::shared_ptr<RunHandle> startRun(CancelToken token, std::function<void(const 
 {
     auto handle = std::make_shared<RunHandle>();
     handle->m_token = token;
-    QThread* thread = QThread::create([handle, token, work = std::move(work), finished = std::move(finished)] {
+    std::lock_guard lock(handle->m_mutex);
+    handle->m_thread = std::thread([handle, token, work = std::move(work), finished = std::move(finished)] {
         std::exception_ptr error;
         try {
             work(token);
@@ -39,18 +54,12 @@ std::shared_ptr<RunHandle> startRun(CancelToken token, std::function<void(const 
         }
         handle->m_finished.store(true);
         onMainThread([handle, finished, error] {
-            // The work is over and the thread only exits: joining it here is
-            // immediate, and makes its end visible to this thread before deletion.
-            if (QThread* t = handle->m_thread.data()) {
-                t->wait();
-                delete t;
-            }
+            // The work is over and the thread only exits: joining it is immediate.
+            handle->join();
             if (finished)
                 finished(error);
         });
     });
-    handle->m_thread = thread;
-    thread->start();
     return handle;
 }
 

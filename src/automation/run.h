@@ -10,19 +10,21 @@
 
 #include "platform/clock.h"
 
-#include <QPointer>
 #include <QString>
-#include <QThread>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace tt {
 
 // One run on its own worker thread.
 class RunHandle {
 public:
+    ~RunHandle();
     const CancelToken& token() const { return m_token; }
     void cancel() const { m_token.cancel(); }
     bool isFinished() const;
@@ -32,8 +34,10 @@ public:
 
 private:
     friend std::shared_ptr<RunHandle> startRun(CancelToken, std::function<void(const CancelToken&)>, std::function<void(std::exception_ptr)>);
+    void join();
     CancelToken m_token;
-    QPointer<QThread> m_thread;
+    std::mutex m_mutex;
+    std::thread m_thread;
     std::atomic<bool> m_finished{false};
 };
 

@@ -138,3 +138,22 @@ TEST(SimScene, JsonScenesReadLikeBuiltOnes)
     EXPECT_FALSE(sim::fromJson(R"({"children": []})", &error));
     EXPECT_FALSE(sim::fromJson("{", &error));
 }
+
+TEST(SimScene, AnUnresponsiveApplicationCostsItsMessagingTimeOut)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    sim::NodePtr item = El(QStringLiteral("AXMenuItem")).title(QStringLiteral("Bus 1 – 32"));
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).add(item));
+    EXPECT_EQ(accessibility().setAttribute(sim::handle(item), ax::Selected, true), AxStatus::Success);
+    EXPECT_EQ(accessibility().attribute(sim::handle(item), ax::Selected).boolean(), true);
+    EXPECT_EQ(accessibility().setAttribute(sim::handle(item), ax::Title, QStringLiteral("x")), AxStatus::AttributeUnsupported);
+
+    const AxElement appEl = accessibility().applicationElement(app.pid);
+    accessibility().setMessagingTimeout(appEl, 4.0);
+    app.unresponsive = true;
+    EXPECT_EQ(str(sim::handle(item), ax::Title), QString());
+    EXPECT_EQ(desk.clock().monotonicMs(), 4000);
+    EXPECT_EQ(accessibility().performAction(sim::handle(item), ax::Press), AxStatus::CannotComplete);
+    EXPECT_EQ(desk.clock().monotonicMs(), 8000);
+}

@@ -300,7 +300,15 @@ public:
 
     AxReply attribute(const AxElement& element, const QString& name) override
     {
-        std::lock_guard lock(m_d.m_mutex);
+        auto result = [&] {
+            std::lock_guard lock(m_d.m_mutex);
+            return attributeLocked(element, name);
+        }();
+        return delayed(result);
+    }
+
+    AxReply attributeLocked(const AxElement& element, const QString& name)
+    {
         AxStatus status;
         NodePtr n = reachable(element, status);
         if (!n)
@@ -372,7 +380,15 @@ public:
 
     AxStatus setAttribute(const AxElement& element, const QString& name, const AxValue& value) override
     {
-        std::lock_guard lock(m_d.m_mutex);
+        auto result = [&] {
+            std::lock_guard lock(m_d.m_mutex);
+            return setAttributeLocked(element, name, value);
+        }();
+        return delayed(result);
+    }
+
+    AxStatus setAttributeLocked(const AxElement& element, const QString& name, const AxValue& value)
+    {
         AxStatus status;
         NodePtr n = reachable(element, status);
         if (!n)
@@ -390,6 +406,12 @@ public:
         if (name == ax::Focused) {
             if (app && std::get_if<bool>(&value) && *std::get_if<bool>(&value))
                 app->focused = n;
+            return AxStatus::Success;
+        }
+        if (name == ax::Selected || name == ax::Expanded || name == ax::Minimized) {
+            if (!std::get_if<bool>(&value))
+                return AxStatus::IllegalArgument;
+            n->attrs.insert(name, value);
             return AxStatus::Success;
         }
         if (name == ax::Main && n->role() == QLatin1String("AXWindow")) {
@@ -435,7 +457,15 @@ public:
 
     AxStatus performAction(const AxElement& element, const QString& action) override
     {
-        std::lock_guard lock(m_d.m_mutex);
+        auto result = [&] {
+            std::lock_guard lock(m_d.m_mutex);
+            return performActionLocked(element, action);
+        }();
+        return delayed(result);
+    }
+
+    AxStatus performActionLocked(const AxElement& element, const QString& action)
+    {
         AxStatus status;
         NodePtr n = reachable(element, status);
         if (!n)
@@ -505,14 +535,30 @@ private:
         }
         SimApp* app = m_d.ownerOf(*n);
         if (app && app->unresponsive) {
+            // The call waits for the messaging time-out (the system's 6 s by default).
+            m_delayMs = qint64((app->messagingTimeout > 0 ? app->messagingTimeout : 6.0) * 1000);
             status = AxStatus::CannotComplete;
             return nullptr;
         }
         return n;
     }
 
+    // Spends the time an unresponsive application made the last call wait, outside
+    // the desktop's lock.
+    template <typename T>
+    T delayed(T result)
+    {
+        const qint64 ms = std::exchange(m_delayMs, 0);
+        if (ms > 0)
+            m_d.m_clock.sleepFor(std::chrono::milliseconds(ms));
+        return result;
+    }
+
     SimDesktop& m_d;
+    static thread_local qint64 m_delayMs;
 };
+
+thread_local qint64 SimDesktop::Accessibility::m_delayMs = 0;
 
 class SimDesktop::Input final : public IInputEvents {
 public:
