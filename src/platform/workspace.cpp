@@ -5,9 +5,119 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "platform/input.h"
+#include "platform/localisation.h"
+
 #include <atomic>
 
 namespace tt {
+
+namespace {
+
+RunningApplication ownApplication()
+{
+    RunningApplication a;
+    a.pid = ownProcessId();
+    a.bundleIdentifier = VKApp::bundleIdentifier();
+    a.bundlePath = QCoreApplication::applicationFilePath();
+    a.name = QCoreApplication::applicationName();
+    a.version = QCoreApplication::applicationVersion();
+    a.active = true;
+    return a;
+}
+
+} // namespace
+
+QList<RunningApplication> IWorkspace::runningApplications(const QString& bundleIdentifier)
+{
+    const RunningApplication own = ownApplication();
+    if (bundleIdentifier.isEmpty() || bundleIdentifier == own.bundleIdentifier)
+        return {own};
+    return {};
+}
+
+std::optional<RunningApplication> IWorkspace::runningApplication(qint64 pid)
+{
+    if (pid == ownProcessId())
+        return ownApplication();
+    return std::nullopt;
+}
+
+std::optional<RunningApplication> IWorkspace::frontmostApplication()
+{
+    return ownApplication();
+}
+
+bool IWorkspace::activate(qint64 pid)
+{
+    return pid == ownProcessId();
+}
+
+bool IWorkspace::unhide(qint64 pid)
+{
+    return pid == ownProcessId();
+}
+
+bool IWorkspace::terminate(qint64)
+{
+    return false;
+}
+
+bool IWorkspace::forceTerminate(qint64)
+{
+    return false;
+}
+
+void IWorkspace::open(const QList<QUrl>&, const QString&, const OpenConfiguration&, OpenDone done)
+{
+    if (done)
+        done(std::nullopt, QStringLiteral("not available"));
+}
+
+void IWorkspace::openApplication(const QString&, const OpenConfiguration&, OpenDone done)
+{
+    if (done)
+        done(std::nullopt, QStringLiteral("not available"));
+}
+
+QString IWorkspace::defaultApplication(const QString&)
+{
+    return {};
+}
+
+void QtWorkspace::open(const QList<QUrl>& urls, const QString& applicationPath, const OpenConfiguration& configuration, OpenDone done)
+{
+    if (applicationPath.isEmpty()) {
+        bool ok = !urls.isEmpty();
+        for (const QUrl& url : urls)
+            ok = QDesktopServices::openUrl(url) && ok;
+        if (done)
+            done(std::nullopt, ok ? QString() : QStringLiteral("the files could not be opened"));
+        return;
+    }
+    // The application receives the paths as arguments, never through a shell.
+    QStringList args = configuration.arguments;
+    for (const QUrl& url : urls)
+        args << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    qint64 pid = 0;
+    const bool ok = QFileInfo(applicationPath).isExecutable() && QProcess::startDetached(applicationPath, args, {}, &pid);
+    if (!done)
+        return;
+    if (!ok) {
+        done(std::nullopt, QStringLiteral("the application could not be started"));
+        return;
+    }
+    RunningApplication app;
+    app.pid = pid;
+    app.bundlePath = applicationPath;
+    app.name = QFileInfo(applicationPath).completeBaseName();
+    done(app, {});
+}
+
+void QtWorkspace::openApplication(const QString& applicationPath, const OpenConfiguration& configuration, OpenDone done)
+{
+    open({}, applicationPath, configuration, std::move(done));
+}
 
 void QtWorkspace::relaunchSelf(std::function<void(bool ok)> done)
 {

@@ -1,0 +1,45 @@
+#include "automation/axlecture.h"
+
+#include "platform/services.h"
+
+using namespace tt;
+
+QString str(const AxElement& element, const QString& attribute)
+{
+    const AxReply r = accessibility().attribute(element, attribute);
+    if (r.status != AxStatus::Success)
+        return {};
+    const QString* s = r.text();
+    return s ? *s : QString();
+}
+
+QList<AxElement> kids(const AxElement& element)
+{
+    const AxReply r = accessibility().attribute(element, ax::Children);
+    if (r.status != AxStatus::Success)
+        return {};
+    return r.elements();
+}
+
+std::optional<QRectF> frame(const AxElement& element)
+{
+    const AxReply pos = accessibility().attribute(element, ax::Position);
+    const QPointF* p = pos.status == AxStatus::Success ? std::get_if<QPointF>(&pos.value) : nullptr;
+    if (!p)
+        return std::nullopt;
+    const AxReply size = accessibility().attribute(element, ax::Size);
+    const QSizeF* s = size.status == AxStatus::Success ? std::get_if<QSizeF>(&size.value) : nullptr;
+    if (!s)
+        return std::nullopt;
+    return QRectF(*p, *s);
+}
+
+namespace tt::axlecture {
+
+QString label(const AxElement& element)
+{
+    const QString title = str(element, ax::Title);
+    return title.isEmpty() ? str(element, ax::Description) : title;
+}
+
+} // namespace tt::axlecture

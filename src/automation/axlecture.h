@@ -1,0 +1,27 @@
+#pragma once
+
+// Reading another application's accessibility elements. Reads never fail loudly:
+// an attribute that cannot be read gives the empty answer and the caller decides.
+
+#include "platform/accessibility.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+// The attribute's value when it is a text, else the empty text (no trimming, no
+// conversion of numbers or lists).
+QString str(const tt::AxElement& element, const QString& attribute);
+// The element's "AXChildren", else an empty list.
+QList<tt::AxElement> kids(const tt::AxElement& element);
+// The rectangle of "AXPosition" and "AXSize" in global screen points; none unless
+// both can be read.
+std::optional<QRectF> frame(const tt::AxElement& element);
+
+namespace tt::axlecture {
+// The label of an element: its "AXTitle", or its "AXDescription" when the title is
+// absent or empty.
+QString label(const AxElement& element);
+} // namespace tt::axlecture

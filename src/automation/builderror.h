@@ -1,0 +1,42 @@
+#pragma once
+
+// The errors of the Logic driver and builder, and the cancellation of a run.
+//
+// BuildError::msg carries a text already passed through tr(); BuildError::stop is
+// the user's Escape. A cancelled run surfaces as TaskCancelled, distinct from a
+// stop; both pass up unchanged to the run's frame.
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+class BuildError : public std::exception {
+public:
+    enum class Kind { Msg, Stop };
+
+    static BuildError msg(const QString& text) { return BuildError(Kind::Msg, text); }
+    static BuildError stop() { return BuildError(Kind::Stop, {}); }
+
+    Kind kind() const { return m_kind; }
+    bool isStop() const { return m_kind == Kind::Stop; }
+    // The text shown to the user, in the interface language.
+    QString description() const;
+    const char* what() const noexcept override;
+
+private:
+    BuildError(Kind kind, QString text) : m_kind(kind), m_text(std::move(text)) {}
+    Kind m_kind;
+    QString m_text;
+    mutable QByteArray m_what;
+};
+
+namespace tt {
+
+// The run's task was cancelled.
+class TaskCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "cancelled"; }
+};
+
+} // namespace tt

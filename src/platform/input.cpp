@@ -1,0 +1,154 @@
+#include "platform/input.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMap>
+#include <QPointer>
+#include <QWindow>
+
+#include <mutex>
+
+#include <unistd.h>
+
+namespace tt {
+
+qint64 ownProcessId()
+{
+    return static_cast<qint64>(::getpid());
+}
+
+namespace {
+
+struct KeyPair {
+    quint16 code;
+    Qt::Key key;
+};
+
+constexpr KeyPair kKeys[] = {
+    {keys::Return, Qt::Key_Return}, {keys::Tab, Qt::Key_Tab}, {keys::Space, Qt::Key_Space},
+    {keys::Delete, Qt::Key_Backspace}, {keys::Escape, Qt::Key_Escape}, {keys::Left, Qt::Key_Left},
+    {keys::Right, Qt::Key_Right}, {keys::Down, Qt::Key_Down}, {keys::Up, Qt::Key_Up},
+    {keys::A, Qt::Key_A}, {keys::S, Qt::Key_S}, {keys::G, Qt::Key_G},
+    {keys::Command, Qt::Key_Control}, {keys::Shift, Qt::Key_Shift}, {keys::Option, Qt::Key_Alt},
+    {keys::Control, Qt::Key_Meta},
+};
+
+Qt::Key qtKey(quint16 code)
+{
+    for (const KeyPair& p : kKeys)
+        if (p.code == code)
+            return p.key;
+    return Qt::Key_unknown;
+}
+
+std::optional<quint16> desktopCode(int key)
+{
+    for (const KeyPair& p : kKeys)
+        if (p.key == key)
+            return p.code;
+    return std::nullopt;
+}
+
+Qt::KeyboardModifiers qtModifiers(quint64 flags)
+{
+    Qt::KeyboardModifiers m;
+    if (flags & keys::ShiftFlag)
+        m |= Qt::ShiftModifier;
+    if (flags & keys::CommandFlag)
+        m |= Qt::ControlModifier;
+    if (flags & keys::OptionFlag)
+        m |= Qt::AltModifier;
+    if (flags & keys::ControlFlag)
+        m |= Qt::MetaModifier;
+    return m;
+}
+
+quint64 desktopFlags(Qt::KeyboardModifiers m)
+{
+    quint64 f = 0;
+    if (m & Qt::ShiftModifier)
+        f |= keys::ShiftFlag;
+    if (m & Qt::ControlModifier)
+        f |= keys::CommandFlag;
+    if (m & Qt::AltModifier)
+        f |= keys::OptionFlag;
+    if (m & Qt::MetaModifier)
+        f |= keys::ControlFlag;
+    return f;
+}
+
+// A key event this program posted itself.
+class SyntheticKeyEvent final : public QKeyEvent {
+public:
+    using QKeyEvent::QKeyEvent;
+};
+
+} // namespace
+
+bool QtInputEvents::post(const InputEvent& event)
+{
+    if (event.kind != EventKind::KeyDown && event.kind != EventKind::KeyUp)
+        return false;
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    const QEvent::Type type = event.kind == EventKind::KeyDown ? QEvent::KeyPress : QEvent::KeyRelease;
+    const Qt::Key key = qtKey(event.keyCode);
+    const Qt::KeyboardModifiers mods = qtModifiers(event.flags);
+    const QString text = event.text;
+    // The focus window belongs to the main thread: find it there.
+    QMetaObject::invokeMethod(app, [type, key, mods, text] {
+        if (QWindow* w = QGuiApplication::focusWindow())
+            QCoreApplication::postEvent(w, new SyntheticKeyEvent(type, key, mods, text));
+    }, Qt::QueuedConnection);
+    return true;
+}
+
+class QtKeyMonitor::Filter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !qobject_cast<QWindow*>(watched))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const std::optional<quint16> code = desktopCode(key->key());
+        if (!code)
+            return false;
+        const KeyDownSeen seen{*code, desktopFlags(key->modifiers()),
+                               dynamic_cast<SyntheticKeyEvent*>(key) ? ownProcessId() : 0};
+        const auto handlers = m_handlers; // a handler may remove itself
+        for (const auto& h : handlers)
+            h(seen);
+        return false;
+    }
+    QMap<int, IKeyMonitor::Handler> m_handlers;
+    int m_next = 1;
+};
+
+QtKeyMonitor::QtKeyMonitor() = default;
+
+QtKeyMonitor::~QtKeyMonitor()
+{
+    delete m_filter;
+}
+
+int QtKeyMonitor::addKeyDownMonitor(Handler handler)
+{
+    if (!m_filter) {
+        m_filter = new Filter;
+        if (auto* app = QCoreApplication::instance())
+            app->installEventFilter(m_filter);
+    }
+    const int token = m_filter->m_next++;
+    m_filter->m_handlers.insert(token, std::move(handler));
+    return token;
+}
+
+void QtKeyMonitor::removeMonitor(int token)
+{
+    if (m_filter)
+        m_filter->m_handlers.remove(token);
+}
+
+} // namespace tt

@@ -1,0 +1,10 @@
+#include "platform/textrecognition.h"
+
+namespace tt {
+
+std::optional<QList<TextCandidatePtr>> AbsentTextRecognizer::recognize(const QImage&, const RecognitionOptions&)
+{
+    return std::nullopt;
+}
+
+} // namespace tt

@@ -1,0 +1,159 @@
+#include "automation/axlecture.h"
+#include "automation/kontaktresaver.h"
+
+#include "simdesktop/simdesktop.h"
+
+#include <gtest/gtest.h>
+
+using namespace tt;
+using sim::El;
+
+TEST(AxLecture, StrKidsAndFrameGiveEmptyAnswersForWhatCannotBeRead)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    sim::NodePtr half = El(QStringLiteral("AXGroup")).attr(ax::Position, QPointF(3, 4));
+    sim::NodePtr stuck = El(QStringLiteral("AXGroup")).title(QStringLiteral("caché")).unreadable();
+    sim::NodePtr win = desk.addWindow(app, El(QStringLiteral("AXWindow"))
+                                               .title(QStringLiteral("Fenêtre"))
+                                               .frame({10, 20, 300, 200})
+                                               .value(42.0)
+                                               .attr(ax::Help, QList<AxElement>{})
+                                               .add(half)
+                                               .add(stuck));
+    const AxElement w = sim::handle(win);
+    EXPECT_EQ(str(w, ax::Title), QStringLiteral("Fenêtre"));
+    EXPECT_EQ(str(w, ax::Value), QString());       // a number
+    EXPECT_EQ(str(w, ax::Help), QString());        // a list
+    EXPECT_EQ(str(w, ax::Description), QString()); // absent
+    EXPECT_EQ(kids(w).size(), 2);
+    EXPECT_EQ(frame(w), QRectF(10, 20, 300, 200));
+    EXPECT_FALSE(frame(sim::handle(half)).has_value());
+    EXPECT_EQ(str(sim::handle(stuck), ax::Title), QString());
+    EXPECT_TRUE(kids(sim::handle(stuck)).isEmpty());
+
+    // A vanished element reads as empty, and so does everything once trust is gone.
+    win->detach();
+    EXPECT_EQ(str(w, ax::Title), QString());
+    EXPECT_EQ(accessibility().attribute(w, ax::Title).status, AxStatus::InvalidElement);
+    desk.setAccessibilityTrusted(false);
+    EXPECT_EQ(accessibility().attribute(sim::handle(app.element), ax::Title).status, AxStatus::NotTrusted);
+}
+
+TEST(AxLecture, HandlesOfTheSameElementCompareEqual)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("A")));
+    const AxElement appEl = accessibility().applicationElement(app.pid);
+    const AxElement w1 = accessibility().attribute(appEl, ax::Windows).elements().value(0);
+    const AxElement w2 = kids(appEl).value(0);
+    EXPECT_EQ(w1, w2);
+    EXPECT_NE(w1, appEl);
+    EXPECT_EQ(accessibility().processId(w1), app.pid);
+    EXPECT_EQ(accessibility().attribute(kids(appEl).value(0), ax::Parent).element(), appEl);
+}
+
+TEST(AxLecture, FocusedTextFieldAcceptsTextFieldsAndComboBoxesOnly)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    sim::NodePtr search = El(QStringLiteral("AXTextField")).subrole(QStringLiteral("AXSearchField")).editable();
+    sim::NodePtr combo = El(QStringLiteral("AXComboBox")).editable();
+    sim::NodePtr button = El(QStringLiteral("AXButton")).title(QStringLiteral("OK"));
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).add(search).add(combo).add(button));
+    KontaktResaver bot;
+    EXPECT_TRUE(bot.focusedTextField().isNull()); // no target
+    bot.app = workspace().runningApplication(app.pid);
+    EXPECT_TRUE(bot.focusedTextField().isNull()); // nothing focused
+    desk.setFocus(app, search);
+    EXPECT_EQ(bot.focusedTextField(), sim::handle(search));
+    desk.setFocus(app, combo);
+    EXPECT_EQ(bot.focusedTextField(), sim::handle(combo));
+    desk.setFocus(app, button);
+    EXPECT_TRUE(bot.focusedTextField().isNull());
+    EXPECT_FALSE(KontaktResaver::axValue(sim::handle(button)).has_value());
+}
+
+TEST(AxLecture, AxTreeContainsIsExactAndBoundedInDepthAndVisits)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    KontaktResaver bot;
+    EXPECT_FALSE(bot.axTreeContains(QStringLiteral("x")));
+    bot.app = workspace().runningApplication(app.pid);
+
+    // A chain of windows' descendants: the element at depth d bears "d<d>".
+    auto chain = [](int depth, const QString& prefix) {
+        sim::NodePtr top = El(QStringLiteral("AXWindow")).title(prefix + QStringLiteral("0"));
+        sim::NodePtr n = top;
+        for (int d = 1; d <= depth; ++d)
+            n = n->add(El(QStringLiteral("AXGroup")).description(prefix + QString::number(d)));
+        return top;
+    };
+    desk.addWindow(app, chain(20, QStringLiteral("d")));
+    EXPECT_TRUE(bot.axTreeContains(QStringLiteral("d14")));
+    EXPECT_FALSE(bot.axTreeContains(QStringLiteral("d15")));
+    EXPECT_FALSE(bot.axTreeContains(QStringLiteral("d1 "))); // equality, not containment
+    EXPECT_FALSE(bot.axTreeContains(QStringLiteral("D14")));
+
+    // The budget of 4000 visits is shared by all windows of one call.
+    sim::NodePtr wide = El(QStringLiteral("AXWindow")).title(QStringLiteral("large"));
+    for (int i = 0; i < 3990; ++i)
+        wide->add(El(QStringLiteral("AXStaticText")).value(QStringLiteral("t%1").arg(i)));
+    desk.addWindow(app, wide);
+    sim::NodePtr last = desk.addWindow(app, El(QStringLiteral("AXWindow")).add(El(QStringLiteral("AXStaticText")).value(QStringLiteral("fin"))));
+    // 16 visits in the chain (the refused one at depth 15 counts), then the wide
+    // window and its first 3983 children make 4000.
+    EXPECT_TRUE(bot.axTreeContains(QStringLiteral("t3982")));
+    EXPECT_FALSE(bot.axTreeContains(QStringLiteral("t3983")));
+    EXPECT_FALSE(bot.axTreeContains(QStringLiteral("fin")));
+    wide->detach();
+    EXPECT_TRUE(bot.axTreeContains(QStringLiteral("fin")));
+}
+
+TEST(SimScene, JsonScenesReadLikeBuiltOnes)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    QString error;
+    sim::NodePtr scene = sim::fromJson(R"({"role": "AXWindow", "subrole": "AXDialog", "title": "", "frame": [10, 20, 400, 150],
+        "children": [{"role": "AXStaticText", "value": "Kontakt a rencontré un problème"},
+                     {"role": "AXButton", "title": "Récupérer", "actions": ["AXPress"]},
+                     {"role": "AXCheckBox", "value": true, "attributes": {"AXHelp": "aide"}}]})", &error);
+    ASSERT_TRUE(scene) << error.toStdString();
+    desk.addWindow(app, scene);
+    const QList<AxElement> children = kids(sim::handle(scene));
+    ASSERT_EQ(children.size(), 3);
+    EXPECT_EQ(str(sim::handle(scene), ax::Subrole), QStringLiteral("AXDialog"));
+    EXPECT_EQ(frame(sim::handle(scene)), QRectF(10, 20, 400, 150));
+    EXPECT_EQ(KontaktResaver::axValue(children[0]), QStringLiteral("Kontakt a rencontré un problème"));
+    EXPECT_EQ(accessibility().performAction(children[1], ax::Press), AxStatus::Success);
+    EXPECT_EQ(scene->find(QStringLiteral("AXButton"))->presses, 1);
+    EXPECT_EQ(accessibility().performAction(children[0], ax::Press), AxStatus::ActionUnsupported);
+    EXPECT_EQ(accessibility().attribute(children[2], ax::Value).boolean(), true);
+    EXPECT_EQ(str(children[2], ax::Help), QStringLiteral("aide"));
+
+    EXPECT_FALSE(sim::fromJson("[1, 2]", &error));
+    EXPECT_FALSE(sim::fromJson(R"({"children": []})", &error));
+    EXPECT_FALSE(sim::fromJson("{", &error));
+}
+
+TEST(SimScene, AnUnresponsiveApplicationCostsItsMessagingTimeOut)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    sim::NodePtr item = El(QStringLiteral("AXMenuItem")).title(QStringLiteral("Bus 1 – 32"));
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).add(item));
+    EXPECT_EQ(accessibility().setAttribute(sim::handle(item), ax::Selected, true), AxStatus::Success);
+    EXPECT_EQ(accessibility().attribute(sim::handle(item), ax::Selected).boolean(), true);
+    EXPECT_EQ(accessibility().setAttribute(sim::handle(item), ax::Title, QStringLiteral("x")), AxStatus::AttributeUnsupported);
+
+    const AxElement appEl = accessibility().applicationElement(app.pid);
+    accessibility().setMessagingTimeout(appEl, 4.0);
+    app.unresponsive = true;
+    EXPECT_EQ(str(sim::handle(item), ax::Title), QString());
+    EXPECT_EQ(desk.clock().monotonicMs(), 4000);
+    EXPECT_EQ(accessibility().performAction(sim::handle(item), ax::Press), AxStatus::CannotComplete);
+    EXPECT_EQ(desk.clock().monotonicMs(), 8000);
+}

@@ -1,0 +1,86 @@
+#include "automation/kontaktresaver.h"
+#include "automation/logicbuilder.h"
+#include "automation/run.h"
+
+#include "simdesktop/simdesktop.h"
+#include "support/temphome.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace tt;
+
+TEST(Run, WorkRunsOffTheMainThreadAndItsLinesArriveThereInOrder)
+{
+    sim::SimDesktop desk;
+    LogicBuilder b;
+    QStringList lines;
+    QList<bool> onMain;
+    b.log = queuedToMainThread([&](const QString& l) {
+        lines << l;
+        onMain << (QThread::currentThread() == QCoreApplication::instance()->thread());
+    });
+    bool workerOffMain = false;
+    bool done = false;
+    std::exception_ptr error;
+    auto run = startRun(b.task, [&](const CancelToken&) {
+        workerOffMain = QThread::currentThread() != QCoreApplication::instance()->thread();
+        for (int i = 0; i < 20; ++i) {
+            b.log(QStringLiteral("ligne %1").arg(i));
+            b.pause(1.0);
+        }
+    }, [&](std::exception_ptr e) {
+        error = e;
+        done = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_TRUE(workerOffMain);
+    EXPECT_FALSE(error);
+    ASSERT_EQ(lines.size(), 20);
+    EXPECT_EQ(lines.last(), QStringLiteral("ligne 19"));
+    EXPECT_FALSE(onMain.contains(false));
+    EXPECT_TRUE(run->isFinished());
+    EXPECT_EQ(desk.clock().sleptMs(), 20000);
+}
+
+TEST(Run, TheUsersEscapeStopsTheRunButTheProgramsOwnDoesNot)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    LogicBuilder b;
+    EscapeMonitor escape([&] { b.requestStop(); });
+
+    // An Escape the program posts itself (bot or builder) is ignored.
+    KontaktResaver bot;
+    bot.key(keys::Escape);
+    EXPECT_FALSE(b.stopRequested.load());
+
+    std::atomic<bool> started{false};
+    bool done = false;
+    std::exception_ptr error;
+    startRun(b.task, [&](const CancelToken&) {
+        started = true;
+        for (;;)
+            b.pause(0.5);
+    }, [&](std::exception_ptr e) {
+        error = e;
+        done = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 10000));
+    desk.userPressesKey(keys::Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_TRUE(b.stopRequested.load());
+    ASSERT_TRUE(error);
+    // Stopped inside a wait: the cancellation, or the stop when it came between waits.
+    try {
+        std::rethrow_exception(error);
+    } catch (const TaskCancelled&) {
+    } catch (const BuildError& e) {
+        EXPECT_TRUE(e.isStop());
+    } catch (...) {
+        FAIL() << "unexpected error";
+    }
+}

@@ -1,0 +1,110 @@
+#include "platform/services.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace tt;
+
+namespace {
+
+class CountingNotifications final : public IDistributedNotifications {
+public:
+    QStringList posted;
+    void post(const QString& name, const QString& object) override { posted << name + QLatin1Char(':') + object; }
+};
+
+} // namespace
+
+TEST(Services, ThisMachineAnswersAbsentForWhatItCannotDo)
+{
+    EXPECT_FALSE(accessibility().isProcessTrusted(true));
+    EXPECT_TRUE(accessibility().applicationElement(ownProcessId()).isNull());
+    EXPECT_EQ(accessibility().attribute({}, ax::Title).status, AxStatus::NotTrusted);
+    EXPECT_FALSE(screen().preflightScreenCapture());
+    EXPECT_FALSE(screen().shareableContent(true).ok);
+    EXPECT_FALSE(screen().shareableContent(true).error.isEmpty());
+    EXPECT_FALSE(screen().captureWindow(1, QSize(10, 10)).ok());
+    EXPECT_FALSE(textRecognizer().recognize(QImage(4, 4, QImage::Format_RGB32), {}).has_value());
+    EXPECT_TRUE(audioUnitCatalog().components(audiounit::MusicDevice).isEmpty());
+    QString error;
+    EXPECT_EQ(audioUnitHost().instantiate({}, &error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(input().post(InputEvent::mouse(EventKind::MouseDown, QPointF(1, 1))));
+
+    // Only this program runs, and it is in front.
+    EXPECT_TRUE(workspace().runningApplications(QStringLiteral("com.apple.logic10")).isEmpty());
+    ASSERT_TRUE(workspace().frontmostApplication().has_value());
+    EXPECT_EQ(workspace().frontmostApplication()->pid, ownProcessId());
+    EXPECT_FALSE(workspace().activate(ownProcessId() + 1));
+    EXPECT_TRUE(workspace().defaultApplication(QStringLiteral("/tmp/x.logicx")).isEmpty());
+}
+
+TEST(Services, ScopedServicesInstallAndPutBack)
+{
+    CountingNotifications notifications;
+    {
+        Services s;
+        s.distributedNotifications = &notifications;
+        ScopedServices scope(s);
+        distributedNotifications().post(QStringLiteral("com.brenvale.tesmora.automation"), QStringLiteral("debut"));
+        EXPECT_EQ(installedServices().distributedNotifications, &notifications);
+        EXPECT_EQ(installedServices().accessibility, nullptr);
+    }
+    distributedNotifications().post(QStringLiteral("com.brenvale.tesmora.automation"), QStringLiteral("fin"));
+    EXPECT_EQ(notifications.posted, QStringList{QStringLiteral("com.brenvale.tesmora.automation:debut")});
+    EXPECT_EQ(installedServices().distributedNotifications, nullptr);
+}
+
+TEST(Services, OpeningWithAnApplicationPassesPathsAsArguments)
+{
+    QtWorkspace ws;
+    std::optional<RunningApplication> app;
+    QString error = QStringLiteral("pas appelé");
+    ws.open({QUrl::fromLocalFile(QStringLiteral("/tmp/a b; rm -rf x.logicx"))}, QStringLiteral("/nonexistent/Logic Pro"), {},
+            [&](std::optional<RunningApplication> a, QString e) {
+                app = a;
+                error = e;
+            });
+    EXPECT_FALSE(app.has_value());
+    EXPECT_FALSE(error.isEmpty());
+
+    ws.open({QUrl::fromLocalFile(QStringLiteral("/tmp/a b; rm -rf x.logicx"))}, QStringLiteral("/bin/true"), {},
+            [&](std::optional<RunningApplication> a, QString e) {
+                app = a;
+                error = e;
+            });
+    ASSERT_TRUE(app.has_value());
+    EXPECT_GT(app->pid, 0);
+    EXPECT_TRUE(error.isEmpty());
+}
+
+TEST(Services, KeyMonitorTellsTheProgramsOwnKeysFromTheUsers)
+{
+    QWindow window;
+    window.resize(200, 100);
+    window.show();
+    window.requestActivate();
+    if (!QTest::qWaitForWindowActive(&window))
+        GTEST_SKIP() << "no active window on this platform";
+
+    QtKeyMonitor monitor;
+    QList<KeyDownSeen> seen;
+    const int token = monitor.addKeyDownMonitor([&](const KeyDownSeen& k) { seen << k; });
+
+    QtInputEvents events;
+    ASSERT_TRUE(events.post(InputEvent::key(EventKind::KeyDown, keys::Escape)));
+    QTest::qWait(50);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::qWait(50);
+    monitor.removeMonitor(token);
+    QTest::keyClick(&window, Qt::Key_Escape);
+
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].keyCode, keys::Escape);
+    EXPECT_EQ(seen[0].sourcePid, ownProcessId());
+    EXPECT_EQ(seen[1].keyCode, keys::Escape);
+    EXPECT_EQ(seen[1].sourcePid, 0);
+}

@@ -1,0 +1,1283 @@
+#include "simdesktop/simdesktop.h"
+
+#include "platform/localisation.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tt::sim {
+
+namespace {
+const char* const kWindowTag = "tt-sim-window";
+} // namespace
+
+// ---------------------------------------------------------------- Node
+
+QString Node::role() const
+{
+    return text(ax::Role);
+}
+
+QString Node::title() const
+{
+    return text(ax::Title);
+}
+
+QString Node::text(const QString& attribute) const
+{
+    const AxValue v = attrs.value(attribute);
+    if (const QString* s = std::get_if<QString>(&v))
+        return *s;
+    return {};
+}
+
+AxValue Node::get(const QString& attribute) const
+{
+    return attrs.value(attribute);
+}
+
+void Node::set(const QString& attribute, const AxValue& value)
+{
+    attrs.insert(attribute, value);
+}
+
+NodePtr Node::add(NodePtr child)
+{
+    child->parent = weak_from_this();
+    children.append(child);
+    return child;
+}
+
+void Node::removeChild(const NodePtr& child)
+{
+    if (children.removeAll(child) > 0)
+        child->parent.reset();
+}
+
+void Node::detach()
+{
+    if (NodePtr p = parent.lock())
+        p->removeChild(shared_from_this());
+}
+
+NodePtr Node::root() const
+{
+    NodePtr n = std::const_pointer_cast<Node>(shared_from_this());
+    while (NodePtr p = n->parent.lock())
+        n = p;
+    return n;
+}
+
+NodePtr Node::find(const QString& r, const QString& t) const
+{
+    if (role() == r && (t.isNull() || title() == t))
+        return std::const_pointer_cast<Node>(shared_from_this());
+    for (const NodePtr& c : children)
+        if (NodePtr hit = c->find(r, t))
+            return hit;
+    return nullptr;
+}
+
+QList<NodePtr> Node::findAll(const QString& r) const
+{
+    QList<NodePtr> out;
+    if (role() == r)
+        out << std::const_pointer_cast<Node>(shared_from_this());
+    for (const NodePtr& c : children)
+        out << c->findAll(r);
+    return out;
+}
+
+// ---------------------------------------------------------------- El
+
+El::El(const QString& role)
+    : m_node(std::make_shared<Node>())
+{
+    m_node->attrs.insert(ax::Role, role);
+}
+
+El& El::subrole(const QString& s) { return attr(ax::Subrole, s); }
+El& El::title(const QString& s) { return attr(ax::Title, s); }
+El& El::description(const QString& s) { return attr(ax::Description, s); }
+El& El::help(const QString& s) { return attr(ax::Help, s); }
+El& El::value(const AxValue& v) { return attr(ax::Value, v); }
+
+El& El::attr(const QString& name, const AxValue& v)
+{
+    m_node->attrs.insert(name, v);
+    return *this;
+}
+
+El& El::frame(const QRectF& r)
+{
+    m_node->frame = r;
+    return *this;
+}
+
+El& El::settable(const QString& name)
+{
+    m_node->settable.insert(name);
+    return *this;
+}
+
+El& El::action(const QString& name, Node::Action a)
+{
+    m_node->actions.insert(name, std::move(a));
+    return *this;
+}
+
+El& El::onPress(std::function<void(Node&)> fn)
+{
+    return action(ax::Press, [fn = std::move(fn)](Node& n) {
+        fn(n);
+        return AxStatus::Success;
+    });
+}
+
+El& El::onSet(Node::Setter s)
+{
+    m_node->onSet = std::move(s);
+    return *this;
+}
+
+El& El::onClick(Node::EventHandler h)
+{
+    m_node->onClick = std::move(h);
+    return *this;
+}
+
+El& El::onScroll(Node::EventHandler h)
+{
+    m_node->onScroll = std::move(h);
+    return *this;
+}
+
+El& El::onKey(Node::KeyHandler h)
+{
+    m_node->onKey = std::move(h);
+    return *this;
+}
+
+El& El::editable()
+{
+    m_node->editable = true;
+    m_node->settable.insert(ax::Value);
+    if (!m_node->attrs.contains(ax::Value))
+        m_node->attrs.insert(ax::Value, QString());
+    return *this;
+}
+
+El& El::unreadable()
+{
+    m_node->unreadable = true;
+    return *this;
+}
+
+El& El::add(const El& child)
+{
+    m_node->add(child.node());
+    return *this;
+}
+
+El& El::add(NodePtr child)
+{
+    m_node->add(std::move(child));
+    return *this;
+}
+
+namespace {
+
+NodePtr nodeFromJson(const QJsonObject& o, QString* error, int depth)
+{
+    if (depth > 64) {
+        if (error)
+            *error = QStringLiteral("scene nested too deeply");
+        return nullptr;
+    }
+    const QString role = o.value(QLatin1String("role")).toString();
+    if (role.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("element without a role");
+        return nullptr;
+    }
+    El el(role);
+    const auto text = [&](const char* key, const QString& attribute) {
+        if (o.contains(QLatin1String(key)))
+            el.attr(attribute, o.value(QLatin1String(key)).toString());
+    };
+    text("subrole", ax::Subrole);
+    text("title", ax::Title);
+    text("description", ax::Description);
+    text("help", ax::Help);
+    const auto value = [](const QJsonValue& v) -> AxValue {
+        if (v.isBool())
+            return v.toBool();
+        if (v.isDouble())
+            return v.toDouble();
+        if (v.isString())
+            return v.toString();
+        return std::monostate();
+    };
+    if (o.contains(QLatin1String("value")))
+        el.value(value(o.value(QLatin1String("value"))));
+    const QJsonObject attributes = o.value(QLatin1String("attributes")).toObject();
+    for (auto it = attributes.begin(); it != attributes.end(); ++it)
+        el.attr(it.key(), value(it.value()));
+    const QJsonArray f = o.value(QLatin1String("frame")).toArray();
+    if (f.size() == 4)
+        el.frame(QRectF(f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble()));
+    if (o.value(QLatin1String("editable")).toBool())
+        el.editable();
+    for (const QJsonValue& a : o.value(QLatin1String("actions")).toArray())
+        el.action(a.toString(), [](Node&) { return AxStatus::Success; });
+    for (const QJsonValue& c : o.value(QLatin1String("children")).toArray()) {
+        NodePtr child = nodeFromJson(c.toObject(), error, depth + 1);
+        if (!child)
+            return nullptr;
+        el.add(child);
+    }
+    return el.node();
+}
+
+} // namespace
+
+NodePtr fromJson(const QByteArray& json, QString* error)
+{
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
+    if (!doc.isObject()) {
+        if (error)
+            *error = parse.error != QJsonParseError::NoError ? parse.errorString() : QStringLiteral("not an object");
+        return nullptr;
+    }
+    return nodeFromJson(doc.object(), error, 0);
+}
+
+AxElement handle(const NodePtr& node)
+{
+    if (!node)
+        return {};
+    return AxElement(std::static_pointer_cast<const void>(node), reinterpret_cast<quintptr>(node.get()));
+}
+
+NodePtr nodeOf(const AxElement& element)
+{
+    if (element.isNull())
+        return nullptr;
+    return std::const_pointer_cast<Node>(std::static_pointer_cast<const Node>(element.ref()));
+}
+
+// ---------------------------------------------------------------- services
+
+class SimDesktop::Accessibility final : public IAccessibility {
+public:
+    explicit Accessibility(SimDesktop& d) : m_d(d) {}
+
+    bool isProcessTrusted(bool prompt) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        if (prompt && !m_d.m_trusted)
+            ++m_d.m_axPrompts;
+        return m_d.m_trusted;
+    }
+
+    AxElement applicationElement(qint64 pid) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        if (SimApp* a = m_d.app(pid); a && !a->terminated)
+            return handle(a->element);
+        return {};
+    }
+
+    qint64 processId(const AxElement& element) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        NodePtr n = nodeOf(element);
+        return n ? n->root()->pid : 0;
+    }
+
+    AxReply attribute(const AxElement& element, const QString& name) override
+    {
+        auto result = [&] {
+            std::lock_guard lock(m_d.m_mutex);
+            return attributeLocked(element, name);
+        }();
+        return delayed(result);
+    }
+
+    AxReply attributeLocked(const AxElement& element, const QString& name)
+    {
+        AxStatus status;
+        NodePtr n = reachable(element, status);
+        if (!n)
+            return {status, {}};
+        if (n->unreadable)
+            return {AxStatus::CannotComplete, {}};
+        SimApp* app = m_d.ownerOf(*n);
+        const bool isApp = n->role() == QLatin1String("AXApplication");
+        if (name == ax::Children)
+            return ok(elements(n->children));
+        if (name == ax::Parent) {
+            NodePtr p = n->parent.lock();
+            return p ? ok(handle(p)) : AxReply{AxStatus::NoValue, {}};
+        }
+        if (name == ax::Position || name == ax::Size) {
+            if (!n->frame)
+                return {n->attrs.contains(name) ? AxStatus::Success : AxStatus::NoValue, n->attrs.value(name)};
+            return ok(name == ax::Position ? AxValue(n->frame->topLeft()) : AxValue(n->frame->size()));
+        }
+        if (isApp && name == ax::Windows) {
+            QList<NodePtr> windows;
+            for (const NodePtr& c : n->children)
+                if (c->role() == QLatin1String("AXWindow"))
+                    windows << c;
+            return ok(elements(windows));
+        }
+        if (isApp && name == ax::MenuBar) {
+            for (const NodePtr& c : n->children)
+                if (c->role() == QLatin1String("AXMenuBar"))
+                    return ok(handle(c));
+            return {AxStatus::NoValue, {}};
+        }
+        if (isApp && name == ax::FocusedUIElement) {
+            NodePtr f = app ? app->focused.lock() : nullptr;
+            if (f && m_d.attached(*f))
+                return ok(handle(f));
+            return {AxStatus::NoValue, {}};
+        }
+        if (isApp && name == ax::Frontmost)
+            return ok(app && m_d.m_frontmost == app->pid);
+        if (name == ax::Focused) {
+            NodePtr f = app ? app->focused.lock() : nullptr;
+            return ok(f == n);
+        }
+        if (name == ax::Window) {
+            for (NodePtr p = n; p; p = p->parent.lock())
+                if (p->role() == QLatin1String("AXWindow"))
+                    return ok(handle(p));
+            return {AxStatus::NoValue, {}};
+        }
+        if (!n->attrs.contains(name))
+            return {AxStatus::NoValue, {}};
+        return ok(n->attrs.value(name));
+    }
+
+    QStringList attributeNames(const AxElement& element) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        AxStatus status;
+        NodePtr n = reachable(element, status);
+        if (!n)
+            return {};
+        QStringList names = n->attrs.keys();
+        names << ax::Children << ax::Parent;
+        if (n->frame)
+            names << ax::Position << ax::Size;
+        return names;
+    }
+
+    AxStatus setAttribute(const AxElement& element, const QString& name, const AxValue& value) override
+    {
+        auto result = [&] {
+            std::lock_guard lock(m_d.m_mutex);
+            return setAttributeLocked(element, name, value);
+        }();
+        return delayed(result);
+    }
+
+    AxStatus setAttributeLocked(const AxElement& element, const QString& name, const AxValue& value)
+    {
+        AxStatus status;
+        NodePtr n = reachable(element, status);
+        if (!n)
+            return status;
+        if (n->unreadable)
+            return AxStatus::CannotComplete;
+        if (n->onSet)
+            return n->onSet(*n, name, value);
+        SimApp* app = m_d.ownerOf(*n);
+        if (n->role() == QLatin1String("AXApplication") && name == ax::Frontmost) {
+            if (app && std::get_if<bool>(&value) && *std::get_if<bool>(&value) && !app->refusesActivation)
+                m_d.setFrontmost(app->pid);
+            return AxStatus::Success;
+        }
+        if (name == ax::Focused) {
+            if (app && std::get_if<bool>(&value) && *std::get_if<bool>(&value))
+                app->focused = n;
+            return AxStatus::Success;
+        }
+        if (name == ax::Selected || name == ax::Expanded || name == ax::Minimized) {
+            if (!std::get_if<bool>(&value))
+                return AxStatus::IllegalArgument;
+            n->attrs.insert(name, value);
+            return AxStatus::Success;
+        }
+        if (name == ax::Main && n->role() == QLatin1String("AXWindow")) {
+            n->attrs.insert(name, value);
+            return AxStatus::Success;
+        }
+        if (name == ax::SelectedText && n->editable) {
+            const QString* s = std::get_if<QString>(&value);
+            if (!s)
+                return AxStatus::IllegalArgument;
+            QString current = n->text(ax::Value);
+            AxRange r{current.size(), 0};
+            const AxValue selection = n->attrs.value(ax::SelectedTextRange);
+            if (const AxRange* sel = std::get_if<AxRange>(&selection))
+                r = *sel;
+            const qint64 from = std::clamp<qint64>(r.location, 0, current.size());
+            const qint64 len = std::clamp<qint64>(r.length, 0, current.size() - from);
+            current.replace(from, len, *s);
+            n->attrs.insert(ax::Value, current);
+            n->attrs.insert(ax::SelectedTextRange, AxRange{from + s->size(), 0});
+            return AxStatus::Success;
+        }
+        if (name == ax::SelectedTextRange && n->editable) {
+            if (!std::get_if<AxRange>(&value))
+                return AxStatus::IllegalArgument;
+            n->attrs.insert(name, value);
+            return AxStatus::Success;
+        }
+        if (name == ax::Position && n->frame && std::get_if<QPointF>(&value)) {
+            n->frame->moveTopLeft(*std::get_if<QPointF>(&value));
+            return AxStatus::Success;
+        }
+        if (name == ax::Size && n->frame && std::get_if<QSizeF>(&value)) {
+            n->frame->setSize(*std::get_if<QSizeF>(&value));
+            return AxStatus::Success;
+        }
+        if (n->settable.contains(name)) {
+            n->attrs.insert(name, value);
+            return AxStatus::Success;
+        }
+        return AxStatus::AttributeUnsupported;
+    }
+
+    AxStatus performAction(const AxElement& element, const QString& action) override
+    {
+        auto result = [&] {
+            std::lock_guard lock(m_d.m_mutex);
+            return performActionLocked(element, action);
+        }();
+        return delayed(result);
+    }
+
+    AxStatus performActionLocked(const AxElement& element, const QString& action)
+    {
+        AxStatus status;
+        NodePtr n = reachable(element, status);
+        if (!n)
+            return status;
+        if (n->unreadable)
+            return AxStatus::CannotComplete;
+        if (action == ax::Press)
+            ++n->presses;
+        if (auto it = n->actions.find(action); it != n->actions.end())
+            return (*it)(*n);
+        if (action == ax::Raise && n->role() == QLatin1String("AXWindow")) {
+            if (NodePtr p = n->parent.lock()) {
+                p->children.removeAll(n);
+                p->children.prepend(n);
+            }
+            return AxStatus::Success;
+        }
+        return AxStatus::ActionUnsupported;
+    }
+
+    QStringList actionNames(const AxElement& element) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        AxStatus status;
+        NodePtr n = reachable(element, status);
+        if (!n)
+            return {};
+        QStringList names = n->actions.keys();
+        if (n->role() == QLatin1String("AXWindow") && !names.contains(ax::Raise))
+            names << ax::Raise;
+        return names;
+    }
+
+    AxStatus setMessagingTimeout(const AxElement& element, double seconds) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        NodePtr n = nodeOf(element);
+        if (!n)
+            return AxStatus::InvalidElement;
+        if (SimApp* a = m_d.ownerOf(*n); a && n == a->element)
+            a->messagingTimeout = seconds;
+        return AxStatus::Success;
+    }
+
+private:
+    static AxReply ok(const AxValue& v) { return {AxStatus::Success, v}; }
+
+    static QList<AxElement> elements(const QList<NodePtr>& nodes)
+    {
+        QList<AxElement> out;
+        out.reserve(nodes.size());
+        for (const NodePtr& n : nodes)
+            out << handle(n);
+        return out;
+    }
+
+    NodePtr reachable(const AxElement& element, AxStatus& status)
+    {
+        if (!m_d.m_trusted) {
+            status = AxStatus::NotTrusted;
+            return nullptr;
+        }
+        NodePtr n = nodeOf(element);
+        if (!n || !m_d.attached(*n)) {
+            status = AxStatus::InvalidElement;
+            return nullptr;
+        }
+        SimApp* app = m_d.ownerOf(*n);
+        if (app && app->unresponsive) {
+            // The call waits for the messaging time-out (the system's 6 s by default).
+            m_delayMs = qint64((app->messagingTimeout > 0 ? app->messagingTimeout : 6.0) * 1000);
+            status = AxStatus::CannotComplete;
+            return nullptr;
+        }
+        return n;
+    }
+
+    // Spends the time an unresponsive application made the last call wait, outside
+    // the desktop's lock.
+    template <typename T>
+    T delayed(T result)
+    {
+        const qint64 ms = std::exchange(m_delayMs, 0);
+        if (ms > 0)
+            m_d.m_clock.sleepFor(std::chrono::milliseconds(ms));
+        return result;
+    }
+
+    SimDesktop& m_d;
+    static thread_local qint64 m_delayMs;
+};
+
+thread_local qint64 SimDesktop::Accessibility::m_delayMs = 0;
+
+class SimDesktop::Input final : public IInputEvents {
+public:
+    explicit Input(SimDesktop& d) : m_d(d) {}
+
+    bool post(const InputEvent& event) override
+    {
+        InputEvent e = event;
+        e.sourcePid = ownProcessId();
+        std::lock_guard lock(m_d.m_mutex);
+        m_d.m_events.append({e, m_d.m_frontmost, m_d.m_clock.monotonicMs()});
+        switch (e.kind) {
+        case EventKind::MouseMoved:
+        case EventKind::MouseDown:
+        case EventKind::MouseDragged:
+            m_d.m_pointer = e.point;
+            break;
+        case EventKind::MouseUp:
+            m_d.m_pointer = e.point;
+            if (e.button == MouseButton::Left)
+                if (NodePtr hit = m_d.hitTest(e.point); hit && hit->onClick)
+                    hit->onClick(*hit, e);
+            break;
+        case EventKind::ScrollWheel:
+            for (NodePtr n = m_d.hitTest(m_d.m_pointer); n; n = n->parent.lock())
+                if (n->onScroll) {
+                    n->onScroll(*n, e);
+                    break;
+                }
+            break;
+        case EventKind::KeyDown:
+            for (const auto& h : m_d.m_monitors)
+                h(KeyDownSeen{e.keyCode, e.flags, e.sourcePid});
+            m_d.deliverKey(e);
+            break;
+        case EventKind::KeyUp:
+        case EventKind::FlagsChanged:
+            m_d.deliverKey(e);
+            break;
+        }
+        return true;
+    }
+
+private:
+    SimDesktop& m_d;
+};
+
+class SimDesktop::KeyMonitor final : public IKeyMonitor {
+public:
+    explicit KeyMonitor(SimDesktop& d) : m_d(d) {}
+    int addKeyDownMonitor(Handler handler) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        const int token = m_d.m_nextMonitor++;
+        m_d.m_monitors.insert(token, std::move(handler));
+        return token;
+    }
+    void removeMonitor(int token) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        m_d.m_monitors.remove(token);
+    }
+
+private:
+    SimDesktop& m_d;
+};
+
+class SimDesktop::Screen final : public IScreen {
+public:
+    explicit Screen(SimDesktop& d) : m_d(d) {}
+
+    std::optional<QList<WindowInfo>> windowList(int options) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        return windows((options & windowlist::OnScreenOnly) != 0);
+    }
+
+    bool preflightScreenCapture() override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        return m_d.m_screenAllowed;
+    }
+
+    bool requestScreenCapture() override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        ++m_d.m_screenRequests;
+        if (m_d.m_grantsOnRequest)
+            m_d.m_screenAllowed = true; // seen by the next check, as on the real desktop
+        return false;
+    }
+
+    ShareableContent shareableContent(bool onScreenWindowsOnly) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        ShareableContent c;
+        if (!m_d.m_screenAllowed) {
+            c.error = QStringLiteral("The user declined screen capture for this application");
+            return c;
+        }
+        c.ok = true;
+        c.windows = windows(onScreenWindowsOnly);
+        c.displays = {DisplayInfo{1, m_d.m_display}};
+        return c;
+    }
+
+    Capture captureWindow(quint32 windowNumber, QSize pixelSize) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        if (!m_d.m_screenAllowed)
+            return {QImage(), QStringLiteral("not allowed")};
+        if (const auto it = m_d.m_captureFailures.constFind(windowNumber); it != m_d.m_captureFailures.cend())
+            return {QImage(), *it};
+        if (!m_d.windowByNumber(windowNumber) || pixelSize.isEmpty())
+            return {QImage(), QStringLiteral("no such window")};
+        ++m_d.m_captures;
+        QImage image(pixelSize, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setText(QLatin1String(kWindowTag), QString::number(windowNumber));
+        return {image, {}};
+    }
+
+    Capture captureDisplay(quint32 displayId, const QRectF& rect, double scale) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        if (!m_d.m_screenAllowed || displayId != 1)
+            return {QImage(), QStringLiteral("not allowed")};
+        const QSize size(int(rect.width() * scale), int(rect.height() * scale));
+        if (size.isEmpty())
+            return {QImage(), QStringLiteral("empty rectangle")};
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return {image, {}};
+    }
+
+private:
+    QList<WindowInfo> windows(bool onScreenOnly) const
+    {
+        // Front to back: the frontmost application first, each in its window order.
+        QList<const SimApp*> order;
+        for (const auto& a : m_d.m_apps)
+            if (a->pid == m_d.m_frontmost)
+                order.prepend(a.get());
+            else
+                order.append(a.get());
+        QList<WindowInfo> out;
+        for (const SimApp* a : order) {
+            if (a->terminated)
+                continue;
+            for (const NodePtr& w : a->element->children) {
+                if (w->role() != QLatin1String("AXWindow"))
+                    continue;
+                const bool visible = w->onScreen && !a->hidden;
+                if (onScreenOnly && !visible)
+                    continue;
+                WindowInfo info;
+                info.number = w->windowNumber;
+                info.ownerPid = a->pid;
+                info.ownerName = a->name;
+                info.name = w->title();
+                info.bounds = w->frame.value_or(QRectF());
+                info.onScreen = visible;
+                out << info;
+            }
+        }
+        return out;
+    }
+
+    SimDesktop& m_d;
+};
+
+namespace {
+
+class SimCandidate final : public ITextCandidate {
+public:
+    explicit SimCandidate(SimLine line) : m_line(std::move(line)) {}
+    QString text() const override { return m_line.text; }
+    std::optional<QRectF> boxFor(qsizetype from, qsizetype length) const override
+    {
+        if (from < 0 || length < 0 || from + length > m_line.text.size())
+            return std::nullopt;
+        if (m_line.boxFor)
+            return m_line.boxFor(from, length);
+        const double unit = m_line.text.isEmpty() ? 0 : m_line.box.width() / double(m_line.text.size());
+        return QRectF(m_line.box.x() + unit * double(from), m_line.box.y(), unit * double(length), m_line.box.height());
+    }
+
+private:
+    SimLine m_line;
+};
+
+} // namespace
+
+class SimDesktop::Recognizer final : public ITextRecognizer {
+public:
+    explicit Recognizer(SimDesktop& d) : m_d(d) {}
+    std::optional<QList<TextCandidatePtr>> recognize(const QImage& image, const RecognitionOptions&) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        bool ok = false;
+        const quint32 number = image.text(QLatin1String(kWindowTag)).toUInt(&ok);
+        if (!ok || m_d.m_recognitionFails.contains(number))
+            return std::nullopt;
+        QList<TextCandidatePtr> out;
+        for (const SimLine& line : m_d.m_lines.value(number))
+            out << std::make_shared<SimCandidate>(line);
+        return out;
+    }
+
+private:
+    SimDesktop& m_d;
+};
+
+class SimDesktop::Workspace final : public IWorkspace {
+public:
+    explicit Workspace(SimDesktop& d) : m_d(d) {}
+
+    void relaunchSelf(std::function<void(bool)> done) override
+    {
+        {
+            std::lock_guard lock(m_d.m_mutex);
+            ++m_d.m_relaunches;
+        }
+        if (done)
+            done(true);
+    }
+    bool openUrl(const QUrl& url) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        m_d.m_openedUrls << url;
+        return true;
+    }
+    bool reveal(const QString& path) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        m_d.m_revealed << path;
+        return true;
+    }
+
+    QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        QList<RunningApplication> out;
+        for (const auto& a : m_d.m_apps)
+            if (!a->terminated && (bundleIdentifier.isEmpty() || a->bundleIdentifier == bundleIdentifier))
+                out << m_d.snapshot(*a);
+        return out;
+    }
+    std::optional<RunningApplication> runningApplication(qint64 pid) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        if (SimApp* a = m_d.app(pid))
+            return m_d.snapshot(*a);
+        return std::nullopt;
+    }
+    std::optional<RunningApplication> frontmostApplication() override
+    {
+        return runningApplication(m_d.frontmostPid());
+    }
+    bool activate(qint64 pid) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        SimApp* a = m_d.app(pid);
+        if (!a || a->terminated)
+            return false;
+        if (!a->refusesActivation) {
+            a->hidden = false;
+            m_d.setFrontmost(pid);
+        }
+        return true;
+    }
+    bool unhide(qint64 pid) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        SimApp* a = m_d.app(pid);
+        if (!a || a->terminated)
+            return false;
+        a->hidden = false;
+        return true;
+    }
+    bool terminate(qint64 pid) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        SimApp* a = m_d.app(pid);
+        if (!a || a->terminated)
+            return false;
+        if (a->onQuit)
+            a->onQuit();
+        else
+            m_d.quit(*a);
+        return true;
+    }
+    bool forceTerminate(qint64 pid) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        SimApp* a = m_d.app(pid);
+        if (!a || a->terminated)
+            return false;
+        m_d.quit(*a);
+        return true;
+    }
+    void open(const QList<QUrl>& urls, const QString& applicationPath, const OpenConfiguration& configuration, OpenDone done) override
+    {
+        std::optional<RunningApplication> result;
+        QString error;
+        {
+            std::lock_guard lock(m_d.m_mutex);
+            m_d.m_openRequests << OpenRequest{urls, applicationPath, configuration.activates};
+            QString path = applicationPath;
+            if (path.isEmpty() && !urls.isEmpty())
+                path = defaultApplication(urls.first().toLocalFile());
+            SimApp* app = nullptr;
+            for (const auto& a : m_d.m_apps)
+                if (!a->terminated && !path.isEmpty() && a->bundlePath == path)
+                    app = a.get();
+            if (!app) {
+                auto it = m_d.m_launchers.find(path);
+                if (it != m_d.m_launchers.end())
+                    app = &(*it)(m_d);
+            }
+            if (!app) {
+                error = QStringLiteral("The application cannot be opened.");
+            } else {
+                if (app->onOpen && !urls.isEmpty())
+                    app->onOpen(urls);
+                if (configuration.activates)
+                    activate(app->pid);
+                result = m_d.snapshot(*app);
+            }
+        }
+        if (done)
+            done(result, error);
+    }
+    void openApplication(const QString& applicationPath, const OpenConfiguration& configuration, OpenDone done) override
+    {
+        open({}, applicationPath, configuration, std::move(done));
+    }
+    QString defaultApplication(const QString& filePath) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        const QString name = filePath.endsWith(QLatin1Char('/')) ? filePath.chopped(1) : filePath;
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        return dot < 0 ? QString() : m_d.m_defaultApps.value(name.mid(dot + 1).toLower());
+    }
+
+private:
+    SimDesktop& m_d;
+};
+
+class SimDesktop::Extras final : public IAudioUnitCatalog, public IAudioUnitHost, public IDistributedNotifications {
+public:
+    explicit Extras(SimDesktop& d) : m_d(d) {}
+    QList<AudioComponentInfo> components(const QString& type) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        QList<AudioComponentInfo> out;
+        for (const AudioComponentInfo& c : m_d.m_audioUnits)
+            if (type.isEmpty() || c.type == type)
+                out << c;
+        return out;
+    }
+    std::unique_ptr<IHostedInstrument> instantiate(const AudioComponentInfo&, QString* error) override
+    {
+        if (error)
+            *error = QStringLiteral("hosting is not simulated yet");
+        return nullptr;
+    }
+    void post(const QString& name, const QString& object) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        m_d.m_notifications << qMakePair(name, object);
+    }
+
+private:
+    SimDesktop& m_d;
+};
+
+// ---------------------------------------------------------------- desktop
+
+SimDesktop::SimDesktop()
+    : m_accessibility(std::make_unique<Accessibility>(*this))
+    , m_input(std::make_unique<Input>(*this))
+    , m_keyMonitor(std::make_unique<KeyMonitor>(*this))
+    , m_screen(std::make_unique<Screen>(*this))
+    , m_recognizer(std::make_unique<Recognizer>(*this))
+    , m_workspace(std::make_unique<Workspace>(*this))
+    , m_extras(std::make_unique<Extras>(*this))
+{
+    auto self = std::make_unique<SimApp>();
+    self->pid = ownProcessId();
+    self->bundleIdentifier = VKApp::bundleIdentifier();
+    self->name = VKApp::nom();
+    self->launchDate = m_clock.now();
+    self->element = El(QStringLiteral("AXApplication")).title(self->name);
+    self->element->pid = self->pid;
+    m_frontmost = self->pid;
+    m_apps.push_back(std::move(self));
+    m_installed = std::make_unique<ScopedServices>(services());
+    setClock(&m_clock);
+}
+
+SimDesktop::~SimDesktop()
+{
+    setClock(nullptr);
+    m_installed.reset();
+}
+
+Services SimDesktop::services()
+{
+    Services s;
+    s.accessibility = m_accessibility.get();
+    s.input = m_input.get();
+    s.keyMonitor = m_keyMonitor.get();
+    s.screen = m_screen.get();
+    s.textRecognizer = m_recognizer.get();
+    s.audioUnitCatalog = m_extras.get();
+    s.audioUnitHost = m_extras.get();
+    s.distributedNotifications = m_extras.get();
+    s.workspace = m_workspace.get();
+    return s;
+}
+
+SimApp& SimDesktop::self()
+{
+    std::lock_guard lock(m_mutex);
+    return *m_apps.front();
+}
+
+SimApp& SimDesktop::addApp(const QString& bundleIdentifier, const QString& name, const QString& bundlePath)
+{
+    std::lock_guard lock(m_mutex);
+    auto a = std::make_unique<SimApp>();
+    a->pid = m_nextPid++;
+    a->bundleIdentifier = bundleIdentifier;
+    a->name = name;
+    a->bundlePath = bundlePath;
+    a->launchDate = m_clock.now();
+    a->element = El(QStringLiteral("AXApplication")).title(name);
+    a->element->pid = a->pid;
+    m_apps.push_back(std::move(a));
+    return *m_apps.back();
+}
+
+SimApp* SimDesktop::app(qint64 pid)
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& a : m_apps)
+        if (a->pid == pid)
+            return a.get();
+    return nullptr;
+}
+
+SimApp* SimDesktop::appByBundle(const QString& bundleIdentifier)
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& a : m_apps)
+        if (!a->terminated && a->bundleIdentifier == bundleIdentifier)
+            return a.get();
+    return nullptr;
+}
+
+void SimDesktop::quit(SimApp& app)
+{
+    std::lock_guard lock(m_mutex);
+    app.terminated = true;
+    if (m_frontmost == app.pid)
+        m_frontmost = m_apps.front()->pid;
+}
+
+qint64 SimDesktop::frontmostPid() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_frontmost;
+}
+
+void SimDesktop::setFrontmost(qint64 pid)
+{
+    std::lock_guard lock(m_mutex);
+    m_frontmost = pid;
+}
+
+NodePtr SimDesktop::addWindow(SimApp& app, NodePtr window)
+{
+    std::lock_guard lock(m_mutex);
+    window->windowNumber = m_nextWindow++;
+    app.element->add(window);
+    return window;
+}
+
+void SimDesktop::setFocus(SimApp& app, const NodePtr& node)
+{
+    std::lock_guard lock(m_mutex);
+    app.focused = node;
+}
+
+SimApp* SimDesktop::ownerOf(const Node& node)
+{
+    std::lock_guard lock(m_mutex);
+    const NodePtr r = node.root();
+    for (const auto& a : m_apps)
+        if (a->element == r)
+            return a.get();
+    return nullptr;
+}
+
+bool SimDesktop::attached(const Node& node) const
+{
+    const NodePtr r = node.root();
+    for (const auto& a : m_apps)
+        if (a->element == r)
+            return !a->terminated;
+    return false;
+}
+
+NodePtr SimDesktop::windowByNumber(quint32 number) const
+{
+    for (const auto& a : m_apps)
+        for (const NodePtr& w : a->element->children)
+            if (w->windowNumber == number)
+                return w;
+    return nullptr;
+}
+
+RunningApplication SimDesktop::snapshot(const SimApp& a) const
+{
+    RunningApplication r;
+    r.pid = a.pid;
+    r.bundleIdentifier = a.bundleIdentifier;
+    r.bundlePath = a.bundlePath;
+    r.name = a.name;
+    r.version = a.version;
+    r.active = m_frontmost == a.pid;
+    r.hidden = a.hidden;
+    r.terminated = a.terminated;
+    r.launchDate = a.launchDate;
+    return r;
+}
+
+NodePtr SimDesktop::hitTest(const QPointF& p)
+{
+    // The deepest element with a frame holding the point, in the front application
+    // first, then the others.
+    std::function<NodePtr(const NodePtr&)> deepest = [&](const NodePtr& n) -> NodePtr {
+        if (n->frame && !n->frame->contains(p))
+            return nullptr;
+        for (const NodePtr& c : n->children)
+            if (NodePtr hit = deepest(c))
+                return hit;
+        return n->frame ? n : nullptr;
+    };
+    QList<SimApp*> order;
+    for (const auto& a : m_apps)
+        if (a->pid == m_frontmost)
+            order.prepend(a.get());
+        else
+            order.append(a.get());
+    for (SimApp* a : order) {
+        if (a->terminated || a->hidden)
+            continue;
+        for (const NodePtr& c : a->element->children)
+            if (c->role() != QLatin1String("AXWindow") || c->onScreen)
+                if (NodePtr hit = deepest(c))
+                    return hit;
+    }
+    return nullptr;
+}
+
+void SimDesktop::deliverKey(const InputEvent& e)
+{
+    SimApp* front = app(m_frontmost);
+    if (!front || front->terminated)
+        return;
+    NodePtr focused = front->focused.lock();
+    if (focused && attached(*focused)) {
+        if (focused->onKey && focused->onKey(*focused, e))
+            return;
+        if (focused->editable && e.kind == EventKind::KeyDown && e.flags == 0) {
+            QString value = focused->text(ax::Value);
+            if (e.keyCode == keys::Delete && e.text.isEmpty())
+                value.chop(1);
+            else
+                value += e.text;
+            focused->attrs.insert(ax::Value, value);
+            return;
+        }
+    }
+    if (front->onKey)
+        front->onKey(*front->element, e);
+}
+
+void SimDesktop::setAccessibilityTrusted(bool trusted)
+{
+    std::lock_guard lock(m_mutex);
+    m_trusted = trusted;
+}
+
+void SimDesktop::setScreenCaptureAllowed(bool allowed)
+{
+    std::lock_guard lock(m_mutex);
+    m_screenAllowed = allowed;
+}
+
+void SimDesktop::setGrantsScreenCaptureOnRequest(bool grants)
+{
+    std::lock_guard lock(m_mutex);
+    m_grantsOnRequest = grants;
+}
+
+int SimDesktop::accessibilityPrompts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_axPrompts;
+}
+
+int SimDesktop::screenCaptureRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_screenRequests;
+}
+
+void SimDesktop::setDisplay(const QRectF& frame)
+{
+    std::lock_guard lock(m_mutex);
+    m_display = frame;
+}
+
+void SimDesktop::setRecognizedLines(const NodePtr& window, const QList<SimLine>& lines)
+{
+    std::lock_guard lock(m_mutex);
+    m_lines.insert(window->windowNumber, lines);
+}
+
+void SimDesktop::setCaptureFailure(const NodePtr& window, const QString& error)
+{
+    std::lock_guard lock(m_mutex);
+    m_captureFailures.insert(window->windowNumber, error);
+}
+
+void SimDesktop::setRecognitionFails(const NodePtr& window, bool fails)
+{
+    std::lock_guard lock(m_mutex);
+    if (fails)
+        m_recognitionFails.insert(window->windowNumber);
+    else
+        m_recognitionFails.remove(window->windowNumber);
+}
+
+int SimDesktop::captures() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_captures;
+}
+
+QList<PostedEvent> SimDesktop::events() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_events;
+}
+
+void SimDesktop::clearEvents()
+{
+    std::lock_guard lock(m_mutex);
+    m_events.clear();
+}
+
+void SimDesktop::userPressesKey(quint16 keyCode, quint64 flags)
+{
+    std::lock_guard lock(m_mutex);
+    const auto handlers = m_monitors;
+    for (const auto& h : handlers)
+        h(KeyDownSeen{keyCode, flags, 0});
+}
+
+void SimDesktop::registerLauncher(const QString& applicationPath, std::function<SimApp&(SimDesktop&)> launch)
+{
+    std::lock_guard lock(m_mutex);
+    m_launchers.insert(applicationPath, std::move(launch));
+}
+
+void SimDesktop::setDefaultApplication(const QString& suffix, const QString& applicationPath)
+{
+    std::lock_guard lock(m_mutex);
+    m_defaultApps.insert(suffix.toLower(), applicationPath);
+}
+
+QList<OpenRequest> SimDesktop::openRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_openRequests;
+}
+
+QList<QUrl> SimDesktop::openedUrls() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_openedUrls;
+}
+
+QStringList SimDesktop::revealed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_revealed;
+}
+
+int SimDesktop::relaunches() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_relaunches;
+}
+
+QList<QPair<QString, QString>> SimDesktop::notifications() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_notifications;
+}
+
+void SimDesktop::setAudioUnits(const QList<AudioComponentInfo>& components)
+{
+    std::lock_guard lock(m_mutex);
+    m_audioUnits = components;
+}
+
+} // namespace tt::sim

@@ -1,0 +1,295 @@
+#pragma once
+
+// A simulated desktop for tests: applications with process ids, bundle identifiers
+// and windows; accessibility trees built in C++ whose elements react to actions,
+// writes and events through handlers; a log of every posted event with the
+// application that was in front; scripted text-recognition lines per window;
+// permissions a test grants or refuses; all on a tt::VirtualClock.
+//
+//   tt::sim::SimDesktop desk;            // installs itself and its virtual clock
+//   auto& app = desk.addApp("com.example.app", "Example");
+//   auto win = desk.addWindow(app, sim::El("AXWindow").title("Main").frame({0, 0, 800, 600})
+//                  .add(sim::El("AXButton").title("OK").onPress([&](sim::Node&) { ... })));
+//   ... run the code under test ...
+//   EXPECT_EQ(desk.events().size(), 3);
+//
+// Every call is thread-safe (one recursive lock for the whole desktop); handlers run
+// under that lock on the thread that caused them and must not sleep.
+
+#include "platform/clock.h"
+#include "platform/services.h"
+
+#include <QMap>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace tt::sim {
+
+class Node;
+using NodePtr = std::shared_ptr<Node>;
+class SimDesktop;
+
+// One accessibility element.
+class Node : public std::enable_shared_from_this<Node> {
+public:
+    using Action = std::function<AxStatus(Node&)>;
+    using Setter = std::function<AxStatus(Node&, const QString& name, const AxValue& value)>;
+    using EventHandler = std::function<void(Node&, const InputEvent&)>;
+    using KeyHandler = std::function<bool(Node&, const InputEvent&)>;
+
+    QMap<QString, AxValue> attrs;      // stored attributes (role, title, value ...)
+    std::optional<QRectF> frame;       // gives AXPosition and AXSize
+    QList<NodePtr> children;
+    std::weak_ptr<Node> parent;
+    QSet<QString> settable;            // attributes a write simply stores
+    QMap<QString, Action> actions;
+    Setter onSet;                      // decides every write when set
+    EventHandler onClick;              // a left click (button up) inside the frame
+    EventHandler onScroll;             // a wheel event with the pointer inside the frame
+    KeyHandler onKey;                  // key events while focused; true when consumed
+    bool editable = false;             // a text field: typed text goes into AXValue
+    bool unreadable = false;           // every read fails (a stuck element)
+
+    // Windows only.
+    quint32 windowNumber = 0;
+    bool onScreen = true;
+
+    // Applications only.
+    qint64 pid = 0;
+
+    QString role() const;
+    QString title() const;
+    QString text(const QString& attribute) const;
+    AxValue get(const QString& attribute) const;
+    void set(const QString& attribute, const AxValue& value);
+
+    // Children: add() attaches, remove() detaches (the node then counts as vanished).
+    NodePtr add(NodePtr child);
+    void removeChild(const NodePtr& child);
+    void detach();
+    NodePtr root() const;
+
+    // First descendant (self included) with that role and title; null when none.
+    NodePtr find(const QString& role, const QString& title = {}) const;
+    QList<NodePtr> findAll(const QString& role) const;
+
+    int presses = 0;                   // AXPress actions performed
+};
+
+// Builds a node fluently; converts to NodePtr.
+class El {
+public:
+    explicit El(const QString& role);
+    El& subrole(const QString& s);
+    El& title(const QString& s);
+    El& description(const QString& s);
+    El& help(const QString& s);
+    El& value(const AxValue& v);
+    El& attr(const QString& name, const AxValue& v);
+    El& frame(const QRectF& r);
+    El& settable(const QString& name);
+    El& action(const QString& name, Node::Action a);
+    // AXPress that runs fn and succeeds.
+    El& onPress(std::function<void(Node&)> fn);
+    El& onSet(Node::Setter s);
+    El& onClick(Node::EventHandler h);
+    El& onScroll(Node::EventHandler h);
+    El& onKey(Node::KeyHandler h);
+    El& editable();
+    El& unreadable();
+    El& add(const El& child);
+    El& add(NodePtr child);
+
+    NodePtr node() const { return m_node; }
+    operator NodePtr() const { return m_node; }
+
+private:
+    NodePtr m_node;
+};
+
+// A tree described as JSON, for scenes kept as data:
+//   {"role": "AXWindow", "subrole": "AXDialog", "title": "…", "description": "…",
+//    "help": "…", "value": "text" | 12 | true, "frame": [x, y, width, height],
+//    "attributes": {"AXMenuItemMarkChar": "✓"}, "editable": true,
+//    "actions": ["AXPress"], "children": [ … ]}
+// Listed actions succeed and are counted (Node::presses for AXPress); handlers are
+// added afterwards in C++ (Node::find). Null with a reason when the text is not
+// such a tree.
+NodePtr fromJson(const QByteArray& json, QString* error = nullptr);
+
+// The handle of a node, as the accessibility service gives it.
+AxElement handle(const NodePtr& node);
+// The node of a handle (null for a null or foreign handle).
+NodePtr nodeOf(const AxElement& element);
+
+struct SimApp {
+    qint64 pid = 0;
+    QString bundleIdentifier;
+    QString name;
+    QString bundlePath;
+    QString version;
+    QDateTime launchDate;
+    bool hidden = false;
+    bool terminated = false;
+    bool refusesActivation = false;    // activate() is accepted but nothing comes forward
+    bool unresponsive = false;         // every accessibility read times out
+    double messagingTimeout = 0;       // last time-out set on its application element
+    NodePtr element;                   // role AXApplication
+    std::weak_ptr<Node> focused;       // AXFocusedUIElement
+    Node::KeyHandler onKey;            // keys not consumed by the focused element
+    std::function<void(const QList<QUrl>&)> onOpen;
+    std::function<void()> onQuit;
+};
+
+// One event as posted, with the frontmost application at that moment.
+struct PostedEvent {
+    InputEvent event;
+    qint64 frontmostPid = 0;
+    qint64 atMs = 0;                   // virtual time
+};
+
+// A line of text the recogniser answers for a window.
+struct SimLine {
+    QString text;
+    QRectF box = QRectF(0.1, 0.45, 0.8, 0.1); // normalised, origin bottom left
+    // Box of a range; by default the line's box cut in equal parts per UTF-16 unit.
+    std::function<std::optional<QRectF>(qsizetype from, qsizetype length)> boxFor;
+};
+
+struct OpenRequest {
+    QList<QUrl> urls;
+    QString applicationPath;
+    bool activates = true;
+};
+
+class SimDesktop {
+public:
+    // Makes the desktop, its own application (this process) in front, and installs
+    // every service and the virtual clock until destruction.
+    SimDesktop();
+    ~SimDesktop();
+    SimDesktop(const SimDesktop&) = delete;
+    SimDesktop& operator=(const SimDesktop&) = delete;
+
+    VirtualClock& clock() { return m_clock; }
+    std::recursive_mutex& mutex() const { return m_mutex; }
+
+    // Applications.
+    SimApp& self();
+    SimApp& addApp(const QString& bundleIdentifier, const QString& name, const QString& bundlePath = {});
+    SimApp* app(qint64 pid);
+    SimApp* appByBundle(const QString& bundleIdentifier);
+    void quit(SimApp& app);
+    qint64 frontmostPid() const;
+    void setFrontmost(qint64 pid);
+
+    // Windows and focus.
+    NodePtr addWindow(SimApp& app, NodePtr window);
+    void setFocus(SimApp& app, const NodePtr& node);
+    SimApp* ownerOf(const Node& node);
+
+    // Permissions.
+    void setAccessibilityTrusted(bool trusted);
+    void setScreenCaptureAllowed(bool allowed);
+    // Whether the user grants screen capture when asked (takes effect for later checks).
+    void setGrantsScreenCaptureOnRequest(bool grants);
+    int accessibilityPrompts() const;
+    int screenCaptureRequests() const;
+
+    // Screen and recognition.
+    void setDisplay(const QRectF& frame);
+    void setRecognizedLines(const NodePtr& window, const QList<SimLine>& lines);
+    void setCaptureFailure(const NodePtr& window, const QString& error);
+    void setRecognitionFails(const NodePtr& window, bool fails);
+    int captures() const;
+
+    // Events.
+    QList<PostedEvent> events() const;
+    void clearEvents();
+    // The user presses a key on the real keyboard (source process 0).
+    void userPressesKey(quint16 keyCode, quint64 flags = 0);
+
+    // Workspace.
+    // What opening with an application path does: launches (or finds) the application.
+    void registerLauncher(const QString& applicationPath, std::function<SimApp&(SimDesktop&)> launch);
+    void setDefaultApplication(const QString& suffix, const QString& applicationPath);
+    QList<OpenRequest> openRequests() const;
+    QList<QUrl> openedUrls() const;
+    QStringList revealed() const;
+    int relaunches() const;
+
+    // Distributed notifications posted, as (name, object).
+    QList<QPair<QString, QString>> notifications() const;
+
+    // Audio Units.
+    void setAudioUnits(const QList<AudioComponentInfo>& components);
+
+    // The service adapters (installed by the constructor).
+    Services services();
+
+private:
+    class Accessibility;
+    class Input;
+    class KeyMonitor;
+    class Screen;
+    class Recognizer;
+    class Workspace;
+    class Extras;
+    friend class Accessibility;
+    friend class Input;
+    friend class KeyMonitor;
+    friend class Screen;
+    friend class Recognizer;
+    friend class Workspace;
+    friend class Extras;
+
+    NodePtr hitTest(const QPointF& p);
+    RunningApplication snapshot(const SimApp& app) const;
+    bool attached(const Node& node) const;
+    NodePtr windowByNumber(quint32 number) const;
+    void deliverKey(const InputEvent& e);
+
+    mutable std::recursive_mutex m_mutex;
+    VirtualClock m_clock;
+    std::vector<std::unique_ptr<SimApp>> m_apps;
+    qint64 m_nextPid = 501;
+    quint32 m_nextWindow = 100;
+    qint64 m_frontmost = 0;
+    bool m_trusted = true;
+    bool m_screenAllowed = true;
+    bool m_grantsOnRequest = false;
+    int m_axPrompts = 0;
+    int m_screenRequests = 0;
+    int m_captures = 0;
+    QRectF m_display = QRectF(0, 0, 1920, 1080);
+    QMap<quint32, QList<SimLine>> m_lines;
+    QMap<quint32, QString> m_captureFailures;
+    QSet<quint32> m_recognitionFails;
+    QList<PostedEvent> m_events;
+    QPointF m_pointer;
+    QMap<int, IKeyMonitor::Handler> m_monitors;
+    int m_nextMonitor = 1;
+    QMap<QString, std::function<SimApp&(SimDesktop&)>> m_launchers;
+    QMap<QString, QString> m_defaultApps;
+    QList<OpenRequest> m_openRequests;
+    QList<QUrl> m_openedUrls;
+    QStringList m_revealed;
+    int m_relaunches = 0;
+    QList<QPair<QString, QString>> m_notifications;
+    QList<AudioComponentInfo> m_audioUnits;
+
+    std::unique_ptr<Accessibility> m_accessibility;
+    std::unique_ptr<Input> m_input;
+    std::unique_ptr<KeyMonitor> m_keyMonitor;
+    std::unique_ptr<Screen> m_screen;
+    std::unique_ptr<Recognizer> m_recognizer;
+    std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<Extras> m_extras;
+    std::unique_ptr<ScopedServices> m_installed;
+    IClock* m_previousClock = nullptr;
+};
+
+} // namespace tt::sim

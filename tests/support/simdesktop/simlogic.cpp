@@ -1,0 +1,337 @@
+#include "simdesktop/simlogic.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tt::sim {
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString kMenuBar = QStringLiteral("AXMenuBar");
+const QString kBarItem = QStringLiteral("AXMenuBarItem");
+const QString kMenu = QStringLiteral("AXMenu");
+const QString kItem = QStringLiteral("AXMenuItem");
+const QString kWindow = QStringLiteral("AXWindow");
+const QString kButton = QStringLiteral("AXButton");
+const QString kCheck = QStringLiteral("\u2713");
+} // namespace
+
+SimLogic::SimLogic(SimDesktop& desktop, Options options)
+    : m_desktop(desktop)
+    , m_options(std::move(options))
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_app = &m_desktop.addApp(BundleId, QStringLiteral("Logic Pro"), m_options.bundlePath);
+    m_app->version = m_options.version;
+    m_menuBar = m_app->element->add(El(kMenuBar));
+
+    barItem(QStringLiteral("Logic Pro"));
+    addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
+                L3(QStringLiteral("Nouveau…"), QStringLiteral("New…"), QStringLiteral("Nuevo…")));
+    addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
+                L3(QStringLiteral("Enregistrer"), QStringLiteral("Save"), QStringLiteral("Guardar")),
+                [this](Node&) { save(); });
+    addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
+                L3(QStringLiteral("Fermer le projet"), QStringLiteral("Close Project"), QStringLiteral("Cerrar proyecto")),
+                [this](Node&) { closeProject(); });
+    addMenuItem(L3(QStringLiteral("Piste"), QStringLiteral("Track"), QStringLiteral("Pista")),
+                L3(QStringLiteral("Nouvelle piste d’instrument logiciel"), QStringLiteral("New Software Instrument Track"),
+                   QStringLiteral("Nueva pista de instrumento de software")));
+    addMenuItem(L3(QStringLiteral("Piste"), QStringLiteral("Track"), QStringLiteral("Pista")),
+                L3(QStringLiteral("Attribuer une couleur de piste…"), QStringLiteral("Assign Track Color…"),
+                   QStringLiteral("Asignar color de pista…")));
+    m_libraryItem = addMenuItem(L3(QStringLiteral("Présentation"), QStringLiteral("View"), QStringLiteral("Visualización")),
+                                L3(QStringLiteral("Afficher la bibliothèque"), QStringLiteral("Show Library"), QStringLiteral("Mostrar biblioteca")),
+                                [this](Node&) { setLibraryShown(!m_libraryShown); });
+    barItem(L3(QStringLiteral("Fenêtre"), QStringLiteral("Window"), QStringLiteral("Ventana")));
+    setLibraryShown(false);
+
+    m_app->onKey = [this](Node&, const InputEvent& e) {
+        if (e.kind == EventKind::KeyDown && e.keyCode == keys::S && e.flags == keys::CommandFlag)
+            save();
+        else if (e.kind == EventKind::KeyDown && e.keyCode == keys::Escape)
+            closePopups();
+        return true;
+    };
+    m_app->onOpen = [this](const QList<QUrl>& urls) {
+        const QString path = urls.first().toLocalFile();
+        openProject(QFileInfo(path).completeBaseName(), path);
+    };
+
+    if (m_options.projectOpen)
+        openProject(m_options.projectName, m_options.packagePath);
+}
+
+QString SimLogic::L3(const QString& fr, const QString& en, const QString& es) const
+{
+    switch (m_options.language) {
+    case Language::French: return fr;
+    case Language::English: return en;
+    case Language::Spanish: return es;
+    }
+    return en;
+}
+
+NodePtr SimLogic::barItem(const QString& title)
+{
+    for (const NodePtr& c : m_menuBar->children)
+        if (c->title() == title)
+            return c;
+    NodePtr bar = m_menuBar->add(El(kBarItem).title(title));
+    bar->add(El(kMenu).title(title));
+    return bar;
+}
+
+NodePtr SimLogic::menu(const QString& barTitle) const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    for (const NodePtr& c : m_menuBar->children)
+        if (c->title() == barTitle)
+            for (const NodePtr& m : c->children)
+                if (m->role() == kMenu)
+                    return m;
+    return nullptr;
+}
+
+NodePtr SimLogic::item(const QStringList& path) const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (path.isEmpty())
+        return nullptr;
+    NodePtr current = menu(path.first());
+    NodePtr found;
+    for (qsizetype i = 1; i < path.size() && current; ++i) {
+        found = nullptr;
+        for (const NodePtr& c : current->children)
+            if (c->role() == kItem && c->title() == path[i])
+                found = c;
+        if (!found)
+            return nullptr;
+        current = nullptr;
+        for (const NodePtr& c : found->children)
+            if (c->role() == kMenu)
+                current = c;
+    }
+    return found;
+}
+
+NodePtr SimLogic::makeItem(const QString& title, const QString& barTitle, std::function<void(Node&)> onPress)
+{
+    const QString label = barTitle + QStringLiteral(" > ") + title;
+    return El(kItem).title(title).attr(ax::Enabled, true).onPress([this, label, onPress](Node& n) {
+        m_pressed << label;
+        if (onPress)
+            onPress(n);
+    });
+}
+
+NodePtr SimLogic::addMenuItem(const QString& barTitle, const QString& title, std::function<void(Node&)> onPress)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    NodePtr bar = barItem(barTitle);
+    NodePtr m = menu(barTitle);
+    return m->add(makeItem(title, barTitle, std::move(onPress)));
+}
+
+void SimLogic::setLibraryShown(bool shown)
+{
+    m_libraryShown = shown;
+    m_libraryItem->attrs.insert(ax::MenuItemMarkChar, shown ? AxValue(kCheck) : AxValue());
+    if (!shown)
+        m_libraryItem->attrs.remove(ax::MenuItemMarkChar);
+}
+
+void SimLogic::rebuildWindowMenu()
+{
+    const QString title = L3(QStringLiteral("Fenêtre"), QStringLiteral("Window"), QStringLiteral("Ventana"));
+    NodePtr m = menu(title);
+    m->children.clear();
+    for (const NodePtr& w : m_app->element->children) {
+        const QString t = w->title();
+        if (w->role() == kWindow && t.endsWith(QStringLiteral(" - ") + L3(QStringLiteral("Pistes"), QStringLiteral("Tracks"), QStringLiteral("Pistas")))) {
+            std::weak_ptr<Node> weak = w;
+            m->add(makeItem(t, title, [this, weak](Node&) {
+                if (NodePtr win = weak.lock()) {
+                    win->onScreen = true;
+                    win->attrs.insert(ax::Main, true);
+                }
+            }));
+        }
+    }
+}
+
+void SimLogic::openProject(const QString& name, const QString& packagePath)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_project = name;
+    m_package = packagePath;
+    if (!packagePath.isEmpty()) {
+        const QString data = packagePath + QStringLiteral("/Alternatives/000/ProjectData");
+        QDir().mkpath(QFileInfo(data).absolutePath());
+        if (!QFileInfo::exists(data)) {
+            QFile f(data);
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write("gnoS");
+                f.flush();
+                f.setFileTime(m_desktop.clock().now(), QFileDevice::FileModificationTime);
+            }
+        }
+    }
+    const QString title = name + QStringLiteral(" - ") + L3(QStringLiteral("Pistes"), QStringLiteral("Tracks"), QStringLiteral("Pistas"));
+    NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({8, 28, 14, 14});
+    m_tracksWindow = m_desktop.addWindow(*m_app, El(kWindow)
+                                                     .subrole(QStringLiteral("AXStandardWindow"))
+                                                     .title(title)
+                                                     .frame({0, 25, 1440, 875})
+                                                     .attr(ax::Main, true)
+                                                     .attr(ax::CloseButton, handle(close))
+                                                     .add(close));
+    std::weak_ptr<Node> weak = m_tracksWindow;
+    close->actions.insert(ax::Press, [this, weak](Node&) {
+        if (NodePtr w = weak.lock())
+            w->detach();
+        rebuildWindowMenu();
+        return AxStatus::Success;
+    });
+    rebuildWindowMenu();
+}
+
+void SimLogic::closeProject()
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (m_project.isEmpty())
+        return;
+    const QString prefix = m_project;
+    const auto windows = m_app->element->children;
+    for (const NodePtr& w : windows)
+        if (w->role() == kWindow && w->title().startsWith(prefix))
+            w->detach();
+    m_tracksWindow = nullptr;
+    m_project.clear();
+    rebuildWindowMenu();
+}
+
+void SimLogic::save()
+{
+    std::lock_guard lock(m_desktop.mutex());
+    ++m_saves;
+    if (m_package.isEmpty())
+        return;
+    const QString data = m_package + QStringLiteral("/Alternatives/000/ProjectData");
+    const QString bak = data + QStringLiteral(".bak");
+    QFile::copy(data, bak);
+    VirtualClock& clock = m_desktop.clock();
+    clock.schedule(200ms, [data, &clock, n = m_saves] {
+        QFile f(data);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write("gnoS");
+            f.write(QByteArray::number(n));
+            f.flush();
+            f.setFileTime(clock.now(), QFileDevice::FileModificationTime);
+        }
+    });
+    clock.schedule(400ms, [bak] { QFile::remove(bak); });
+}
+
+NodePtr SimLogic::showMixer()
+{
+    const QString title = m_project + QStringLiteral(" - ") + L3(QStringLiteral("Table de mixage"), QStringLiteral("Mixer"), QStringLiteral("Mezclador"));
+    return m_desktop.addWindow(*m_app, El(kWindow).subrole(QStringLiteral("AXStandardWindow")).title(title).frame({40, 80, 1200, 600}));
+}
+
+NodePtr SimLogic::addPluginWindow(const QString& title)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({208, 128, 14, 14});
+    NodePtr window = El(kWindow)
+                         .subrole(QStringLiteral("AXStandardWindow"))
+                         .title(title)
+                         .frame({200, 100, 700, 500})
+                         .attr(ax::CloseButton, handle(close))
+                         .add(close)
+                         .add(El(QStringLiteral("AXGroup")).add(El(kButton).title(L3(QStringLiteral("Comparer"), QStringLiteral("Compare"), QStringLiteral("Comparar")))));
+    std::weak_ptr<Node> weak = window;
+    close->actions.insert(ax::Press, [weak](Node&) {
+        if (NodePtr w = weak.lock())
+            w->detach();
+        return AxStatus::Success;
+    });
+    return m_desktop.addWindow(*m_app, window);
+}
+
+NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    El alert = El(kWindow).subrole(subrole).title(QString()).frame({500, 300, 460, 200});
+    for (const QString& t : texts)
+        alert.add(El(QStringLiteral("AXStaticText")).value(t));
+    NodePtr window = alert.node();
+    std::weak_ptr<Node> weak = window;
+    for (const QString& b : buttons)
+        alert.add(El(kButton).title(b).onPress([this, weak, b](Node&) {
+            m_alertAnswers << b;
+            if (NodePtr w = weak.lock())
+                w->detach();
+        }));
+    return m_desktop.addWindow(*m_app, window);
+}
+
+NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    NodePtr popup = El(kMenu).frame({300, 200, 240, 24.0 * (items.size() + 1)});
+    std::weak_ptr<Node> weakPopup = popup;
+    auto choose = [this, weakPopup](const QString& title) {
+        m_chosen << title;
+        if (NodePtr p = weakPopup.lock())
+            p->detach();
+    };
+    NodePtr field;
+    if (withSearchField) {
+        field = El(QStringLiteral("AXTextField")).subrole(QStringLiteral("AXSearchField")).editable().frame({304, 202, 232, 20});
+        auto highlighted = std::make_shared<bool>(false);
+        field->onKey = [this, weakPopup, highlighted, choose](Node& f, const InputEvent& e) {
+            if (e.kind != EventKind::KeyDown || !e.text.isEmpty())
+                return false;
+            if (e.keyCode == keys::Down) {
+                *highlighted = true;
+                return true;
+            }
+            if (e.keyCode == keys::Return && *highlighted) {
+                const QString wanted = f.text(ax::Value).toLower();
+                if (NodePtr p = weakPopup.lock())
+                    for (const NodePtr& c : p->children)
+                        if (c->role() == kItem && c->title().toLower().contains(wanted)) {
+                            choose(c->title());
+                            break;
+                        }
+                return true;
+            }
+            if (e.keyCode == keys::Escape) {
+                closePopups();
+                return true;
+            }
+            return false;
+        };
+        popup->add(field);
+    }
+    for (const QString& t : items)
+        popup->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
+    m_app->element->add(popup);
+    if (field)
+        m_app->focused = field;
+    return popup;
+}
+
+void SimLogic::closePopups()
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const auto children = m_app->element->children;
+    for (const NodePtr& c : children)
+        if (c->role() == kMenu)
+            c->detach();
+}
+
+} // namespace tt::sim

@@ -1,0 +1,103 @@
+#pragma once
+
+// A small Logic Pro on the simulated desktop, with what the automation relies on:
+// the application element, the tracks window "<project> - Pistes/Tracks/Pistas",
+// a menu bar in French, English or Spanish (menus held while closed, items that
+// press, check marks), the Window menu listing the open projects' tracks windows,
+// a pop-up menu with a search field, alerts, plug-in windows with a Compare
+// control, and the project package whose "Alternatives/000/ProjectData" is
+// rewritten on save.
+//
+// Later behaviour is added Part by Part: a test reaches every node and may add its
+// own items (addMenuItem) and handlers.
+
+#include "simdesktop/simdesktop.h"
+
+namespace tt::sim {
+
+class SimLogic {
+public:
+    enum class Language { French, English, Spanish };
+
+    struct Options {
+        Language language = Language::English;
+        QString projectName = QStringLiteral("Essai");
+        QString packagePath;            // the project package; empty: none on disk
+        bool projectOpen = true;        // a project (and its tracks window) is open
+        QString bundlePath = QStringLiteral("/Applications/Logic Pro.app");
+        QString version = QStringLiteral("11.1");
+    };
+
+    static inline const QString BundleId = QStringLiteral("com.apple.logic10");
+
+    SimLogic(SimDesktop& desktop, Options options);
+
+    SimApp& app() { return *m_app; }
+    qint64 pid() const { return m_app->pid; }
+    Language language() const { return m_options.language; }
+
+    // The text of a label in the interface language: L3("Fichier", "File", "Archivo").
+    QString L3(const QString& fr, const QString& en, const QString& es) const;
+
+    NodePtr menuBar() const { return m_menuBar; }
+    // The menu (role AXMenu) under a menu bar title; null when none.
+    NodePtr menu(const QString& barTitle) const;
+    // The item at a path of titles in the interface language; null when none.
+    NodePtr item(const QStringList& path) const;
+    // Adds an item to the menu of a bar title (created when missing).
+    NodePtr addMenuItem(const QString& barTitle, const QString& title, std::function<void(Node&)> onPress = {});
+
+    // Project.
+    void openProject(const QString& name, const QString& packagePath = {});
+    void closeProject();
+    NodePtr tracksWindow() const { return m_tracksWindow; }
+    QString projectName() const { return m_project; }
+    // Saves: "ProjectData.bak" appears, the data file is rewritten 200 ms later
+    // and the ".bak" removed 400 ms later. The data file's dates are virtual times,
+    // from its creation on.
+    void save();
+    int saves() const { return m_saves; }
+
+    // Windows.
+    NodePtr showMixer();
+    NodePtr addPluginWindow(const QString& title);
+    // An alert (untitled window of subrole AXDialog): static texts and buttons;
+    // pressing a button closes it and records the title.
+    NodePtr showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole = QStringLiteral("AXDialog"));
+    QStringList alertAnswers() const { return m_alertAnswers; }
+
+    // Pop-up menu (an AXMenu child of the application element). With a search
+    // field, the field takes the focus; typing filters, Down then Return chooses
+    // the first hit. Escape closes it.
+    NodePtr openPopup(const QStringList& items, bool withSearchField);
+    void closePopups();
+    QStringList chosen() const { return m_chosen; }
+
+    // Library toggle (View menu), checked while shown.
+    bool libraryShown() const { return m_libraryShown; }
+
+    // Every menu item pressed, as its path of titles joined with " > ".
+    QStringList pressed() const { return m_pressed; }
+
+private:
+    NodePtr makeItem(const QString& title, const QString& barTitle, std::function<void(Node&)> onPress);
+    NodePtr barItem(const QString& title);
+    void rebuildWindowMenu();
+    void setLibraryShown(bool shown);
+
+    SimDesktop& m_desktop;
+    Options m_options;
+    SimApp* m_app = nullptr;
+    NodePtr m_menuBar;
+    NodePtr m_tracksWindow;
+    NodePtr m_libraryItem;
+    QString m_project;
+    QString m_package;
+    bool m_libraryShown = false;
+    int m_saves = 0;
+    QStringList m_pressed;
+    QStringList m_alertAnswers;
+    QStringList m_chosen;
+};
+
+} // namespace tt::sim
