@@ -246,6 +246,7 @@ QByteArray patchStripBody(int version, qint64 size, quint8 seed)
     if (size <= 0)
         size = patchStripSize(version);
     QByteArray b = pattern(size, seed);
+    setByte(b, 4, 'C');
     setByte(b, 26, quint8(version));
     setByte(b, 28, 10);
     setByte(b, 30, 20);

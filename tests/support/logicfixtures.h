@@ -134,7 +134,7 @@ private:
 // Size of a patch strip of each version that fits a kStripSize project strip.
 qint64 patchStripSize(int version);
 
-// A patch strip: version at 26, 10 at 28, 20 at 30, 0xFF at end − 49.
+// A patch strip: "C" at 4, version at 26, 10 at 28, 20 at 30, 0xFF at end − 49.
 QByteArray patchStripBody(int version, qint64 size = 0, quint8 seed = 0x30);
 
 struct PatchSpec {
