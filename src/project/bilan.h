@@ -14,14 +14,14 @@ namespace ProjetDirect {
 // fills the fields it owns; the others stay empty.
 struct Bilan {
     qint64 pistes = 0;             // patches put into tracks (loaded, or named)
-    QStringList ignores;           // patches that did not get a track
+    QStringList ignores = {};           // patches that did not get a track
     double duree = 0;              // seconds, start of the build to the end of the write
-    QStringList restes;            // free tracks left unused (numbered skeletons)
-    std::set<QString> pleines;     // banks or stack labels whose stack was too small
+    QStringList restes = {};            // free tracks left unused (numbered skeletons)
+    std::set<QString> pleines = {};     // banks or stack labels whose stack was too small
     qint64 empruntees = 0;         // tracks or sub-stacks borrowed to make room
-    QString reserve;               // name of the reserve stack's main track
-    QString squelette;             // skeleton used, without ".logicx"
-    std::set<QString> sansSousPile; // banks placed without a sub-stack of their own
+    QString reserve = {};               // name of the reserve stack's main track
+    QString squelette = {};             // skeleton used, without ".logicx"
+    std::set<QString> sansSousPile = {}; // banks placed without a sub-stack of their own
 
     friend bool operator==(const Bilan&, const Bilan&) = default;
 };
