@@ -48,6 +48,16 @@ qint64 numeroTranche(const Morceau& m)
     return m.h.size() >= 14 ? u32(m.h, 10) : -1;
 }
 
+bool estPisteInstrument(const Morceau& trak)
+{
+    return trak.est(Tag::trak) && trak.b.size() >= kTrakMin && trak.h.size() >= 10 && u32(trak.h, 6) == 4;
+}
+
+qint64 enviDePiste(const Morceau& trak) { return trak.b.size() >= 12 ? u32(trak.b, 8) : -1; }
+qint64 positionPiste(const Morceau& trak) { return trak.h.size() >= 18 ? u32(trak.h, 14) : -1; }
+qint64 niveauPiste(const Morceau& trak) { return trak.b.size() >= 15 ? quint8(trak.b.at(14)) : -1; }
+bool estTetePile(const Morceau& trak) { return trak.b.size() >= 41 && (quint8(trak.b.at(40)) & 0x40); }
+
 std::optional<qint64> cleEnvi(const Morceau& envi)
 {
     const QByteArray& b = envi.b;
@@ -170,9 +180,7 @@ const QStringList& motsReserve()
 
 bool estReserve(const Morceau& trak, const QHash<qint64, MorceauPtr>& envis)
 {
-    if (trak.b.size() < 12)
-        return false;
-    const MorceauPtr envi = envis.value(u32(trak.b, 8));
+    const MorceauPtr envi = envis.value(enviDePiste(trak));
     if (!envi)
         return false;
     const QString nom = LogicNom::fold(nomEnvi(*envi));

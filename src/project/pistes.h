@@ -46,6 +46,14 @@ QString nomEnvi(const Morceau& envi);
 // Channel-strip and plug-in number (header 10..13).
 qint64 numeroTranche(const Morceau& m);
 
+// Trak fields. An instrument track is a Trak of at least 48 body bytes whose
+// header 6..9 holds 4; the other accessors answer -1 (or false) on a body too short.
+bool estPisteInstrument(const Morceau& trak);
+qint64 enviDePiste(const Morceau& trak);    // body 8..11: its Envi's object number
+qint64 positionPiste(const Morceau& trak);  // header 14..17: place in the track list
+qint64 niveauPiste(const Morceau& trak);    // body 14: 0 top level, 1 in a stack, …
+bool estTetePile(const Morceau& trak);      // body 40 bit 0x40: main track of a stack
+
 // The Envis by key, and the free strips in file order: AuCO strips of at least 131
 // bytes whose body byte 4 is "C", whose number is the key of an Envi and that own
 // no plug-in state.

@@ -174,6 +174,31 @@ TEST(EstReserve, ReserveWordsAnywhereInTheFoldedName)
     EXPECT_FALSE(estReserve(*fx::chunk(Tag::trak, fx::header(), "short"), enviParObjet(b.chunks())));
 }
 
+TEST(Piste, TrakFields)
+{
+    fx::ProjectBuilder b;
+    const fx::Track& head = b.addTrack(QStringLiteral("Cordes"), {.position = 7, .level = 0, .stackMain = true});
+    const fx::Track& member = b.addTrack(QStringLiteral("Violons"), {.level = 2});
+    const fx::Track& audio = b.addTrack(QStringLiteral("Audio"), {.instrument = false});
+    EXPECT_TRUE(estPisteInstrument(*head.trak));
+    EXPECT_FALSE(estPisteInstrument(*audio.trak));
+    EXPECT_FALSE(estPisteInstrument(*head.envi));
+    EXPECT_EQ(enviDePiste(*member.trak), member.object);
+    EXPECT_EQ(positionPiste(*head.trak), 7);
+    EXPECT_EQ(positionPiste(*member.trak), 1);
+    EXPECT_EQ(niveauPiste(*member.trak), 2);
+    EXPECT_TRUE(estTetePile(*head.trak));
+    EXPECT_FALSE(estTetePile(*member.trak));
+
+    const MorceauPtr shortTrak = fx::chunk(Tag::trak, fx::header({{6, 4}}), QByteArray(47, '\x40'));
+    EXPECT_FALSE(estPisteInstrument(*shortTrak));
+    EXPECT_TRUE(estTetePile(*shortTrak));
+    EXPECT_FALSE(estTetePile(*fx::chunk(Tag::trak, fx::header({{6, 4}}), QByteArray(40, '\x40'))));
+    const MorceauPtr tiny = fx::chunk(Tag::trak, fx::header(), "abc");
+    EXPECT_EQ(enviDePiste(*tiny), -1);
+    EXPECT_EQ(niveauPiste(*tiny), -1);
+}
+
 TEST(RealProjectData, RecordsOfARealProjectCanBeQueried)
 {
     const QString shared = tt::test::sharedDir();

@@ -135,7 +135,7 @@ ProjectBuilder::ProjectBuilder()
 {
 }
 
-Track& ProjectBuilder::addTrack(const QString& name, const TrackOptions& options)
+Track ProjectBuilder::addTrack(const QString& name, const TrackOptions& options)
 {
     const qint64 index = m_tracks.size();
     Track t;
@@ -152,7 +152,7 @@ Track& ProjectBuilder::addTrack(const QString& name, const TrackOptions& options
     for (qint64 p : options.plugins)
         t.plugins.push_back(plugin(t.key, p, pattern(options.pluginSize, quint8(0xA7 + p))));
     m_tracks.append(t);
-    return m_tracks.last();
+    return t;
 }
 
 ProjectBuilder& ProjectBuilder::addTracks(int n, const QString& prefix, const TrackOptions& options)

@@ -99,7 +99,8 @@ class ProjectBuilder {
 public:
     ProjectBuilder();
 
-    Track& addTrack(const QString& name, const TrackOptions& options = {});
+    // The track added (its chunks are shared with the builder, so edits show in both).
+    Track addTrack(const QString& name, const TrackOptions& options = {});
     // n tracks named "<prefix> 1" … "<prefix> n".
     ProjectBuilder& addTracks(int n, const QString& prefix = QStringLiteral("Piste"), const TrackOptions& options = {});
     ProjectBuilder& addGenM(qint64 number, qint64 enviObject = 0);
