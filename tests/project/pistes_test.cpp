@@ -195,8 +195,24 @@ TEST(Piste, TrakFields)
     EXPECT_TRUE(estTetePile(*shortTrak));
     EXPECT_FALSE(estTetePile(*fx::chunk(Tag::trak, fx::header({{6, 4}}), QByteArray(40, '\x40'))));
     const MorceauPtr tiny = fx::chunk(Tag::trak, fx::header(), "abc");
+    EXPECT_FALSE(estPisteInstrument(*tiny));
     EXPECT_EQ(enviDePiste(*tiny), -1);
     EXPECT_EQ(niveauPiste(*tiny), -1);
+}
+
+TEST(Piste, StacksFromTheFixtureKit)
+{
+    fx::ProjectBuilder b;
+    b.addStack(QStringLiteral("Cordes"), {}).addStack(QStringLiteral("Banque"), {QStringLiteral("A"), QStringLiteral("B")}, 1);
+    QList<qint64> levels;
+    QList<bool> heads;
+    for (const fx::Track& t : b.tracks()) {
+        levels << niveauPiste(*t.trak);
+        heads << estTetePile(*t.trak);
+    }
+    EXPECT_EQ(levels, (QList<qint64>{0, 1, 2, 2}));
+    EXPECT_EQ(heads, (QList<bool>{true, true, false, false}));
+    EXPECT_EQ(pistesLibres(b.chunks()).libres.size(), 4u);
 }
 
 TEST(RealProjectData, RecordsOfARealProjectCanBeQueried)

@@ -162,6 +162,20 @@ ProjectBuilder& ProjectBuilder::addTracks(int n, const QString& prefix, const Tr
     return *this;
 }
 
+ProjectBuilder& ProjectBuilder::addStack(const QString& head, const QStringList& members, quint8 level,
+                                         const TrackOptions& memberOptions)
+{
+    TrackOptions headOptions;
+    headOptions.level = level;
+    headOptions.stackMain = true;
+    addTrack(head, headOptions);
+    TrackOptions options = memberOptions;
+    options.level = quint8(level + 1);
+    for (const QString& member : members)
+        addTrack(member, options);
+    return *this;
+}
+
 ProjectBuilder& ProjectBuilder::addGenM(qint64 number, qint64 enviObject)
 {
     m_genms.push_back(genm(number, enviObject));

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <initializer_list>
@@ -103,6 +104,10 @@ public:
     Track addTrack(const QString& name, const TrackOptions& options = {});
     // n tracks named "<prefix> 1" … "<prefix> n".
     ProjectBuilder& addTracks(int n, const QString& prefix = QStringLiteral("Piste"), const TrackOptions& options = {});
+    // A Track Stack: its main track at `level` (flagged as a stack main track), then
+    // one member track per name one level deeper.
+    ProjectBuilder& addStack(const QString& head, const QStringList& members, quint8 level = 0,
+                             const TrackOptions& memberOptions = {});
     ProjectBuilder& addGenM(qint64 number, qint64 enviObject = 0);
     ProjectBuilder& add(MorceauPtr extra);
 
