@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -387,4 +388,36 @@ TEST_F(Chargement, ArticulationThatIsNoDictionaryIsIgnored)
             QStringLiteral("T"), nullptr, list, contexte);
     EXPECT_TRUE(fx::withTag(list, Tag::genm).empty());
     EXPECT_EQ(nomEnvi(*b.tracks()[0].envi), QStringLiteral("T"));
+}
+
+TEST_F(Chargement, RandomStripsLoadOrAreRefusedCleanly)
+{
+    QRandomGenerator rng(103);
+    int loaded = 0;
+    for (int round = 0; round < 200; ++round) {
+        QByteArray s(201 + rng.bounded(80), '\0');
+        for (char& c : s)
+            c = char(rng.bounded(256));
+        const int versions[] = {11, 14, 16};
+        s[26] = char(versions[rng.bounded(3)]);
+        if (rng.bounded(4))
+            s[s.size() - 49] = char(0xFF);
+        Morceaux cst{fx::chunk(Tag::auco, fx::header(), s)};
+        for (int i = rng.bounded(3); i > 0; --i)
+            cst.push_back(fx::plugin(1, rng.bounded(20), fx::pattern(rng.bounded(2) ? 76 : rng.bounded(100), quint8(i))));
+
+        fx::ProjectBuilder b;
+        b.addTrack(QStringLiteral("Piste"), {.stripSize = 131 + rng.bounded(120)});
+        Morceaux list = b.chunks();
+        Contexte ctx;
+        const QString bundle = patch(QStringLiteral("R%1").arg(round), {.rootCst = ecrire(cst)});
+        try {
+            charger(bundle, QStringLiteral("R"), rng.bounded(2) ? b.tracks()[0].strip : nullptr, list, ctx);
+            ++loaded;
+            EXPECT_EQ(at(b.tracks()[0].strip->b, 26), 14); // every accepted version lands on 14
+        } catch (const Erreur& e) {
+            EXPECT_EQ(e.cas(), Erreur::Cas::patch);
+        }
+    }
+    EXPECT_GT(loaded, 50);
 }
