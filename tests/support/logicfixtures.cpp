@@ -1,5 +1,7 @@
 #include "support/logicfixtures.h"
 
+#include "project/chargement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -122,11 +124,7 @@ MorceauPtr plugin(qint64 number, qint64 p, QByteArray body)
 
 MorceauPtr genm(qint64 number, qint64 enviObject)
 {
-    QByteArray h = hex("01 00 1E 00 00 00");
-    h += le32(number);
-    h += hex("FF FF FF FF FF FF FF FF 02 00 00 00 02 00");
-    QByteArray b = le64(36) + le32(20) + le32(enviObject) + hex("FF FF FF FF FF FF FF FF") + le32(0) + le32(0) + le32(0);
-    return chunk(Tag::genm, h, b);
+    return morceauGenM(number, enviObject, {});
 }
 
 ProjectBuilder::ProjectBuilder()
@@ -224,10 +222,7 @@ Projet ProjectBuilder::projet() const
 
 QByteArray ProjectBuilder::bytes() const
 {
-    QByteArray out = m_prefix + ecrire(chunks()) + m_tail;
-    if (out.size() >= 24)
-        poser64(out, 16, quint64(out.size() - 24));
-    return out;
+    return octetsProjet(projet());
 }
 
 QString ProjectBuilder::write(const QString& path) const

@@ -64,9 +64,11 @@ inline constexpr qint64 kStripSize = 220;
 QByteArray projectStripBody(qint64 size = kStripSize, bool receivable = true, bool routing = true);
 MorceauPtr strip(qint64 number, qint64 size = kStripSize, bool receivable = true, bool routing = true);
 
-// A plug-in state of strip `number` with value P at header 14..17.
+// A plug-in state of strip `number` with value P at header 14..17 (a 76-byte
+// body when none is given).
 MorceauPtr plugin(qint64 number, qint64 p, QByteArray body = {});
 
+// A GenM with an empty archive.
 MorceauPtr genm(qint64 number, qint64 enviObject);
 
 // --- Synthetic projects --------------------------------------------------------
@@ -119,7 +121,7 @@ public:
 
     Morceaux chunks() const;
     ProjetDirect::Projet projet() const;
-    // Prefix, chunks and tail, with the length after 24 bytes at offset 16.
+    // Prefix, chunks and tail, as a save writes them (length after 24 bytes at offset 16).
     QByteArray bytes() const;
     // Writes bytes() to a file (creating folders); returns the path.
     QString write(const QString& path) const;
