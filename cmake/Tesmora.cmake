@@ -35,6 +35,8 @@ function(tt_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TT_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared"
+    # One variable only: discovery before the test (CMake 3.25) splits a list value
+    # into separate properties. The test main makes the platform offscreen itself.
+    PROPERTIES ENVIRONMENT "TT_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared"
                TIMEOUT 120)
 endfunction()

@@ -1,0 +1,93 @@
+#pragma once
+
+// The report and the errors of every directly written project.
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <set>
+
+namespace ProjetDirect {
+
+// The report of one build. Every build starts from the empty report (Bilan{}) and
+// fills the fields it owns; the others stay empty.
+struct Bilan {
+    qint64 pistes = 0;             // patches put into tracks (loaded, or named)
+    QStringList ignores = {};           // patches that did not get a track
+    double duree = 0;              // seconds, start of the build to the end of the write
+    QStringList restes = {};            // free tracks left unused (numbered skeletons)
+    std::set<QString> pleines = {};     // banks or stack labels whose stack was too small
+    qint64 empruntees = 0;         // tracks or sub-stacks borrowed to make room
+    QString reserve = {};               // name of the reserve stack's main track
+    QString squelette = {};             // skeleton used, without ".logicx"
+    std::set<QString> sansSousPile = {}; // banks placed without a sub-stack of their own
+
+    friend bool operator==(const Bilan&, const Bilan&) = default;
+};
+
+// What every failure of a direct build can say to the user. Callers that go on
+// after a failed patch catch this base.
+class Echec : public std::exception {
+public:
+    // The text for the user, in the interface language of the moment.
+    virtual QString description() const = 0;
+    const char* what() const noexcept override;
+
+protected:
+    // The French text, kept for what().
+    mutable QByteArray m_what;
+};
+
+// The errors of the direct project writer.
+class Erreur final : public Echec {
+public:
+    enum class Cas { illisible, tropDePistes, patch, squelette };
+
+    // A project file cannot be understood; the text names what is missing or wrong.
+    static Erreur illisible(const QString& quoi);
+    // The skeleton has fewer free instrument tracks than patches (0: none left).
+    static Erreur tropDePistes(qint64 libres);
+    // A patch cannot be loaded; the text is the patch's name.
+    static Erreur patch(const QString& nom);
+    // No skeleton project is installed.
+    static Erreur squelette();
+
+    Cas cas() const { return m_cas; }
+    const QString& texte() const { return m_texte; }
+    qint64 nombre() const { return m_nombre; }
+
+    QString description() const override;
+
+    friend bool operator==(const Erreur& a, const Erreur& b)
+    {
+        return a.m_cas == b.m_cas && a.m_texte == b.m_texte && a.m_nombre == b.m_nombre;
+    }
+
+private:
+    Erreur(Cas cas, QString texte, qint64 nombre);
+
+    Cas m_cas;
+    QString m_texte;
+    qint64 m_nombre = 0;
+};
+
+// A file could not be read or written; carries the file system's message.
+class ErreurFichier final : public Echec {
+public:
+    enum class Operation { lecture, ecriture };
+
+    ErreurFichier(Operation operation, QString chemin, QString message);
+
+    Operation operation() const { return m_operation; }
+    const QString& chemin() const { return m_chemin; }
+    const QString& message() const { return m_message; }
+    QString description() const override;
+
+private:
+    Operation m_operation;
+    QString m_chemin;
+    QString m_message;
+};
+
+} // namespace ProjetDirect
