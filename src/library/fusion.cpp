@@ -59,7 +59,9 @@ QList<Patch> Bibliotheque::fusionner(const QList<Patch>& patches)
     pris.reserve(patches.size() * 2);
     for (const Patch& p : patches) {
         const QString k1 = Disques::cle(p.name);
-        const QString k2 = Disques::cle(QString(p.name).replace(code, QString()));
+        // The key without a leading code, such as "CSS " in "CSS Violins".
+        const QRegularExpressionMatch m = code.match(p.name);
+        const QString k2 = m.hasMatch() ? Disques::cle(p.name.mid(m.capturedEnd())) : k1;
         pris.insert(k1);
         pris.insert(k2);
         Patch copie = p;
