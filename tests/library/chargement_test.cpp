@@ -442,6 +442,52 @@ TEST(Charger, SeveralLoadsEachPublishAndTheLibraryEndsWithTheLast)
     EXPECT_FALSE(bib.chargement());
 }
 
+TEST(Charger, AScanGathersUserPatchesFactoryPatchesAndDiskInstrumentsInThatOrder)
+{
+    tt::test::TempHome home;
+    bundle(Bibliotheque::racineLogic(), QStringLiteral("Acme/Strings/Violins.patch"),
+           canaux({iconeDe(QStringLiteral("violon"))}));
+    const QString app = tt::applicationsPath(QStringLiteral("Logic Pro.app"));
+    bundle(app, QStringLiteral("Contents/Resources/Patches/Instrument/Strings/Cellos.patch"));
+    tt::test::IndexDisquesFaux index;
+    tt::test::InstalleIndex installe(&index);
+    index.instruments = {InstrumentDisque{QStringLiteral("/d/Violins.nki"), QStringLiteral("Kontakt"), QStringLiteral("Acme"),
+                                          QStringLiteral("Strings"), QStringLiteral("Violins"), QStringLiteral("violon"), false},
+                         InstrumentDisque{QStringLiteral("/d/Harp.nki"), QStringLiteral("Kontakt"), QStringLiteral("Acme"),
+                                          QStringLiteral("Strings"), QStringLiteral("Harp"), QStringLiteral("harpe"), false}};
+    home.write(Bibliotheque::fichierNomsBanques(), "{\"Acme\\tStrings\":\"Cordes\"}");
+
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.charger(true);
+    ASSERT_TRUE(attendre(bib, fini));
+    ASSERT_EQ(noms(bib.tous()), (QStringList{QStringLiteral("Violins"), QStringLiteral("Cellos"), QStringLiteral("Harp")}));
+    EXPECT_EQ(bib.tous()[0].bank, QStringLiteral("Cordes"));
+    EXPECT_EQ(bib.tous()[0].banqueOrigine, QStringLiteral("Strings"));
+    EXPECT_EQ(bib.tous()[0].family, QStringLiteral("violon"));
+    EXPECT_EQ(bib.tous()[1].vendor, QStringLiteral("Apple"));
+    EXPECT_EQ(bib.tous()[1].bank, QStringLiteral("Strings")); // another vendor: not renamed
+    EXPECT_EQ(bib.tous()[2].bank, QStringLiteral("Cordes"));
+    EXPECT_EQ(bib.tous()[2].source, QStringLiteral("Kontakt"));
+    EXPECT_EQ(bib.nbPatches(), 2);
+    EXPECT_EQ(bib.nbLibraries(), 1);
+    EXPECT_TRUE(QFileInfo::exists(PatchesApple::cache()));
+}
+
+TEST(Charger, ALibraryMayGoAwayDuringItsLoad)
+{
+    tt::test::TempHome home;
+    const Arbre arbre;
+    {
+        Bibliotheque bib;
+        bib.charger(true);
+    }
+    // The load ends in the background without the library; its files are whole.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lignes(QString::fromUtf8(lire(Bibliotheque::cache()))), arbre.attendu(false));
+}
+
 TEST(Recharger, AVendorTableChangeShowsWithoutAScan)
 {
     tt::test::TempHome home;
