@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QTest>
 #include <QThreadPool>
 
 #include <atomic>
@@ -419,13 +418,14 @@ TEST(Charger, EveryLoadPreparesTheKontaktTemplatesBeside)
         std::atomic<int> appels{0};
         int preparer() override { return ++appels, 0; }
     } modeles;
+    QThreadPool::globalInstance()->waitForDone(); // nothing left of earlier loads
     tt::test::InstalleModeles installe(&modeles);
     Bibliotheque bib;
     QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
     bib.charger(true);
     ASSERT_TRUE(attendre(bib, fini));
-    QTRY_COMPARE_WITH_TIMEOUT(modeles.appels.load(), 1, 10000);
     QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(modeles.appels.load(), 1);
 }
 
 TEST(Charger, SeveralLoadsEachPublishAndTheLibraryEndsWithTheLast)
