@@ -216,16 +216,3 @@ QString Bibliotheque::abreviation(const QString& texte)
     }
     return tt::text::upper(QString::fromUcs4(code.constData(), code.size()));
 }
-
-void Bibliotheque::setRechargeur(Rechargeur rechargeur)
-{
-    m_rechargeur = std::move(rechargeur);
-}
-
-void Bibliotheque::recharger()
-{
-    if (m_rechargeur)
-        setTous(m_rechargeur());
-    else
-        appliquer();
-}

@@ -139,14 +139,40 @@ public:
     // Goes back to the state before the given step, undoing every newer one too.
     void annuler(const Rangement& jusqua);
 
-    // ---- Reloading --------------------------------------------------------------
-    // What recharger() stores: the entries read again from the caches, with the
-    // vendor table in force. Until one is set, recharger() keeps the entries and
-    // only rebuilds the indexes (the folder list may have changed).
-    using Rechargeur = std::function<QList<Patch>()>;
-    void setRechargeur(Rechargeur rechargeur);
-    // Quick synchronous reload, on the calling (main) thread.
+    // ---- Loading (the user's and Logic's patches, the disk instruments) ---------
+    // Starts a load and returns at once; the load ends on the main thread, in
+    // chargementFini(). Without forcer the caches serve while the library is still
+    // empty and "bibliotheque.tsv" exists; otherwise Logic's user patch folder and
+    // the Logic application are scanned again and both caches rewritten. Loads are
+    // not serialised: each publishes its result when it ends, the last one stays.
+    void charger(bool forcer);
+    // Quick synchronous reload from the two caches, on the calling (main) thread;
+    // never scans, changes neither chargement nor message.
     void recharger();
+
+    // The text of "bibliotheque.tsv" (or of a scan) made into entries: malformed
+    // lines and entries that may not be offered are left out.
+    static QList<Patch> analyser(const QString& texte);
+    // Whether a user's Logic patch may be offered in the library.
+    static bool proposable(const Patch& patch);
+    // The scan of Logic's user patch folder, one line per patch, in the form of
+    // "bibliotheque.tsv". Reads files only; callable from any thread.
+    static QString lirePatches();
+
+    // ---- Disk instruments and bank names -----------------------------------------
+    // Marks the fingerprinted entries and appends the disk instruments, those named
+    // like a Logic patch left out unless "librariesAvecPatches" is on.
+    static QList<Patch> fusionner(const QList<Patch>& patches);
+    // Shows each bank under the name the user gave it ("noms-banques.json").
+    static QList<Patch> appliquerNomsBanques(const QList<Patch>& patches);
+    static QString fichierNomsBanques();
+    // Shows the bank banque of editeur as en from now on; a blank name, or the
+    // bank's own name, shows it under its own name again.
+    void renommerBanque(const QString& editeur, const QString& banque, const QString& en);
+    // The bank's own name when it is shown under another one.
+    std::optional<QString> nomOrigine(const QString& editeur, const QString& banque) const;
+    // Merges the disk index again into the Logic patches, without rescanning them.
+    void refusionner();
 
 Q_SIGNALS:
     void patchesChanged();
@@ -155,6 +181,8 @@ Q_SIGNALS:
     void messageChanged();
     void parFamilleChanged();
     void historiqueChanged();
+    // A load started by charger() has published its result.
+    void chargementFini();
 
 private:
     void appliquer();
@@ -176,5 +204,4 @@ private:
     QList<qsizetype> m_debutsCles{0};
     QHash<QString, QList<Patch>> m_parFamille;
     QList<Rangement> m_historique;
-    Rechargeur m_rechargeur;
 };

@@ -32,6 +32,27 @@ bool romain(const QString& word)
 
 QString cle(const QString& name)
 {
+    // Plain ASCII, the common case: letters lower-cased, digits kept, the rest
+    // dropped, as the general path below would do.
+    bool ascii = true;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        QString out;
+        out.reserve(name.size());
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if (u >= u'A' && u <= u'Z')
+                out += QChar(u + 32);
+            else if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))
+                out += c;
+        }
+        return out;
+    }
     const QString lowered = text::lower(text::nfc(name));
     QString out;
     out.reserve(lowered.size());

@@ -61,3 +61,12 @@ TEST(Noms, SiglesAndRoman)
     EXPECT_FALSE(Disques::romain(QStringLiteral("XIV2")));
     EXPECT_FALSE(Disques::romain(QString()));
 }
+
+TEST(Noms, CleOfPlainAsciiMatchesTheGeneralPath)
+{
+    // A trailing "é" sends the same text through the general path.
+    for (char16_t c = 0; c < 0x80; ++c) {
+        const QString s = QStringLiteral("a%1Z9").arg(QChar(c));
+        EXPECT_EQ(Disques::cle(s) + u8("é"), Disques::cle(s + u8("é"))) << int(c);
+    }
+}

@@ -40,28 +40,17 @@ Editeurs::Table defautAvec(std::initializer_list<std::pair<QString, QString>> ch
     return t;
 }
 
-// A library whose reload resolves the raw vendors of a fixed list with the vendor
-// table in force, as the cache reader does.
+// A library reloaded from a cache of three user patches: each reload resolves
+// their raw vendors with the vendor table in force.
 struct Fixture {
     tt::test::TempHome home;
     Bibliotheque bib;
-    QList<Patch> bruts{
-        Patch(QStringLiteral("/p/Acme/Str/Violins.patch"), QStringLiteral("Acme"), QStringLiteral("Str"),
-              QStringLiteral("Violins"), QStringLiteral("violon"), 0),
-        Patch(QStringLiteral("/p/Beta/Br/Horns.patch"), QStringLiteral("Beta"), QStringLiteral("Br"),
-              QStringLiteral("Horns"), QStringLiteral("cor"), 5),
-        Patch(QStringLiteral("/p/Albion/Low/Basses.patch"), QStringLiteral("Albion"), QStringLiteral("Low"),
-              QStringLiteral("Basses"), QStringLiteral("contrebasse"), 3),
-    };
     Fixture()
     {
-        bib.setRechargeur([this] {
-            const Editeurs::Table table = Editeurs::table();
-            QList<Patch> out = bruts;
-            for (Patch& p : out)
-                p.vendor = Editeurs::resoudre(p.vendor, table);
-            return out;
-        });
+        home.write(Bibliotheque::cache(),
+                   "@@P\t/p/Acme/Str/Violins.patch\tAcme\tStr\tViolins\tviolon\t0\n"
+                   "@@P\t/p/Beta/Br/Horns.patch\tBeta\tBr\tHorns\tcor\t5\n"
+                   "@@P\t/p/Albion/Low/Basses.patch\tAlbion\tLow\tBasses\tcontrebasse\t3");
         bib.recharger();
     }
 };

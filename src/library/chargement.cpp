@@ -1,0 +1,330 @@
+// Loading the library: the cache of the user's Logic patches ("bibliotheque.tsv"),
+// the scan of Logic's user patch folder, and the load that gathers them with the
+// factory patches and the disk instruments, off the main thread.
+
+#include "library/bibliotheque.h"
+
+#include "library/classeur.h"
+#include "library/editeurs.h"
+#include "library/noms.h"
+#include "library/patchesapple.h"
+#include "library/services.h"
+#include "platform/jsonfile.h"
+#include "platform/localisation.h"
+#include "platform/plist.h"
+#include "platform/regex.h"
+#include "platform/roots.h"
+#include "platform/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QJsonObject>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtConcurrent/qtconcurrenttask.h>
+
+namespace {
+
+const QString kMarqueur = QStringLiteral("@@P");
+const QString kSeparateurGroupe = QStringLiteral(" \u203A ");
+const QString kMesTrackStacks = QStringLiteral("Mes Track Stacks");
+
+QString lireTexte(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// ---- The user patch scan ---------------------------------------------------------
+
+// The group folders named in the hidden groups file: every text value.
+QSet<QString> lireGroupes(const QString& racine)
+{
+    QSet<QString> out;
+    const QJsonObject objet = tt::JsonFile::readObject(tt::joinPath(racine, QStringLiteral(".tesmorapatch-groupes.json")));
+    for (auto it = objet.begin(); it != objet.end(); ++it) {
+        if (it.value().isString())
+            out.insert(tt::text::nfc(it.value().toString()));
+    }
+    return out;
+}
+
+// Track icon value (icon number + 4096) → family key. "bois" and
+// "orchestre_non_classe" share their icons with "flute" and "cordes", which win.
+QHash<qint64, QString> carteIcones()
+{
+    QHash<qint64, QString> out;
+    const QHash<QString, int>& icones = Classeur::icones();
+    for (auto it = icones.cbegin(); it != icones.cend(); ++it) {
+        if (it.key() == u"bois" || it.key() == u"orchestre_non_classe")
+            continue;
+        out.insert(qint64(it.value()) + 4096, it.key());
+    }
+    return out;
+}
+
+// The family of a patch from the first channel's track icon. nullopt when the
+// patch holds several channel strips and is no instrument to offer.
+std::optional<QString> familleDuPatch(const QString& bundle, const QHash<qint64, QString>& icones)
+{
+    const auto doc = tt::Plist::readFile(tt::joinPath(bundle, QStringLiteral("data.plist")));
+    if (!doc || doc->root.typeId() != QMetaType::QVariantMap)
+        return QString();
+    const QVariant canaux = doc->root.toMap().value(QStringLiteral("channels"));
+    if (canaux.typeId() != QMetaType::QVariantList)
+        return QString();
+    const QVariantList liste = canaux.toList();
+    for (const QVariant& c : liste) {
+        if (c.typeId() != QMetaType::QVariantMap)
+            return QString();
+    }
+    if (liste.size() > 1)
+        return std::nullopt;
+    if (liste.isEmpty())
+        return QString();
+    const QVariant icone = liste.first().toMap().value(QStringLiteral("Track_icon"));
+    qint64 valeur = 0;
+    if (icone.typeId() == QMetaType::LongLong) {
+        valeur = icone.toLongLong();
+    } else if (icone.typeId() == QMetaType::Double) {
+        const double d = icone.toDouble();
+        if (d != std::floor(d) || std::abs(d) > 1e15)
+            return QString();
+        valeur = static_cast<qint64>(d);
+    } else {
+        return QString();
+    }
+    return icones.value(valeur);
+}
+
+struct ScanUtilisateur {
+    QString racine;
+    QSet<QString> groupes;
+    QHash<qint64, QString> icones;
+    QString mesPatchs;
+    QStringList lignes;
+};
+
+void patchTrouve(ScanUtilisateur& scan, const QString& chemin, QStringList parties)
+{
+    if (!scan.groupes.isEmpty() && parties.size() > 2 && scan.groupes.contains(parties.first()))
+        parties.removeFirst();
+    QString vendor;
+    QString banque;
+    if (parties.size() < 2) {
+        vendor = scan.mesPatchs;
+    } else {
+        vendor = parties.at(0);
+        if (parties.size() > 2)
+            banque = parties.at(1);
+    }
+    const QString& bundle = parties.last();
+    const QString nom = bundle.left(bundle.size() - 6);
+
+    if (chemin.contains(u'\t') || chemin.contains(u'\n')) {
+        // The cache has no escaping: such a line would break every field after it.
+        qWarning("User patch left out: a tab or line feed in its path: %s", qUtf8Printable(chemin));
+        return;
+    }
+    const std::optional<QString> famille = familleDuPatch(chemin, scan.icones);
+    if (!famille)
+        return;
+    scan.lignes.append(QStringList{kMarqueur, chemin, vendor, banque, nom, *famille,
+                                   QString::number(PatchesApple::rang(*famille))}
+                           .join(u'\t'));
+}
+
+// Depth first, names in order. Hidden items, symbolic links, "_" folders, the
+// Track Stacks folder and the inside of patch bundles are never entered.
+void parcourir(ScanUtilisateur& scan, const QString& dossier, const QStringList& parties)
+{
+    const QFileInfoList entrees =
+        QDir(dossier).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& e : entrees) {
+        const QString nom = tt::text::nfc(e.fileName());
+        if (nom.startsWith(u'_'))
+            continue;
+        QStringList sous = parties;
+        sous.append(nom);
+        if (sous.first() == kMesTrackStacks)
+            continue;
+        if (e.suffix() != u"patch") {
+            parcourir(scan, e.filePath(), sous);
+            continue;
+        }
+        patchTrouve(scan, e.filePath(), sous);
+    }
+}
+
+// ---- Parsing ---------------------------------------------------------------------
+
+QString groupeDe(const QString& path, const QString& banque)
+{
+    static const QString instrument = QStringLiteral("/Instrument/");
+    const qsizetype debut = path.indexOf(instrument);
+    if (debut < 0 || banque.isEmpty())
+        return {};
+    const QStringList parties = path.mid(debut + instrument.size()).split(u'/', Qt::SkipEmptyParts);
+    qsizetype i = 0;
+    while (i < parties.size() && !tt::text::equal(parties.at(i), banque))
+        ++i;
+    if (i >= parties.size() - 2)
+        return {};
+    static const QRegularExpression numero = tt::Regex::make(QStringLiteral("^z?\\d+\\s+"));
+    QStringList groupe;
+    for (qsizetype j = i + 1; j < parties.size() - 1; ++j)
+        groupe.append(tt::text::nfc(QString(parties.at(j)).remove(numero)));
+    return groupe.join(kSeparateurGroupe);
+}
+
+// ---- The load --------------------------------------------------------------------
+
+QList<Patch> depuisLesCaches()
+{
+    QList<Patch> liste = Bibliotheque::analyser(lireTexte(Bibliotheque::cache()));
+    liste += PatchesApple::lireCache();
+    return Bibliotheque::appliquerNomsBanques(Bibliotheque::fusionner(liste));
+}
+
+QList<Patch> parUnScan()
+{
+    const QString texte = Bibliotheque::lirePatches();
+    QList<Patch> liste = Bibliotheque::analyser(texte);
+    QDir().mkpath(Bibliotheque::dossierApp());
+    if (!liste.isEmpty())
+        tt::writeFileAtomically(Bibliotheque::cache(), texte.toUtf8());
+    liste += PatchesApple::scanner();
+    return Bibliotheque::fusionner(liste);
+}
+
+} // namespace
+
+QString Bibliotheque::lirePatches()
+{
+    ScanUtilisateur scan;
+    scan.racine = racineLogic();
+    scan.groupes = lireGroupes(scan.racine);
+    scan.icones = carteIcones();
+    scan.mesPatchs = L(QStringLiteral("My patches"), QStringLiteral("Mes patchs"), QStringLiteral("Mis patches"));
+    if (!QFileInfo(scan.racine).isDir())
+        return {};
+    parcourir(scan, scan.racine, {});
+    return scan.lignes.join(u'\n');
+}
+
+bool Bibliotheque::proposable(const Patch& patch)
+{
+    static const char* const prefixes[] = {"REF ", "TEST ", "CAL ", "VK ", "TESMORA MESURE"};
+    const QString haut = tt::text::upper(patch.name);
+    for (const char* prefixe : prefixes) {
+        if (haut.startsWith(QLatin1StringView(prefixe)))
+            return false;
+    }
+    if (patch.name.startsWith(u'~'))
+        return false;
+    if (tt::text::lower(patch.name).contains(QLatin1StringView("-scripter")))
+        return false;
+    if (patch.vendor.isEmpty())
+        return false;
+    if (patch.vendor == QStringLiteral("Modèles"))
+        return false;
+    if (patch.bank == kMesTrackStacks)
+        return false;
+    return true;
+}
+
+QList<Patch> Bibliotheque::analyser(const QString& texte)
+{
+    const Editeurs::Table table = Editeurs::table();
+    // Vendors and banks repeat from line to line: each distinct text is resolved
+    // and cleaned once.
+    QHash<QString, QString> resolus;
+    QHash<QString, QString> propres;
+    const auto typo = [&](const QString& s) -> QString {
+        auto it = propres.constFind(s);
+        if (it == propres.constEnd())
+            it = propres.insert(s, Disques::typo(s));
+        return *it;
+    };
+    static const QString divers = QStringLiteral("/Instrument/Divers/");
+
+    QList<Patch> out;
+    for (const QStringView ligne : QStringView(texte).split(u'\n', Qt::SkipEmptyParts)) {
+        const QList<QStringView> champs = ligne.split(u'\t', Qt::KeepEmptyParts);
+        if (champs.size() < 7 || champs[0] != kMarqueur)
+            continue;
+        const QString path = champs[1].toString();
+        const QString v = tt::text::nfc(champs[2].toString());
+        const QString b = tt::text::nfc(champs[3].toString());
+
+        QString vendor;
+        QString banque;
+        if (path.contains(divers)) {
+            vendor = table.value(v, QStringLiteral("Divers"));
+            banque = !b.isEmpty() && b != v ? v + kSeparateurGroupe + b : v;
+        } else {
+            auto it = resolus.constFind(v);
+            if (it == resolus.constEnd())
+                it = resolus.insert(v, Editeurs::resoudre(v, table));
+            vendor = *it;
+            banque = b;
+        }
+        Patch p(path, typo(vendor), typo(banque), tt::text::nfc(champs[4].toString()), champs[5].toString(),
+                PatchesApple::lireRang(champs[6]), groupeDe(path, b));
+        if (proposable(p))
+            out.append(std::move(p));
+    }
+    return out;
+}
+
+void Bibliotheque::charger(bool forcer)
+{
+    // The per-family Kontakt templates are brought up to date beside the load;
+    // nothing waits for them.
+    QtConcurrent::task([] { tt::modelesKontakt().preparer(); }).withPriority(-1).spawn(QtConcurrent::FutureResult::Ignore);
+
+    setChargement(true);
+    setMessage(::tr("Lecture de la bibliothèque de patches…"));
+
+    const bool depuisCache = !forcer && m_patches.isEmpty() && QFileInfo::exists(cache());
+    auto* watcher = new QFutureWatcher<QList<Patch>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, depuisCache] {
+        watcher->deleteLater();
+        QList<Patch> liste = watcher->future().resultCount() > 0 ? watcher->result() : QList<Patch>();
+        if (depuisCache) {
+            if (liste.isEmpty()) {
+                setChargement(false);
+                charger(true);
+                return;
+            }
+            setTous(std::move(liste));
+            setChargement(false);
+            setMessage(std::nullopt);
+        } else {
+            const bool vide = liste.isEmpty();
+            setTous(appliquerNomsBanques(liste));
+            setChargement(false);
+            if (vide)
+                setMessage(::tr("Aucun instrument pour l’instant : clique sur « Analyser mes disques »."));
+            else
+                setMessage(m_messageApres);
+            m_messageApres.reset();
+        }
+        Q_EMIT chargementFini();
+    });
+    if (depuisCache)
+        watcher->setFuture(QtConcurrent::task(&depuisLesCaches).withPriority(1).spawn());
+    else
+        watcher->setFuture(QtConcurrent::run(&parUnScan));
+}
+
+void Bibliotheque::recharger()
+{
+    QList<Patch> liste = analyser(lireTexte(cache()));
+    liste += PatchesApple::lireCache();
+    setTous(appliquerNomsBanques(fusionner(liste)));
+}

@@ -1,0 +1,150 @@
+// The disk instruments joined to the Logic patches, and the names the user gave
+// to banks.
+
+#include "library/bibliotheque.h"
+
+#include "library/editeurs.h"
+#include "library/noms.h"
+#include "library/patchesapple.h"
+#include "library/services.h"
+#include "platform/defaults.h"
+#include "platform/jsonfile.h"
+#include "platform/regex.h"
+#include "platform/roots.h"
+#include "platform/text.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QSet>
+
+namespace {
+
+// "noms-banques.json" as a dictionary; empty when missing, unreadable or not an
+// object of texts.
+QHash<QString, QString> lireNomsBanques()
+{
+    bool ok = false;
+    const QJsonObject objet = tt::JsonFile::readObject(Bibliotheque::fichierNomsBanques(), &ok);
+    QHash<QString, QString> out;
+    if (!ok)
+        return out;
+    for (auto it = objet.begin(); it != objet.end(); ++it) {
+        if (!it.value().isString())
+            return {};
+        out.insert(tt::text::nfc(it.key()), tt::text::nfc(it.value().toString()));
+    }
+    return out;
+}
+
+QString cleBanque(const QString& editeur, const QString& origine)
+{
+    return editeur + u'\t' + origine;
+}
+
+} // namespace
+
+QString Bibliotheque::fichierNomsBanques()
+{
+    return tt::joinPath(dossierApp(), QStringLiteral("noms-banques.json"));
+}
+
+QList<Patch> Bibliotheque::fusionner(const QList<Patch>& patches)
+{
+    static const QRegularExpression code = tt::Regex::make(QStringLiteral("^[A-Z0-9]{2,5}\\s+"));
+    const Disques::ClesEmpreintes empreintes = tt::indexDisques().clesEmpreintes();
+
+    QList<Patch> out;
+    out.reserve(patches.size());
+    QSet<QString> pris;
+    pris.reserve(patches.size() * 2);
+    for (const Patch& p : patches) {
+        const QString k1 = Disques::cle(p.name);
+        // The key without a leading code, such as "CSS " in "CSS Violins".
+        const QRegularExpressionMatch m = code.match(p.name);
+        const QString k2 = m.hasMatch() ? Disques::cle(p.name.mid(m.capturedEnd())) : k1;
+        pris.insert(k1);
+        pris.insert(k2);
+        Patch copie = p;
+        copie.empreinte = empreintes.noms.contains(k1) || empreintes.noms.contains(k2);
+        out.append(std::move(copie));
+    }
+
+    const Editeurs::Table table = Editeurs::table();
+    const bool tous = tt::Defaults::boolValue(QStringLiteral("librariesAvecPatches"), false);
+    for (const InstrumentDisque& d : tt::indexDisques().charger()) {
+        const QString cle = Disques::cle(d.nom);
+        if (!tous && pris.contains(cle))
+            continue;
+        Patch p(d.chemin, Editeurs::resoudre(d.editeur, table), d.banque, d.nom, d.famille,
+                PatchesApple::rang(d.famille), QString(), d.lecteur, d.chemin);
+        p.empreinte = d.lecteur == u"SINE" ? d.empreinte : empreintes.noms.contains(cle);
+        out.append(std::move(p));
+    }
+    return out;
+}
+
+QList<Patch> Bibliotheque::appliquerNomsBanques(const QList<Patch>& patches)
+{
+    const QHash<QString, QString> noms = lireNomsBanques();
+    QList<Patch> out = patches;
+    for (Patch& p : out) {
+        const QString origine = p.banqueOrigine.isEmpty() ? p.bank : p.banqueOrigine;
+        const auto it = noms.constFind(cleBanque(p.vendor, origine));
+        if (it != noms.constEnd()) {
+            p.bank = *it;
+            p.banqueOrigine = origine;
+        } else {
+            p.bank = origine;
+            p.banqueOrigine.clear();
+        }
+    }
+    return out;
+}
+
+void Bibliotheque::renommerBanque(const QString& editeur, const QString& banque, const QString& en)
+{
+    const QString e = tt::text::nfc(editeur);
+    const QString b = tt::text::nfc(banque);
+    const auto it = std::find_if(m_tous.cbegin(), m_tous.cend(),
+                                 [&](const Patch& p) { return p.vendor == e && p.bank == b; });
+    if (it == m_tous.cend())
+        return;
+    const QString origine = it->banqueOrigine.isEmpty() ? it->bank : it->banqueOrigine;
+    const QString nouveau = tt::text::nfc(tt::text::trim(en));
+
+    QHash<QString, QString> noms = lireNomsBanques();
+    const QString cle = cleBanque(e, origine);
+    if (!nouveau.isEmpty() && nouveau != origine)
+        noms.insert(cle, nouveau);
+    else
+        noms.remove(cle);
+
+    QJsonObject objet;
+    for (auto n = noms.cbegin(); n != noms.cend(); ++n)
+        objet.insert(n.key(), n.value());
+    QDir().mkpath(dossierApp());
+    tt::JsonFile::write(fichierNomsBanques(), objet, tt::JsonFile::Style::Compact);
+
+    setTous(appliquerNomsBanques(m_tous));
+}
+
+std::optional<QString> Bibliotheque::nomOrigine(const QString& editeur, const QString& banque) const
+{
+    const QString e = tt::text::nfc(editeur);
+    const QString b = tt::text::nfc(banque);
+    for (const Patch& p : m_tous) {
+        if (p.vendor == e && p.bank == b && !p.banqueOrigine.isEmpty())
+            return p.banqueOrigine;
+    }
+    return std::nullopt;
+}
+
+void Bibliotheque::refusionner()
+{
+    QList<Patch> gardes;
+    for (const Patch& p : m_tous) {
+        if (p.estPatch())
+            gardes.append(p);
+    }
+    setTous(appliquerNomsBanques(fusionner(gardes)));
+}

@@ -1,0 +1,515 @@
+#include "library/bibliotheque.h"
+#include "library/editeurs.h"
+#include "library/patchesapple.h"
+#include "patchbundles.h"
+#include "platform/defaults.h"
+#include "support/temphome.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QThreadPool>
+
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+using tt::test::bundle;
+using tt::test::canaux;
+using tt::test::iconeDe;
+using tt::test::lignes;
+
+namespace {
+
+QByteArray lire(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString ligne(const QString& chemin, const QString& vendor, const QString& bank, const QString& name,
+              const QString& family, qint64 rank)
+{
+    return QStringList{QStringLiteral("@@P"), chemin, vendor, bank, name, family, QString::number(rank)}.join(u'\t');
+}
+
+QStringList noms(const QList<Patch>& patches)
+{
+    QStringList out;
+    for (const Patch& p : patches)
+        out << p.name;
+    return out;
+}
+
+// Waits, running the event loop, until the library publishes a load.
+bool attendre(Bibliotheque& bib, QSignalSpy& fini, int nombre = 1)
+{
+    while (fini.count() < nombre) {
+        if (!fini.wait(20000))
+            return false;
+    }
+    return !bib.chargement();
+}
+
+// Logic's user patch folder with one of each kind of item the scan meets.
+struct Arbre {
+    QString r = Bibliotheque::racineLogic();
+    QString longs, cellos, solo, seul, vide, inconnu, illisible, dansPATCH, exterieur, divers, divSeul, reel;
+
+    Arbre()
+    {
+        const qint64 flute = iconeDe(QStringLiteral("flute"));
+        const qint64 cordes = iconeDe(QStringLiteral("cordes"));
+        longs = bundle(r, QStringLiteral("Acme/Strings/01 Longs/Violins.patch"), canaux({flute}), tt::Plist::Format::Xml);
+        cellos = bundle(r, QStringLiteral("Acme/Strings/Cellos.patch"), canaux({cordes}), tt::Plist::Format::Binary);
+        solo = bundle(r, QStringLiteral("Acme/Solo.patch")); // no data.plist
+        seul = bundle(r, QStringLiteral("Strings.patch"), canaux({cordes}));
+        vide = bundle(r, QStringLiteral("Acme/Zero/Empty.patch"), canaux({}));
+        inconnu = bundle(r, QStringLiteral("Acme/Odd/Icon.patch"), canaux({qint64(99999)}), tt::Plist::Format::Binary);
+        illisible = bundle(r, QStringLiteral("Acme/Odd/Broken.patch"));
+        QFile f(illisible + QStringLiteral("/data.plist"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("not a plist at all");
+        dansPATCH = bundle(r, QStringLiteral("Acme/Violins.PATCH/Inner.patch"), canaux({cordes}));
+        exterieur = bundle(r, QStringLiteral("Acme/Outer.patch"), canaux({cordes}));
+        bundle(r, QStringLiteral("Acme/Outer.patch/Nested.patch"), canaux({cordes}));
+        reel = bundle(r, QStringLiteral("Beta/Reals/Real.patch"), canaux({double(flute)}));
+        divers = bundle(r, QStringLiteral("Divers/Beta/Pads/Warm.patch"), canaux({QVariant()}));
+        divSeul = bundle(r, QStringLiteral("Divers/Lone.patch"), canaux({QVariant()}));
+
+        // Left out: several channel strips, "_" folders, Track Stacks, hidden items.
+        bundle(r, QStringLiteral("Acme/Multi/Layered.patch"), canaux({flute, cordes}));
+        bundle(r, QStringLiteral("_Old/Violins.patch"), canaux({flute}));
+        bundle(r, QStringLiteral("Acme/_Archive/Violins.patch"), canaux({flute}));
+        bundle(r, QStringLiteral("_VK Kontakt/VK Kontakt - cordes.patch"), canaux({cordes}));
+        bundle(r, QStringLiteral("Acme/_Hidden.patch"), canaux({cordes}));
+        bundle(r, QStringLiteral("Mes Track Stacks/Stack.patch"), canaux({cordes}));
+        bundle(r, QStringLiteral("Mes Track Stacks/Orch/Deep.patch"), canaux({cordes}));
+        bundle(r, QStringLiteral(".cache/Ghost.patch"), canaux({cordes}));
+        bundle(r, QStringLiteral("Acme/.Hidden.patch"), canaux({cordes}));
+    }
+
+    void groupes(const QByteArray& json) const
+    {
+        QFile f(r + QStringLiteral("/.tesmorapatch-groupes.json"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(json);
+    }
+
+    QSet<QString> attendu(bool avecGroupes) const
+    {
+        const QString flute = QStringLiteral("flute");
+        const QString cordes = QStringLiteral("cordes");
+        QSet<QString> out{
+            ligne(longs, QStringLiteral("Acme"), QStringLiteral("Strings"), QStringLiteral("Violins"), flute, 0),
+            ligne(cellos, QStringLiteral("Acme"), QStringLiteral("Strings"), QStringLiteral("Cellos"), cordes, 21),
+            ligne(solo, QStringLiteral("Acme"), QString(), QStringLiteral("Solo"), QString(), 99),
+            ligne(seul, QStringLiteral("My patches"), QString(), QStringLiteral("Strings"), cordes, 21),
+            ligne(vide, QStringLiteral("Acme"), QStringLiteral("Zero"), QStringLiteral("Empty"), QString(), 99),
+            ligne(inconnu, QStringLiteral("Acme"), QStringLiteral("Odd"), QStringLiteral("Icon"), QString(), 99),
+            ligne(illisible, QStringLiteral("Acme"), QStringLiteral("Odd"), QStringLiteral("Broken"), QString(), 99),
+            ligne(dansPATCH, QStringLiteral("Acme"), QStringLiteral("Violins.PATCH"), QStringLiteral("Inner"), cordes, 21),
+            ligne(exterieur, QStringLiteral("Acme"), QString(), QStringLiteral("Outer"), cordes, 21),
+            ligne(reel, QStringLiteral("Beta"), QStringLiteral("Reals"), QStringLiteral("Real"), flute, 0),
+            ligne(divSeul, QStringLiteral("Divers"), QString(), QStringLiteral("Lone"), QString(), 99),
+        };
+        if (avecGroupes)
+            out.insert(ligne(divers, QStringLiteral("Beta"), QStringLiteral("Pads"), QStringLiteral("Warm"), QString(), 99));
+        else
+            out.insert(ligne(divers, QStringLiteral("Divers"), QStringLiteral("Beta"), QStringLiteral("Warm"), QString(), 99));
+        return out;
+    }
+};
+
+} // namespace
+
+// ---- The user patch scan --------------------------------------------------------
+
+TEST(LirePatches, ExactLinesOfASynthesizedPatchFolder)
+{
+    tt::test::TempHome home;
+    const Arbre arbre;
+    const QString texte = Bibliotheque::lirePatches();
+    EXPECT_FALSE(texte.endsWith(u'\n'));
+    EXPECT_EQ(texte.count(u'\n'), arbre.attendu(false).size() - 1);
+    EXPECT_EQ(lignes(texte), arbre.attendu(false));
+}
+
+TEST(LirePatches, GroupFoldersAreLookedThrough)
+{
+    tt::test::TempHome home;
+    const Arbre arbre;
+    // Only text values name group folders; "Divers/Lone.patch" has two parts and keeps its vendor.
+    arbre.groupes(R"({"a": "Divers", "b": 3, "c": ["Acme"]})");
+    EXPECT_EQ(lignes(Bibliotheque::lirePatches()), arbre.attendu(true));
+
+    // A groups file that is not an object names no group.
+    arbre.groupes(R"(["Divers"])");
+    EXPECT_EQ(lignes(Bibliotheque::lirePatches()), arbre.attendu(false));
+}
+
+TEST(LirePatches, MissingOrEmptyFolderGivesTheEmptyText)
+{
+    tt::test::TempHome home;
+    EXPECT_EQ(Bibliotheque::lirePatches(), QString());
+    QDir().mkpath(Bibliotheque::racineLogic());
+    EXPECT_EQ(Bibliotheque::lirePatches(), QString());
+}
+
+TEST(LirePatches, PatchesDirectlyInTheFolderAreTheUsersInTheInterfaceLanguage)
+{
+    tt::test::TempHome home;
+    const QString chemin = bundle(Bibliotheque::racineLogic(), QStringLiteral("Strings.patch"));
+    const struct {
+        const char* langue;
+        const char* vendor;
+    } cas[] = {{"en", "My patches"}, {"fr", "Mes patchs"}, {"es", "Mis patches"}};
+    for (const auto& c : cas) {
+        tt::Defaults::setValue(QStringLiteral("vkLang"), QString::fromLatin1(c.langue));
+        EXPECT_EQ(Bibliotheque::lirePatches(),
+                  ligne(chemin, QString::fromUtf8(c.vendor), QString(), QStringLiteral("Strings"), QString(), 99))
+            << c.langue;
+    }
+}
+
+TEST(LirePatches, NamesWithATabOrLineFeedStayOutOfTheCache)
+{
+    tt::test::TempHome home;
+    const QString r = Bibliotheque::racineLogic();
+    const QString bon = bundle(r, QStringLiteral("Acme/Good.patch"));
+    bundle(r, QStringLiteral("Acme/Bad\tName.patch"));
+    bundle(r, QStringLiteral("Ac\nme/Strings/Violins.patch"));
+    EXPECT_EQ(Bibliotheque::lirePatches(), ligne(bon, QStringLiteral("Acme"), QString(), QStringLiteral("Good"), QString(), 99));
+}
+
+// ---- Parsing --------------------------------------------------------------------
+
+TEST(Analyser, FieldsRanksAndMarkers)
+{
+    tt::test::TempHome home;
+    const QString p = QStringLiteral("/u/Music/Audio Music Apps/Patches/Instrument/Acme/Strings/Violins.patch");
+    const struct {
+        QString ligne;
+        std::optional<qint64> rang; // nullopt: no entry
+    } cas[] = {
+        {QStringLiteral("@@P\t%1\tAcme\tStrings\tViolins\tviolon").arg(p), std::nullopt},
+        {QStringLiteral("@@P\t%1\tAcme\tStrings\tViolins\tviolon\t17").arg(p), 17},
+        {QStringLiteral("@@P\t%1\tAcme\tStrings\tViolins\tviolon\tx").arg(p), 99},
+        {QStringLiteral("@@P\t%1\tAcme\tStrings\tViolins\tviolon\t").arg(p), 99},
+        {QStringLiteral("@@P\t%1\tAcme\tStrings\tViolins\tviolon\t+5\textra\tmore").arg(p), 5},
+        {QStringLiteral("@@P\t%1\tAcme\tStrings\tViolins\tviolon\t 5").arg(p), 99},
+        {QStringLiteral("@@P\t%1\tAcme\tStrings\tViolins\tviolon\t99999999999999999999").arg(p), 99},
+        {QStringLiteral("@@p\t%1\tAcme\tStrings\tViolins\tviolon\t3").arg(p), std::nullopt},
+        {QStringLiteral("P\t%1\tAcme\tStrings\tViolins\tviolon\t3").arg(p), std::nullopt},
+    };
+    for (const auto& c : cas) {
+        const QList<Patch> out = Bibliotheque::analyser(c.ligne);
+        if (!c.rang) {
+            EXPECT_TRUE(out.isEmpty()) << qPrintable(c.ligne);
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1) << qPrintable(c.ligne);
+        EXPECT_EQ(out[0], Patch(p, QStringLiteral("Acme"), QStringLiteral("Strings"), QStringLiteral("Violins"),
+                                QStringLiteral("violon"), *c.rang));
+    }
+
+    // Empty lines are dropped; the order of the lines is kept.
+    const QString deux = QStringLiteral("\n@@P\t/a/B.patch\tAcme\t\tB\t\t1\n\n@@P\t/a/A.patch\tAcme\t\tA\t\t2\n");
+    EXPECT_EQ(noms(Bibliotheque::analyser(deux)), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+}
+
+TEST(Analyser, VendorsResolvedAndCleaned)
+{
+    tt::test::TempHome home;
+    const auto un = [](const QString& chemin, const QString& v, const QString& b) {
+        const QList<Patch> out = Bibliotheque::analyser(
+            QStringList{QStringLiteral("@@P"), chemin, v, b, QStringLiteral("N"), QString(), QStringLiteral("99")}.join(u'\t'));
+        return out.isEmpty() ? Patch() : out.first();
+    };
+    const QString base = QStringLiteral("/u/Patches/Instrument/");
+
+    // Through the vendor table, then cleaned.
+    Patch p = un(base + QStringLiteral("Albion/Low/N.patch"), QStringLiteral("Albion"), QStringLiteral("Low"));
+    EXPECT_EQ(p.vendor, QStringLiteral("Spitfire Audio"));
+    p = un(base + QStringLiteral("x/N.patch"), QStringLiteral("__Fancy_Vendor__"), QStringLiteral("BIG STRINGS_"));
+    EXPECT_EQ(p.vendor, QStringLiteral("Fancy Vendor"));
+    EXPECT_EQ(p.bank, QStringLiteral("Big Strings"));
+
+    // Under "Divers": the vendor is the table's value for the exact key, else "Divers".
+    const QString pad = base + QStringLiteral("Divers/Acme/Pads/Soft Pad.patch");
+    p = un(pad, QStringLiteral("Acme"), QStringLiteral("Pads"));
+    EXPECT_EQ(p.vendor, QStringLiteral("Divers"));
+    EXPECT_EQ(p.bank, QStringLiteral("Acme \u203A Pads"));
+    EXPECT_EQ(p.groupe, QString());
+    EXPECT_EQ(un(pad, QStringLiteral("Acme"), QString()).bank, QStringLiteral("Acme"));
+    EXPECT_EQ(un(pad, QStringLiteral("Acme"), QStringLiteral("Acme")).bank, QStringLiteral("Acme"));
+    EXPECT_EQ(un(pad, QStringLiteral("Albion"), QStringLiteral("Pads")).vendor, QStringLiteral("Spitfire Audio"));
+    EXPECT_EQ(un(pad, QStringLiteral("albion"), QStringLiteral("Pads")).vendor, QStringLiteral("Divers"));
+
+    Editeurs::Table t = Editeurs::table();
+    t.insert(QStringLiteral("Acme"), QStringLiteral("Acme Audio"));
+    ASSERT_TRUE(Editeurs::ecrire(t));
+    EXPECT_EQ(un(pad, QStringLiteral("Acme"), QStringLiteral("Pads")).vendor, QStringLiteral("Acme Audio"));
+}
+
+TEST(Analyser, GroupsFromTheFoldersBelowTheBank)
+{
+    tt::test::TempHome home;
+    const struct {
+        const char* chemin;
+        const char* banque;
+        const char* groupe;
+    } cas[] = {
+        {"/u/Instrument/Acme/Strings/01 Longs/z02 Soft/Violins.patch", "Strings", "Longs \u203A Soft"},
+        {"/u/Instrument/Acme/Strings/z10 Shorts/Violins.patch", "Strings", "Shorts"},
+        {"/u/Instrument/Acme/Strings/Violins.patch", "Strings", ""},
+        {"/u/Instrument/Acme/Other/Deep/Violins.patch", "Strings", ""},
+        {"/u/Instrument/Acme/Strings/2020 Vision/Violins.patch", "Strings", "Vision"},
+        {"/u/Instrument/Acme/Strings/Orchestral 2/Violins.patch", "Strings", "Orchestral 2"},
+        {"/u/Patches/Acme/Strings/Longs/Violins.patch", "Strings", ""},
+        {"/u/Instrument/Acme/Strings/Longs/Violins.patch", "", ""},
+    };
+    for (const auto& c : cas) {
+        const QString texte = QStringList{QStringLiteral("@@P"), QString::fromUtf8(c.chemin), QStringLiteral("Acme"),
+                                          QString::fromUtf8(c.banque), QStringLiteral("Violins"), QString(), QStringLiteral("0")}
+                                  .join(u'\t');
+        const QList<Patch> out = Bibliotheque::analyser(texte);
+        ASSERT_EQ(out.size(), 1) << c.chemin;
+        EXPECT_EQ(out[0].groupe, QString::fromUtf8(c.groupe)) << c.chemin;
+    }
+}
+
+TEST(Proposable, RefusesTheAppsOwnAndHiddenPatches)
+{
+    const struct {
+        const char* vendor;
+        const char* bank;
+        const char* name;
+        bool proposable;
+    } cas[] = {
+        {"Acme", "Strings", "Violins", true},
+        {"Acme", "Strings", "Ref Violin", false},
+        {"Acme", "Strings", "ref violin", false},
+        {"Acme", "Strings", "Reference Strings", true},
+        {"Acme", "Strings", "TEST 1", false},
+        {"Acme", "Strings", "cal A", false},
+        {"Acme", "Strings", "VK Kontakt", false},
+        {"Acme", "Strings", "Tesmora mesure 3", false},
+        {"Acme", "Strings", "~Old", false},
+        {"Acme", "Strings", "Strings-Scripter", false},
+        {"", "Strings", "Violins", false},
+        {"Modèles", "Strings", "Violins", false},
+        {"Modeles", "Strings", "Violins", true},
+        {"Acme", "Mes Track Stacks", "Violins", false},
+        {"Acme", "mes track stacks", "Violins", true},
+    };
+    for (const auto& c : cas) {
+        const Patch p(QStringLiteral("/p.patch"), QString::fromUtf8(c.vendor), QString::fromUtf8(c.bank),
+                      QString::fromUtf8(c.name), QString(), 99);
+        EXPECT_EQ(Bibliotheque::proposable(p), c.proposable) << c.vendor << " / " << c.bank << " / " << c.name;
+    }
+}
+
+// ---- The load -------------------------------------------------------------------
+
+TEST(Charger, FirstStartScansAndWritesTheCacheThatReadsBackTheSame)
+{
+    tt::test::TempHome home;
+    const Arbre arbre;
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    QSignalSpy messages(&bib, &Bibliotheque::messageChanged);
+
+    bib.charger(false);
+    EXPECT_TRUE(bib.chargement());
+    EXPECT_EQ(bib.message(), QStringLiteral("Lecture de la bibliothèque de patches…"));
+    ASSERT_TRUE(attendre(bib, fini));
+
+    // The cache holds the scan text exactly, without a final line feed.
+    const QByteArray cache = lire(Bibliotheque::cache());
+    EXPECT_EQ(lignes(QString::fromUtf8(cache)), arbre.attendu(false));
+    EXPECT_FALSE(cache.endsWith('\n'));
+    EXPECT_EQ(bib.message(), std::nullopt);
+
+    // Every accepted line is an entry, and a load from the cache gives the same list.
+    const QList<Patch> scannes = bib.tous();
+    EXPECT_EQ(scannes, Bibliotheque::analyser(QString::fromUtf8(cache)));
+    EXPECT_EQ(scannes.size(), arbre.attendu(false).size());
+    Bibliotheque autre;
+    QSignalSpy finiAutre(&autre, &Bibliotheque::chargementFini);
+    autre.charger(false);
+    ASSERT_TRUE(attendre(autre, finiAutre));
+    EXPECT_EQ(autre.tous(), scannes);
+}
+
+TEST(Charger, StartUpReadsTheCachesWithoutScanning)
+{
+    tt::test::TempHome home;
+    const Arbre arbre;
+    // A cache that no longer matches the disk: it is what the library shows.
+    home.write(Bibliotheque::cache(), "@@P\t/gone/Acme/Old/Gone.patch\tAcme\tOld\tGone\tviolon\t17");
+    home.write(PatchesApple::cache(), "/L.app/Strings/Cellos.patch\tStrings\tCellos\tcordes\t21\tApple\t");
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.charger(false);
+    ASSERT_TRUE(attendre(bib, fini));
+    EXPECT_EQ(noms(bib.tous()), (QStringList{QStringLiteral("Gone"), QStringLiteral("Cellos")}));
+    EXPECT_EQ(bib.message(), std::nullopt);
+
+    // A forced load scans again and rewrites the user cache.
+    bib.charger(true);
+    ASSERT_TRUE(attendre(bib, fini, 2));
+    EXPECT_EQ(lignes(QString::fromUtf8(lire(Bibliotheque::cache()))), arbre.attendu(false));
+    EXPECT_FALSE(noms(bib.tous()).contains(QStringLiteral("Gone")));
+}
+
+TEST(Charger, ACacheThatYieldsNothingTurnsIntoAScan)
+{
+    tt::test::TempHome home;
+    const Arbre arbre;
+    home.write(Bibliotheque::cache(), "garbage\n@@p\tlower\tcase\tmarker\tx\t\t1\n@@P\tsix\tfields\tonly\tx\t");
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.charger(false);
+    ASSERT_TRUE(attendre(bib, fini));
+    EXPECT_EQ(fini.count(), 1);
+    EXPECT_EQ(bib.tous().size(), arbre.attendu(false).size());
+    EXPECT_EQ(lignes(QString::fromUtf8(lire(Bibliotheque::cache()))), arbre.attendu(false));
+}
+
+TEST(Charger, AnEmptyScanKeepsThePreviousCacheAndAsksForADiskScan)
+{
+    tt::test::TempHome home;
+    // Only patches the reader refuses: the previous cache stays.
+    bundle(Bibliotheque::racineLogic(), QStringLiteral("Acme/Strings/REF Kontakt.patch"));
+    const QByteArray avant = "@@P\t/old/Acme/S/Old.patch\tAcme\tS\tOld\t\t99";
+    home.write(Bibliotheque::cache(), avant);
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.setMessageApres(QStringLiteral("3 doublons renommés"));
+    bib.charger(true);
+    ASSERT_TRUE(attendre(bib, fini));
+    EXPECT_TRUE(bib.tous().isEmpty());
+    EXPECT_EQ(lire(Bibliotheque::cache()), avant);
+    EXPECT_EQ(bib.message(), QStringLiteral("Aucun instrument pour l’instant : clique sur « Analyser mes disques »."));
+    EXPECT_EQ(bib.messageApres(), std::nullopt);
+}
+
+TEST(Charger, TheMessageLeftForTheNextScanShowsOnce)
+{
+    tt::test::TempHome home;
+    bundle(Bibliotheque::racineLogic(), QStringLiteral("Acme/Strings/Violins.patch"));
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.setMessageApres(QStringLiteral("3 doublons renommés"));
+    bib.charger(true);
+    ASSERT_TRUE(attendre(bib, fini));
+    EXPECT_EQ(bib.message(), QStringLiteral("3 doublons renommés"));
+    EXPECT_EQ(bib.messageApres(), std::nullopt);
+    bib.charger(true);
+    ASSERT_TRUE(attendre(bib, fini, 2));
+    EXPECT_EQ(bib.message(), std::nullopt);
+}
+
+TEST(Charger, EveryLoadPreparesTheKontaktTemplatesBeside)
+{
+    tt::test::TempHome home;
+    struct Compte final : tt::IModelesKontakt {
+        std::atomic<int> appels{0};
+        int preparer() override { return ++appels, 0; }
+    } modeles;
+    QThreadPool::globalInstance()->waitForDone(); // nothing left of earlier loads
+    tt::test::InstalleModeles installe(&modeles);
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.charger(true);
+    ASSERT_TRUE(attendre(bib, fini));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(modeles.appels.load(), 1);
+}
+
+TEST(Charger, SeveralLoadsEachPublishAndTheLibraryEndsWithTheLast)
+{
+    tt::test::TempHome home;
+    const Arbre arbre;
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.charger(true);
+    bib.charger(true);
+    bib.charger(true);
+    ASSERT_TRUE(attendre(bib, fini, 3));
+    EXPECT_EQ(bib.tous().size(), arbre.attendu(false).size());
+    EXPECT_FALSE(bib.chargement());
+}
+
+TEST(Charger, AScanGathersUserPatchesFactoryPatchesAndDiskInstrumentsInThatOrder)
+{
+    tt::test::TempHome home;
+    bundle(Bibliotheque::racineLogic(), QStringLiteral("Acme/Strings/Violins.patch"),
+           canaux({iconeDe(QStringLiteral("violon"))}));
+    const QString app = tt::applicationsPath(QStringLiteral("Logic Pro.app"));
+    bundle(app, QStringLiteral("Contents/Resources/Patches/Instrument/Strings/Cellos.patch"));
+    tt::test::IndexDisquesFaux index;
+    tt::test::InstalleIndex installe(&index);
+    index.instruments = {InstrumentDisque{QStringLiteral("/d/Violins.nki"), QStringLiteral("Kontakt"), QStringLiteral("Acme"),
+                                          QStringLiteral("Strings"), QStringLiteral("Violins"), QStringLiteral("violon"), false},
+                         InstrumentDisque{QStringLiteral("/d/Harp.nki"), QStringLiteral("Kontakt"), QStringLiteral("Acme"),
+                                          QStringLiteral("Strings"), QStringLiteral("Harp"), QStringLiteral("harpe"), false}};
+    home.write(Bibliotheque::fichierNomsBanques(), "{\"Acme\\tStrings\":\"Cordes\"}");
+
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.charger(true);
+    ASSERT_TRUE(attendre(bib, fini));
+    ASSERT_EQ(noms(bib.tous()), (QStringList{QStringLiteral("Violins"), QStringLiteral("Cellos"), QStringLiteral("Harp")}));
+    EXPECT_EQ(bib.tous()[0].bank, QStringLiteral("Cordes"));
+    EXPECT_EQ(bib.tous()[0].banqueOrigine, QStringLiteral("Strings"));
+    EXPECT_EQ(bib.tous()[0].family, QStringLiteral("violon"));
+    EXPECT_EQ(bib.tous()[1].vendor, QStringLiteral("Apple"));
+    EXPECT_EQ(bib.tous()[1].bank, QStringLiteral("Strings")); // another vendor: not renamed
+    EXPECT_EQ(bib.tous()[2].bank, QStringLiteral("Cordes"));
+    EXPECT_EQ(bib.tous()[2].source, QStringLiteral("Kontakt"));
+    EXPECT_EQ(bib.nbPatches(), 2);
+    EXPECT_EQ(bib.nbLibraries(), 1);
+    EXPECT_TRUE(QFileInfo::exists(PatchesApple::cache()));
+}
+
+TEST(Charger, ALibraryMayGoAwayDuringItsLoad)
+{
+    tt::test::TempHome home;
+    const Arbre arbre;
+    {
+        Bibliotheque bib;
+        bib.charger(true);
+    }
+    // The load ends in the background without the library; its files are whole.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lignes(QString::fromUtf8(lire(Bibliotheque::cache()))), arbre.attendu(false));
+}
+
+TEST(Recharger, AVendorTableChangeShowsWithoutAScan)
+{
+    tt::test::TempHome home;
+    home.write(Bibliotheque::cache(), "@@P\t/u/Instrument/Acme/S/Violins.patch\tAcme\tS\tViolins\tviolon\t17");
+    home.write(PatchesApple::cache(), "/L.app/Strings/Cellos.patch\tStrings\tCellos\tcordes\t21\tApple\t\n"
+                                      "/L.app/Synth/Pad.patch\tSynth\tPad\tsynth_pad\t99\tAlchemy\t");
+    Bibliotheque bib;
+    bib.recharger();
+    const auto vendors = [&] {
+        QStringList out;
+        for (const Patch& p : bib.tous())
+            out << p.vendor;
+        return out;
+    };
+    EXPECT_EQ(vendors(), (QStringList{QStringLiteral("Acme"), QStringLiteral("Apple"), QStringLiteral("Alchemy")}));
+
+    Editeurs::Table t = Editeurs::table();
+    t.insert(QStringLiteral("Acme"), QStringLiteral("Acme Audio"));
+    t.insert(QStringLiteral("Apple"), QStringLiteral("Pomme"));
+    ASSERT_TRUE(Editeurs::ecrire(t));
+    bib.recharger();
+    EXPECT_EQ(vendors(), (QStringList{QStringLiteral("Acme Audio"), QStringLiteral("Apple"), QStringLiteral("Alchemy")}));
+    EXPECT_FALSE(bib.chargement());
+    EXPECT_EQ(bib.message(), std::nullopt);
+}

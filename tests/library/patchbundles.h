@@ -1,0 +1,82 @@
+#pragma once
+
+// Builders of patch bundles and of the fakes of the library's neighbouring
+// services, for the loading tests.
+
+#include "library/classeur.h"
+#include "library/services.h"
+#include "platform/plist.h"
+#include "platform/roots.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace tt::test {
+
+// A data.plist with one channel per icon value (an invalid QVariant leaves the
+// channel without "Track_icon").
+inline QVariantMap canaux(const QVariantList& icones)
+{
+    QVariantList liste;
+    for (const QVariant& icone : icones) {
+        QVariantMap canal{{QStringLiteral("Name"), QStringLiteral("Inst 1")}};
+        if (icone.isValid())
+            canal.insert(QStringLiteral("Track_icon"), icone);
+        liste.append(canal);
+    }
+    return {{QStringLiteral("channels"), liste}};
+}
+
+// The track icon value Logic stores for a family.
+inline qint64 iconeDe(const QString& famille)
+{
+    return Classeur::icone(famille);
+}
+
+// Creates the bundle folder at root/relative; data.plist is written when given,
+// "#Root.cst" when cst is not null.
+inline QString bundle(const QString& racine, const QString& relatif, const QVariant& plist = {},
+                      Plist::Format format = Plist::Format::Xml, const QByteArray& cst = {})
+{
+    const QString chemin = joinPath(racine, relatif);
+    QDir().mkpath(chemin);
+    if (plist.isValid())
+        Plist::writeFile(joinPath(chemin, QStringLiteral("data.plist")), plist, format);
+    if (!cst.isNull()) {
+        QFile f(joinPath(chemin, QStringLiteral("#Root.cst")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(cst);
+    }
+    return chemin;
+}
+
+inline QSet<QString> lignes(const QString& texte)
+{
+    const QStringList l = texte.split(u'\n', Qt::SkipEmptyParts);
+    return QSet<QString>(l.cbegin(), l.cend());
+}
+
+// A disk index and fingerprint files held in memory.
+struct IndexDisquesFaux final : IIndexDisques {
+    QList<InstrumentDisque> instruments;
+    Disques::ClesEmpreintes cles;
+    QList<InstrumentDisque> charger() const override { return instruments; }
+    Disques::ClesEmpreintes clesEmpreintes() const override { return cles; }
+};
+
+// Installs a service for the life of a scope, then puts the default back.
+template <typename I, void (*Set)(I*)>
+struct Installe {
+    explicit Installe(I* service) { Set(service); }
+    ~Installe() { Set(nullptr); }
+    Installe(const Installe&) = delete;
+    Installe& operator=(const Installe&) = delete;
+};
+using InstalleIndex = Installe<IIndexDisques, &setIndexDisques>;
+using InstalleModeles = Installe<IModelesKontakt, &setModelesKontakt>;
+using InstalleApplications = Installe<IApplicationsLogic, &setApplicationsLogic>;
+
+} // namespace tt::test
