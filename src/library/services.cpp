@@ -2,6 +2,7 @@
 
 #include "platform/plist.h"
 #include "platform/roots.h"
+#include "platform/workspace.h"
 
 #include <QCollator>
 #include <QDir>
@@ -55,6 +56,10 @@ std::optional<Candidat> lireBundle(const QString& app)
 
 std::optional<QString> ApplicationsLogicDossier::enCours() const
 {
+    for (const RunningApplication& app : workspace().runningApplications(QString::fromUtf16(kIdentifiantLogic))) {
+        if (!app.terminated && !app.bundlePath.isEmpty())
+            return app.bundlePath;
+    }
     return std::nullopt;
 }
 

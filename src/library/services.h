@@ -73,7 +73,7 @@ inline constexpr char16_t kIdentifiantLogic[] = u"com.apple.logic10";
 
 // Installed applications under the Applications root (and its sub-folders one
 // level down) whose Info.plist names Logic's bundle identifier, the highest
-// "CFBundleShortVersionString" first; no running Logic.
+// "CFBundleShortVersionString" first; the running Logic is asked of the workspace.
 class ApplicationsLogicDossier final : public IApplicationsLogic {
 public:
     std::optional<QString> enCours() const override;

@@ -3,6 +3,7 @@
 #include "patchbundles.h"
 #include "platform/clock.h"
 #include "platform/plist.h"
+#include "platform/workspace.h"
 #include "support/temphome.h"
 
 #include <QFile>
@@ -271,4 +272,37 @@ TEST(PatchesApple, CacheLinesReadAsTheyCan)
                             QStringLiteral("cordes"), 99, QStringLiteral("G")));
     EXPECT_EQ(out[1], Patch(QStringLiteral("/b.patch"), QStringLiteral("Alchemy"), QStringLiteral("B"), QStringLiteral("M"),
                             QString(), -3));
+}
+
+TEST(PatchesApple, TheRunningLogicIsAskedOfTheWorkspace)
+{
+    tt::test::TempHome home;
+    struct Workspace final : tt::IWorkspace {
+        QList<tt::RunningApplication> apps;
+        void relaunchSelf(std::function<void(bool)>) override {}
+        bool openUrl(const QUrl&) override { return false; }
+        bool reveal(const QString&) override { return false; }
+        QList<tt::RunningApplication> runningApplications(const QString& id) override
+        {
+            QList<tt::RunningApplication> out;
+            for (const tt::RunningApplication& a : apps) {
+                if (id.isEmpty() || a.bundleIdentifier == id)
+                    out << a;
+            }
+            return out;
+        }
+    } workspace;
+    tt::setWorkspace(&workspace);
+
+    const QString running = logic(QStringLiteral("Somewhere/Logic Running.app"), QStringLiteral("10.7"));
+    tt::RunningApplication gone{1, QStringLiteral("com.apple.logic10"), QStringLiteral("/gone.app")};
+    gone.terminated = true;
+    tt::RunningApplication other{2, QStringLiteral("com.other"), QStringLiteral("/other.app")};
+    tt::RunningApplication live{3, QStringLiteral("com.apple.logic10"), running};
+    workspace.apps = {gone, other, live};
+    EXPECT_EQ(tt::ApplicationsLogicDossier().enCours(), running);
+
+    workspace.apps = {gone, other};
+    EXPECT_EQ(tt::ApplicationsLogicDossier().enCours(), std::nullopt);
+    tt::setWorkspace(nullptr);
 }
