@@ -300,6 +300,8 @@ void modifier(const QString& nom)
     const QString fichier = tt::joinPath(stems(), nom);
     tt::OpenConfiguration configuration;
     if (!existe(fichier)) {
+        // Shown so that the user can put the template back; made when missing.
+        QDir().mkpath(stems());
         tt::workspace().open({QUrl::fromLocalFile(stems())}, QString(), configuration, nullptr);
         return;
     }
