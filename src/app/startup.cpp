@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include "app/alertelangue.h"
 #include "app/vkrfonts.h"
+#include "library/dossiers.h"
 #include "platform/localisation.h"
 
 namespace App {
@@ -10,6 +12,9 @@ void demarrer()
     AppLanguage::applyAtLaunch();
     tt::installTranslations(AppLanguage::codeAtLaunch());
     VKRFonts::registerFonts();
+    static QtAlerteLangue alerteLangue;
+    LangueLogic::setAlerte(&alerteLangue);
+    Dossiers::installer();
 }
 
 } // namespace App

@@ -3,6 +3,7 @@
 // Start-up steps shared by the executable and its tests.
 namespace App {
 // Applies the interface language chosen at the previous start and installs its
-// translations, then registers the logo fonts. Call once the QApplication exists.
+// translations, registers the logo fonts, installs the alerts shown through the
+// library and the template projects. Call once the QApplication exists.
 void demarrer();
 } // namespace App

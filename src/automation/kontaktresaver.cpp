@@ -4,6 +4,7 @@
 #include "automation/builderror.h"
 #include "automation/steplog.h"
 #include "automation/syntheticinput.h"
+#include "library/logicactif.h"
 #include "platform/jsonfile.h"
 #include "platform/regex.h"
 #include "platform/roots.h"
@@ -62,7 +63,7 @@ QString KontaktResaver::debugDir()
 void KontaktResaver::click(QPointF point)
 {
     if (app)
-        synth::mettreDevant(*app);
+        ::mettreDevant(*app);
     input().post(InputEvent::mouse(EventKind::MouseMoved, point));
     synth::wait(120);
     input().post(InputEvent::mouse(EventKind::MouseDown, point));

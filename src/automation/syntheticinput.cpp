@@ -11,14 +11,6 @@ void wait(int ms)
     clock().sleepFor(std::chrono::milliseconds(ms));
 }
 
-void mettreDevant(const RunningApplication& app)
-{
-    const std::optional<RunningApplication> now = workspace().runningApplication(app.pid);
-    if (now && now->active)
-        return;
-    workspace().activate(app.pid);
-}
-
 namespace {
 bool isFront(qint64 pid)
 {

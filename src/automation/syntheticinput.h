@@ -12,10 +12,6 @@ namespace tt::synth {
 // A plain blocking wait (tt::clock(), not cancellable, no stop check).
 void wait(int ms);
 
-// Brings an application to the front when it is not already active; returns at
-// once without waiting for the switch. Never fails.
-void mettreDevant(const RunningApplication& app);
-
 // Whether the application with that process id is in front, bringing it there
 // first when it is not (two requests, 0.5 s each). Keys and typed text reach
 // whatever application is in front, so they are posted only after this check

@@ -149,6 +149,9 @@ public:
     // Quick synchronous reload from the two caches, on the calling (main) thread;
     // never scans, changes neither chargement nor message.
     void recharger();
+    // Renames the duplicate Logic patches (backup in "Sauvegardes"), then starts a
+    // full reload that shows the count of renamed patches once.
+    void renommerDoublons();
 
     // The text of "bibliotheque.tsv" (or of a scan) made into entries: malformed
     // lines and entries that may not be offered are left out.

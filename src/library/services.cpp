@@ -1,5 +1,7 @@
 #include "library/services.h"
 
+#include "library/logicactif.h"
+
 #include "platform/plist.h"
 #include "platform/roots.h"
 #include "platform/workspace.h"
@@ -34,53 +36,27 @@ std::atomic<IIndexDisques*> g_index{nullptr};
 std::atomic<IModelesKontakt*> g_modeles{nullptr};
 std::atomic<IApplicationsLogic*> g_applications{nullptr};
 
-struct Candidat {
-    QString chemin;
-    QString version;
-};
-
-// The bundle's identifier and short version, when its Info.plist reads.
-std::optional<Candidat> lireBundle(const QString& app)
-{
-    const auto doc = Plist::readFile(joinPath(app, QStringLiteral("Contents/Info.plist")));
-    if (!doc || doc->root.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    const QVariantMap info = doc->root.toMap();
-    if (info.value(QStringLiteral("CFBundleIdentifier")).toString() != QStringView(kIdentifiantLogic))
-        return std::nullopt;
-    const QVariant version = info.value(QStringLiteral("CFBundleShortVersionString"));
-    return Candidat{app, version.typeId() == QMetaType::QString ? version.toString() : QStringLiteral("0")};
-}
-
 } // namespace
 
 std::optional<QString> ApplicationsLogicDossier::enCours() const
 {
-    for (const RunningApplication& app : workspace().runningApplications(QString::fromUtf16(kIdentifiantLogic))) {
-        if (!app.terminated && !app.bundlePath.isEmpty())
-            return app.bundlePath;
-    }
-    return std::nullopt;
+    const QString chemin = LogicActif::chemin();
+    if (chemin.isEmpty())
+        return std::nullopt;
+    return chemin;
 }
 
 QStringList ApplicationsLogicDossier::installees() const
 {
-    const QString racine = applicationsPath();
-    QList<Candidat> trouves;
-    const auto parcourir = [&](const QString& dossier, bool descendre, const auto& self) -> void {
-        const QFileInfoList entrees = QDir(dossier).entryInfoList(
-            QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& e : entrees) {
-            if (e.suffix() == u"app") {
-                if (auto c = lireBundle(e.filePath()))
-                    trouves.append(*c);
-            } else if (descendre) {
-                self(e.filePath(), false, self);
-            }
-        }
+    struct Candidat {
+        QString chemin;
+        QString version;
     };
-    parcourir(racine, true, parcourir);
-
+    QList<Candidat> trouves;
+    for (const QString& app : workspace().applicationsWithBundleIdentifier(QString::fromUtf16(kIdentifiantLogic))) {
+        const QVariant version = bundleInformation(app).value(QStringLiteral("CFBundleShortVersionString"));
+        trouves.append({app, version.typeId() == QMetaType::QString ? version.toString() : QStringLiteral("0")});
+    }
     QCollator collator;
     collator.setNumericMode(true);
     std::stable_sort(trouves.begin(), trouves.end(), [&](const Candidat& a, const Candidat& b) {

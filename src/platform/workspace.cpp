@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
 #include "platform/input.h"
 #include "platform/localisation.h"
+#include "platform/plist.h"
+#include "platform/roots.h"
 
 #include <atomic>
 
@@ -83,6 +86,37 @@ void IWorkspace::openApplication(const QString&, const OpenConfiguration&, OpenD
 QString IWorkspace::defaultApplication(const QString&)
 {
     return {};
+}
+
+QStringList IWorkspace::applicationsWithBundleIdentifier(const QString& bundleIdentifier)
+{
+    QStringList out;
+    if (bundleIdentifier.isEmpty())
+        return out;
+    const auto look = [&](const QString& folder, int depth, const auto& self) -> void {
+        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            if (entry.suffix() == u"app") {
+                if (bundleInformation(entry.absoluteFilePath()).value(QStringLiteral("CFBundleIdentifier")).toString() == bundleIdentifier
+                    && !out.contains(entry.absoluteFilePath()))
+                    out << entry.absoluteFilePath();
+            } else if (depth > 0) {
+                self(entry.absoluteFilePath(), depth - 1, self);
+            }
+        }
+    };
+    for (const QString& folder : {applicationsPath(), homePath(QStringLiteral("Applications"))})
+        if (!folder.isEmpty())
+            look(folder, 1, look);
+    return out;
+}
+
+QVariantMap bundleInformation(const QString& bundlePath)
+{
+    if (bundlePath.isEmpty())
+        return {};
+    const std::optional<Plist::Document> doc = Plist::readFile(joinPath(bundlePath, QStringLiteral("Contents/Info.plist")));
+    return doc ? doc->root.toMap() : QVariantMap();
 }
 
 void QtWorkspace::open(const QList<QUrl>& urls, const QString& applicationPath, const OpenConfiguration& configuration, OpenDone done)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -73,7 +74,16 @@ public:
     virtual void openApplication(const QString& applicationPath, const OpenConfiguration& configuration, OpenDone done);
     // The application that opens a file by default (empty when none is known).
     virtual QString defaultApplication(const QString& filePath);
+    // The installed application bundles with a bundle identifier, in the order the
+    // system knows them. By default: the ".app" bundles in the Applications folders
+    // (tt::applicationsPath() and the home folder's "Applications", one level of
+    // sub-folders included), by name, whose information names that identifier.
+    virtual QStringList applicationsWithBundleIdentifier(const QString& bundleIdentifier);
 };
+
+// The information of an application bundle ("Contents/Info.plist"); empty when it
+// cannot be read.
+QVariantMap bundleInformation(const QString& bundlePath);
 
 // The workspace of this machine, through Qt.
 class QtWorkspace final : public IWorkspace {

@@ -21,6 +21,9 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
+    // The Trash lives in the data folder; without it, moving to the Trash would
+    // fall back to a trash folder at the top of the volume, outside the sandbox.
+    QDir().mkpath(home + QStringLiteral("/.local/share"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -1,0 +1,67 @@
+#pragma once
+
+// The app's folders in the user's Music folder, the three template projects it
+// works with ("Stems.logicx", "ReverbBus.logicx", "Vierge.logicx"), their working
+// copies, and the Logic application with which projects are opened.
+//
+// The template projects are made in Logic: the application bundle may carry them
+// (resources "Stems"), or the earlier application's folder "Music/TesmoraPatch/Stems"
+// may hold them. installer() copies what it finds into the user's Stems folder and
+// never replaces a copy the user already has.
+//
+// No operation reports an error: each step is tried once and a failure leads to
+// the next step; the operations that give a location give nothing on failure.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Dossiers {
+
+// The template projects, in the order every walk over them takes.
+const QStringList& modeles();
+
+QString racine();      // home + "Music/TesmoraTemplate", the app's data folder
+QString stems();       // racine() + "Stems"
+QString ancienStems(); // home + "Music/TesmoraPatch/Stems", only ever read
+// racine() + "_import", created (with its parents) by every call.
+QString travail();
+
+// Copies the template projects found in the sources (the bundle's "Stems"
+// resources, then ancienStems()) into stems(), skipping every name already there.
+void installer();
+
+// The first existing file of that name among the user's copy, the shipped copy,
+// the earlier application's copy and the folder above it; nothing when none.
+std::optional<QString> modele(const QString& nom);
+
+// Moves the user's template projects to the Trash and installs the sources again.
+// A template is moved only when a source is there to take its place.
+void reinitialiser();
+
+// A fresh copy of "Vierge.logicx" as "_import/Génération de patches.logicx" (the
+// previous one goes to the Trash); nothing when there is no blank project or the
+// copy fails.
+std::optional<QString> projetGeneration();
+
+// A fresh copy of "Vierge.logicx" as "_import/Template <yyyy-MM-dd HH'h'mm>.logicx",
+// numbered " (2)", " (3)" … when the name is taken.
+std::optional<QString> projetTemplate();
+
+// The Logic application to open projects with: the running one (remembered under
+// "logicApp"), else the default application of Logic projects when it is an
+// installed Logic, else the remembered one when it still exists, else the
+// installed Logic of the highest version; nothing when no Logic is known.
+std::optional<QString> logicAUtiliser();
+
+// Opens the template project nom of the Stems folder in that Logic (the system's
+// default application when none); opens the Stems folder when the template is
+// missing.
+void modifier(const QString& nom);
+
+// Compares two version texts, runs of digits by their value ("10.10" > "10.9").
+// Negative, zero or positive.
+int comparerVersions(const QString& a, const QString& b);
+
+} // namespace Dossiers

@@ -1,0 +1,42 @@
+#pragma once
+
+// Which Logic Pro is meant: the running copy the automation drives, and bringing a
+// running application to the front.
+
+#include "platform/workspace.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+struct LogicActif {
+    // Logic Pro's bundle identifier.
+    static inline const QString kBundleId = QStringLiteral("com.apple.logic10");
+
+    // The running Logic to use: the only one, else the active one, else the one
+    // with the most windows (equal counts: the one launched last). Nothing when no
+    // Logic runs. Reads the windows (1 s time-out each) only when several Logic
+    // processes run and none is active.
+    static std::optional<tt::RunningApplication> app();
+
+    // The bundle location of that Logic; empty when none runs or its location is
+    // unknown.
+    static QString chemin();
+
+    // Every installed Logic application, in the order the system knows them.
+    static QStringList installees();
+};
+
+// Brings a running application to the front: asks it to activate at once and,
+// 0.5 s later (through tt::clock()), opens it again when it is still not in front.
+// Does nothing when it is already active. Returns at once; callable from any thread.
+void mettreDevant(const tt::RunningApplication& application);
+
+namespace tt {
+// Runs action once delay has passed on the clock in force: on the virtual clock of
+// tests when one is installed, else on the main thread's event loop.
+void planifier(std::chrono::milliseconds delay, std::function<void()> action);
+} // namespace tt

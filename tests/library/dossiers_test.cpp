@@ -1,0 +1,290 @@
+#include "library/dossiers.h"
+
+#include "library/logicactif.h"
+#include "platform/clock.h"
+#include "platform/defaults.h"
+#include "platform/plist.h"
+#include "platform/roots.h"
+#include "simdesktop/simdesktop.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An empty project package holding one marker file that tells where it came from.
+QString paquet(const tt::test::TempHome& home, const QString& dossier, const QString& nom, const QByteArray& origine)
+{
+    const QString chemin = tt::joinPath(dossier, nom);
+    home.write(tt::joinPath(chemin, QStringLiteral("Resources/origine.txt")), origine);
+    return chemin;
+}
+
+QByteArray origine(const QString& paquet)
+{
+    QFile f(tt::joinPath(paquet, QStringLiteral("Resources/origine.txt")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString livres()
+{
+    return tt::resourcesPath(QStringLiteral("Stems"));
+}
+
+// An installed Logic in the Applications folder.
+QString logicInstallee(const QString& nom, const QString& version)
+{
+    const QString bundle = tt::applicationsPath(nom);
+    QVariantMap info{{QStringLiteral("CFBundleIdentifier"), LogicActif::kBundleId}};
+    if (!version.isEmpty())
+        info.insert(QStringLiteral("CFBundleShortVersionString"), version);
+    QDir().mkpath(tt::joinPath(bundle, QStringLiteral("Contents")));
+    tt::Plist::writeFile(tt::joinPath(bundle, QStringLiteral("Contents/Info.plist")), info, tt::Plist::Format::Xml);
+    return bundle;
+}
+
+QString corbeille()
+{
+    return tt::joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QStringLiteral("Trash/files"));
+}
+
+} // namespace
+
+TEST(Dossiers, FoldersLieUnderTheHomeAndTravailIsCreatedOnRead)
+{
+    tt::test::TempHome home;
+    EXPECT_EQ(Dossiers::racine(), home.home(QStringLiteral("Music/TesmoraTemplate")));
+    EXPECT_EQ(Dossiers::stems(), home.home(QStringLiteral("Music/TesmoraTemplate/Stems")));
+    EXPECT_EQ(Dossiers::ancienStems(), home.home(QStringLiteral("Music/TesmoraPatch/Stems")));
+    EXPECT_FALSE(QFileInfo::exists(Dossiers::racine()));
+    EXPECT_TRUE(QFileInfo(Dossiers::travail()).isDir());
+    EXPECT_EQ(Dossiers::travail(), home.home(QStringLiteral("Music/TesmoraTemplate/_import")));
+}
+
+TEST(Dossiers, InstallPrefersShippedTemplatesAndNeverReplacesTheUsersCopy)
+{
+    tt::test::TempHome home;
+    paquet(home, livres(), QStringLiteral("Stems.logicx"), "livre");
+    paquet(home, livres(), QStringLiteral("Vierge.logicx"), "livre");
+    paquet(home, Dossiers::ancienStems(), QStringLiteral("Stems.logicx"), "ancien");
+    paquet(home, Dossiers::ancienStems(), QStringLiteral("ReverbBus.logicx"), "ancien");
+
+    Dossiers::installer();
+    const QString stems = Dossiers::stems();
+    EXPECT_EQ(origine(tt::joinPath(stems, QStringLiteral("Stems.logicx"))), "livre");
+    EXPECT_EQ(origine(tt::joinPath(stems, QStringLiteral("ReverbBus.logicx"))), "ancien");
+    EXPECT_EQ(origine(tt::joinPath(stems, QStringLiteral("Vierge.logicx"))), "livre");
+    // No temporary copies left behind.
+    EXPECT_EQ(QDir(stems).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+
+    // The user edits a template: later launches keep it, and the lookup finds it.
+    home.write(tt::joinPath(stems, QStringLiteral("Stems.logicx/Resources/origine.txt")), "moi");
+    Dossiers::installer();
+    EXPECT_EQ(origine(tt::joinPath(stems, QStringLiteral("Stems.logicx"))), "moi");
+    EXPECT_EQ(Dossiers::modele(QStringLiteral("Stems.logicx")), tt::joinPath(stems, QStringLiteral("Stems.logicx")));
+}
+
+TEST(Dossiers, LookupOrderCoversShippedOldAndParentFolders)
+{
+    tt::test::TempHome home;
+    const QString ancienParent = QFileInfo(Dossiers::ancienStems()).absolutePath();
+    paquet(home, ancienParent, QStringLiteral("Stems-170-225.logicx"), "parent");
+    EXPECT_EQ(Dossiers::modele(QStringLiteral("Stems-170-225.logicx")), tt::joinPath(ancienParent, QStringLiteral("Stems-170-225.logicx")));
+    paquet(home, Dossiers::ancienStems(), QStringLiteral("Stems-170-225.logicx"), "ancien");
+    EXPECT_EQ(Dossiers::modele(QStringLiteral("Stems-170-225.logicx")), tt::joinPath(Dossiers::ancienStems(), QStringLiteral("Stems-170-225.logicx")));
+    paquet(home, livres(), QStringLiteral("Stems-170-225.logicx"), "livre");
+    EXPECT_EQ(Dossiers::modele(QStringLiteral("Stems-170-225.logicx")), tt::joinPath(livres(), QStringLiteral("Stems-170-225.logicx")));
+    // Variants are found, never installed.
+    Dossiers::installer();
+    EXPECT_FALSE(QFileInfo::exists(tt::joinPath(Dossiers::stems(), QStringLiteral("Stems-170-225.logicx"))));
+    EXPECT_FALSE(Dossiers::modele(QStringLiteral("ReverbBus.logicx")));
+}
+
+TEST(Dossiers, WithoutAnySourceNothingIsCreatedOrFound)
+{
+    tt::test::TempHome home;
+    Dossiers::installer();
+    EXPECT_FALSE(QFileInfo::exists(Dossiers::stems()));
+    for (const QString& nom : Dossiers::modeles())
+        EXPECT_FALSE(Dossiers::modele(nom)) << nom.toStdString();
+    EXPECT_FALSE(Dossiers::projetGeneration());
+    EXPECT_FALSE(Dossiers::projetTemplate());
+}
+
+TEST(Dossiers, OnlyTheOldApplicationsBlankProjectIsInstalled)
+{
+    tt::test::TempHome home;
+    paquet(home, Dossiers::ancienStems(), QStringLiteral("Vierge.logicx"), "ancien");
+    Dossiers::installer();
+    EXPECT_EQ(Dossiers::modele(QStringLiteral("Vierge.logicx")), tt::joinPath(Dossiers::stems(), QStringLiteral("Vierge.logicx")));
+    // The earlier application's folder is only read.
+    EXPECT_EQ(QDir(Dossiers::ancienStems()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Vierge.logicx")});
+}
+
+TEST(Dossiers, BuildWorkProjectsAreNumberedWithinTheSameMinute)
+{
+    tt::test::TempHome home;
+    tt::VirtualClock horloge(QDateTime(QDate(2025, 3, 7), QTime(14, 5, 12)));
+    tt::setClock(&horloge);
+    paquet(home, livres(), QStringLiteral("Vierge.logicx"), "vierge");
+
+    const std::optional<QString> a = Dossiers::projetTemplate();
+    const std::optional<QString> b = Dossiers::projetTemplate();
+    horloge.advance(std::chrono::seconds(10));
+    const std::optional<QString> c = Dossiers::projetTemplate();
+    tt::setClock(nullptr);
+
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(*a, tt::joinPath(Dossiers::travail(), QStringLiteral("Template 2025-03-07 14h05.logicx")));
+    EXPECT_EQ(*b, tt::joinPath(Dossiers::travail(), QStringLiteral("Template 2025-03-07 14h05 (2).logicx")));
+    EXPECT_EQ(*c, tt::joinPath(Dossiers::travail(), QStringLiteral("Template 2025-03-07 14h05 (3).logicx")));
+    EXPECT_EQ(origine(*c), "vierge");
+}
+
+TEST(Dossiers, GenerationProjectIsReplacedThroughTheTrash)
+{
+    tt::test::TempHome home;
+    paquet(home, livres(), QStringLiteral("Vierge.logicx"), "vierge");
+    const std::optional<QString> premier = Dossiers::projetGeneration();
+    ASSERT_TRUE(premier);
+    EXPECT_EQ(*premier, tt::joinPath(Dossiers::travail(), QStringLiteral("Génération de patches.logicx")));
+    home.write(tt::joinPath(*premier, QStringLiteral("Resources/travail.txt")), "ancienne copie");
+
+    const std::optional<QString> second = Dossiers::projetGeneration();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, *premier);
+    EXPECT_FALSE(QFileInfo::exists(tt::joinPath(*second, QStringLiteral("Resources/travail.txt"))));
+    EXPECT_EQ(origine(*second), "vierge");
+    EXPECT_FALSE(QDir(corbeille()).entryList({QStringLiteral("Génération de patches*")}, QDir::Dirs).isEmpty());
+}
+
+TEST(Dossiers, ResetSendsTemplatesToTheTrashAndInstallsTheSourcesAgain)
+{
+    tt::test::TempHome home;
+    paquet(home, livres(), QStringLiteral("Stems.logicx"), "livre");
+    paquet(home, livres(), QStringLiteral("Vierge.logicx"), "livre");
+    paquet(home, Dossiers::ancienStems(), QStringLiteral("ReverbBus.logicx"), "ancien");
+    // The user's Stems and Vierge are edited; ReverbBus is missing; a template
+    // that no source can replace stays.
+    paquet(home, Dossiers::stems(), QStringLiteral("Stems.logicx"), "moi");
+    paquet(home, Dossiers::stems(), QStringLiteral("Vierge.logicx"), "moi");
+
+    Dossiers::reinitialiser();
+    EXPECT_EQ(origine(tt::joinPath(Dossiers::stems(), QStringLiteral("Stems.logicx"))), "livre");
+    EXPECT_EQ(origine(tt::joinPath(Dossiers::stems(), QStringLiteral("Vierge.logicx"))), "livre");
+    EXPECT_EQ(origine(tt::joinPath(Dossiers::stems(), QStringLiteral("ReverbBus.logicx"))), "ancien");
+    EXPECT_GE(QDir(corbeille()).entryList({QStringLiteral("Stems*.logicx")}, QDir::Dirs).size(), 1);
+
+    QDir(livres()).removeRecursively();
+    QDir(Dossiers::ancienStems()).removeRecursively();
+    Dossiers::reinitialiser();
+    for (const QString& nom : Dossiers::modeles())
+        EXPECT_TRUE(QFileInfo::exists(tt::joinPath(Dossiers::stems(), nom))) << nom.toStdString();
+}
+
+TEST(Dossiers, VersionsCompareDigitRunsByValue)
+{
+    struct Cas {
+        const char* a;
+        const char* b;
+        int signe;
+    };
+    const Cas cas[] = {
+        {"10.10", "10.9", 1}, {"11.0", "10.8.1", 1}, {"10.8.1", "10.8", 1}, {"0", "10.4", -1},
+        {"11.1", "11.1", 0},  {"10.08", "10.8", 0},  {"12", "9.9.9", 1},    {"11.0b2", "11.0b10", -1},
+    };
+    for (const Cas& c : cas) {
+        const int r = Dossiers::comparerVersions(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.signe) << c.a << " / " << c.b;
+        EXPECT_EQ((r > 0) - (r < 0), -((Dossiers::comparerVersions(QString::fromUtf8(c.b), QString::fromUtf8(c.a)) > 0)
+                                       - (Dossiers::comparerVersions(QString::fromUtf8(c.b), QString::fromUtf8(c.a)) < 0)));
+    }
+}
+
+TEST(DossiersLogic, RunningLogicWinsAndIsRemembered)
+{
+    tt::test::TempHome home;
+    tt::sim::SimDesktop desk;
+    logicInstallee(QStringLiteral("Logic Pro 12.app"), QStringLiteral("12.0"));
+    desk.addApp(LogicActif::kBundleId, QStringLiteral("Logic Pro"), QStringLiteral("/Volumes/Autre/Logic Pro.app"));
+    EXPECT_EQ(Dossiers::logicAUtiliser(), QStringLiteral("/Volumes/Autre/Logic Pro.app"));
+    EXPECT_EQ(tt::Defaults::stringValue(QStringLiteral("logicApp")), QStringLiteral("/Volumes/Autre/Logic Pro.app"));
+}
+
+TEST(DossiersLogic, DecisionTableWhenLogicIsNotRunning)
+{
+    tt::test::TempHome home;
+    tt::sim::SimDesktop desk;
+    const QString v109 = logicInstallee(QStringLiteral("Logic Pro 10.9.app"), QStringLiteral("10.9"));
+    const QString v1010 = logicInstallee(QStringLiteral("Logic Pro 10.10.app"), QStringLiteral("10.10"));
+    const QString sansVersion = logicInstallee(QStringLiteral("Logic Pro X.app"), QString());
+    EXPECT_EQ(LogicActif::installees().size(), 3);
+
+    // No skeleton, nothing remembered: the highest version (10.10 above 10.9).
+    EXPECT_EQ(Dossiers::logicAUtiliser(), v1010);
+    // A remembered application that was deleted is ignored.
+    tt::Defaults::setValue(QStringLiteral("logicApp"), tt::applicationsPath(QStringLiteral("Logic Pro Ancien.app")));
+    EXPECT_EQ(Dossiers::logicAUtiliser(), v1010);
+    // A remembered one that exists comes first.
+    tt::Defaults::setValue(QStringLiteral("logicApp"), sansVersion);
+    EXPECT_EQ(Dossiers::logicAUtiliser(), sansVersion);
+    // With a project to ask about, the system's default application for it wins
+    // when it is an installed Logic.
+    paquet(home, Dossiers::stems(), QStringLiteral("Vierge.logicx"), "vierge");
+    desk.setDefaultApplication(QStringLiteral("logicx"), v109 + u'/');
+    EXPECT_EQ(Dossiers::logicAUtiliser(), v109);
+    // ... and not when it is some other application.
+    desk.setDefaultApplication(QStringLiteral("logicx"), tt::applicationsPath(QStringLiteral("Autre.app")));
+    EXPECT_EQ(Dossiers::logicAUtiliser(), sansVersion);
+    // Nothing running: nothing is remembered by the choice itself.
+    EXPECT_EQ(tt::Defaults::stringValue(QStringLiteral("logicApp")), sansVersion);
+}
+
+TEST(DossiersLogic, HighestVersionAmongEqualsKeepsTheFirstListed)
+{
+    tt::test::TempHome home;
+    tt::sim::SimDesktop desk;
+    const QString a = logicInstallee(QStringLiteral("A Logic.app"), QStringLiteral("11.0"));
+    logicInstallee(QStringLiteral("B Logic.app"), QStringLiteral("10.8.1"));
+    logicInstallee(QStringLiteral("C Logic.app"), QStringLiteral("11.0"));
+    EXPECT_EQ(Dossiers::logicAUtiliser(), a);
+}
+
+TEST(DossiersLogic, NoLogicAtAll)
+{
+    tt::test::TempHome home;
+    tt::sim::SimDesktop desk;
+    EXPECT_FALSE(Dossiers::logicAUtiliser());
+
+    // modifier opens the template with the system's default application.
+    paquet(home, livres(), QStringLiteral("Stems.logicx"), "livre");
+    Dossiers::modifier(QStringLiteral("Stems.logicx"));
+    ASSERT_EQ(desk.openRequests().size(), 1);
+    EXPECT_EQ(desk.openRequests().first().urls, QList<QUrl>{QUrl::fromLocalFile(tt::joinPath(Dossiers::stems(), QStringLiteral("Stems.logicx")))});
+    EXPECT_TRUE(desk.openRequests().first().applicationPath.isEmpty());
+}
+
+TEST(DossiersLogic, ModifierOpensTheTemplateInLogicOrShowsTheStemsFolder)
+{
+    tt::test::TempHome home;
+    tt::sim::SimDesktop desk;
+    const QString logic = logicInstallee(QStringLiteral("Logic Pro.app"), QStringLiteral("11.1"));
+    paquet(home, Dossiers::ancienStems(), QStringLiteral("Stems.logicx"), "ancien");
+
+    Dossiers::modifier(QStringLiteral("ReverbBus.logicx"));
+    ASSERT_EQ(desk.openRequests().size(), 1);
+    EXPECT_EQ(desk.openRequests().at(0).urls, QList<QUrl>{QUrl::fromLocalFile(Dossiers::stems())});
+    EXPECT_TRUE(desk.openRequests().at(0).applicationPath.isEmpty());
+
+    // modifier installs first: the deleted template comes back and opens in Logic.
+    QDir(tt::joinPath(Dossiers::stems(), QStringLiteral("Stems.logicx"))).removeRecursively();
+    Dossiers::modifier(QStringLiteral("Stems.logicx"));
+    ASSERT_EQ(desk.openRequests().size(), 2);
+    EXPECT_EQ(desk.openRequests().at(1).urls, QList<QUrl>{QUrl::fromLocalFile(tt::joinPath(Dossiers::stems(), QStringLiteral("Stems.logicx")))});
+    EXPECT_EQ(desk.openRequests().at(1).applicationPath, logic);
+}
