@@ -50,7 +50,7 @@ Bilan creer(const QList<Patch>& patches, const QString& destination, bool instru
     copierSquelette(*source, destination);
 
     try {
-        const QString fichier = QDir(destination).filePath(QLatin1String(kDonneesProjet));
+        const QString fichier = donneesCopie(destination);
         Projet projet = ouvrirProjet(fichier);
         Contexte contexte; // the tracks named by this build only
 

@@ -167,7 +167,7 @@ Bilan creerOrchestralDepuis(const QList<Patch>& patches, const QString& squelett
         Bilan bilan;
         bilan.squelette = tt::text::nfc(QFileInfo(squelette).completeBaseName());
 
-        const QString fichier = QDir(destination).filePath(QLatin1String(kDonneesProjet));
+        const QString fichier = donneesCopie(destination);
         Projet projet = ouvrirProjet(fichier);
         Morceaux& liste = projet.morceaux;
 

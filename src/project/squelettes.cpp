@@ -220,13 +220,23 @@ void copierSquelette(const QString& source, const QString& destination)
         supprimerCopie(destination);
         throw;
     }
-    const QDir alternatives(QDir(destination).filePath(QStringLiteral("Alternatives")));
-    for (const QFileInfo& alternative : entrees(alternatives.path())) {
+    const QFileInfo alternatives(QDir(destination).filePath(QStringLiteral("Alternatives")));
+    if (alternatives.isSymLink())
+        return; // cleaning would reach outside the copy
+    for (const QFileInfo& alternative : entrees(alternatives.filePath())) {
         if (!alternative.isDir() || alternative.isSymLink())
             continue;
         for (const QString& element : elementsNettoyes())
             supprimerElement(QDir(alternative.filePath()).filePath(element));
     }
+}
+
+QString donneesCopie(const QString& package)
+{
+    const QString fichier = QDir(package).filePath(QLatin1String(kDonneesProjet));
+    if (!QFileInfo(fichier).isFile() || !tt::isInside(fichier, package))
+        throw Erreur::illisible(QStringLiteral("ProjectData"));
+    return fichier;
 }
 
 void supprimerCopie(const QString& destination)

@@ -46,6 +46,11 @@ const QStringList& elementsNettoyes();
 // copy made by this call is removed again.
 void copierSquelette(const QString& source, const QString& destination);
 
+// The project data file of a package copied by copierSquelette. Throws
+// Erreur::illisible("ProjectData") when it is missing or lies outside the package
+// (through a link), so that a write can never reach the skeleton or anything else.
+QString donneesCopie(const QString& package);
+
 // Removes a package that this run created (copierSquelette). Failures are ignored.
 void supprimerCopie(const QString& destination);
 

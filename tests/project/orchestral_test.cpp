@@ -260,6 +260,15 @@ TEST_F(Orchestral, FailuresRemoveOnlyWhatTheRunCreated)
              b.writePackage(dossier, "Squelette orchestral");
          },
          Erreur::illisible("ordre des pistes (4/5)")},
+        // Project data reached through a link: never written, the link's target kept.
+        {"lien",
+         [&](const QString& dossier) {
+             const QString ailleurs = fx::orchestralSkeleton({.families = 1}).writePackage(home.home("Ailleurs"), "Cible");
+             QDir().mkpath(QDir(dossier).filePath("Squelette orchestral.logicx"));
+             QFile::link(QDir(ailleurs).filePath("Alternatives"),
+                         QDir(dossier).filePath("Squelette orchestral.logicx/Alternatives"));
+         },
+         Erreur::illisible("ProjectData")},
     };
     for (const Cas& c : cas) {
         QDir(dossierUtilisateur()).removeRecursively();
@@ -272,6 +281,8 @@ TEST_F(Orchestral, FailuresRemoveOnlyWhatTheRunCreated)
         }
         EXPECT_FALSE(QFileInfo::exists(dest)) << c.nom;
     }
+    EXPECT_EQ(QFileInfo(home.home("Ailleurs/Cible.logicx/Alternatives/000/ProjectData")).size(),
+              fx::orchestralSkeleton({.families = 1}).bytes().size());
 
     // A project already there is refused and left whole.
     QDir(dossierUtilisateur()).removeRecursively();
