@@ -198,6 +198,43 @@ TEST_F(Orchestral, WithoutReserveUnusedTracksEndFlaggedAtTheBottom)
     EXPECT_EQ(fiche.value("couleurVides").toInt(), 71);
 }
 
+TEST_F(Orchestral, BorrowedSubStackHeadTakesTheFamilyRouting)
+{
+    fx::ProjectBuilder b = fx::orchestralSkeleton({.families = 3, .subStacks = 1, .membersPerSubStack = 2, .stemFolder = false});
+    // Track 1 is the strings' sub-stack head: its strip is the stack's model.
+    QByteArray& modele = b.tracks()[1].strip->b;
+    modele[92] = 0x11;
+    modele[93] = 0x22;
+    for (int i = 0; i < 16; ++i)
+        modele[modele.size() - 32 + i] = char(0xA0 + i);
+    const QByteArray sortie = modele.mid(92, 2) + modele.right(32).left(16);
+    const QByteArray avant = b.tracks()[6].strip->b; // the brass sub-stack head
+    b.writePackage(dossierUtilisateur(), "Squelette orchestral");
+
+    const QString dest = home.home("Film.logicx");
+    const Bilan bilan = creerOrchestral(lot("Vln", 1, "violon", "Alpha") + lot("Vc", 1, "violoncelle", "Beta"), dest, false);
+    EXPECT_EQ(bilan.empruntees, 1);
+    EXPECT_TRUE(bilan.sansSousPile.empty());
+
+    const Projet projet = ouvrirProjet(donnees(dest));
+    const Libres libres = pistesLibres(projet.morceaux);
+    MorceauPtr tete;
+    for (const MorceauPtr& envi : libres.env)
+        if (nomEnvi(*envi) == u"Beta")
+            for (const MorceauPtr& m : projet.morceaux)
+                if (m->est(Tag::auco) && numeroTranche(*m) == *cleEnvi(*envi))
+                    tete = m;
+    ASSERT_TRUE(tete);
+    EXPECT_EQ(tete->b.mid(92, 2) + tete->b.right(32).left(16), sortie);
+    // Everything else of its strip is its own.
+    EXPECT_EQ(tete->b.left(92), avant.left(92));
+    EXPECT_EQ(tete->b.size(), avant.size());
+    QStringList noms;
+    for (const Lu& p : relire(dest))
+        noms << QStringLiteral("%1/%2").arg(p.nom).arg(p.niveau);
+    EXPECT_EQ(noms.mid(0, 5), (QStringList{"Cordes/0", "Alpha/1", "Vln 1/2", "Beta/1", "Vc 1/2"}));
+}
+
 TEST_F(Orchestral, TriesTheNextSkeletonWhenABankHasNoSubStack)
 {
     // The first skeleton has no sub-stacks at all: the bank goes onto direct tracks.
