@@ -2,9 +2,13 @@
 
 #include "project/chargement.h"
 
+#include "library/familles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tt::test::logic {
 
@@ -293,6 +297,37 @@ QString writePatch(const QString& folder, const QString& name, const PatchSpec& 
     if (spec.channel)
         writeBytes(QDir(bundle).filePath(QStringLiteral("data.plist")), dataPlist(*spec.channel, spec.plistFormat));
     return bundle;
+}
+
+ProjectBuilder orchestralSkeleton(const SkeletonSpec& spec)
+{
+    ProjectBuilder builder;
+    const QList<Stem>& stems = Familles::stems();
+    for (int f = 0; f < spec.families; ++f) {
+        const QString famille = stems.at(std::min<qsizetype>(f, stems.size() - 1)).label;
+        builder.addTrack(famille, {.stackMain = true});
+        for (int k = 1; k <= spec.subStacks; ++k) {
+            QStringList membres;
+            for (int j = 1; j <= spec.membersPerSubStack; ++j)
+                membres << QStringLiteral("%1 %2.%3").arg(famille).arg(k).arg(j);
+            builder.addStack(QStringLiteral("Sous-pile %1.%2").arg(f).arg(k), membres, 1);
+        }
+        for (int j = 1; j <= spec.directs; ++j)
+            builder.addTrack(QStringLiteral("%1 direct %2").arg(famille).arg(j), {.level = 1});
+    }
+    if (spec.reserve) {
+        QStringList membres;
+        for (int j = 1; j <= spec.reserveTracks; ++j)
+            membres << QStringLiteral("Réserve %1").arg(j);
+        builder.addStack(QStringLiteral("Réserve"), membres);
+    }
+    if (spec.stemFolder) {
+        builder.addTrack(QStringLiteral("Stems"));
+        for (int f = 0; f < spec.families; ++f)
+            builder.addTrack(QStringLiteral("Stem %1").arg(stems.at(std::min<qsizetype>(f, stems.size() - 1)).label),
+                             {.level = 1});
+    }
+    return builder;
 }
 
 Morceaux withTag(const Morceaux& list, const char* tag)

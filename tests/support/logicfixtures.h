@@ -161,6 +161,23 @@ QByteArray dataPlist(const QVariantMap& channel, tt::Plist::Format format = tt::
 // Creates "<folder>/<name>.patch" and returns its path.
 QString writePatch(const QString& folder, const QString& name, const PatchSpec& spec = {});
 
+// --- Orchestral skeletons -------------------------------------------------------
+
+// A skeleton as a user makes it in Logic: family Track Stacks at top level, named
+// after the stems in table order, each holding bank sub-stacks (main track at level
+// 1, members at level 2) and then direct tracks (level 1); a "Réserve" stack; a
+// "Stems" folder with one track "Stem <family>" per family stack.
+struct SkeletonSpec {
+    int families = 11;
+    int subStacks = 2;          // in each family stack
+    int membersPerSubStack = 4;
+    int directs = 1;            // in each family stack, after its sub-stacks
+    bool reserve = true;
+    int reserveTracks = 2;
+    bool stemFolder = true;
+};
+ProjectBuilder orchestralSkeleton(const SkeletonSpec& spec = {});
+
 // --- Queries on chunk lists ----------------------------------------------------
 
 Morceaux withTag(const Morceaux& list, const char* tag);
