@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 
 #include <sys/stat.h>
@@ -82,8 +84,15 @@ void copierContenu(const QString& source, const QString& cible)
     for (const QFileInfo& info : liste) {
         const QString vers = QDir(cible).filePath(info.fileName());
         if (info.isSymLink()) {
-            if (!QFile::link(info.symLinkTarget(), vers))
-                echecCopie(vers, QStringLiteral("cannot create link"));
+            // The link's own text is copied, so that a relative link still points
+            // inside the copy and never back into the skeleton.
+            std::error_code erreur;
+            const std::filesystem::path texte =
+                std::filesystem::read_symlink(QFile::encodeName(info.filePath()).toStdString(), erreur);
+            if (!erreur)
+                std::filesystem::create_symlink(texte, QFile::encodeName(vers).toStdString(), erreur);
+            if (erreur)
+                echecCopie(vers, QString::fromStdString(erreur.message()));
         } else if (info.isDir()) {
             creerDossierExclusif(vers);
             copierContenu(info.filePath(), vers);

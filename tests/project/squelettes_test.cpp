@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace ProjetDirect;
 namespace fx = tt::test::logic;
 
@@ -146,6 +148,39 @@ TEST(CopierSquelette, CopiesAndCleansEveryAlternative)
     EXPECT_TRUE(QFileInfo::exists(QDir(source).filePath("Alternatives/000/Autosave/x")));
     EXPECT_EQ(elementsNettoyes(), (QStringList{"Undo Data.nosync", "Autosave", "Project File Backups",
                                                 "WindowImage.jpg", "ProjectData.bak"}));
+}
+
+TEST(CopierSquelette, LinksKeepTheirOwnTextSoRelativeOnesStayInsideTheCopy)
+{
+    tt::test::TempHome home;
+    const QString source = package(home.home("src"), "S.logicx");
+    home.write(QDir(source).filePath("Resources/Partage.plist"), "skeleton");
+    const QString absolu = home.write(home.home("ailleurs.txt"), "outside");
+    struct Cas {
+        QString lien;  // inside the package
+        QString texte; // what it says
+    };
+    const QList<Cas> cas = {
+        {"Alternatives/000/Partage.plist", "../../Resources/Partage.plist"},
+        {"Alternatives/000/Ressources", "../../Resources"},
+        {"Ailleurs.txt", absolu},
+    };
+    for (const Cas& c : cas)
+        ASSERT_TRUE(QFile::link(c.texte, QDir(source).filePath(c.lien))) << c.lien.toStdString();
+
+    const QString dest = home.home("out/Nouveau.logicx");
+    QDir().mkpath(home.home("out"));
+    copierSquelette(source, dest);
+    for (const Cas& c : cas) {
+        const QString lien = QDir(dest).filePath(c.lien);
+        EXPECT_TRUE(QFileInfo(lien).isSymLink()) << c.lien.toStdString();
+        EXPECT_EQ(QString::fromStdString(std::filesystem::read_symlink(QFile::encodeName(lien).toStdString()).string()),
+                  c.texte)
+            << c.lien.toStdString();
+    }
+    // The relative link reaches the copy's own file, not the skeleton's.
+    EXPECT_TRUE(tt::isInside(QDir(dest).filePath("Alternatives/000/Partage.plist"), dest));
+    EXPECT_TRUE(tt::isInside(QDir(dest).filePath("Alternatives/000/Ressources/Partage.plist"), dest));
 }
 
 TEST(CopierSquelette, NeverTouchesAnExistingDestination)
