@@ -191,28 +191,30 @@ QString Bibliotheque::abreviation(const QString& texte)
     const qsizetype cut = t.indexOf(separateur);
     const QString partie = cut >= 0 ? t.left(cut) : t;
 
-    // Words: maximal runs of letters and digits.
-    QList<QList<char32_t>> mots;
-    QList<char32_t> mot;
-    for (const char32_t cp : partie.toUcs4()) {
-        if (tt::text::isAlphabetic(cp) || QChar::isDigit(cp) || tt::text::isNumeric(cp)) {
-            mot.append(cp);
+    // Words: maximal runs of characters (a base with its marks, so that a mark
+    // with no precomposed form stays inside its word) that are letters or digits.
+    QList<QStringList> mots;
+    QStringList mot;
+    for (const QString& g : tt::text::graphemes(partie)) {
+        const char32_t cp = tt::text::firstCodePoint(g);
+        if (tt::text::isAlphabetic(cp) || tt::text::isNumeric(cp)) {
+            mot << g;
         } else if (!mot.isEmpty()) {
-            mots.append(mot);
+            mots << mot;
             mot.clear();
         }
     }
     if (!mot.isEmpty())
-        mots.append(mot);
+        mots << mot;
 
-    QList<char32_t> code;
     if (mots.isEmpty())
         return {};
+    QString code;
     if (mots.size() == 1) {
-        code = mots.first().mid(0, 3);
+        code = mots.first().mid(0, 3).join(QString());
     } else {
         for (qsizetype i = 0; i < std::min<qsizetype>(4, mots.size()); ++i)
-            code.append(mots.at(i).first());
+            code += mots.at(i).first();
     }
-    return tt::text::upper(QString::fromUcs4(code.constData(), code.size()));
+    return tt::text::upper(code);
 }

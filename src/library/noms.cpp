@@ -66,12 +66,13 @@ QString cle(const QString& name)
 
 namespace {
 
-QString letters(const QString& word)
+// The word's letters, one character (a base with its marks) each.
+QStringList letters(const QString& word)
 {
-    QString out;
+    QStringList out;
     for (const QString& g : text::graphemes(word)) {
         if (text::isAlphabetic(text::firstCodePoint(g)))
-            out += g;
+            out << g;
     }
     return out;
 }
@@ -87,9 +88,12 @@ bool hasNumber(const QString& word)
 
 QString capitaliseWord(const QString& word)
 {
-    const QString l = letters(word);
+    // Letters are counted as characters: a capital with a mark that has no
+    // precomposed form ("Q" + U+0303) is one letter, not two.
+    const QStringList lettres = letters(word);
+    const QString l = lettres.join(QString());
     static const QSet<QString> acronyms(sigles().cbegin(), sigles().cend());
-    if (l.size() < 3 || l != text::upper(l) || hasNumber(word) || acronyms.contains(l) || romain(word))
+    if (lettres.size() < 3 || l != text::upper(l) || hasNumber(word) || acronyms.contains(l) || romain(word))
         return word;
     const QStringList chars = text::graphemes(word);
     if (chars.isEmpty())

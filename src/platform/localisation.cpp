@@ -134,8 +134,22 @@ QString formatPrintf(const QString& format, const QList<FormatArg>& args)
                                           : std::chars_format::fixed;
             char buffer[400];
             const auto res = std::to_chars(buffer, buffer + sizeof buffer, arg.toDouble(), fmt, precision < 0 ? 6 : precision);
-            const QString s = res.ec == std::errc() ? QString::fromLatin1(buffer, res.ptr - buffer) : QString::number(arg.toDouble());
-            out += flags.contains(u'0') && width > s.size() ? QString(width - s.size(), u'0') + s : pad(s, flags, width);
+            QString s = res.ec == std::errc() ? QString::fromLatin1(buffer, res.ptr - buffer) : QString::number(arg.toDouble());
+            // The sign goes before the zero filling, as printf puts it ("-01.5").
+            QString sign;
+            if (s.startsWith(u'-')) {
+                sign = QStringLiteral("-");
+                s.remove(0, 1);
+            } else if (flags.contains(u'+')) {
+                sign = QStringLiteral("+");
+            } else if (flags.contains(u' ')) {
+                sign = QStringLiteral(" ");
+            }
+            const qsizetype len = sign.size() + s.size();
+            if (flags.contains(u'0') && !flags.contains(u'-') && width > len)
+                out += sign + QString(width - len, u'0') + s;
+            else
+                out += pad(sign + s, flags, width);
             break;
         }
         case u'c':

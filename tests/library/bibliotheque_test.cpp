@@ -184,6 +184,9 @@ TEST(Bibliotheque, AbreviationOfBankNames)
         {QStringLiteral("éclat"), QStringLiteral("ÉCL")},
         {QStringLiteral("Vol.2-x"), QStringLiteral("V2X")},
         {QStringLiteral("Strings›Two"), QStringLiteral("ST")}, // no blanks around it: not the group mark
+        // A mark with no precomposed form stays with its letter, inside its word.
+        {QStringLiteral("x\u0302yz Bank"), QStringLiteral("X\u0302B")},
+        {QStringLiteral("q\u0303rst"), QStringLiteral("Q\u0303RS")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Bibliotheque::abreviation(c.in), c.out) << c.in.toStdString();

@@ -48,6 +48,10 @@ TEST(Noms, Typo)
         {u8("mIX ok"), u8("mIX ok")},
         {u8("~#@^|\\<>{}\"`Name"), u8("Name")},
         {u8("E\u0301TE\u0301"), u8("Été")},
+        // Letters are counted as characters: a capital with a mark that has no
+        // precomposed form is one letter.
+        {u8("Q\u0303X"), u8("Q\u0303X")},
+        {u8("Q\u0303XZ"), u8("Q\u0303xz")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Disques::typo(c.in), c.out) << c.in.toStdString();

@@ -40,6 +40,8 @@ TEST(Format, Directives)
         {QStringLiteral("100 %% fait"), {1}, QStringLiteral("100 % fait")},
         {QStringLiteral("%2$@ puis %1$@"), {QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("b puis a")},
         {QStringLiteral("%.1f s"), {2.25}, QStringLiteral("2.2 s")},
+        // A real's sign stands before its zero filling; "+" and " " give a sign.
+        {QStringLiteral("%05.1f|%+.1f|% .1f|%-6.1f|"), {-1.5, 2.0, 3.0, -4.0}, QStringLiteral("-01.5|+2.0| 3.0|-4.0  |")},
         {QStringLiteral("%d"), {qint64(-9223372036854775807LL - 1)}, QStringLiteral("-9223372036854775808")},
         {QStringLiteral("fin %"), {1}, QStringLiteral("fin %")},
         {QStringLiteral("%@ et %@"), {QStringLiteral("seul")}, QStringLiteral("seul et ")},
