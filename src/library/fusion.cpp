@@ -7,6 +7,7 @@
 #include "library/noms.h"
 #include "library/patchesapple.h"
 #include "library/services.h"
+#include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/jsonfile.h"
 #include "platform/regex.h"
@@ -14,26 +15,58 @@
 #include "platform/text.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QSet>
 
 namespace {
 
 // "noms-banques.json" as a dictionary; empty when missing, unreadable or not an
-// object of texts.
-QHash<QString, QString> lireNomsBanques()
+// object of texts. illisible tells a file that is there but does not read.
+QHash<QString, QString> lireNomsBanques(bool* illisible = nullptr)
 {
+    const QString fichier = Bibliotheque::fichierNomsBanques();
+    if (illisible)
+        *illisible = false;
     bool ok = false;
-    const QJsonObject objet = tt::JsonFile::readObject(Bibliotheque::fichierNomsBanques(), &ok);
+    const QJsonObject objet = tt::JsonFile::readObject(fichier, &ok);
     QHash<QString, QString> out;
-    if (!ok)
-        return out;
-    for (auto it = objet.begin(); it != objet.end(); ++it) {
-        if (!it.value().isString())
-            return {};
-        out.insert(tt::text::nfc(it.key()), tt::text::nfc(it.value().toString()));
+    if (ok) {
+        for (auto it = objet.begin(); it != objet.end(); ++it) {
+            if (!it.value().isString()) {
+                ok = false;
+                break;
+            }
+            out.insert(tt::text::nfc(it.key()), tt::text::nfc(it.value().toString()));
+        }
     }
-    return out;
+    if (ok)
+        return out;
+    if (illisible) {
+        const QFileInfo info(fichier);
+        *illisible = info.exists() || info.isSymLink();
+    }
+    return {};
+}
+
+// Moves a bank-name file that does not read aside under a dated name, so that the
+// next rename, which writes the file whole, never loses the names it held. False
+// when the file is still in the way.
+bool mettreDeCote(const QString& fichier)
+{
+    const QFileInfo info(fichier);
+    const QString base = info.completeBaseName() + QStringLiteral("-illisible-")
+        + tt::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString cible = tt::joinPath(info.absolutePath(), base + QStringLiteral(".json"));
+    for (int n = 2; QFileInfo::exists(cible) || QFileInfo(cible).isSymLink(); ++n)
+        cible = tt::joinPath(info.absolutePath(), base + u'-' + QString::number(n) + QStringLiteral(".json"));
+    if (!QFile::rename(fichier, cible)) {
+        qWarning("Bank names: cannot move the unreadable %s aside; it is left untouched", qUtf8Printable(fichier));
+        return false;
+    }
+    qWarning("Bank names: unreadable %s kept as %s", qUtf8Printable(fichier), qUtf8Printable(cible));
+    return true;
 }
 
 QString cleBanque(const QString& editeur, const QString& origine)
@@ -112,7 +145,12 @@ void Bibliotheque::renommerBanque(const QString& editeur, const QString& banque,
     const QString origine = it->banqueOrigine.isEmpty() ? it->bank : it->banqueOrigine;
     const QString nouveau = tt::text::nfc(tt::text::trim(en));
 
-    QHash<QString, QString> noms = lireNomsBanques();
+    // A file that is there but does not read counts as no rename; it is kept aside
+    // rather than written over, and when that cannot be done nothing is written.
+    bool illisible = false;
+    QHash<QString, QString> noms = lireNomsBanques(&illisible);
+    if (illisible && !mettreDeCote(fichierNomsBanques()))
+        return;
     const QString cle = cleBanque(e, origine);
     if (!nouveau.isEmpty() && nouveau != origine)
         noms.insert(cle, nouveau);

@@ -2,8 +2,10 @@
 #include "library/patchesapple.h"
 #include "patchbundles.h"
 #include "platform/defaults.h"
+#include "platform/roots.h"
 #include "support/temphome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -179,6 +181,34 @@ TEST(NomsBanques, AFileThatIsNotAnObjectOfTextsRenamesNothing)
         EXPECT_EQ(out.first().bank, QStringLiteral("Old")) << contenu.constData();
         EXPECT_EQ(out.first().banqueOrigine, QString());
     }
+}
+
+TEST(NomsBanques, ARenameKeepsAFileThatDoesNotReadAside)
+{
+    const QByteArray illisibles[] = {QByteArray("{\"Alpha\\tOld\": 3, \"Beta\\tX\": \"Y\"}"), QByteArray("[\"x\"]"),
+                                     QByteArray("{broken")};
+    for (const QByteArray& contenu : illisibles) {
+        tt::test::TempHome home;
+        home.write(Bibliotheque::fichierNomsBanques(), contenu);
+        Bibliotheque bib;
+        bib.setTous({logic(QStringLiteral("Violins"), QStringLiteral("Alpha"), QStringLiteral("Strings"))});
+        bib.renommerBanque(QStringLiteral("Alpha"), QStringLiteral("Strings"), QStringLiteral("Cordes"));
+
+        // The rename shows, and what the file held is still there beside it.
+        EXPECT_EQ(lire(Bibliotheque::fichierNomsBanques()), QByteArray("{\"Alpha\\tStrings\":\"Cordes\"}"));
+        EXPECT_EQ(bib.tous().first().bank, QStringLiteral("Cordes"));
+        const QStringList cotes = QDir(Bibliotheque::dossierApp())
+                                      .entryList({QStringLiteral("noms-banques-illisible-*.json")}, QDir::Files);
+        ASSERT_EQ(cotes.size(), 1) << contenu.constData();
+        EXPECT_EQ(lire(tt::joinPath(Bibliotheque::dossierApp(), cotes.first())), contenu);
+    }
+
+    // A missing file is simply written; nothing is set aside.
+    tt::test::TempHome home;
+    Bibliotheque bib;
+    bib.setTous({logic(QStringLiteral("Violins"), QStringLiteral("Alpha"), QStringLiteral("Strings"))});
+    bib.renommerBanque(QStringLiteral("Alpha"), QStringLiteral("Strings"), QStringLiteral("Cordes"));
+    EXPECT_EQ(QDir(Bibliotheque::dossierApp()).entryList(QDir::Files), QStringList{QStringLiteral("noms-banques.json")});
 }
 
 TEST(Refusionner, GivesWhatAFreshLoadFromTheCachesGives)
