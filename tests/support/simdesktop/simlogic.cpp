@@ -62,6 +62,63 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
 
     if (m_options.projectOpen)
         openProject(m_options.projectName, m_options.packagePath);
+    else if (m_options.chooserAtLaunch)
+        showProjectChooser();
+}
+
+NodePtr SimLogic::showProjectChooser()
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (m_chooser)
+        m_chooser->detach();
+    m_chooser = m_desktop.addWindow(*m_app, El(kWindow)
+                                                .subrole(QStringLiteral("AXStandardWindow"))
+                                                .title(L3(QStringLiteral("Choisir un projet"), QStringLiteral("Choose a Project"),
+                                                          QStringLiteral("Seleccionar un proyecto")))
+                                                .frame({240, 120, 960, 640}));
+    return m_chooser;
+}
+
+QList<qint32> SimLogic::headerScrolls() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return m_headerScrolls;
+}
+
+NodePtr SimLogic::openOutputMenu(int busCount, QChar dash)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    NodePtr popup = El(kMenu).frame({300, 200, 200, 72});
+    std::weak_ptr<Node> weakPopup = popup;
+    auto choose = [this, weakPopup](const QString& title) {
+        m_chosen << title;
+        if (NodePtr p = weakPopup.lock())
+            p->detach();
+    };
+    for (const QString& t : {L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
+                             L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))})
+        popup->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
+    NodePtr busItem = popup->add(El(kItem).title(QStringLiteral("Bus")));
+    NodePtr ranges = busItem->add(El(kMenu));
+    for (int first = 1; first <= busCount; first += 32) {
+        const int last = std::min(busCount, first + 31);
+        NodePtr range = ranges->add(El(kItem).title(QString::number(first) + dash + QString::number(last)));
+        NodePtr buses = range->add(El(kMenu));
+        range->onSet = [buses, first, last, choose](Node& n, const QString& name, const AxValue& value) {
+            const bool* on = std::get_if<bool>(&value);
+            if (name != ax::Selected || !on)
+                return AxStatus::AttributeUnsupported;
+            n.attrs.insert(ax::Selected, *on);
+            if (*on && buses->children.isEmpty())
+                for (int bus = first; bus <= last; ++bus) {
+                    const QString t = QStringLiteral("Bus %1").arg(bus);
+                    buses->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
+                }
+            return AxStatus::Success;
+        };
+    }
+    m_app->element->add(popup);
+    return popup;
 }
 
 QString SimLogic::L3(const QString& fr, const QString& en, const QString& es) const
@@ -188,6 +245,20 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
                                                      .attr(ax::Main, true)
                                                      .attr(ax::CloseButton, handle(close))
                                                      .add(close));
+    m_nameField = El(QStringLiteral("AXTextField"))
+                      .description(L3(QStringLiteral("Nom"), QStringLiteral("Name"), QStringLiteral("Nombre")))
+                      .value(QStringLiteral("Inst 1"))
+                      .editable()
+                      .frame({10, 120, 180, 20});
+    m_headerArea = El(QStringLiteral("AXGroup")).frame({220, 140, 260, 700}).onScroll([this](Node&, const InputEvent& e) {
+        m_headerScrolls << e.wheelY;
+    });
+    m_tracksWindow->add(El(QStringLiteral("AXGroup")).frame({0, 100, 210, 800}).add(m_nameField));
+    m_tracksWindow->add(m_headerArea);
+    if (m_chooser) {
+        m_chooser->detach();
+        m_chooser = nullptr;
+    }
     std::weak_ptr<Node> weak = m_tracksWindow;
     close->actions.insert(ax::Press, [this, weak](Node&) {
         if (NodePtr w = weak.lock())
