@@ -247,3 +247,44 @@ TEST(SimLogic, ChooserInspectorHeaderAreaAndBusRanges)
         desk.quit(logic.app());
     }
 }
+
+TEST(SimLogic, TypingInAPopupSearchFieldFiltersItsItems)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    const AxElement app = accessibility().applicationElement(logic.pid());
+    KontaktResaver bot;
+    bot.app = workspace().runningApplication(logic.pid());
+    const AxElement popup = sim::handle(logic.openPopup(
+        {QStringLiteral("No Output"), QStringLiteral("Bus 120"), QStringLiteral("Stereo Out"), QStringLiteral("Bus 12")}, true));
+    auto shown = [&] {
+        QStringList titles;
+        for (const AxElement& item : ofRole(popup, QStringLiteral("AXMenuItem")))
+            titles << str(item, ax::Title);
+        return titles;
+    };
+    struct Step {
+        const char* typed;   // typed text; empty: one Delete
+        QStringList expected;
+    };
+    const Step steps[] = {
+        {"out", {QStringLiteral("No Output"), QStringLiteral("Stereo Out")}},
+        {"", {QStringLiteral("No Output"), QStringLiteral("Stereo Out")}},
+        {"", {QStringLiteral("No Output"), QStringLiteral("Stereo Out")}},
+        {"", {QStringLiteral("No Output"), QStringLiteral("Bus 120"), QStringLiteral("Stereo Out"), QStringLiteral("Bus 12")}},
+        {"bus 12", {QStringLiteral("Bus 120"), QStringLiteral("Bus 12")}},
+    };
+    for (const Step& step : steps) {
+        if (*step.typed)
+            bot.type(QString::fromUtf8(step.typed));
+        else
+            bot.key(keys::Delete);
+        EXPECT_EQ(shown(), step.expected) << step.typed;
+    }
+    EXPECT_EQ(ofRole(popup, QStringLiteral("AXTextField")).size(), 1);
+    bot.key(keys::Down);
+    bot.key(keys::Return);
+    EXPECT_EQ(logic.chosen(), QStringList{QStringLiteral("Bus 120")});
+    EXPECT_TRUE(ofRole(app, QStringLiteral("AXMenu")).isEmpty());
+}

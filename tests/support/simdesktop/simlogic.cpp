@@ -363,18 +363,44 @@ NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
     if (withSearchField) {
         field = El(QStringLiteral("AXTextField")).subrole(QStringLiteral("AXSearchField")).editable().frame({304, 202, 232, 20});
         auto highlighted = std::make_shared<bool>(false);
-        field->onKey = [this, weakPopup, highlighted, choose](Node& f, const InputEvent& e) {
-            if (e.kind != EventKind::KeyDown || !e.text.isEmpty())
+        auto all = std::make_shared<QList<NodePtr>>();
+        field->onKey = [this, weakPopup, highlighted, choose, all](Node& f, const InputEvent& e) {
+            if (e.kind == EventKind::KeyUp && !e.text.isEmpty())
+                return true;
+            if (e.kind != EventKind::KeyDown)
+                return false;
+            const bool erase = e.keyCode == keys::Delete && e.text.isEmpty();
+            if ((!e.text.isEmpty() || erase) && e.flags == 0) {
+                // Typing filters the menu: only the items holding the text stay.
+                QString value = f.text(ax::Value);
+                if (erase)
+                    value.chop(1);
+                else
+                    value += e.text;
+                f.attrs.insert(ax::Value, value);
+                if (NodePtr p = weakPopup.lock()) {
+                    if (all->isEmpty())
+                        for (const NodePtr& c : p->children)
+                            if (c->role() == kItem)
+                                all->append(c);
+                    for (const NodePtr& item : *all)
+                        p->removeChild(item);
+                    for (const NodePtr& item : *all)
+                        if (item->title().contains(value, Qt::CaseInsensitive))
+                            p->add(item);
+                }
+                return true;
+            }
+            if (!e.text.isEmpty())
                 return false;
             if (e.keyCode == keys::Down) {
                 *highlighted = true;
                 return true;
             }
             if (e.keyCode == keys::Return && *highlighted) {
-                const QString wanted = f.text(ax::Value).toLower();
                 if (NodePtr p = weakPopup.lock())
                     for (const NodePtr& c : p->children)
-                        if (c->role() == kItem && c->title().toLower().contains(wanted)) {
+                        if (c->role() == kItem) {
                             choose(c->title());
                             break;
                         }

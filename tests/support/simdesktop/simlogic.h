@@ -77,8 +77,9 @@ public:
     QStringList alertAnswers() const { return m_alertAnswers; }
 
     // Pop-up menu (an AXMenu child of the application element). With a search
-    // field, the field takes the focus; typing filters, Down then Return chooses
-    // the first hit. Escape closes it.
+    // field, the field takes the focus; typing filters the items (only those
+    // holding the typed text stay, in order), Down then Return chooses the first
+    // that stays. Escape closes it.
     NodePtr openPopup(const QStringList& items, bool withSearchField);
     void closePopups();
     // A track's output menu: "No Output", "Stereo Output" and an item "Bus" whose
