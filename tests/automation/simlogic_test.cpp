@@ -288,3 +288,29 @@ TEST(SimLogic, TypingInAPopupSearchFieldFiltersItsItems)
     EXPECT_EQ(logic.chosen(), QStringList{QStringLiteral("Bus 120")});
     EXPECT_TRUE(ofRole(app, QStringLiteral("AXMenu")).isEmpty());
 }
+
+TEST(SimLogic, LabelsWithFullStopsAndNoBreakSpacesMatchOnceNormalised)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    struct Case {
+        sim::SimLogic::Language language;
+        QStringList wanted;
+        QString raw;
+    };
+    const QList<Case> cases = {
+        {sim::SimLogic::Language::French, {QStringLiteral("Fichier"), QStringLiteral("Enregistrer sous\u2026")}, QStringLiteral("Enregistrer\u00A0sous...")},
+        {sim::SimLogic::Language::English, {QStringLiteral("File"), QStringLiteral("Save As\u2026")}, QStringLiteral("Save As...")},
+        {sim::SimLogic::Language::Spanish, {QStringLiteral("Archivo"), QStringLiteral("guardar como")}, QStringLiteral("Guardar como...")},
+    };
+    for (const Case& c : cases) {
+        sim::SimLogic::Options options;
+        options.language = c.language;
+        sim::SimLogic logic(desk, options);
+        const AxElement app = accessibility().applicationElement(logic.pid());
+        const AxElement item = menuPath(app, c.wanted);
+        ASSERT_FALSE(item.isNull()) << c.raw.toStdString();
+        EXPECT_EQ(str(item, ax::Title), c.raw);
+        desk.quit(logic.app());
+    }
+}

@@ -33,6 +33,9 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
                 L3(QStringLiteral("Enregistrer"), QStringLiteral("Save"), QStringLiteral("Guardar")),
                 [this](Node&) { save(); });
+    // Labels may carry three full stops and no-break spaces as well as "…" and "’".
+    addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
+                L3(QStringLiteral("Enregistrer\u00A0sous..."), QStringLiteral("Save As..."), QStringLiteral("Guardar como...")));
     addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
                 L3(QStringLiteral("Fermer le projet"), QStringLiteral("Close Project"), QStringLiteral("Cerrar proyecto")),
                 [this](Node&) { closeProject(); });
