@@ -12,17 +12,19 @@
 
 #include <QBuffer>
 
+#include <cmath>
+
 using namespace tt;
 using namespace std::chrono_literals;
 
 namespace {
 
-// A coordinate as "120.0" or "45.5": the shortest form, with at least one
-// fractional digit.
+// A coordinate as "120.0" or "45.5": plain decimal (never an exponent, whatever
+// the size), the shortest digits, with at least one fractional digit.
 QString coordinate(double v)
 {
-    QString s = QString::number(v, 'g', QLocale::FloatingPointShortest);
-    if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e')) && !s.contains(QLatin1Char('n')) && !s.contains(QLatin1Char('i')))
+    QString s = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    if (std::isfinite(v) && !s.contains(QLatin1Char('.')))
         s += QStringLiteral(".0");
     return s;
 }

@@ -84,3 +84,27 @@ TEST(Run, TheUsersEscapeStopsTheRunButTheProgramsOwnDoesNot)
         FAIL() << "unexpected error";
     }
 }
+
+TEST(Run, KeyMonitorsSeeTheKeysOfARunOnTheMainThread)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    std::atomic<int> seen{0};
+    std::atomic<bool> offMain{false};
+    const int token = keyMonitor().addKeyDownMonitor([&](const KeyDownSeen& k) {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            offMain = true;
+        if (k.keyCode == keys::Escape && k.sourcePid == ownProcessId())
+            ++seen;
+    });
+    LogicBuilder b;
+    bool done = false;
+    startRun(b.task, [&](const CancelToken&) {
+        KontaktResaver bot;
+        bot.key(keys::Escape);
+        bot.key(keys::Escape);
+    }, [&](std::exception_ptr) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done && seen.load() == 2; }, 10000));
+    EXPECT_FALSE(offMain.load());
+    keyMonitor().removeMonitor(token);
+}

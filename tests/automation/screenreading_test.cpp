@@ -141,6 +141,27 @@ TEST(ReadScreen, CaptureDumpsGrowPerWindowAndStopAfterForty)
     EXPECT_EQ(s.bot.shot, 41);
 }
 
+TEST(ReadScreen, CaptureTextFileWritesTheFrameInPlainDecimal)
+{
+    struct Case {
+        QRectF frame;
+        const char* header;
+    };
+    const Case cases[] = {
+        {QRectF(120, 45, 800, 600), "(120.0, 45.0, 800.0, 600.0)"},
+        {QRectF(-1440, 0.5, 2560, 1200), "(-1440.0, 0.5, 2560.0, 1200.0)"},
+        {QRectF(100000, 0, 1000000, 25.25), "(100000.0, 0.0, 1000000.0, 25.25)"},
+    };
+    Screen s;
+    QImage picture(QSize(4, 4), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (const Case& c : cases) {
+        s.bot.saveDebug(picture, {QStringLiteral("texte")}, c.frame);
+        const QString path = KontaktResaver::debugDir() + QStringLiteral("/capture-%1.txt").arg(s.bot.shot, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(readAll(path), QString::fromUtf8("fenêtre %1\ntexte").arg(QLatin1String(c.header)).toUtf8()) << c.header;
+    }
+}
+
 TEST(Find, WholeWordAndSubstringMatchesPointAtTheirOwnPart)
 {
     const QRectF frame(100, 50, 800, 600);

@@ -182,3 +182,135 @@ TEST(SimLogic, OpeningThePackageWithLogicStartsItAndShowsTheProject)
     EXPECT_EQ(str(accessibility().attribute(app, ax::Windows).elements().value(0), ax::Title), QStringLiteral("Travail - Tracks"));
     EXPECT_TRUE(QFileInfo::exists(package + QStringLiteral("/Alternatives/000/ProjectData")));
 }
+
+TEST(SimLogic, ChooserInspectorHeaderAreaAndBusRanges)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    struct Case {
+        sim::SimLogic::Language language;
+        const char* chooser;
+        const char* name;
+        QChar dash;
+    };
+    const Case cases[] = {
+        {sim::SimLogic::Language::French, "Choisir un projet", "Nom", QLatin1Char('-')},
+        {sim::SimLogic::Language::English, "Choose a Project", "Name", QChar(0x2013)},
+        {sim::SimLogic::Language::Spanish, "Seleccionar un proyecto", "Nombre", QChar(0x2013)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chooser);
+        sim::SimLogic::Options options;
+        options.language = c.language;
+        options.projectOpen = false;
+        options.chooserAtLaunch = true;
+        sim::SimLogic logic(desk, options);
+        const AxElement app = accessibility().applicationElement(logic.pid());
+        QList<AxElement> windows = accessibility().attribute(app, ax::Windows).elements();
+        ASSERT_EQ(windows.size(), 1);
+        EXPECT_EQ(str(windows.first(), ax::Title), QString::fromUtf8(c.chooser));
+
+        // Opening a project closes the chooser; its inspector has the name field.
+        logic.openProject(QStringLiteral("Essai"));
+        windows = accessibility().attribute(app, ax::Windows).elements();
+        ASSERT_EQ(windows.size(), 1);
+        EXPECT_TRUE(str(windows.first(), ax::Title).startsWith(QStringLiteral("Essai - ")));
+        const AxElement field = sim::handle(logic.inspectorNameField());
+        EXPECT_EQ(axlecture::label(field), QString::fromUtf8(c.name));
+        EXPECT_EQ(str(field, ax::Role), QStringLiteral("AXTextField"));
+
+        // The header area scrolls under the builder's wheel, 60 points in from its left edge.
+        LogicBuilder b;
+        b.headerArea = sim::handle(logic.headerArea());
+        b.wheel(-240.0);
+        b.wheel(9000.0);
+        EXPECT_EQ(logic.headerScrolls(), (QList<qint32>{-240, 4000}));
+
+        // Output menu: "Bus" groups ranges whose buses appear once the range is selected.
+        const AxElement menu = sim::handle(logic.openOutputMenu(128, c.dash));
+        AxElement bus;
+        for (const AxElement& item : ofRole(menu, QStringLiteral("AXMenuItem")))
+            if (str(item, ax::Title) == QStringLiteral("Bus"))
+                bus = item;
+        ASSERT_FALSE(bus.isNull());
+        const QList<AxElement> ranges = ofRole(ofRole(bus, QStringLiteral("AXMenu")).value(0), QStringLiteral("AXMenuItem"));
+        ASSERT_EQ(ranges.size(), 4);
+        EXPECT_EQ(str(ranges[3], ax::Title), QStringLiteral("97") + c.dash + QStringLiteral("128"));
+        const AxElement buses = ofRole(ranges[3], QStringLiteral("AXMenu")).value(0);
+        EXPECT_TRUE(kids(buses).isEmpty());
+        EXPECT_EQ(accessibility().setAttribute(ranges[3], ax::Selected, true), AxStatus::Success);
+        const QList<AxElement> items = ofRole(buses, QStringLiteral("AXMenuItem"));
+        ASSERT_EQ(items.size(), 32);
+        EXPECT_EQ(accessibility().performAction(items[3], ax::Press), AxStatus::Success);
+        EXPECT_EQ(logic.chosen(), QStringList{QStringLiteral("Bus 100")});
+        EXPECT_TRUE(ofRole(app, QStringLiteral("AXMenu")).isEmpty());
+        desk.quit(logic.app());
+    }
+}
+
+TEST(SimLogic, TypingInAPopupSearchFieldFiltersItsItems)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    const AxElement app = accessibility().applicationElement(logic.pid());
+    KontaktResaver bot;
+    bot.app = workspace().runningApplication(logic.pid());
+    const AxElement popup = sim::handle(logic.openPopup(
+        {QStringLiteral("No Output"), QStringLiteral("Bus 120"), QStringLiteral("Stereo Out"), QStringLiteral("Bus 12")}, true));
+    auto shown = [&] {
+        QStringList titles;
+        for (const AxElement& item : ofRole(popup, QStringLiteral("AXMenuItem")))
+            titles << str(item, ax::Title);
+        return titles;
+    };
+    struct Step {
+        const char* typed;   // typed text; empty: one Delete
+        QStringList expected;
+    };
+    const Step steps[] = {
+        {"out", {QStringLiteral("No Output"), QStringLiteral("Stereo Out")}},
+        {"", {QStringLiteral("No Output"), QStringLiteral("Stereo Out")}},
+        {"", {QStringLiteral("No Output"), QStringLiteral("Stereo Out")}},
+        {"", {QStringLiteral("No Output"), QStringLiteral("Bus 120"), QStringLiteral("Stereo Out"), QStringLiteral("Bus 12")}},
+        {"bus 12", {QStringLiteral("Bus 120"), QStringLiteral("Bus 12")}},
+    };
+    for (const Step& step : steps) {
+        if (*step.typed)
+            bot.type(QString::fromUtf8(step.typed));
+        else
+            bot.key(keys::Delete);
+        EXPECT_EQ(shown(), step.expected) << step.typed;
+    }
+    EXPECT_EQ(ofRole(popup, QStringLiteral("AXTextField")).size(), 1);
+    bot.key(keys::Down);
+    bot.key(keys::Return);
+    EXPECT_EQ(logic.chosen(), QStringList{QStringLiteral("Bus 120")});
+    EXPECT_TRUE(ofRole(app, QStringLiteral("AXMenu")).isEmpty());
+}
+
+TEST(SimLogic, LabelsWithFullStopsAndNoBreakSpacesMatchOnceNormalised)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    struct Case {
+        sim::SimLogic::Language language;
+        QStringList wanted;
+        QString raw;
+    };
+    const QList<Case> cases = {
+        {sim::SimLogic::Language::French, {QStringLiteral("Fichier"), QStringLiteral("Enregistrer sous\u2026")}, QStringLiteral("Enregistrer\u00A0sous...")},
+        {sim::SimLogic::Language::English, {QStringLiteral("File"), QStringLiteral("Save As\u2026")}, QStringLiteral("Save As...")},
+        {sim::SimLogic::Language::Spanish, {QStringLiteral("Archivo"), QStringLiteral("guardar como")}, QStringLiteral("Guardar como...")},
+    };
+    for (const Case& c : cases) {
+        sim::SimLogic::Options options;
+        options.language = c.language;
+        sim::SimLogic logic(desk, options);
+        const AxElement app = accessibility().applicationElement(logic.pid());
+        const AxElement item = menuPath(app, c.wanted);
+        ASSERT_FALSE(item.isNull()) << c.raw.toStdString();
+        EXPECT_EQ(str(item, ax::Title), c.raw);
+        desk.quit(logic.app());
+    }
+}

@@ -2,10 +2,12 @@
 
 #include "platform/localisation.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 namespace tt::sim {
 
@@ -590,8 +592,7 @@ public:
                 }
             break;
         case EventKind::KeyDown:
-            for (const auto& h : m_d.m_monitors)
-                h(KeyDownSeen{e.keyCode, e.flags, e.sourcePid});
+            m_d.notifyKeyMonitors(KeyDownSeen{e.keyCode, e.flags, e.sourcePid});
             m_d.deliverKey(e);
             break;
         case EventKind::KeyUp:
@@ -1226,10 +1227,26 @@ void SimDesktop::clearEvents()
 
 void SimDesktop::userPressesKey(quint16 keyCode, quint64 flags)
 {
+    notifyKeyMonitors(KeyDownSeen{keyCode, flags, 0});
+}
+
+void SimDesktop::notifyKeyMonitors(const KeyDownSeen& seen)
+{
+    // As on the real desktop, the monitors' handlers run on the main thread: a key
+    // posted by a run's worker reaches them later, through the main event loop.
+    QCoreApplication* qapp = QCoreApplication::instance();
+    if (qapp && QThread::currentThread() != qapp->thread()) {
+        const std::weak_ptr<int> alive = m_alive;
+        QMetaObject::invokeMethod(qapp, [this, alive, seen] {
+            if (!alive.expired())
+                notifyKeyMonitors(seen);
+        }, Qt::QueuedConnection);
+        return;
+    }
     std::lock_guard lock(m_mutex);
-    const auto handlers = m_monitors;
+    const auto handlers = m_monitors; // a handler may remove itself
     for (const auto& h : handlers)
-        h(KeyDownSeen{keyCode, flags, 0});
+        h(seen);
 }
 
 void SimDesktop::registerLauncher(const QString& applicationPath, std::function<SimApp&(SimDesktop&)> launch)

@@ -209,7 +209,9 @@ public:
     // Events.
     QList<PostedEvent> events() const;
     void clearEvents();
-    // The user presses a key on the real keyboard (source process 0).
+    // The user presses a key on the real keyboard (source process 0). Key monitors
+    // are called on the main thread: at once from it, through its event loop from
+    // any other thread.
     void userPressesKey(quint16 keyCode, quint64 flags = 0);
 
     // Workspace.
@@ -251,6 +253,7 @@ private:
     bool attached(const Node& node) const;
     NodePtr windowByNumber(quint32 number) const;
     void deliverKey(const InputEvent& e);
+    void notifyKeyMonitors(const KeyDownSeen& seen);
 
     mutable std::recursive_mutex m_mutex;
     VirtualClock m_clock;
@@ -290,6 +293,8 @@ private:
     std::unique_ptr<Extras> m_extras;
     std::unique_ptr<ScopedServices> m_installed;
     IClock* m_previousClock = nullptr;
+    // Expires with the desktop: key-monitor calls queued to the main thread check it.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace tt::sim

@@ -33,6 +33,9 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
                 L3(QStringLiteral("Enregistrer"), QStringLiteral("Save"), QStringLiteral("Guardar")),
                 [this](Node&) { save(); });
+    // Labels may carry three full stops and no-break spaces as well as "…" and "’".
+    addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
+                L3(QStringLiteral("Enregistrer\u00A0sous..."), QStringLiteral("Save As..."), QStringLiteral("Guardar como...")));
     addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
                 L3(QStringLiteral("Fermer le projet"), QStringLiteral("Close Project"), QStringLiteral("Cerrar proyecto")),
                 [this](Node&) { closeProject(); });
@@ -62,6 +65,63 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
 
     if (m_options.projectOpen)
         openProject(m_options.projectName, m_options.packagePath);
+    else if (m_options.chooserAtLaunch)
+        showProjectChooser();
+}
+
+NodePtr SimLogic::showProjectChooser()
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (m_chooser)
+        m_chooser->detach();
+    m_chooser = m_desktop.addWindow(*m_app, El(kWindow)
+                                                .subrole(QStringLiteral("AXStandardWindow"))
+                                                .title(L3(QStringLiteral("Choisir un projet"), QStringLiteral("Choose a Project"),
+                                                          QStringLiteral("Seleccionar un proyecto")))
+                                                .frame({240, 120, 960, 640}));
+    return m_chooser;
+}
+
+QList<qint32> SimLogic::headerScrolls() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return m_headerScrolls;
+}
+
+NodePtr SimLogic::openOutputMenu(int busCount, QChar dash)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    NodePtr popup = El(kMenu).frame({300, 200, 200, 72});
+    std::weak_ptr<Node> weakPopup = popup;
+    auto choose = [this, weakPopup](const QString& title) {
+        m_chosen << title;
+        if (NodePtr p = weakPopup.lock())
+            p->detach();
+    };
+    for (const QString& t : {L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
+                             L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))})
+        popup->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
+    NodePtr busItem = popup->add(El(kItem).title(QStringLiteral("Bus")));
+    NodePtr ranges = busItem->add(El(kMenu));
+    for (int first = 1; first <= busCount; first += 32) {
+        const int last = std::min(busCount, first + 31);
+        NodePtr range = ranges->add(El(kItem).title(QString::number(first) + dash + QString::number(last)));
+        NodePtr buses = range->add(El(kMenu));
+        range->onSet = [buses, first, last, choose](Node& n, const QString& name, const AxValue& value) {
+            const bool* on = std::get_if<bool>(&value);
+            if (name != ax::Selected || !on)
+                return AxStatus::AttributeUnsupported;
+            n.attrs.insert(ax::Selected, *on);
+            if (*on && buses->children.isEmpty())
+                for (int bus = first; bus <= last; ++bus) {
+                    const QString t = QStringLiteral("Bus %1").arg(bus);
+                    buses->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
+                }
+            return AxStatus::Success;
+        };
+    }
+    m_app->element->add(popup);
+    return popup;
 }
 
 QString SimLogic::L3(const QString& fr, const QString& en, const QString& es) const
@@ -188,6 +248,20 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
                                                      .attr(ax::Main, true)
                                                      .attr(ax::CloseButton, handle(close))
                                                      .add(close));
+    m_nameField = El(QStringLiteral("AXTextField"))
+                      .description(L3(QStringLiteral("Nom"), QStringLiteral("Name"), QStringLiteral("Nombre")))
+                      .value(QStringLiteral("Inst 1"))
+                      .editable()
+                      .frame({10, 120, 180, 20});
+    m_headerArea = El(QStringLiteral("AXGroup")).frame({220, 140, 260, 700}).onScroll([this](Node&, const InputEvent& e) {
+        m_headerScrolls << e.wheelY;
+    });
+    m_tracksWindow->add(El(QStringLiteral("AXGroup")).frame({0, 100, 210, 800}).add(m_nameField));
+    m_tracksWindow->add(m_headerArea);
+    if (m_chooser) {
+        m_chooser->detach();
+        m_chooser = nullptr;
+    }
     std::weak_ptr<Node> weak = m_tracksWindow;
     close->actions.insert(ax::Press, [this, weak](Node&) {
         if (NodePtr w = weak.lock())
@@ -292,18 +366,44 @@ NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
     if (withSearchField) {
         field = El(QStringLiteral("AXTextField")).subrole(QStringLiteral("AXSearchField")).editable().frame({304, 202, 232, 20});
         auto highlighted = std::make_shared<bool>(false);
-        field->onKey = [this, weakPopup, highlighted, choose](Node& f, const InputEvent& e) {
-            if (e.kind != EventKind::KeyDown || !e.text.isEmpty())
+        auto all = std::make_shared<QList<NodePtr>>();
+        field->onKey = [this, weakPopup, highlighted, choose, all](Node& f, const InputEvent& e) {
+            if (e.kind == EventKind::KeyUp && !e.text.isEmpty())
+                return true;
+            if (e.kind != EventKind::KeyDown)
+                return false;
+            const bool erase = e.keyCode == keys::Delete && e.text.isEmpty();
+            if ((!e.text.isEmpty() || erase) && e.flags == 0) {
+                // Typing filters the menu: only the items holding the text stay.
+                QString value = f.text(ax::Value);
+                if (erase)
+                    value.chop(1);
+                else
+                    value += e.text;
+                f.attrs.insert(ax::Value, value);
+                if (NodePtr p = weakPopup.lock()) {
+                    if (all->isEmpty())
+                        for (const NodePtr& c : p->children)
+                            if (c->role() == kItem)
+                                all->append(c);
+                    for (const NodePtr& item : *all)
+                        p->removeChild(item);
+                    for (const NodePtr& item : *all)
+                        if (item->title().contains(value, Qt::CaseInsensitive))
+                            p->add(item);
+                }
+                return true;
+            }
+            if (!e.text.isEmpty())
                 return false;
             if (e.keyCode == keys::Down) {
                 *highlighted = true;
                 return true;
             }
             if (e.keyCode == keys::Return && *highlighted) {
-                const QString wanted = f.text(ax::Value).toLower();
                 if (NodePtr p = weakPopup.lock())
                     for (const NodePtr& c : p->children)
-                        if (c->role() == kItem && c->title().toLower().contains(wanted)) {
+                        if (c->role() == kItem) {
                             choose(c->title());
                             break;
                         }

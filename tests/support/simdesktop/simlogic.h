@@ -24,6 +24,7 @@ public:
         QString projectName = QStringLiteral("Essai");
         QString packagePath;            // the project package; empty: none on disk
         bool projectOpen = true;        // a project (and its tracks window) is open
+        bool chooserAtLaunch = false;   // with no project open: the project chooser shows
         QString bundlePath = QStringLiteral("/Applications/Logic Pro.app");
         QString version = QStringLiteral("11.1");
     };
@@ -51,6 +52,15 @@ public:
     void openProject(const QString& name, const QString& packagePath = {});
     void closeProject();
     NodePtr tracksWindow() const { return m_tracksWindow; }
+    // The tracks window's inspector name field (labelled "Nom", "Name" or "Nombre")
+    // and its track-header area, which scrolls under wheel events over it.
+    NodePtr inspectorNameField() const { return m_nameField; }
+    NodePtr headerArea() const { return m_headerArea; }
+    // The wheel amounts (pixels) the header area received, in order.
+    QList<qint32> headerScrolls() const;
+    // The project chooser ("Choisir un projet", "Choose a Project", "Seleccionar un
+    // proyecto"); opening a project closes it.
+    NodePtr showProjectChooser();
     QString projectName() const { return m_project; }
     // Saves: "ProjectData.bak" appears, the data file is rewritten 200 ms later
     // and the ".bak" removed 400 ms later. The data file's dates are virtual times,
@@ -67,10 +77,16 @@ public:
     QStringList alertAnswers() const { return m_alertAnswers; }
 
     // Pop-up menu (an AXMenu child of the application element). With a search
-    // field, the field takes the focus; typing filters, Down then Return chooses
-    // the first hit. Escape closes it.
+    // field, the field takes the focus; typing filters the items (only those
+    // holding the typed text stay, in order), Down then Return chooses the first
+    // that stays. Escape closes it.
     NodePtr openPopup(const QStringList& items, bool withSearchField);
     void closePopups();
+    // A track's output menu: "No Output", "Stereo Output" and an item "Bus" whose
+    // sub-menu groups the buses 1 to busCount under ranges of 32 ("1–32", the two
+    // numbers joined by the dash given). A range's own sub-menu fills only once
+    // AXSelected is set on it; pressing a bus chooses it and closes the menu.
+    NodePtr openOutputMenu(int busCount = 128, QChar dash = QChar(0x2013));
     QStringList chosen() const { return m_chosen; }
 
     // Library toggle (View menu), checked while shown.
@@ -90,6 +106,10 @@ private:
     SimApp* m_app = nullptr;
     NodePtr m_menuBar;
     NodePtr m_tracksWindow;
+    NodePtr m_nameField;
+    NodePtr m_headerArea;
+    NodePtr m_chooser;
+    QList<qint32> m_headerScrolls;
     NodePtr m_libraryItem;
     QString m_project;
     QString m_package;
