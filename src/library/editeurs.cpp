@@ -73,23 +73,9 @@ Lecture lireDossiers(const QString& path, QStringList* noms)
     return Lecture::Ok;
 }
 
-// Moves a file that cannot be read aside under a dated name in the same folder,
-// so that writing a fresh one never loses what the user had. Returns false when
-// the file is still in the way.
 bool mettreDeCote(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString stamp = tt::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = info.completeBaseName() + QStringLiteral("-illisible-") + stamp;
-    QString target = joinPath(info.absolutePath(), base + u'.' + info.suffix());
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
-        target = joinPath(info.absolutePath(), base + u'-' + QString::number(n) + u'.' + info.suffix());
-    if (!QFile::rename(path, target) && !QDir().rename(path, target)) {
-        qCWarning(lcEditeurs) << "cannot move the unreadable file" << path << "aside; it is left untouched";
-        return false;
-    }
-    qCWarning(lcEditeurs) << "unreadable file" << path << "kept as" << target;
-    return true;
+    return !moveUnreadableAside(path).isEmpty();
 }
 
 // The rows to change: the file's alone when it reads, else the default rows. A file

@@ -50,23 +50,12 @@ QHash<QString, QString> lireNomsBanques(bool* illisible = nullptr)
     return {};
 }
 
-// Moves a bank-name file that does not read aside under a dated name, so that the
-// next rename, which writes the file whole, never loses the names it held. False
-// when the file is still in the way.
+// A bank-name file that does not read goes aside before the next rename writes
+// the file whole, so the names it held are never lost. False when it is still in
+// the way.
 bool mettreDeCote(const QString& fichier)
 {
-    const QFileInfo info(fichier);
-    const QString base = info.completeBaseName() + QStringLiteral("-illisible-")
-        + tt::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString cible = tt::joinPath(info.absolutePath(), base + QStringLiteral(".json"));
-    for (int n = 2; QFileInfo::exists(cible) || QFileInfo(cible).isSymLink(); ++n)
-        cible = tt::joinPath(info.absolutePath(), base + u'-' + QString::number(n) + QStringLiteral(".json"));
-    if (!QFile::rename(fichier, cible)) {
-        qWarning("Bank names: cannot move the unreadable %s aside; it is left untouched", qUtf8Printable(fichier));
-        return false;
-    }
-    qWarning("Bank names: unreadable %s kept as %s", qUtf8Printable(fichier), qUtf8Printable(cible));
-    return true;
+    return !tt::moveUnreadableAside(fichier).isEmpty();
 }
 
 QString cleBanque(const QString& editeur, const QString& origine)

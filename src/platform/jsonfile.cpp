@@ -1,5 +1,7 @@
 #include "platform/jsonfile.h"
 
+#include "platform/clock.h"
+#include "platform/roots.h"
 #include "platform/text.h"
 
 #include <QDir>
@@ -35,6 +37,23 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return false;
     }
     return true;
+}
+
+QString moveUnreadableAside(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QString base = info.completeBaseName() + QStringLiteral("-illisible-")
+        + clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = joinPath(info.absolutePath(), base + suffix);
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = joinPath(info.absolutePath(), base + u'-' + QString::number(n) + suffix);
+    if (!QFile::rename(path, target) && !QDir().rename(path, target)) {
+        qWarning("Cannot move the unreadable %s aside; it is left untouched", qUtf8Printable(path));
+        return {};
+    }
+    qWarning("Unreadable %s kept as %s", qUtf8Printable(path), qUtf8Printable(target));
+    return target;
 }
 
 namespace JsonFile {

@@ -37,4 +37,10 @@ namespace tt {
 // Writes bytes to a file atomically (temporary sibling, then rename), creating the
 // parent folder. The previous file stays as it was when anything fails.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Moves a file that does not read aside, as "<name>-illisible-<yyyyMMdd-HHmmss>[-n].<ext>"
+// in the same folder (time from tt::clock()), so that writing a fresh one never
+// loses what the user had. Returns the new path, or an empty text when the file is
+// still in the way.
+QString moveUnreadableAside(const QString& path);
 } // namespace tt

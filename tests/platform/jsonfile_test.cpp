@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "platform/jsonfile.h"
 #include "platform/roots.h"
 
@@ -83,4 +84,25 @@ TEST(Roots, SafeFileNames)
     };
     for (const Case& c : cases)
         EXPECT_EQ(safeFileName(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(JsonFile, UnreadableFilesGoAsideUnderDatedNamesThatNeverCollide)
+{
+    test::TempHome home;
+    VirtualClock clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
+    setClock(&clock);
+    const QString path = home.write(QStringLiteral("data/editeurs.json"), "{broken");
+    const QString first = moveUnreadableAside(path);
+    EXPECT_EQ(first, home.base() + QStringLiteral("/data/editeurs-illisible-20260203-040506.json"));
+    EXPECT_FALSE(QFile::exists(path));
+
+    home.write(QStringLiteral("data/editeurs.json"), "{again");
+    const QString second = moveUnreadableAside(path);
+    EXPECT_EQ(second, home.base() + QStringLiteral("/data/editeurs-illisible-20260203-040506-2.json"));
+    QFile kept(first);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("{broken"));
+
+    EXPECT_TRUE(moveUnreadableAside(home.base() + QStringLiteral("/data/absent.json")).isEmpty());
+    setClock(nullptr);
 }
