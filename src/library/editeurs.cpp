@@ -24,55 +24,6 @@ using namespace tt;
 
 namespace {
 
-// How a JSON file of the program came out of reading.
-enum class Lecture { Absent, Illisible, Ok };
-
-// Reads "editeurs.json" as an object of texts. Anything else (an array, a number
-// among the values, broken JSON, no read permission) is Illisible.
-Lecture lireTable(const QString& path, Table* rows)
-{
-    const Contenu contenu = Contenu::lire(path);
-    if (contenu.etat == Contenu::Etat::Absent)
-        return Lecture::Absent;
-    if (contenu.etat == Contenu::Etat::Illisible)
-        return Lecture::Illisible;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(contenu.octets, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return Lecture::Illisible;
-    const QJsonObject object = doc.object();
-    Table out;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString())
-            return Lecture::Illisible;
-        out.insert(text::nfc(it.key()), text::nfc(it.value().toString()));
-    }
-    *rows = out;
-    return Lecture::Ok;
-}
-
-// Reads "dossiers.json" as an array of texts.
-Lecture lireDossiers(const QString& path, QStringList* noms)
-{
-    const Contenu contenu = Contenu::lire(path);
-    if (contenu.etat == Contenu::Etat::Absent)
-        return Lecture::Absent;
-    if (contenu.etat == Contenu::Etat::Illisible)
-        return Lecture::Illisible;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(contenu.octets, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return Lecture::Illisible;
-    QStringList out;
-    for (const QJsonValue& v : doc.array()) {
-        if (!v.isString())
-            return Lecture::Illisible;
-        out << text::nfc(v.toString());
-    }
-    *noms = out;
-    return Lecture::Ok;
-}
-
 bool mettreDeCote(const QString& path)
 {
     return !moveUnreadableAside(path).isEmpty();
@@ -83,14 +34,14 @@ bool mettreDeCote(const QString& path)
 // may be written over it.
 bool lignesAModifier(Table* rows)
 {
-    switch (lireTable(fichier(), rows)) {
-    case Lecture::Ok:
+    switch (JsonFile::readTextObject(fichier(), rows)) {
+    case JsonFile::Outcome::Ok:
         return true;
-    case Lecture::Illisible:
+    case JsonFile::Outcome::Unreadable:
         if (!mettreDeCote(fichier()))
             return false;
         [[fallthrough]];
-    case Lecture::Absent:
+    case JsonFile::Outcome::Absent:
         *rows = defaut();
         return true;
     }
@@ -113,14 +64,14 @@ bool ecrireDossiers(const QStringList& noms)
 // The folder list to change; false when an unreadable file could not be moved aside.
 bool dossiersAModifier(QStringList* noms)
 {
-    switch (lireDossiers(fichierDossiers(), noms)) {
-    case Lecture::Ok:
+    switch (JsonFile::readTextArray(fichierDossiers(), noms)) {
+    case JsonFile::Outcome::Ok:
         return true;
-    case Lecture::Illisible:
+    case JsonFile::Outcome::Unreadable:
         if (!mettreDeCote(fichierDossiers()))
             return false;
         [[fallthrough]];
-    case Lecture::Absent:
+    case JsonFile::Outcome::Absent:
         noms->clear();
         return true;
     }
@@ -193,18 +144,18 @@ QString fichierDossiers()
 Table table()
 {
     Table rows;
-    switch (lireTable(fichier(), &rows)) {
-    case Lecture::Ok: {
+    switch (JsonFile::readTextObject(fichier(), &rows)) {
+    case JsonFile::Outcome::Ok: {
         Table out = defaut();
         for (auto it = rows.cbegin(); it != rows.cend(); ++it)
             out.insert(it.key(), it.value());
         return out;
     }
-    case Lecture::Illisible:
+    case JsonFile::Outcome::Unreadable:
         if (!mettreDeCote(fichier()))
             return defaut();
         [[fallthrough]];
-    case Lecture::Absent:
+    case JsonFile::Outcome::Absent:
         ecrire(defaut());
         return defaut();
     }
@@ -253,7 +204,7 @@ bool ecrire(const Table& table)
 QStringList dossiers()
 {
     QStringList noms;
-    if (lireDossiers(fichierDossiers(), &noms) != Lecture::Ok)
+    if (JsonFile::readTextArray(fichierDossiers(), &noms) != JsonFile::Outcome::Ok)
         return {};
     return noms;
 }

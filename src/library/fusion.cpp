@@ -24,30 +24,13 @@ namespace {
 
 // "noms-banques.json" as a dictionary; empty when missing, unreadable or not an
 // object of texts. illisible tells a file that is there but does not read.
-QHash<QString, QString> lireNomsBanques(bool* illisible = nullptr)
+QMap<QString, QString> lireNomsBanques(bool* illisible = nullptr)
 {
-    const QString fichier = Bibliotheque::fichierNomsBanques();
+    QMap<QString, QString> out;
+    const tt::JsonFile::Outcome outcome = tt::JsonFile::readTextObject(Bibliotheque::fichierNomsBanques(), &out);
     if (illisible)
-        *illisible = false;
-    bool ok = false;
-    const QJsonObject objet = tt::JsonFile::readObject(fichier, &ok);
-    QHash<QString, QString> out;
-    if (ok) {
-        for (auto it = objet.begin(); it != objet.end(); ++it) {
-            if (!it.value().isString()) {
-                ok = false;
-                break;
-            }
-            out.insert(tt::text::nfc(it.key()), tt::text::nfc(it.value().toString()));
-        }
-    }
-    if (ok)
-        return out;
-    if (illisible) {
-        const QFileInfo info(fichier);
-        *illisible = info.exists() || info.isSymLink();
-    }
-    return {};
+        *illisible = outcome == tt::JsonFile::Outcome::Unreadable;
+    return out;
 }
 
 // A bank-name file that does not read goes aside before the next rename writes
@@ -107,7 +90,7 @@ QList<Patch> Bibliotheque::fusionner(const QList<Patch>& patches)
 
 QList<Patch> Bibliotheque::appliquerNomsBanques(const QList<Patch>& patches)
 {
-    const QHash<QString, QString> noms = lireNomsBanques();
+    const QMap<QString, QString> noms = lireNomsBanques();
     QList<Patch> out = patches;
     for (Patch& p : out) {
         const QString origine = p.banqueOrigine.isEmpty() ? p.bank : p.banqueOrigine;
@@ -137,7 +120,7 @@ void Bibliotheque::renommerBanque(const QString& editeur, const QString& banque,
     // A file that is there but does not read counts as no rename; it is kept aside
     // rather than written over, and when that cannot be done nothing is written.
     bool illisible = false;
-    QHash<QString, QString> noms = lireNomsBanques(&illisible);
+    QMap<QString, QString> noms = lireNomsBanques(&illisible);
     if (illisible && !mettreDeCote(fichierNomsBanques()))
         return;
     const QString cle = cleBanque(e, origine);

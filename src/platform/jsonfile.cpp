@@ -101,6 +101,64 @@ QJsonDocument read(const QString& path, bool* ok)
     return doc;
 }
 
+namespace {
+
+// The document of a file that exists, or Unreadable / Absent.
+Outcome readDocument(const QString& path, QJsonDocument* doc)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return Outcome::Absent;
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return Outcome::Unreadable;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Outcome::Unreadable;
+    QJsonParseError error{};
+    *doc = QJsonDocument::fromJson(bytes, &error);
+    return error.error == QJsonParseError::NoError ? Outcome::Ok : Outcome::Unreadable;
+}
+
+} // namespace
+
+Outcome readTextObject(const QString& path, QMap<QString, QString>* out)
+{
+    QJsonDocument doc;
+    const Outcome outcome = readDocument(path, &doc);
+    if (outcome != Outcome::Ok)
+        return outcome;
+    if (!doc.isObject())
+        return Outcome::Unreadable;
+    QMap<QString, QString> texts;
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            return Outcome::Unreadable;
+        texts.insert(text::nfc(it.key()), text::nfc(it.value().toString()));
+    }
+    *out = std::move(texts);
+    return Outcome::Ok;
+}
+
+Outcome readTextArray(const QString& path, QStringList* out)
+{
+    QJsonDocument doc;
+    const Outcome outcome = readDocument(path, &doc);
+    if (outcome != Outcome::Ok)
+        return outcome;
+    if (!doc.isArray())
+        return Outcome::Unreadable;
+    QStringList texts;
+    for (const QJsonValue& v : doc.array()) {
+        if (!v.isString())
+            return Outcome::Unreadable;
+        texts << text::nfc(v.toString());
+    }
+    *out = std::move(texts);
+    return Outcome::Ok;
+}
+
 QJsonObject readObject(const QString& path, bool* ok)
 {
     const QJsonDocument doc = read(path, ok);

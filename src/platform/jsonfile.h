@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QStringList>
 #include <QString>
 
 namespace tt::JsonFile {
@@ -18,6 +20,17 @@ enum class Style { Pretty, Compact };
 QJsonDocument read(const QString& path, bool* ok = nullptr);
 QJsonObject readObject(const QString& path, bool* ok = nullptr);
 QJsonArray readArray(const QString& path, bool* ok = nullptr);
+
+// How a file of texts came out of reading: missing, there but unusable (cannot be
+// opened, not valid JSON, not of the expected shape, a value that is not a text),
+// or read.
+enum class Outcome { Absent, Unreadable, Ok };
+
+// A JSON object whose every value is a text, keys and values in NFC. The output is
+// only changed when the outcome is Ok.
+Outcome readTextObject(const QString& path, QMap<QString, QString>* out);
+// A JSON array of texts, in NFC. The output is only changed when the outcome is Ok.
+Outcome readTextArray(const QString& path, QStringList* out);
 
 // Text values of the document come back in canonical composition (NFC).
 QJsonValue normalised(const QJsonValue& value);

@@ -106,3 +106,35 @@ TEST(JsonFile, UnreadableFilesGoAsideUnderDatedNamesThatNeverCollide)
     EXPECT_TRUE(moveUnreadableAside(home.base() + QStringLiteral("/data/absent.json")).isEmpty());
     setClock(nullptr);
 }
+
+TEST(JsonFile, FilesOfTextsTellMissingFromUnusable)
+{
+    test::TempHome home;
+    using O = JsonFile::Outcome;
+    struct Case { const char* name; QByteArray bytes; O object; O array; };
+    const Case cases[] = {
+        {"broken", "{\"a\":", O::Unreadable, O::Unreadable},
+        {"number", "{\"a\":1}", O::Unreadable, O::Unreadable},
+        {"texts", QString::fromUtf8("{\"e\u0301\":\"x\"}").toUtf8(), O::Ok, O::Unreadable},
+        {"list", "[\"a\",\"b\"]", O::Unreadable, O::Ok},
+        {"mixed", "[\"a\",2]", O::Unreadable, O::Unreadable},
+    };
+    for (const Case& c : cases) {
+        const QString path = home.write(QString::fromLatin1(c.name) + QStringLiteral(".json"), c.bytes);
+        QMap<QString, QString> object{{QStringLiteral("kept"), QStringLiteral("kept")}};
+        QStringList array{QStringLiteral("kept")};
+        EXPECT_EQ(JsonFile::readTextObject(path, &object), c.object) << c.name;
+        EXPECT_EQ(JsonFile::readTextArray(path, &array), c.array) << c.name;
+        if (c.object != O::Ok) {
+            EXPECT_EQ(object.value(QStringLiteral("kept")), QStringLiteral("kept")) << c.name;
+        }
+        if (c.array != O::Ok) {
+            EXPECT_EQ(array, QStringList{QStringLiteral("kept")}) << c.name;
+        }
+    }
+    QMap<QString, QString> object;
+    EXPECT_EQ(JsonFile::readTextObject(home.write(QStringLiteral("nfd.json"), QString::fromUtf8("{\"e\u0301\":\"e\u0301\"}").toUtf8()), &object), O::Ok);
+    EXPECT_EQ(object.value(QString::fromUtf8("\u00e9")), QString::fromUtf8("\u00e9"));
+    EXPECT_EQ(JsonFile::readTextArray(home.base() + QStringLiteral("/absent.json"), nullptr), O::Absent);
+    EXPECT_EQ(JsonFile::readTextObject(home.base(), &object), O::Unreadable); // a folder is there but not a file
+}
