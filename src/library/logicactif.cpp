@@ -70,25 +70,6 @@ QStringList LogicActif::installees()
     return tt::workspace().applicationsWithBundleIdentifier(kBundleId);
 }
 
-namespace tt {
-
-void planifier(std::chrono::milliseconds delay, std::function<void()> action)
-{
-    if (auto* virtuelle = dynamic_cast<VirtualClock*>(&clock())) {
-        virtuelle->schedule(delay, std::move(action));
-        return;
-    }
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    // The timer is started on the main thread, whatever thread asks.
-    QMetaObject::invokeMethod(
-        app, [app, delay, action = std::move(action)]() mutable { QTimer::singleShot(delay, app, std::move(action)); },
-        Qt::QueuedConnection);
-}
-
-} // namespace tt
-
 void mettreDevant(const tt::RunningApplication& application)
 {
     const qint64 pid = application.pid;
@@ -96,7 +77,7 @@ void mettreDevant(const tt::RunningApplication& application)
     if (maintenant && maintenant->active)
         return;
     tt::workspace().activate(pid);
-    tt::planifier(std::chrono::milliseconds(500), [pid] {
+    tt::clock().schedule(std::chrono::milliseconds(500), [pid] {
         const std::optional<tt::RunningApplication> a = tt::workspace().runningApplication(pid);
         if (!a || a->active || a->terminated || a->bundlePath.isEmpty())
             return;

@@ -34,9 +34,3 @@ struct LogicActif {
 // 0.5 s later (through tt::clock()), opens it again when it is still not in front.
 // Does nothing when it is already active. Returns at once; callable from any thread.
 void mettreDevant(const tt::RunningApplication& application);
-
-namespace tt {
-// Runs action once delay has passed on the clock in force: on the virtual clock of
-// tests when one is installed, else on the main thread's event loop.
-void planifier(std::chrono::milliseconds delay, std::function<void()> action);
-} // namespace tt

@@ -53,7 +53,7 @@ QStringList ApplicationsLogicDossier::installees() const
         QString version;
     };
     QList<Candidat> trouves;
-    for (const QString& app : workspace().applicationsWithBundleIdentifier(QString::fromUtf16(kIdentifiantLogic))) {
+    for (const QString& app : LogicActif::installees()) {
         const QVariant version = bundleInformation(app).value(QStringLiteral("CFBundleShortVersionString"));
         trouves.append({app, version.typeId() == QMetaType::QString ? version.toString() : QStringLiteral("0")});
     }

@@ -1,6 +1,8 @@
 #include "platform/clock.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -55,6 +57,17 @@ SleepResult SystemClock::sleepFor(std::chrono::milliseconds duration, const Canc
     }
     std::this_thread::sleep_until(deadline);
     return SleepResult::Completed;
+}
+
+void SystemClock::schedule(std::chrono::milliseconds delay, std::function<void()> action)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // The timer is started on the main thread, whatever thread asks.
+    QMetaObject::invokeMethod(
+        app, [app, delay, action = std::move(action)]() mutable { QTimer::singleShot(delay, app, std::move(action)); },
+        Qt::QueuedConnection);
 }
 
 VirtualClock::VirtualClock(QDateTime start)

@@ -48,6 +48,10 @@ public:
     virtual qint64 monotonicMs() const = 0;
     // Sleeps for the duration unless token (when given) is cancelled first.
     virtual SleepResult sleepFor(std::chrono::milliseconds duration, const CancelToken* token = nullptr) = 0;
+    // Runs action once delay has passed, without blocking the caller: on the main
+    // thread's event loop for real time, when virtual time gets there for tests.
+    // Callable from any thread.
+    virtual void schedule(std::chrono::milliseconds delay, std::function<void()> action) = 0;
 };
 
 class SystemClock final : public IClock {
@@ -55,6 +59,7 @@ public:
     QDateTime now() const override;
     qint64 monotonicMs() const override;
     SleepResult sleepFor(std::chrono::milliseconds duration, const CancelToken* token = nullptr) override;
+    void schedule(std::chrono::milliseconds delay, std::function<void()> action) override;
 };
 
 // Virtual time for tests: sleeping returns immediately after moving time forward.
@@ -69,7 +74,7 @@ public:
     // Moves time forward without sleeping (fires due callbacks).
     void advance(std::chrono::milliseconds duration);
     // Runs action when virtual time reaches now + delay (during a sleep or advance).
-    void schedule(std::chrono::milliseconds delay, std::function<void()> action);
+    void schedule(std::chrono::milliseconds delay, std::function<void()> action) override;
     // Total virtual time slept so far.
     qint64 sleptMs() const;
 

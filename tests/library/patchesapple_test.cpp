@@ -295,10 +295,19 @@ TEST(PatchesApple, TheRunningLogicIsAskedOfTheWorkspace)
     tt::setWorkspace(&workspace);
 
     const QString running = logic(QStringLiteral("Somewhere/Logic Running.app"), QStringLiteral("10.7"));
-    tt::RunningApplication gone{1, QStringLiteral("com.apple.logic10"), QStringLiteral("/gone.app")};
+    tt::RunningApplication gone;
+    gone.pid = 1;
+    gone.bundleIdentifier = QStringLiteral("com.apple.logic10");
+    gone.bundlePath = QStringLiteral("/gone.app");
     gone.terminated = true;
-    tt::RunningApplication other{2, QStringLiteral("com.other"), QStringLiteral("/other.app")};
-    tt::RunningApplication live{3, QStringLiteral("com.apple.logic10"), running};
+    tt::RunningApplication other;
+    other.pid = 2;
+    other.bundleIdentifier = QStringLiteral("com.other");
+    other.bundlePath = QStringLiteral("/other.app");
+    tt::RunningApplication live;
+    live.pid = 3;
+    live.bundleIdentifier = QStringLiteral("com.apple.logic10");
+    live.bundlePath = running;
     workspace.apps = {gone, other, live};
     EXPECT_EQ(tt::ApplicationsLogicDossier().enCours(), running);
 

@@ -1,5 +1,9 @@
 #include "platform/clock.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -55,4 +59,19 @@ TEST(Clock, InstalledClockIsTheOneInForce)
     tt::clock().sleepFor(5min);
     EXPECT_EQ(virt.monotonicMs(), 300000);
     setClock(nullptr);
+}
+
+TEST(SystemClock, ScheduledActionsRunOnTheMainThreadWhateverThreadAsks)
+{
+    SystemClock clock;
+    QThread* ranOn = nullptr;
+    bool ran = false;
+    std::thread asker([&] { clock.schedule(10ms, [&] { ranOn = QThread::currentThread(); ran = true; }); });
+    asker.join();
+    QElapsedTimer timer;
+    timer.start();
+    while (!ran && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
 }
