@@ -3,6 +3,7 @@
 #include "library/logicactif.h"
 
 #include "platform/plist.h"
+#include "platform/registry.h"
 #include "platform/roots.h"
 #include "platform/workspace.h"
 
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <atomic>
 
 namespace tt {
 
@@ -27,14 +27,6 @@ class ModelesKontaktAucun final : public IModelesKontakt {
 public:
     int preparer() override { return 0; }
 };
-
-IndexDisquesVide g_indexVide;
-ModelesKontaktAucun g_modelesAucun;
-ApplicationsLogicDossier g_applicationsDossier;
-
-std::atomic<IIndexDisques*> g_index{nullptr};
-std::atomic<IModelesKontakt*> g_modeles{nullptr};
-std::atomic<IApplicationsLogic*> g_applications{nullptr};
 
 } // namespace
 
@@ -68,37 +60,8 @@ QStringList ApplicationsLogicDossier::installees() const
     return out;
 }
 
-IIndexDisques& indexDisques()
-{
-    IIndexDisques* s = g_index.load();
-    return s ? *s : g_indexVide;
-}
-
-void setIndexDisques(IIndexDisques* service)
-{
-    g_index.store(service);
-}
-
-IModelesKontakt& modelesKontakt()
-{
-    IModelesKontakt* s = g_modeles.load();
-    return s ? *s : g_modelesAucun;
-}
-
-void setModelesKontakt(IModelesKontakt* service)
-{
-    g_modeles.store(service);
-}
-
-IApplicationsLogic& applicationsLogic()
-{
-    IApplicationsLogic* s = g_applications.load();
-    return s ? *s : g_applicationsDossier;
-}
-
-void setApplicationsLogic(IApplicationsLogic* service)
-{
-    g_applications.store(service);
-}
+IIndexDisques& indexDisques() { return service<IIndexDisques, IndexDisquesVide>(); }
+IModelesKontakt& modelesKontakt() { return service<IModelesKontakt, ModelesKontaktAucun>(); }
+IApplicationsLogic& applicationsLogic() { return service<IApplicationsLogic, ApplicationsLogicDossier>(); }
 
 } // namespace tt

@@ -80,14 +80,12 @@ public:
     QStringList installees() const override;
 };
 
-// The services in force. Setting nullptr puts the default back (empty for the
-// disk index and the template patches, ApplicationsLogicDossier for Logic).
-// The objects are not owned and must outlive every load that may use them.
+// The services in force: those installed in the registry (platform/registry.h),
+// else the defaults (empty for the disk index and the template patches,
+// ApplicationsLogicDossier for Logic). An installed object must outlive every
+// load that may use it.
 IIndexDisques& indexDisques();
-void setIndexDisques(IIndexDisques* service);
 IModelesKontakt& modelesKontakt();
-void setModelesKontakt(IModelesKontakt* service);
 IApplicationsLogic& applicationsLogic();
-void setApplicationsLogic(IApplicationsLogic* service);
 
 } // namespace tt

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace tt {
 
@@ -139,7 +140,9 @@ public:
 };
 
 // This machine: key-downs inside this program's own windows (other applications'
-// keys are not visible here).
+// keys are not visible here). Monitors may be added and removed from any thread;
+// a handler removed on another thread may still run once if a key was already
+// being delivered.
 class QtKeyMonitor final : public IKeyMonitor {
 public:
     QtKeyMonitor();
@@ -149,7 +152,7 @@ public:
 
 private:
     class Filter;
-    Filter* m_filter = nullptr;
+    std::unique_ptr<Filter> m_filter;
 };
 
 } // namespace tt

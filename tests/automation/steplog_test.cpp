@@ -2,6 +2,7 @@
 #include "automation/logicbuilder.h"
 #include "automation/steplog.h"
 
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -18,14 +19,13 @@ namespace {
 
 QByteArray readAll(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test::readFile(path);
 }
 
-struct ClockAt {
-    explicit ClockAt(const QDateTime& t) : clock(t) { setClock(&clock); }
-    ~ClockAt() { setClock(nullptr); }
-    VirtualClock clock;
+// A virtual clock at a given time; the previous clock comes back afterwards.
+struct ClockAt : test::VirtualTime {
+    explicit ClockAt(const QDateTime& t) : test::VirtualTime(t), clock(VirtualTime::clock()) {}
+    VirtualClock& clock;
 };
 
 } // namespace

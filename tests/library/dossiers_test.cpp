@@ -6,6 +6,7 @@
 #include "platform/plist.h"
 #include "platform/roots.h"
 #include "simdesktop/simdesktop.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -129,15 +130,16 @@ TEST(Dossiers, OnlyTheOldApplicationsBlankProjectIsInstalled)
 TEST(Dossiers, BuildWorkProjectsAreNumberedWithinTheSameMinute)
 {
     tt::test::TempHome home;
-    tt::VirtualClock horloge(QDateTime(QDate(2025, 3, 7), QTime(14, 5, 12)));
-    tt::setClock(&horloge);
-    paquet(home, livres(), QStringLiteral("Vierge.logicx"), "vierge");
+    std::optional<QString> a, b, c;
+    {
+        tt::test::VirtualTime horloge(QDateTime(QDate(2025, 3, 7), QTime(14, 5, 12)));
+        paquet(home, livres(), QStringLiteral("Vierge.logicx"), "vierge");
 
-    const std::optional<QString> a = Dossiers::projetTemplate();
-    const std::optional<QString> b = Dossiers::projetTemplate();
-    horloge.advance(std::chrono::seconds(10));
-    const std::optional<QString> c = Dossiers::projetTemplate();
-    tt::setClock(nullptr);
+        a = Dossiers::projetTemplate();
+        b = Dossiers::projetTemplate();
+        horloge->advance(std::chrono::seconds(10));
+        c = Dossiers::projetTemplate();
+    }
 
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(*a, tt::joinPath(Dossiers::travail(), QStringLiteral("Template 2025-03-07 14h05.logicx")));

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/plist.h"
 #include "platform/roots.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -56,11 +57,9 @@ QByteArray brut(const QString& chemin)
 
 class DoublonsTest : public ::testing::Test {
 protected:
-    void SetUp() override { tt::setClock(&horloge); }
-    void TearDown() override { tt::setClock(nullptr); }
-
     tt::test::TempHome home;
-    tt::VirtualClock horloge{QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))};
+    tt::test::VirtualTime temps{QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))};
+    tt::VirtualClock& horloge = temps.clock();
     Bibliotheque bib;
     int rechargements = 0;
     std::function<void()> recharger = [this] {

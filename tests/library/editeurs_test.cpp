@@ -1,6 +1,7 @@
 #include "library/bibliotheque.h"
 #include "library/editeurs.h"
 #include "platform/clock.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -28,10 +29,8 @@ Editeurs::Table lignes(const QString& path)
 }
 
 // Installs a clock at a fixed date for the dated names, and puts the real one back.
-struct HorlogeFixe {
-    tt::VirtualClock horloge{QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))};
-    HorlogeFixe() { tt::setClock(&horloge); }
-    ~HorlogeFixe() { tt::setClock(nullptr); }
+struct HorlogeFixe : tt::test::VirtualTime {
+    HorlogeFixe() : tt::test::VirtualTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))) {}
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "library/classeur.h"
 #include "library/services.h"
 #include "platform/plist.h"
+#include "platform/registry.h"
 #include "platform/roots.h"
 
 #include <QDir>
@@ -67,16 +68,16 @@ struct IndexDisquesFaux final : IIndexDisques {
     Disques::ClesEmpreintes clesEmpreintes() const override { return cles; }
 };
 
-// Installs a service for the life of a scope, then puts the default back.
-template <typename I, void (*Set)(I*)>
+// Installs a service for the life of a scope, then puts back what was there.
+template <typename I>
 struct Installe {
-    explicit Installe(I* service) { Set(service); }
-    ~Installe() { Set(nullptr); }
-    Installe(const Installe&) = delete;
-    Installe& operator=(const Installe&) = delete;
+    explicit Installe(I* service) { m_scope.install<I>(*service); }
+
+private:
+    ScopedServices m_scope;
 };
-using InstalleIndex = Installe<IIndexDisques, &setIndexDisques>;
-using InstalleModeles = Installe<IModelesKontakt, &setModelesKontakt>;
-using InstalleApplications = Installe<IApplicationsLogic, &setApplicationsLogic>;
+using InstalleIndex = Installe<IIndexDisques>;
+using InstalleModeles = Installe<IModelesKontakt>;
+using InstalleApplications = Installe<IApplicationsLogic>;
 
 } // namespace tt::test

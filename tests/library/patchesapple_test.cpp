@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/plist.h"
 #include "platform/workspace.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QFile>
@@ -47,10 +48,8 @@ QString ligne(const QString& path, const QString& bank, const QString& name, con
     return QStringList{path, bank, name, family, QString::number(rank), vendor, groupe}.join(u'\t');
 }
 
-struct Horloge {
-    tt::VirtualClock clock{QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC)};
-    Horloge() { tt::setClock(&clock); }
-    ~Horloge() { tt::setClock(nullptr); }
+struct Horloge : tt::test::VirtualTime {
+    Horloge() : tt::test::VirtualTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC)) {}
 };
 
 struct EnCours final : tt::IApplicationsLogic {
@@ -292,7 +291,8 @@ TEST(PatchesApple, TheRunningLogicIsAskedOfTheWorkspace)
             return out;
         }
     } workspace;
-    tt::setWorkspace(&workspace);
+    tt::ScopedServices scope;
+    scope.install<tt::IWorkspace>(workspace);
 
     const QString running = logic(QStringLiteral("Somewhere/Logic Running.app"), QStringLiteral("10.7"));
     tt::RunningApplication gone;
@@ -313,5 +313,4 @@ TEST(PatchesApple, TheRunningLogicIsAskedOfTheWorkspace)
 
     workspace.apps = {gone, other};
     EXPECT_EQ(tt::ApplicationsLogicDossier().enCours(), std::nullopt);
-    tt::setWorkspace(nullptr);
 }

@@ -2,6 +2,7 @@
 #include "platform/jsonfile.h"
 #include "platform/roots.h"
 
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QFile>
@@ -89,8 +90,7 @@ TEST(Roots, SafeFileNames)
 TEST(JsonFile, UnreadableFilesGoAsideUnderDatedNamesThatNeverCollide)
 {
     test::TempHome home;
-    VirtualClock clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
-    setClock(&clock);
+    test::VirtualTime clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
     const QString path = home.write(QStringLiteral("data/editeurs.json"), "{broken");
     const QString first = moveUnreadableAside(path);
     EXPECT_EQ(first, home.base() + QStringLiteral("/data/editeurs-illisible-20260203-040506.json"));
@@ -104,7 +104,6 @@ TEST(JsonFile, UnreadableFilesGoAsideUnderDatedNamesThatNeverCollide)
     EXPECT_EQ(kept.readAll(), QByteArray("{broken"));
 
     EXPECT_TRUE(moveUnreadableAside(home.base() + QStringLiteral("/data/absent.json")).isEmpty());
-    setClock(nullptr);
 }
 
 TEST(JsonFile, FilesOfTextsTellMissingFromUnusable)

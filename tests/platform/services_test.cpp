@@ -50,12 +50,12 @@ TEST(Services, ScopedServicesInstallAndPutBack)
         s.distributedNotifications = &notifications;
         ScopedServices scope(s);
         distributedNotifications().post(QStringLiteral("com.brenvale.tesmora.automation"), QStringLiteral("debut"));
-        EXPECT_EQ(installedServices().distributedNotifications, &notifications);
-        EXPECT_EQ(installedServices().accessibility, nullptr);
+        EXPECT_EQ(registry().peek<IDistributedNotifications>(), &notifications);
+        EXPECT_EQ(registry().peek<IAccessibility>(), nullptr);
     }
     distributedNotifications().post(QStringLiteral("com.brenvale.tesmora.automation"), QStringLiteral("fin"));
     EXPECT_EQ(notifications.posted, QStringList{QStringLiteral("com.brenvale.tesmora.automation:debut")});
-    EXPECT_EQ(installedServices().distributedNotifications, nullptr);
+    EXPECT_EQ(registry().peek<IDistributedNotifications>(), nullptr);
 }
 
 TEST(Services, OpeningWithAnApplicationPassesPathsAsArguments)
@@ -96,11 +96,12 @@ TEST(Services, KeyMonitorTellsTheProgramsOwnKeysFromTheUsers)
 
     QtInputEvents events;
     ASSERT_TRUE(events.post(InputEvent::key(EventKind::KeyDown, keys::Escape)));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 1; }, 5000));
     QTest::keyClick(&window, Qt::Key_Escape);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 2; }, 5000));
     monitor.removeMonitor(token);
     QTest::keyClick(&window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
 
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0].keyCode, keys::Escape);
