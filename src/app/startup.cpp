@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include "app/alertelangue.h"
 #include "app/vkrfonts.h"
 #include "library/dossiers.h"
 #include "platform/localisation.h"
@@ -12,8 +11,6 @@ void demarrer()
     AppLanguage::applyAtLaunch();
     tt::installTranslations(AppLanguage::codeAtLaunch());
     VKRFonts::registerFonts();
-    static QtAlerteLangue alerteLangue;
-    LangueLogic::setAlerte(&alerteLangue);
     Dossiers::installer();
 }
 

@@ -1,0 +1,31 @@
+#include "app/cablage.h"
+
+#include "app/dialogs.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/services.h"
+
+#include <memory>
+
+namespace App {
+
+Cablage::Cablage()
+{
+    m_services.install<tt::IClock>(std::make_shared<tt::SystemClock>());
+    m_services.install<tt::IDialogs>(std::make_shared<QtDialogs>());
+    m_services.install<tt::IWorkspace>(std::make_shared<tt::QtWorkspace>());
+    m_services.install<tt::IInputEvents>(std::make_shared<tt::QtInputEvents>());
+    m_services.install<tt::IKeyMonitor>(std::make_shared<tt::QtKeyMonitor>());
+    // What Linux cannot do answers "absent".
+    m_services.install<tt::IAccessibility>(std::make_shared<tt::AbsentAccessibility>());
+    m_services.install<tt::IScreen>(std::make_shared<tt::AbsentScreen>());
+    m_services.install<tt::ITextRecognizer>(std::make_shared<tt::AbsentTextRecognizer>());
+    const auto audioUnits = std::make_shared<tt::AbsentAudioUnits>();
+    m_services.install<tt::IAudioUnitCatalog>(audioUnits);
+    m_services.install<tt::IAudioUnitHost>(audioUnits);
+    m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::AbsentDistributedNotifications>());
+}
+
+Cablage::~Cablage() = default;
+
+} // namespace App
