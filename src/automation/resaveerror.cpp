@@ -9,9 +9,3 @@ QString ResaveError::description() const
     }
     return m_text;
 }
-
-const char* ResaveError::what() const noexcept
-{
-    m_what = description().toUtf8();
-    return m_what.constData();
-}

@@ -3,17 +3,17 @@
 // Errors and steps of the screen-driven Kontakt automation. The batch resave adds
 // its own cases; the bot's waitFor throws notFound.
 
-#include <QByteArray>
-#include <QString>
+#include "platform/errors.h"
 
-#include <exception>
+#include <QString>
 
 // A step of the batch resave, reported through the bot's onStep.
 enum class ResaveStep {
     Preparation,
 };
 
-class ResaveError : public std::exception {
+// Its texts are the fixed ones the quick-patches page shows unchanged.
+class ResaveError : public tt::RunError {
 public:
     enum class Kind { NotFound };
 
@@ -22,12 +22,10 @@ public:
 
     Kind kind() const { return m_kind; }
     QString text() const { return m_text; }
-    QString description() const;
-    const char* what() const noexcept override;
+    QString description() const override;
 
 private:
     ResaveError(Kind kind, QString text) : m_kind(kind), m_text(std::move(text)) {}
     Kind m_kind;
     QString m_text;
-    mutable QByteArray m_what;
 };

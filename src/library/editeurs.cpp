@@ -35,13 +35,13 @@ bool mettreDeCote(const QString& path)
 bool lignesAModifier(Table* rows)
 {
     switch (JsonFile::readTextObject(fichier(), rows)) {
-    case JsonFile::Outcome::Ok:
+    case ReadOutcome::Ok:
         return true;
-    case JsonFile::Outcome::Unreadable:
+    case ReadOutcome::Unreadable:
         if (!mettreDeCote(fichier()))
             return false;
         [[fallthrough]];
-    case JsonFile::Outcome::Absent:
+    case ReadOutcome::Absent:
         *rows = defaut();
         return true;
     }
@@ -53,9 +53,8 @@ bool ecrireDossiers(const QStringList& noms)
     QJsonArray array;
     for (const QString& nom : noms)
         array.append(text::nfc(nom));
-    QString error;
-    if (!JsonFile::write(fichierDossiers(), array, JsonFile::Style::Compact, &error)) {
-        qCWarning(lcEditeurs) << "cannot write" << fichierDossiers() << error;
+    if (const FileResult r = JsonFile::write(fichierDossiers(), array, JsonFile::Style::Compact); !r) {
+        qCWarning(lcEditeurs) << r.text();
         return false;
     }
     return true;
@@ -65,13 +64,13 @@ bool ecrireDossiers(const QStringList& noms)
 bool dossiersAModifier(QStringList* noms)
 {
     switch (JsonFile::readTextArray(fichierDossiers(), noms)) {
-    case JsonFile::Outcome::Ok:
+    case ReadOutcome::Ok:
         return true;
-    case JsonFile::Outcome::Unreadable:
+    case ReadOutcome::Unreadable:
         if (!mettreDeCote(fichierDossiers()))
             return false;
         [[fallthrough]];
-    case JsonFile::Outcome::Absent:
+    case ReadOutcome::Absent:
         noms->clear();
         return true;
     }
@@ -145,17 +144,17 @@ Table table()
 {
     Table rows;
     switch (JsonFile::readTextObject(fichier(), &rows)) {
-    case JsonFile::Outcome::Ok: {
+    case ReadOutcome::Ok: {
         Table out = defaut();
         for (auto it = rows.cbegin(); it != rows.cend(); ++it)
             out.insert(it.key(), it.value());
         return out;
     }
-    case JsonFile::Outcome::Unreadable:
+    case ReadOutcome::Unreadable:
         if (!mettreDeCote(fichier()))
             return defaut();
         [[fallthrough]];
-    case JsonFile::Outcome::Absent:
+    case ReadOutcome::Absent:
         ecrire(defaut());
         return defaut();
     }
@@ -193,9 +192,8 @@ bool ecrire(const Table& table)
     QJsonObject object;
     for (auto it = table.cbegin(); it != table.cend(); ++it)
         object.insert(text::nfc(it.key()), text::nfc(it.value()));
-    QString error;
-    if (!JsonFile::write(fichier(), object, JsonFile::Style::Pretty, &error)) {
-        qCWarning(lcEditeurs) << "cannot write" << fichier() << error;
+    if (const FileResult r = JsonFile::write(fichier(), object, JsonFile::Style::Pretty); !r) {
+        qCWarning(lcEditeurs) << r.text();
         return false;
     }
     return true;
@@ -204,7 +202,7 @@ bool ecrire(const Table& table)
 QStringList dossiers()
 {
     QStringList noms;
-    if (JsonFile::readTextArray(fichierDossiers(), &noms) != JsonFile::Outcome::Ok)
+    if (JsonFile::readTextArray(fichierDossiers(), &noms) != ReadOutcome::Ok)
         return {};
     return noms;
 }
@@ -258,19 +256,8 @@ void dissocier(const QString& dossier)
 
 Contenu Contenu::lire(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return {};
     Contenu out;
-    out.etat = Etat::Illisible;
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return out;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return out;
-    out.etat = Etat::Present;
-    out.octets = std::move(bytes);
+    out.etat = readFileBytes(path, &out.octets);
     return out;
 }
 
@@ -283,15 +270,15 @@ void restaurer(const Instantane& avant)
 {
     const auto remettre = [](const QString& path, const Contenu& contenu) {
         switch (contenu.etat) {
-        case Contenu::Etat::Present:
+        case ReadOutcome::Ok:
             if (QFileInfo(QFileInfo(path).absolutePath()).isDir() && !writeFileAtomically(path, contenu.octets))
                 qCWarning(lcEditeurs) << "cannot put back" << path;
             break;
-        case Contenu::Etat::Absent:
+        case ReadOutcome::Absent:
             if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
                 QFile::remove(path);
             break;
-        case Contenu::Etat::Illisible:
+        case ReadOutcome::Unreadable:
             // What the file held then is unknown: leave whatever is there now.
             break;
         }

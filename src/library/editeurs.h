@@ -11,6 +11,8 @@
 // Nothing is cached: every operation reads its file again. Both files live in the
 // app's data folder (Bibliotheque::dossierApp()).
 
+#include "platform/errors.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -61,9 +63,8 @@ void dissocier(const QString& dossier);
 // read is told apart from a missing one, so that putting a snapshot back never
 // deletes a file that was merely unreadable when it was taken.
 struct Contenu {
-    enum class Etat { Absent, Illisible, Present };
-    Etat etat = Etat::Absent;
-    QByteArray octets; // when Present
+    tt::ReadOutcome etat = tt::ReadOutcome::Absent;
+    QByteArray octets; // when Ok
 
     static Contenu lire(const QString& path);
     friend bool operator==(const Contenu&, const Contenu&) = default;

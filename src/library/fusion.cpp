@@ -27,9 +27,9 @@ namespace {
 QMap<QString, QString> lireNomsBanques(bool* illisible = nullptr)
 {
     QMap<QString, QString> out;
-    const tt::JsonFile::Outcome outcome = tt::JsonFile::readTextObject(Bibliotheque::fichierNomsBanques(), &out);
+    const tt::ReadOutcome outcome = tt::JsonFile::readTextObject(Bibliotheque::fichierNomsBanques(), &out);
     if (illisible)
-        *illisible = outcome == tt::JsonFile::Outcome::Unreadable;
+        *illisible = outcome == tt::ReadOutcome::Unreadable;
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/plist.h"
 
+#include "platform/localisation.h"
+
 #include "platform/jsonfile.h"
 #include "platform/text.h"
 
@@ -204,15 +206,14 @@ QByteArray serialise(const QVariant& root, Format format)
     return bytes;
 }
 
-bool writeFile(const QString& path, const QVariant& root, Format format, QString* error)
+FileResult writeFile(const QString& path, const QVariant& root, Format format)
 {
     const QByteArray bytes = serialise(root, format);
     if (bytes.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("property list could not be encoded");
-        return false;
+        const QString detail = QStringLiteral("property list could not be encoded");
+        return FileResult::failure(FileResult::Code::CannotWrite, ::tr("Impossible d’écrire « %@ » : %@", path, detail), detail);
     }
-    return writeFileAtomically(path, bytes, error);
+    return writeFileAtomically(path, bytes);
 }
 
 } // namespace tt::Plist

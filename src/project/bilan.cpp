@@ -6,13 +6,6 @@
 
 namespace ProjetDirect {
 
-const char* Echec::what() const noexcept
-{
-    if (m_what.isEmpty())
-        m_what = description().toUtf8();
-    return m_what.constData();
-}
-
 Erreur::Erreur(Cas cas, QString texte, qint64 nombre)
     : m_cas(cas)
     , m_texte(std::move(texte))

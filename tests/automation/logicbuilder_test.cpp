@@ -1,3 +1,4 @@
+#include "automation/kontaktresaver.h"
 #include "automation/logicbuilder.h"
 
 #include "platform/localisation.h"
@@ -125,6 +126,35 @@ TEST(BuildError, DescriptionsAreTheTextOrTheTranslatedStop)
     installTranslations(QStringLiteral("es"));
     EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Detenido (Esc)."));
     installTranslations(QStringLiteral("fr"));
+}
+
+TEST(RunError, OneCatchShowsEveryRunErrorInItsOwnText)
+{
+    const auto raise = [](int which) {
+        switch (which) {
+        case 0:
+            throw BuildError::msg(QStringLiteral("Logic Pro n’est pas ouvert."));
+        case 1:
+            throw BuildError::stop();
+        case 2:
+            throw ResaveError::notFound(QStringLiteral("Batch resave"));
+        default:
+            throw ScreenReadError(QStringLiteral("permission refused"));
+        }
+    };
+    QStringList texts;
+    for (int i = 0; i < 4; ++i) {
+        try {
+            raise(i);
+        } catch (const tt::RunError& e) {
+            texts << e.description();
+            EXPECT_STREQ(e.what(), e.description().toUtf8().constData());
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Logic Pro n’est pas ouvert."), QStringLiteral("Arrêté (Échap)."),
+                                  QStringLiteral("Step \u201cBatch resave\u201d: not found in the Kontakt window. Check that "
+                                                 "Kontakt is visible on screen (not minimised, not on another desktop)."),
+                                  QStringLiteral("permission refused")}));
 }
 
 TEST(LogicBuilderInput, ClickPutsFlagsOnTheButtonEventsOnly)

@@ -112,16 +112,16 @@ TEST(Editeurs, ResoudreFollowsTheTableThenCleansUp)
 TEST(Editeurs, SnapshotTellsAbsentUnreadableAndPresentApart)
 {
     tt::test::TempHome home;
-    EXPECT_EQ(Editeurs::Contenu::lire(Editeurs::fichier()).etat, Editeurs::Contenu::Etat::Absent);
+    EXPECT_EQ(Editeurs::Contenu::lire(Editeurs::fichier()).etat, tt::ReadOutcome::Absent);
     QDir().mkpath(Editeurs::fichier()); // a folder where the file should be cannot be read
-    EXPECT_EQ(Editeurs::Contenu::lire(Editeurs::fichier()).etat, Editeurs::Contenu::Etat::Illisible);
+    EXPECT_EQ(Editeurs::Contenu::lire(Editeurs::fichier()).etat, tt::ReadOutcome::Unreadable);
     home.write(Editeurs::fichierDossiers(), "[]");
     const Editeurs::Contenu present = Editeurs::Contenu::lire(Editeurs::fichierDossiers());
-    EXPECT_EQ(present.etat, Editeurs::Contenu::Etat::Present);
+    EXPECT_EQ(present.etat, tt::ReadOutcome::Ok);
     EXPECT_EQ(present.octets, QByteArray("[]"));
 
     // Putting back: an unreadable file is left alone, an absent one deleted.
-    Editeurs::restaurer(Editeurs::Instantane{{Editeurs::Contenu::Etat::Illisible, {}}, {}});
+    Editeurs::restaurer(Editeurs::Instantane{{tt::ReadOutcome::Unreadable, {}}, {}});
     EXPECT_TRUE(QFileInfo(Editeurs::fichier()).isDir());
     EXPECT_FALSE(QFileInfo::exists(Editeurs::fichierDossiers()));
 }
@@ -129,6 +129,6 @@ TEST(Editeurs, SnapshotTellsAbsentUnreadableAndPresentApart)
 TEST(Editeurs, RestaurerNeverCreatesTheDataFolder)
 {
     tt::test::TempHome home;
-    Editeurs::restaurer(Editeurs::Instantane{{Editeurs::Contenu::Etat::Present, "{}"}, {}});
+    Editeurs::restaurer(Editeurs::Instantane{{tt::ReadOutcome::Ok, "{}"}, {}});
     EXPECT_FALSE(QFileInfo::exists(Bibliotheque::dossierApp()));
 }

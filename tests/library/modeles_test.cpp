@@ -45,8 +45,8 @@ TEST(Modeles, RoundTripWritesPrettySortedJsonUnderTheFileNameRule)
 {
     tt::test::TempHome home;
     const Modele m = exemple(QStringLiteral("Strings/Brass: Full"));
-    QString erreur;
-    ASSERT_TRUE(Modeles::enregistrer(m, &erreur)) << erreur.toStdString();
+    const tt::FileResult r = Modeles::enregistrer(m);
+    ASSERT_TRUE(r) << r.text().toStdString();
 
     const QString fichier = tt::joinPath(Modeles::dossier(), QStringLiteral("Strings-Brass- Full.json"));
     EXPECT_EQ(Modeles::dossier(), home.home(QStringLiteral("Music/TesmoraTemplate/Modèles")));
@@ -86,9 +86,9 @@ TEST(Modeles, SameNameReplacesButACollidingOtherNameIsRefused)
 
     // "A-B" gives the same file name as "A/B": the saved model stays.
     const QByteArray avant = lire(fichier);
-    QString erreur;
-    EXPECT_FALSE(Modeles::enregistrer(exemple(QStringLiteral("A-B")), &erreur));
-    EXPECT_TRUE(erreur.contains(QStringLiteral("A/B")));
+    const tt::FileResult refus = Modeles::enregistrer(exemple(QStringLiteral("A-B")));
+    EXPECT_FALSE(refus);
+    EXPECT_TRUE(refus.text().contains(QStringLiteral("A/B")));
     EXPECT_EQ(lire(fichier), avant);
 }
 

@@ -225,7 +225,7 @@ TEST(Rangement, UndoNeverDeletesAFileThatWasUnreadable)
     QDir().mkpath(Editeurs::fichier() + QStringLiteral("/bloque"));
     f.bib.regrouper(QStringLiteral("Acme"), QStringLiteral("F"));
     ASSERT_EQ(f.bib.historique().size(), 1);
-    EXPECT_EQ(f.bib.historique()[0].avant.editeurs.etat, Editeurs::Contenu::Etat::Illisible);
+    EXPECT_EQ(f.bib.historique()[0].avant.editeurs.etat, tt::ReadOutcome::Unreadable);
 
     // The unreadable one was moved aside, then a fresh table written.
     QStringList aside = QDir(Bibliotheque::dossierApp()).entryList({QStringLiteral("editeurs-illisible-*")});

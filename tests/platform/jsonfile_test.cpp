@@ -56,9 +56,10 @@ TEST(JsonFile, FailedWriteKeepsTheOldFile)
     const QString path = home.write(QStringLiteral("keep/f.json"), "{\"old\":true}");
     // A folder in the way of the parent makes the write fail.
     home.write(QStringLiteral("blocker"), "x");
-    QString error;
-    EXPECT_FALSE(JsonFile::write(home.base() + QStringLiteral("/blocker/f.json"), QJsonObject{}, JsonFile::Style::Pretty, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const FileResult r = JsonFile::write(home.base() + QStringLiteral("/blocker/f.json"), QJsonObject{}, JsonFile::Style::Pretty);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.code(), FileResult::Code::CannotCreateFolder);
+    EXPECT_EQ(r.text(), QStringLiteral("Impossible de créer le dossier « %1 ».").arg(home.base() + QStringLiteral("/blocker")));
     EXPECT_TRUE(JsonFile::readObject(path).value(QStringLiteral("old")).toBool());
 }
 
@@ -109,7 +110,7 @@ TEST(JsonFile, UnreadableFilesGoAsideUnderDatedNamesThatNeverCollide)
 TEST(JsonFile, FilesOfTextsTellMissingFromUnusable)
 {
     test::TempHome home;
-    using O = JsonFile::Outcome;
+    using O = ReadOutcome;
     struct Case { const char* name; QByteArray bytes; O object; O array; };
     const Case cases[] = {
         {"broken", "{\"a\":", O::Unreadable, O::Unreadable},
