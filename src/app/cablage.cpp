@@ -1,6 +1,7 @@
 #include "app/cablage.h"
 
 #include "app/dialogs.h"
+#include "app/view/panneauhud.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -24,6 +25,8 @@ Cablage::Cablage()
     m_services.install<tt::IAudioUnitCatalog>(audioUnits);
     m_services.install<tt::IAudioUnitHost>(audioUnits);
     m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::AbsentDistributedNotifications>());
+    // The overlay's panels.
+    m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
 }
 
 Cablage::~Cablage() = default;
