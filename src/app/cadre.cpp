@@ -45,12 +45,19 @@ QString description(const std::exception_ptr& erreur)
     }
 }
 
+QString joindre(const QString& debut, const QString& suite)
+{
+    return debut + (debut.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) + suite;
+}
+
+QString finir(const QString& resume)
+{
+    return resume.endsWith(u'.') ? resume : resume + u'.';
+}
+
 QString avecDuree(const QString& resume, double secondes)
 {
-    // ". " before the tail, or only the blank when the summary already ends a
-    // sentence.
-    const QString joint = resume.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ");
-    return resume + joint + ::tr("Durée : %@.", Etat::duree(secondes));
+    return joindre(resume, ::tr("Durée : %@.", Etat::duree(secondes)));
 }
 
 double secondesEntre(const QDateTime& debut, const QDateTime& fin)

@@ -20,6 +20,13 @@ QString texteEnregistrementEcran();
 // text for a cancelled wait, what() of any other exception.
 QString description(const std::exception_ptr& erreur);
 
+// Two parts of a summary joined by ". ", or by a blank when the first already
+// ends with a full stop.
+QString joindre(const QString& debut, const QString& suite);
+
+// A summary ended with a full stop (none added when it has one).
+QString finir(const QString& resume);
+
 // The summary with its duration tail "Durée : …." after ". " (after a blank only
 // when the summary already ends with a full stop).
 QString avecDuree(const QString& resume, double secondes);

@@ -43,9 +43,9 @@ QString resumeConstruction(const BuildReport& r, bool generation, const QString&
 {
     QString s;
     if (generation) {
+        s = ::tr("%lld patch(es) créé(s) sur %lld instrument(s)", r.patchesEnregistres, nbInstruments);
         if (!avant.isEmpty())
-            s = avant + QStringLiteral(". ");
-        s += ::tr("%lld patch(es) créé(s) sur %lld instrument(s)", r.patchesEnregistres, nbInstruments);
+            s = Cadre::joindre(avant, s);
     } else {
         s = ::tr("%lld piste(s) créée(s)", r.crees);
     }
@@ -100,7 +100,7 @@ void Etat::creer(const std::optional<QList<Patch>>& generer, const std::optional
                 avant += QStringLiteral(" — ") + derniereErreur;
             m_bib->charger(true);
             if (liste.isEmpty()) {
-                setBilan(avant + QStringLiteral("."));
+                setBilan(Cadre::finir(avant));
                 return;
             }
         }
@@ -227,8 +227,9 @@ void Etat::creerAvecKontaktIntegre(const QList<Patch>& kontakt, qint64 reste, co
             if (*fini || !moi)
                 return;
             *fini = true;
-            QString s = avant.isEmpty() ? QString() : avant + QStringLiteral(". ");
-            s += ::tr("%lld patch(es) Kontakt créé(s) sur %lld, sans Logic", r.faits, total);
+            QString s = ::tr("%lld patch(es) Kontakt créé(s) sur %lld, sans Logic", r.faits, total);
+            if (!avant.isEmpty())
+                s = Cadre::joindre(avant, s);
             if (r.deja > 0)
                 s += ::tr(" (%lld existaient déjà)", r.deja);
             if (!r.echecs.isEmpty())

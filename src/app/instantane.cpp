@@ -1,6 +1,8 @@
 // The instant project: the ticked patches written into a new Logic project
 // without Logic, on the main thread while the user waits.
 
+#include "app/instantane.h"
+
 #include "app/etat.h"
 #include "app/services.h"
 
@@ -23,29 +25,57 @@
 
 namespace {
 
-// "Alpha (3), Beta (1), Gamma (1)": the entries by bank (by vendor when the bank
-// is empty), in text order.
-QString listeParBanque(const QList<Patch>& entrees)
-{
-    QMap<QString, qint64> compte;
-    for (const Patch& p : entrees)
-        ++compte[tt::text::nfc(p.bank.isEmpty() ? p.vendor : p.bank)];
-    QStringList noms = compte.keys();
-    std::sort(noms.begin(), noms.end(),
-              [](const QString& a, const QString& b) { return tt::text::compareCodePoints(a, b) < 0; });
-    QStringList parties;
-    for (const QString& n : noms)
-        parties << n + QStringLiteral(" (") + QString::number(compte.value(n)) + u')';
-    return parties.join(QStringLiteral(", "));
-}
-
 // A SINE Player instrument turned into the Logic patch just written for it.
 Patch enPatch(const Patch& entree, const QString& chemin)
 {
     return Patch(chemin, entree.vendor, entree.bank, entree.name, entree.family, entree.rank);
 }
 
+bool avant(const QString& a, const QString& b)
+{
+    return tt::text::compareCodePoints(a, b) < 0;
+}
+
 } // namespace
+
+namespace Instantane {
+
+QString listeParBanque(const QList<Patch>& entrees)
+{
+    QMap<QString, qint64> compte;
+    for (const Patch& p : entrees)
+        ++compte[tt::text::nfc(p.bank.isEmpty() ? p.vendor : p.bank)];
+    QStringList noms = compte.keys();
+    std::sort(noms.begin(), noms.end(), avant);
+    QStringList parties;
+    for (const QString& n : noms)
+        parties << n + QStringLiteral(" (") + QString::number(compte.value(n)) + u')';
+    return parties.join(QStringLiteral(", "));
+}
+
+QString resume(const ProjetDirect::Bilan& bilan, bool parcoursComplet)
+{
+    QString s = ::tr("Projet créé en %@ : %lld piste(s), rangées dans leurs piles et routées vers les stems.",
+                     tt::formatPrintf(QStringLiteral("%.2f s"), {bilan.duree}), bilan.pistes);
+    if (bilan.empruntees > 0 && parcoursComplet)
+        s += u' ' + ::tr("%lld piste(s) vide(s) déplacée(s) vers les piles trop petites.", bilan.empruntees);
+    if (!bilan.pleines.empty()) {
+        QStringList pleines(bilan.pleines.begin(), bilan.pleines.end());
+        std::sort(pleines.begin(), pleines.end(), avant);
+        s += u' ' + ::tr("Piles trop petites (ajoute des pistes vides dans le squelette orchestral) : ")
+            + pleines.join(QStringLiteral(", ")) + u'.';
+    }
+    if (!bilan.ignores.isEmpty())
+        s += u' ' + ::tr("Non créés : ") + bilan.ignores.join(QStringLiteral(", "));
+    return s;
+}
+
+bool reussi(const ProjetDirect::Bilan& bilan)
+{
+    return bilan.pleines.empty() && bilan.ignores.isEmpty();
+}
+
+} // namespace Instantane
 
 void Etat::creerProjetDirect()
 {
@@ -84,7 +114,7 @@ void Etat::creerProjetDirect()
         alerte.informativeText =
             ::tr("Ces instruments ne peuvent pas être écrits directement dans le projet, il faut que leur plugin les "
                  "charge dans Logic : ")
-            + listeParBanque(sansPatch) + QStringLiteral(".\n\n")
+            + Instantane::listeParBanque(sansPatch) + QStringLiteral(".\n\n")
             + ::tr("« Build in Logic » les charge et, avec l’option « Enregistrer en patch », les enregistre : la "
                    "prochaine fois, ils seront créés instantanément.");
         alerte.buttons = {::tr("Créer sans eux"), ::tr("Créer dans Logic"), ::tr("Annuler")};
@@ -123,20 +153,8 @@ void Etat::creerProjetDirect()
         return;
     }
 
-    QString resume = ::tr("Projet créé en %@ : %lld piste(s), rangées dans leurs piles et routées vers les stems.",
-                          tt::formatPrintf(QStringLiteral("%.2f s"), {bilan.duree}), bilan.pistes);
-    if (bilan.empruntees > 0 && tt::parcours().complet())
-        resume += u' ' + ::tr("%lld piste(s) vide(s) déplacée(s) vers les piles trop petites.", bilan.empruntees);
-    if (!bilan.pleines.empty()) {
-        QStringList pleines(bilan.pleines.begin(), bilan.pleines.end());
-        std::sort(pleines.begin(), pleines.end(),
-                  [](const QString& a, const QString& b) { return tt::text::compareCodePoints(a, b) < 0; });
-        resume += u' ' + ::tr("Piles trop petites (ajoute des pistes vides dans le squelette orchestral) : ")
-            + pleines.join(QStringLiteral(", ")) + u'.';
-    }
-    if (!bilan.ignores.isEmpty())
-        resume += u' ' + ::tr("Non créés : ") + bilan.ignores.join(QStringLiteral(", "));
-    const bool reussi = bilan.pleines.empty() && bilan.ignores.isEmpty();
+    const QString resume = Instantane::resume(bilan, tt::parcours().complet());
+    const bool reussi = Instantane::reussi(bilan);
 
     if (ouvrirDansLogic()) {
         setBilan(resume);
