@@ -90,13 +90,7 @@ tt::AlertRequest alerte(int langue, const QString& nomAppli)
 
 QString plier(const QString& titre)
 {
-    const QString decompose = titre.normalized(QString::NormalizationForm_D);
-    QString sans;
-    sans.reserve(decompose.size());
-    for (const QChar c : decompose)
-        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing && c.category() != QChar::Mark_SpacingCombining)
-            sans += c;
-    return tt::text::nfc(tt::text::lower(sans));
+    return tt::text::fold(titre);
 }
 
 void verifier(const QString& nomAppli)
