@@ -1,5 +1,6 @@
 #include "library/bibliotheque.h"
 
+#include "library/dossiers.h"
 #include "library/familles.h"
 #include "library/recherche.h"
 #include "platform/roots.h"
@@ -24,14 +25,9 @@ QString Bibliotheque::racineLogic()
     return tt::homePath(QStringLiteral("Music/Audio Music Apps/Patches/Instrument"));
 }
 
-QString Bibliotheque::dossierApp()
-{
-    return tt::homePath(QStringLiteral("Music/TesmoraTemplate"));
-}
-
 QString Bibliotheque::cache()
 {
-    return tt::joinPath(dossierApp(), QStringLiteral("bibliotheque.tsv"));
+    return tt::joinPath(Dossiers::racine(), QStringLiteral("bibliotheque.tsv"));
 }
 
 void Bibliotheque::setOnglet(const QString& onglet)

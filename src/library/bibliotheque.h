@@ -67,10 +67,10 @@ public:
     explicit Bibliotheque(QObject* parent = nullptr);
     ~Bibliotheque() override;
 
-    // Folders, under the home folder in force.
+    // Folders, under the home folder in force (the app's data folder is
+    // Dossiers::racine()).
     static QString racineLogic(); // Logic's user patch folder
-    static QString dossierApp();  // the app's data folder
-    static QString cache();       // "bibliotheque.tsv" in dossierApp()
+    static QString cache();       // "bibliotheque.tsv" in Dossiers::racine()
 
     // ---- Published fields -------------------------------------------------------
     const QList<Patch>& patches() const { return m_patches; }

@@ -3,6 +3,7 @@
 // factory patches and the disk instruments, off the main thread.
 
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 
 #include "library/classeur.h"
 #include "library/editeurs.h"
@@ -194,7 +195,7 @@ QList<Patch> parUnScan()
 {
     const QString texte = Bibliotheque::lirePatches();
     QList<Patch> liste = Bibliotheque::analyser(texte);
-    QDir().mkpath(Bibliotheque::dossierApp());
+    QDir().mkpath(Dossiers::racine());
     if (!liste.isEmpty())
         tt::writeFileAtomically(Bibliotheque::cache(), texte.toUtf8());
     liste += PatchesApple::scanner();

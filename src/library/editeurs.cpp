@@ -1,6 +1,6 @@
 #include "library/editeurs.h"
 
-#include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/noms.h"
 #include "platform/clock.h"
 #include "platform/jsonfile.h"
@@ -132,12 +132,12 @@ const Table& defaut()
 
 QString fichier()
 {
-    return joinPath(Bibliotheque::dossierApp(), QStringLiteral("editeurs.json"));
+    return joinPath(Dossiers::racine(), QStringLiteral("editeurs.json"));
 }
 
 QString fichierDossiers()
 {
-    return joinPath(Bibliotheque::dossierApp(), QStringLiteral("dossiers.json"));
+    return joinPath(Dossiers::racine(), QStringLiteral("dossiers.json"));
 }
 
 Table table()

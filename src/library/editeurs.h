@@ -9,7 +9,7 @@
 // a row from its name to the folder's.
 //
 // Nothing is cached: every operation reads its file again. Both files live in the
-// app's data folder (Bibliotheque::dossierApp()).
+// app's data folder (Dossiers::racine()).
 
 #include "platform/errors.h"
 

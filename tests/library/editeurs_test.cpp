@@ -1,4 +1,5 @@
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/editeurs.h"
 #include "platform/clock.h"
 #include "support/guards.h"
@@ -68,14 +69,14 @@ TEST(Editeurs, AMalformedFileIsKeptAsideBeforeTheDefaultsAreWritten)
         home.write(Editeurs::fichier(), contenu);
         EXPECT_EQ(Editeurs::table(), Editeurs::defaut()) << contenu.constData();
         EXPECT_EQ(lignes(Editeurs::fichier()), Editeurs::defaut());
-        const QString aside = Bibliotheque::dossierApp() + QStringLiteral("/editeurs-illisible-20260304-050607.json");
+        const QString aside = Dossiers::racine() + QStringLiteral("/editeurs-illisible-20260304-050607.json");
         EXPECT_EQ(lire(aside), contenu) << contenu.constData();
         EXPECT_TRUE(QFileInfo(aside).isFile());
 
         // A second broken file the same second gets a name of its own.
         home.write(Editeurs::fichier(), "oops");
         Editeurs::table();
-        EXPECT_EQ(lire(Bibliotheque::dossierApp() + QStringLiteral("/editeurs-illisible-20260304-050607-2.json")),
+        EXPECT_EQ(lire(Dossiers::racine() + QStringLiteral("/editeurs-illisible-20260304-050607-2.json")),
                   QByteArray("oops"));
         EXPECT_EQ(lire(aside), contenu);
     }
@@ -130,5 +131,5 @@ TEST(Editeurs, RestaurerNeverCreatesTheDataFolder)
 {
     tt::test::TempHome home;
     Editeurs::restaurer(Editeurs::Instantane{{tt::ReadOutcome::Ok, "{}"}, {}});
-    EXPECT_FALSE(QFileInfo::exists(Bibliotheque::dossierApp()));
+    EXPECT_FALSE(QFileInfo::exists(Dossiers::racine()));
 }
