@@ -10,6 +10,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +82,30 @@ TEST(Editeurs, AMalformedFileIsKeptAsideBeforeTheDefaultsAreWritten)
         EXPECT_EQ(lire(Dossiers::racine() + QStringLiteral("/editeurs-illisible-20260304-050607-2.json")),
                   QByteArray("oops"));
         EXPECT_EQ(lire(aside), contenu);
+    }
+}
+
+TEST(Editeurs, ALoadWritingTheDefaultsBesideTheUsersChangeKeepsTheUsersRow)
+{
+    // A load reads the table on a pool thread while the user files a vendor on the
+    // main thread, both meeting a missing file; whichever runs first, the user's
+    // row stays.
+    tt::test::TempHome home;
+    for (int essai = 0; essai < 50; ++essai) {
+        QFile::remove(Editeurs::fichier());
+        QFile::remove(Editeurs::fichierDossiers());
+        std::atomic<bool> pret{false};
+        std::thread chargement([&] {
+            pret = true;
+            Editeurs::table();
+        });
+        while (!pret.load())
+            std::this_thread::yield();
+        Editeurs::associer(QStringLiteral("Acme Strings"), QStringLiteral("Orchestre"));
+        chargement.join();
+        ASSERT_EQ(lignes(Editeurs::fichier()).value(QStringLiteral("Acme Strings")), QStringLiteral("Orchestre"))
+            << "essai " << essai;
+        EXPECT_EQ(Editeurs::table().value(QStringLiteral("Acme Strings")), QStringLiteral("Orchestre"));
     }
 }
 
