@@ -2,6 +2,8 @@
 
 #include "app/dialogs.h"
 #include "app/view/panneauhud.h"
+#include "automation/logicactif.h"
+#include "library/services.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -25,6 +27,8 @@ Cablage::Cablage()
     m_services.install<tt::IAudioUnitCatalog>(audioUnits);
     m_services.install<tt::IAudioUnitHost>(audioUnits);
     m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::AbsentDistributedNotifications>());
+    // The library's neighbours: the Logic lookup reads Logic's windows.
+    m_services.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
     // The overlay's panels.
     m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
 }

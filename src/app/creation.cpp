@@ -7,11 +7,11 @@
 #include "app/hud.h"
 #include "app/services.h"
 
+#include "automation/languelogic.h"
 #include "automation/logicbuilder.h"
 #include "automation/run.h"
 #include "library/dossiers.h"
 #include "library/familles.h"
-#include "library/languelogic.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"

@@ -273,9 +273,11 @@ private:
     std::shared_ptr<LogicBuilder> m_builder;
     std::unique_ptr<tt::EscapeMonitor> m_echap;
     std::unique_ptr<tt::EscapeMonitor> m_echapKontakt;
-    std::shared_ptr<tt::RunHandle> m_tacheOrganiser;
-    std::shared_ptr<tt::RunHandle> m_tacheCreer;
     std::unique_ptr<tt::CancelToken> m_lotKontakt;
     // The marker date last acted on, so that one marker reloads the library once.
     std::optional<QDateTime> m_marqueurTraite;
+    // Last, so that they go first: a run still working is cancelled and waited for
+    // before anything it uses goes.
+    std::shared_ptr<tt::RunHandle> m_tacheOrganiser;
+    std::shared_ptr<tt::RunHandle> m_tacheCreer;
 };

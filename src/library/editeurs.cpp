@@ -1,6 +1,6 @@
 #include "library/editeurs.h"
 
-#include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/noms.h"
 #include "platform/clock.h"
 #include "platform/jsonfile.h"
@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <mutex>
+
 Q_LOGGING_CATEGORY(lcEditeurs, "tt.library.editeurs")
 
 namespace Editeurs {
@@ -23,6 +25,17 @@ namespace Editeurs {
 using namespace tt;
 
 namespace {
+
+// Taken by every operation that writes "editeurs.json" or "dossiers.json", for the
+// whole of its read, change and write: loads read the table on pool threads while
+// the views change it on the main thread, and none may write over the other.
+std::recursive_mutex& verrouFichiers()
+{
+    static std::recursive_mutex verrou;
+    return verrou;
+}
+
+using Verrou = std::lock_guard<std::recursive_mutex>;
 
 bool mettreDeCote(const QString& path)
 {
@@ -132,16 +145,17 @@ const Table& defaut()
 
 QString fichier()
 {
-    return joinPath(Bibliotheque::dossierApp(), QStringLiteral("editeurs.json"));
+    return joinPath(Dossiers::racine(), QStringLiteral("editeurs.json"));
 }
 
 QString fichierDossiers()
 {
-    return joinPath(Bibliotheque::dossierApp(), QStringLiteral("dossiers.json"));
+    return joinPath(Dossiers::racine(), QStringLiteral("dossiers.json"));
 }
 
 Table table()
 {
+    const Verrou verrou(verrouFichiers());
     Table rows;
     switch (JsonFile::readTextObject(fichier(), &rows)) {
     case ReadOutcome::Ok: {
@@ -189,6 +203,7 @@ QString resoudre(const QString& nom, const Table& table)
 
 bool ecrire(const Table& table)
 {
+    const Verrou verrou(verrouFichiers());
     QJsonObject object;
     for (auto it = table.cbegin(); it != table.cend(); ++it)
         object.insert(text::nfc(it.key()), text::nfc(it.value()));
@@ -209,6 +224,7 @@ QStringList dossiers()
 
 void ajouterDossier(const QString& nom)
 {
+    const Verrou verrou(verrouFichiers());
     const QString n = text::nfc(nom);
     QStringList noms;
     if (!dossiersAModifier(&noms) || noms.contains(n))
@@ -219,6 +235,7 @@ void ajouterDossier(const QString& nom)
 
 void associer(const QString& editeur, const QString& dossier)
 {
+    const Verrou verrou(verrouFichiers());
     const QString e = text::nfc(editeur);
     const QString d = text::nfc(dossier);
     Table rows;
@@ -236,6 +253,7 @@ void associer(const QString& editeur, const QString& dossier)
 
 void dissocier(const QString& dossier)
 {
+    const Verrou verrou(verrouFichiers());
     const QString d = text::nfc(dossier);
     Table rows;
     if (lignesAModifier(&rows)) {
@@ -263,11 +281,13 @@ Contenu Contenu::lire(const QString& path)
 
 Instantane instantane()
 {
+    const Verrou verrou(verrouFichiers());
     return {Contenu::lire(fichier()), Contenu::lire(fichierDossiers())};
 }
 
 void restaurer(const Instantane& avant)
 {
+    const Verrou verrou(verrouFichiers());
     const auto remettre = [](const QString& path, const Contenu& contenu) {
         switch (contenu.etat) {
         case ReadOutcome::Ok:

@@ -8,8 +8,11 @@
 // folders are the names listed in "dossiers.json"; a vendor put into a folder gets
 // a row from its name to the folder's.
 //
-// Nothing is cached: every operation reads its file again. Both files live in the
-// app's data folder (Bibliotheque::dossierApp()).
+// Nothing is cached: every operation reads its file again. Every operation may be
+// called from any thread: those that write a file hold one lock for the whole of
+// their read, change and write, so that a default table written by a load never
+// replaces a row the user has just added. Both files live in the
+// app's data folder (Dossiers::racine()).
 
 #include "platform/errors.h"
 

@@ -1,6 +1,6 @@
 #include "library/modeles.h"
 
-#include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/recherche.h"
 #include "platform/jsonfile.h"
 #include "platform/localisation.h"
@@ -79,7 +79,7 @@ void poserErreur(QString* erreur, const QString& texte)
 
 QString dossier()
 {
-    return tt::joinPath(Bibliotheque::dossierApp(), QStringLiteral("Modèles"));
+    return tt::joinPath(Dossiers::racine(), QStringLiteral("Modèles"));
 }
 
 QString nomFichier(const QString& nom)

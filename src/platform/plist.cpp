@@ -105,18 +105,11 @@ plist_t fromVariant(const QVariant& v)
 {
     if (v.metaType() == QMetaType::fromType<Uid>())
         return plist_new_uid(v.value<Uid>().value);
+    if (isInteger(v))
+        return plist_new_uint(static_cast<uint64_t>(v.toLongLong()));
     switch (v.typeId()) {
     case QMetaType::Bool:
         return plist_new_bool(v.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return plist_new_uint(static_cast<uint64_t>(v.toLongLong()));
     case QMetaType::Double:
     case QMetaType::Float:
         return plist_new_real(v.toDouble());
@@ -204,6 +197,30 @@ QByteArray serialise(const QVariant& root, Format format)
         plist_to_xml_free(out);
     }
     return bytes;
+}
+
+bool isInteger(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<qint64> integer(const QVariant& value)
+{
+    if (!isInteger(value))
+        return std::nullopt;
+    return value.toLongLong();
 }
 
 FileResult writeFile(const QString& path, const QVariant& root, Format format)

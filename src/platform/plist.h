@@ -43,6 +43,11 @@ inline FileResult writeFile(const QString& path, const Document& doc)
     return writeFile(path, doc.root, doc.format);
 }
 
+// Whether a value is an integer of any width (as read, or as the program made it).
+bool isInteger(const QVariant& value);
+// Its value when it is one.
+std::optional<qint64> integer(const QVariant& value);
+
 // Whether bytes start like a binary plist ("bplist").
 bool isBinary(const QByteArray& bytes);
 

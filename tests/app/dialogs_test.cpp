@@ -1,5 +1,5 @@
 #include "app/dialogs.h"
-#include "library/languelogic.h"
+#include "automation/languelogic.h"
 
 #include <QAbstractButton>
 #include <QApplication>

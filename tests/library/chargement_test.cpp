@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThreadPool>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -428,7 +432,7 @@ TEST(Charger, EveryLoadPreparesTheKontaktTemplatesBeside)
     EXPECT_EQ(modeles.appels.load(), 1);
 }
 
-TEST(Charger, SeveralLoadsEachPublishAndTheLibraryEndsWithTheLast)
+TEST(Charger, OverlappingLoadsEndWithTheLastStartedAndNothingOlderPublishesAfterIt)
 {
     tt::test::TempHome home;
     const Arbre arbre;
@@ -437,9 +441,101 @@ TEST(Charger, SeveralLoadsEachPublishAndTheLibraryEndsWithTheLast)
     bib.charger(true);
     bib.charger(true);
     bib.charger(true);
-    ASSERT_TRUE(attendre(bib, fini, 3));
+    // The last started ends the loading state once it has published.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bib.chargement(); }, 20000));
+    const qsizetype publiees = fini.count();
+    EXPECT_GE(publiees, 1);
+    EXPECT_LE(publiees, 3);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fini.count(), publiees);
     EXPECT_EQ(bib.tous().size(), arbre.attendu(false).size());
     EXPECT_FALSE(bib.chargement());
+}
+
+TEST(Charger, AnOlderLoadThatEndsAfterANewerOneIsDropped)
+{
+    tt::test::TempHome home;
+    // Enough pool threads for a held load beside a free one, on any machine.
+    struct Pool {
+        int avant = QThreadPool::globalInstance()->maxThreadCount();
+        Pool() { QThreadPool::globalInstance()->setMaxThreadCount(std::max(avant, 4)); }
+        ~Pool() { QThreadPool::globalInstance()->setMaxThreadCount(avant); }
+    } pool;
+    // The disk index holds its first caller until released: the first load.
+    struct IndexRetenu final : tt::IIndexDisques {
+        mutable std::mutex m;
+        mutable std::condition_variable cv;
+        mutable int appels = 0;
+        bool libere = false;
+        QList<InstrumentDisque> charger() const override
+        {
+            std::unique_lock lock(m);
+            const int n = ++appels;
+            cv.notify_all();
+            if (n == 1)
+                cv.wait(lock, [this] { return libere; });
+            const QString nom = n == 1 ? QStringLiteral("Ancien") : QStringLiteral("Nouveau");
+            return {InstrumentDisque{QStringLiteral("/d/") + nom, QStringLiteral("Kontakt"), QStringLiteral("Acme"),
+                                     QStringLiteral("Strings"), nom, QStringLiteral("violon"), false}};
+        }
+        Disques::ClesEmpreintes clesEmpreintes() const override { return {}; }
+        int compte() const
+        {
+            std::lock_guard lock(m);
+            return appels;
+        }
+        void liberer()
+        {
+            {
+                std::lock_guard lock(m);
+                libere = true;
+            }
+            cv.notify_all();
+        }
+    } index;
+    tt::test::InstalleIndex installe(&index);
+
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.charger(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index.compte() == 1; }, 20000));
+    bib.charger(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fini.count() == 1; }, 20000));
+    EXPECT_EQ(noms(bib.tous()), QStringList{QStringLiteral("Nouveau")});
+    EXPECT_FALSE(bib.chargement());
+
+    // The older load ends now: what it found is not published.
+    index.liberer();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fini.count(), 1);
+    EXPECT_EQ(noms(bib.tous()), QStringList{QStringLiteral("Nouveau")});
+    EXPECT_FALSE(bib.chargement());
+}
+
+TEST(Charger, TheKontaktTemplateJobEndsBeforeTheLibraryGoes)
+{
+    tt::test::TempHome home;
+    struct Lent final : tt::IModelesKontakt {
+        std::atomic<bool> commence{false};
+        std::atomic<bool> termine{false};
+        int preparer() override
+        {
+            commence = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            termine = true;
+            return 0;
+        }
+    } modeles;
+    tt::test::InstalleModeles installe(&modeles);
+    {
+        Bibliotheque bib;
+        bib.charger(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return modeles.commence.load(); }, 20000));
+        EXPECT_FALSE(modeles.termine.load());
+    } // the library goes while the job runs
+    EXPECT_TRUE(modeles.termine.load());
 }
 
 TEST(Charger, AScanGathersUserPatchesFactoryPatchesAndDiskInstrumentsInThatOrder)

@@ -1,6 +1,6 @@
 #include "library/dossiers.h"
 
-#include "library/logicactif.h"
+#include "library/services.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/plist.h"
@@ -41,7 +41,7 @@ QString livres()
 QString logicInstallee(const QString& nom, const QString& version)
 {
     const QString bundle = tt::applicationsPath(nom);
-    QVariantMap info{{QStringLiteral("CFBundleIdentifier"), LogicActif::kBundleId}};
+    QVariantMap info{{QStringLiteral("CFBundleIdentifier"), QString::fromUtf16(tt::kIdentifiantLogic)}};
     if (!version.isEmpty())
         info.insert(QStringLiteral("CFBundleShortVersionString"), version);
     QDir().mkpath(tt::joinPath(bundle, QStringLiteral("Contents")));
@@ -213,7 +213,7 @@ TEST(DossiersLogic, RunningLogicWinsAndIsRemembered)
     tt::test::TempHome home;
     tt::sim::SimDesktop desk;
     logicInstallee(QStringLiteral("Logic Pro 12.app"), QStringLiteral("12.0"));
-    desk.addApp(LogicActif::kBundleId, QStringLiteral("Logic Pro"), QStringLiteral("/Volumes/Autre/Logic Pro.app"));
+    desk.addApp(QString::fromUtf16(tt::kIdentifiantLogic), QStringLiteral("Logic Pro"), QStringLiteral("/Volumes/Autre/Logic Pro.app"));
     EXPECT_EQ(Dossiers::logicAUtiliser(), QStringLiteral("/Volumes/Autre/Logic Pro.app"));
     EXPECT_EQ(tt::Defaults::stringValue(QStringLiteral("logicApp")), QStringLiteral("/Volumes/Autre/Logic Pro.app"));
 }
@@ -225,7 +225,7 @@ TEST(DossiersLogic, DecisionTableWhenLogicIsNotRunning)
     const QString v109 = logicInstallee(QStringLiteral("Logic Pro 10.9.app"), QStringLiteral("10.9"));
     const QString v1010 = logicInstallee(QStringLiteral("Logic Pro 10.10.app"), QStringLiteral("10.10"));
     const QString sansVersion = logicInstallee(QStringLiteral("Logic Pro X.app"), QString());
-    EXPECT_EQ(LogicActif::installees().size(), 3);
+    EXPECT_EQ(tt::applicationsLogic().installees().size(), 3);
 
     // No skeleton, nothing remembered: the highest version (10.10 above 10.9).
     EXPECT_EQ(Dossiers::logicAUtiliser(), v1010);

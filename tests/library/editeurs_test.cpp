@@ -1,4 +1,5 @@
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/editeurs.h"
 #include "platform/clock.h"
 #include "support/guards.h"
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -68,16 +72,40 @@ TEST(Editeurs, AMalformedFileIsKeptAsideBeforeTheDefaultsAreWritten)
         home.write(Editeurs::fichier(), contenu);
         EXPECT_EQ(Editeurs::table(), Editeurs::defaut()) << contenu.constData();
         EXPECT_EQ(lignes(Editeurs::fichier()), Editeurs::defaut());
-        const QString aside = Bibliotheque::dossierApp() + QStringLiteral("/editeurs-illisible-20260304-050607.json");
+        const QString aside = Dossiers::racine() + QStringLiteral("/editeurs-illisible-20260304-050607.json");
         EXPECT_EQ(lire(aside), contenu) << contenu.constData();
         EXPECT_TRUE(QFileInfo(aside).isFile());
 
         // A second broken file the same second gets a name of its own.
         home.write(Editeurs::fichier(), "oops");
         Editeurs::table();
-        EXPECT_EQ(lire(Bibliotheque::dossierApp() + QStringLiteral("/editeurs-illisible-20260304-050607-2.json")),
+        EXPECT_EQ(lire(Dossiers::racine() + QStringLiteral("/editeurs-illisible-20260304-050607-2.json")),
                   QByteArray("oops"));
         EXPECT_EQ(lire(aside), contenu);
+    }
+}
+
+TEST(Editeurs, ALoadWritingTheDefaultsBesideTheUsersChangeKeepsTheUsersRow)
+{
+    // A load reads the table on a pool thread while the user files a vendor on the
+    // main thread, both meeting a missing file; whichever runs first, the user's
+    // row stays.
+    tt::test::TempHome home;
+    for (int essai = 0; essai < 50; ++essai) {
+        QFile::remove(Editeurs::fichier());
+        QFile::remove(Editeurs::fichierDossiers());
+        std::atomic<bool> pret{false};
+        std::thread chargement([&] {
+            pret = true;
+            Editeurs::table();
+        });
+        while (!pret.load())
+            std::this_thread::yield();
+        Editeurs::associer(QStringLiteral("Acme Strings"), QStringLiteral("Orchestre"));
+        chargement.join();
+        ASSERT_EQ(lignes(Editeurs::fichier()).value(QStringLiteral("Acme Strings")), QStringLiteral("Orchestre"))
+            << "essai " << essai;
+        EXPECT_EQ(Editeurs::table().value(QStringLiteral("Acme Strings")), QStringLiteral("Orchestre"));
     }
 }
 
@@ -130,5 +158,5 @@ TEST(Editeurs, RestaurerNeverCreatesTheDataFolder)
 {
     tt::test::TempHome home;
     Editeurs::restaurer(Editeurs::Instantane{{tt::ReadOutcome::Ok, "{}"}, {}});
-    EXPECT_FALSE(QFileInfo::exists(Bibliotheque::dossierApp()));
+    EXPECT_FALSE(QFileInfo::exists(Dossiers::racine()));
 }

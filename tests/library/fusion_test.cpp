@@ -1,4 +1,5 @@
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/patchesapple.h"
 #include "patchbundles.h"
 #include "platform/defaults.h"
@@ -197,10 +198,10 @@ TEST(NomsBanques, ARenameKeepsAFileThatDoesNotReadAside)
         // The rename shows, and what the file held is still there beside it.
         EXPECT_EQ(lire(Bibliotheque::fichierNomsBanques()), QByteArray("{\"Alpha\\tStrings\":\"Cordes\"}"));
         EXPECT_EQ(bib.tous().first().bank, QStringLiteral("Cordes"));
-        const QStringList cotes = QDir(Bibliotheque::dossierApp())
+        const QStringList cotes = QDir(Dossiers::racine())
                                       .entryList({QStringLiteral("noms-banques-illisible-*.json")}, QDir::Files);
         ASSERT_EQ(cotes.size(), 1) << contenu.constData();
-        EXPECT_EQ(lire(tt::joinPath(Bibliotheque::dossierApp(), cotes.first())), contenu);
+        EXPECT_EQ(lire(tt::joinPath(Dossiers::racine(), cotes.first())), contenu);
     }
 
     // A missing file is simply written; nothing is set aside.
@@ -208,7 +209,7 @@ TEST(NomsBanques, ARenameKeepsAFileThatDoesNotReadAside)
     Bibliotheque bib;
     bib.setTous({logic(QStringLiteral("Violins"), QStringLiteral("Alpha"), QStringLiteral("Strings"))});
     bib.renommerBanque(QStringLiteral("Alpha"), QStringLiteral("Strings"), QStringLiteral("Cordes"));
-    EXPECT_EQ(QDir(Bibliotheque::dossierApp()).entryList(QDir::Files), QStringList{QStringLiteral("noms-banques.json")});
+    EXPECT_EQ(QDir(Dossiers::racine()).entryList(QDir::Files), QStringList{QStringLiteral("noms-banques.json")});
 }
 
 TEST(Refusionner, GivesWhatAFreshLoadFromTheCachesGives)

@@ -1,4 +1,5 @@
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/patchesapple.h"
 #include "patchbundles.h"
 #include "platform/clock.h"
@@ -203,7 +204,7 @@ TEST(PatchesApple, WithoutLogicNoDataFolderIsCreatedForTheReport)
 {
     tt::test::TempHome home;
     EXPECT_TRUE(PatchesApple::scanner().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(Bibliotheque::dossierApp()));
+    EXPECT_FALSE(QFileInfo::exists(Dossiers::racine()));
 }
 
 TEST(PatchesApple, AnUnreadableFactoryFolderKeepsTheOldCache)
@@ -271,46 +272,4 @@ TEST(PatchesApple, CacheLinesReadAsTheyCan)
                             QStringLiteral("cordes"), 99, QStringLiteral("G")));
     EXPECT_EQ(out[1], Patch(QStringLiteral("/b.patch"), QStringLiteral("Alchemy"), QStringLiteral("B"), QStringLiteral("M"),
                             QString(), -3));
-}
-
-TEST(PatchesApple, TheRunningLogicIsAskedOfTheWorkspace)
-{
-    tt::test::TempHome home;
-    struct Workspace final : tt::IWorkspace {
-        QList<tt::RunningApplication> apps;
-        void relaunchSelf(std::function<void(bool)>) override {}
-        bool openUrl(const QUrl&) override { return false; }
-        bool reveal(const QString&) override { return false; }
-        QList<tt::RunningApplication> runningApplications(const QString& id) override
-        {
-            QList<tt::RunningApplication> out;
-            for (const tt::RunningApplication& a : apps) {
-                if (id.isEmpty() || a.bundleIdentifier == id)
-                    out << a;
-            }
-            return out;
-        }
-    } workspace;
-    tt::ScopedServices scope;
-    scope.install<tt::IWorkspace>(workspace);
-
-    const QString running = logic(QStringLiteral("Somewhere/Logic Running.app"), QStringLiteral("10.7"));
-    tt::RunningApplication gone;
-    gone.pid = 1;
-    gone.bundleIdentifier = QStringLiteral("com.apple.logic10");
-    gone.bundlePath = QStringLiteral("/gone.app");
-    gone.terminated = true;
-    tt::RunningApplication other;
-    other.pid = 2;
-    other.bundleIdentifier = QStringLiteral("com.other");
-    other.bundlePath = QStringLiteral("/other.app");
-    tt::RunningApplication live;
-    live.pid = 3;
-    live.bundleIdentifier = QStringLiteral("com.apple.logic10");
-    live.bundlePath = running;
-    workspace.apps = {gone, other, live};
-    EXPECT_EQ(tt::ApplicationsLogicDossier().enCours(), running);
-
-    workspace.apps = {gone, other};
-    EXPECT_EQ(tt::ApplicationsLogicDossier().enCours(), std::nullopt);
 }

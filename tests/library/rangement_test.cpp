@@ -1,4 +1,5 @@
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/editeurs.h"
 #include "support/temphome.h"
 
@@ -228,15 +229,15 @@ TEST(Rangement, UndoNeverDeletesAFileThatWasUnreadable)
     EXPECT_EQ(f.bib.historique()[0].avant.editeurs.etat, tt::ReadOutcome::Unreadable);
 
     // The unreadable one was moved aside, then a fresh table written.
-    QStringList aside = QDir(Bibliotheque::dossierApp()).entryList({QStringLiteral("editeurs-illisible-*")});
+    QStringList aside = QDir(Dossiers::racine()).entryList({QStringLiteral("editeurs-illisible-*")});
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(Bibliotheque::dossierApp() + u'/' + aside[0] + QStringLiteral("/bloque")));
+    EXPECT_TRUE(QFileInfo::exists(Dossiers::racine() + u'/' + aside[0] + QStringLiteral("/bloque")));
     EXPECT_EQ(lignes().value(QStringLiteral("Acme")), QStringLiteral("F"));
 
     f.bib.annuler();
     EXPECT_TRUE(QFileInfo(Editeurs::fichier()).isFile()); // left as it is, not deleted
     EXPECT_FALSE(QFileInfo::exists(Editeurs::fichierDossiers()));
-    EXPECT_EQ(QDir(Bibliotheque::dossierApp()).entryList({QStringLiteral("editeurs-illisible-*")}), aside);
+    EXPECT_EQ(QDir(Dossiers::racine()).entryList({QStringLiteral("editeurs-illisible-*")}), aside);
 }
 
 TEST(Rangement, AMalformedFolderListIsKeptAsideBeforeItIsRewritten)
@@ -246,9 +247,9 @@ TEST(Rangement, AMalformedFolderListIsKeptAsideBeforeItIsRewritten)
     EXPECT_TRUE(Editeurs::dossiers().isEmpty());
     f.bib.nouveauDossier(QStringLiteral("Bois"));
     EXPECT_EQ(lire(Editeurs::fichierDossiers()), QByteArray(R"(["Bois"])"));
-    const QStringList aside = QDir(Bibliotheque::dossierApp()).entryList({QStringLiteral("dossiers-illisible-*.json")});
+    const QStringList aside = QDir(Dossiers::racine()).entryList({QStringLiteral("dossiers-illisible-*.json")});
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(lire(Bibliotheque::dossierApp() + u'/' + aside[0]), QByteArray("[\"Mes Cordes\","));
+    EXPECT_EQ(lire(Dossiers::racine() + u'/' + aside[0]), QByteArray("[\"Mes Cordes\","));
 
     // Undo puts the broken bytes back as they were.
     f.bib.annuler();

@@ -1,4 +1,6 @@
-#include "library/languelogic.h"
+#include "automation/languelogic.h"
+
+#include "automation/logicactif.h"
 
 #include "platform/accessibility.h"
 #include "platform/defaults.h"
@@ -20,7 +22,6 @@ namespace {
 std::atomic<bool> g_dejaVerifiee{false};
 
 const QString kLogicMobile = QStringLiteral("com.apple.mobilelogic");
-const QString kLogic = QStringLiteral("com.apple.logic10");
 
 QString titre(tt::IAccessibility& ax, const tt::AxElement& element)
 {
@@ -90,13 +91,7 @@ tt::AlertRequest alerte(int langue, const QString& nomAppli)
 
 QString plier(const QString& titre)
 {
-    const QString decompose = titre.normalized(QString::NormalizationForm_D);
-    QString sans;
-    sans.reserve(decompose.size());
-    for (const QChar c : decompose)
-        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing && c.category() != QChar::Mark_SpacingCombining)
-            sans += c;
-    return tt::text::nfc(tt::text::lower(sans));
+    return tt::text::fold(titre);
 }
 
 void verifier(const QString& nomAppli)
@@ -105,7 +100,7 @@ void verifier(const QString& nomAppli)
         return;
     std::optional<tt::RunningApplication> logic;
     for (const tt::RunningApplication& a : tt::workspace().runningApplications()) {
-        if (!a.terminated && (a.bundleIdentifier == kLogic || a.bundleIdentifier == kLogicMobile)) {
+        if (!a.terminated && (a.bundleIdentifier == LogicActif::kBundleId || a.bundleIdentifier == kLogicMobile)) {
             logic = a;
             break;
         }

@@ -1,4 +1,4 @@
-#include "library/languelogic.h"
+#include "automation/languelogic.h"
 
 #include "platform/defaults.h"
 #include "simdesktop/simdesktop.h"
