@@ -2,7 +2,7 @@
 #include "app/instantane.h"
 #include "app/services.h"
 
-#include "fakes.h"
+#include "environnement.h"
 
 #include "library/dossiers.h"
 #include "platform/defaults.h"
@@ -10,11 +10,8 @@
 #include "platform/roots.h"
 #include "project/bilan.h"
 #include "project/fiche.h"
-#include "simdesktop/simdesktop.h"
 #include "support/guards.h"
 #include "support/logicfixtures.h"
-#include "support/scripteddialogs.h"
-#include "support/temphome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,20 +24,9 @@ namespace fx = tt::test::logic;
 
 namespace {
 
-class Instantane : public ::testing::Test {
+class Instantane : public ::testing::Test, protected fakes::Environnement {
 protected:
-    Instantane()
-    {
-        scope.install<tt::IKeyMonitor>(touches);
-        scope.install<IFabriquePanneaux>(panneaux);
-        scope.install<Hud>(hud);
-        scope.install<tt::IConstructeur>(constructeur);
-        scope.install<tt::IPatchsSINE>(sine);
-        scope.install<tt::IParcours>(parcours);
-        sine.dossier = home.home("Music/Audio Music Apps/Patches/Instrument/Orchestral Tools/SINE");
-        etat = std::make_unique<Etat>();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !etat->bib().chargement(); }, 20000));
-    }
+    Instantane() { sine.dossier = home.home("Music/Audio Music Apps/Patches/Instrument/Orchestral Tools/SINE"); }
 
     // An orchestral skeleton in the user's folder.
     void squelette() const
@@ -62,24 +48,6 @@ protected:
         return Patch(QStringLiteral("/i/") + nom, editeur, banque, nom, QStringLiteral("violon"), 1, {}, source,
                      QStringLiteral("sine:") + nom);
     }
-
-    void attendreChargement()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !etat->bib().chargement(); }, 20000));
-    }
-
-    tt::test::TempHome home;
-    tt::sim::SimDesktop desk;
-    tt::test::ScriptedDialogs dialogues;
-    tt::test::Language francais{"fr"};
-    fakes::Touches touches;
-    fakes::Panneaux panneaux;
-    std::shared_ptr<Hud> hud = std::make_shared<Hud>();
-    fakes::Constructeur constructeur;
-    fakes::SINE sine;
-    fakes::Parcours parcours;
-    tt::ScopedServices scope;
-    std::unique_ptr<Etat> etat;
 };
 
 } // namespace

@@ -2,17 +2,14 @@
 #include "app/hud.h"
 #include "app/services.h"
 
-#include "fakes.h"
+#include "environnement.h"
 
 #include "automation/steplog.h"
 #include "library/familles.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 #include "platform/roots.h"
-#include "simdesktop/simdesktop.h"
 #include "support/guards.h"
-#include "support/scripteddialogs.h"
-#include "support/temphome.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,36 +48,13 @@ QStringList noms(const QList<Patch>& patches)
     return out;
 }
 
-// A window's state on the simulated desktop, with every service the runs call
-// faked and the interface in French.
-class Runs : public ::testing::Test {
+// The runs of a window's state, with the library loads counted.
+class Runs : public ::testing::Test, protected fakes::Environnement {
 protected:
     Runs()
     {
-        scope.install<tt::IKeyMonitor>(touches);
-        scope.install<IFabriquePanneaux>(panneaux);
-        scope.install<Hud>(hud);
-        scope.install<tt::IConstructeur>(constructeur);
-        scope.install<tt::IKontaktIntegre>(kontakt);
-        scope.install<tt::IOrganisateur>(organisateur);
-        scope.install<tt::IPatchsSINE>(sine);
-        scope.install<tt::IParcours>(parcours);
-        scope.install<tt::IModelesKontakt>(preparations);
         autre = desk.addApp(QStringLiteral("com.example.autre"), QStringLiteral("Autre")).pid;
-        etat = std::make_unique<Etat>();
-        attendreChargement();
         chargementsInitiaux = preparations.preparations.load();
-        kontakt.estDisponible = false;
-    }
-
-    void attendreChargement()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !etat->bib().chargement(); }, 20000));
-    }
-
-    void attendreFin()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !etat->enCours(); }, 20000));
     }
 
     // The library loads started since the state was made (waits for them to show).
@@ -118,23 +92,8 @@ protected:
         EXPECT_EQ(kontakt.appels, 0);
     }
 
-    tt::test::TempHome home;
-    tt::sim::SimDesktop desk;
-    tt::test::ScriptedDialogs dialogues;
-    tt::test::Language francais{"fr"};
-    fakes::Touches touches;
-    fakes::Panneaux panneaux;
-    std::shared_ptr<Hud> hud = std::make_shared<Hud>();
-    fakes::Constructeur constructeur;
-    fakes::Kontakt kontakt;
-    fakes::Organisateur organisateur;
-    fakes::SINE sine;
-    fakes::Parcours parcours;
-    fakes::ModelesKontakt preparations;
-    tt::ScopedServices scope;
     qint64 autre = 0;
     int chargementsInitiaux = 0;
-    std::unique_ptr<Etat> etat;
 };
 
 } // namespace
