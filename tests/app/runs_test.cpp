@@ -288,6 +288,7 @@ TEST_F(Runs, GenerationMakesOneGroupOnTheLastStemAndKeepsOnlyParBanque)
     EXPECT_EQ(desk.screenCaptureRequests(), 0);
 
     EXPECT_EQ(etat->bilan(), std::optional<QString>("2 patch(es) créé(s) sur 2 instrument(s). Durée : 0 s."));
+    verifierFin();
     // A patch generation reloads the library at its end.
     EXPECT_EQ(rechargements(1), 1);
 }
@@ -329,6 +330,8 @@ TEST_F(Runs, BuildSummaryTexts)
     etat->creer();
     attendreFin();
     EXPECT_EQ(etat->bilan(), std::optional<QString>("Logic Pro n’est pas ouvert."));
+    EXPECT_EQ(touches.actifs(), 0);
+    EXPECT_FALSE(hud->panneauMontre());
     EXPECT_EQ(rechargements(1), 1);
 
     // In English.
@@ -587,6 +590,8 @@ TEST_F(Runs, TidySummaryTexts)
     etat->organiser();
     attendreFin();
     EXPECT_EQ(etat->bilan(), std::optional<QString>("Aucun projet ouvert dans Logic."));
+    EXPECT_EQ(touches.actifs(), 0);
+    EXPECT_FALSE(hud->panneauMontre());
 }
 
 TEST_F(Runs, EscapeStopsTheTidyEvenDuringTheStackPass)
