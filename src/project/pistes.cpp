@@ -16,6 +16,24 @@ qint64 apresNom(qint64 longueur) { return kNom + longueur + (longueur % 2); }
 
 bool tient(const QByteArray& octets, qint64 offset, qint64 largeur) { return octets.size() >= offset + largeur; }
 
+// A field's value, or -1 when the bytes stop before its end.
+qint64 champ8(const QByteArray& b, qint64 offset) { return tient(b, offset, 1) ? u8(b, offset) : -1; }
+qint64 champ16(const QByteArray& b, qint64 offset) { return tient(b, offset, 2) ? u16(b, offset) : -1; }
+qint64 champ32(const QByteArray& b, qint64 offset) { return tient(b, offset, 4) ? u32(b, offset) : -1; }
+
+// Writes a field that the bytes hold whole; a short record is left as it is.
+void poserChamp8(QByteArray& b, qint64 offset, quint8 valeur)
+{
+    if (tient(b, offset, 1))
+        poser8(b, offset, valeur);
+}
+
+void poserChamp32(QByteArray& b, qint64 offset, qint64 valeur)
+{
+    if (tient(b, offset, 4))
+        poser32(b, offset, valeur);
+}
+
 // The bytes 148..157 of a track that received a patch: icon 66 10, colour 4B.
 constexpr char kEnviCharge[] = "66 10 00 00 00 00 00 4B 00 00";
 
@@ -30,7 +48,7 @@ bool Contexte::estNommee(const Morceau& envi) const
 
 qint64 objetEnvi(const Morceau& envi)
 {
-    return tient(envi.entete, kObjet, 4) ? u32(envi.entete, kObjet) : -1;
+    return champ32(envi.entete, kObjet);
 }
 
 std::optional<qint64> cleEnvi(const Morceau& envi)
@@ -55,12 +73,12 @@ QString nomEnvi(const Morceau& envi)
 
 qint64 iconeEnvi(const Morceau& envi)
 {
-    return tient(envi.corps, kIcone, 2) ? u16(envi.corps, kIcone) : -1;
+    return champ16(envi.corps, kIcone);
 }
 
 qint64 couleurEnvi(const Morceau& envi)
 {
-    return tient(envi.corps, kCouleur, 1) ? u8(envi.corps, kCouleur) : -1;
+    return champ8(envi.corps, kCouleur);
 }
 
 void marquerEnviCharge(Morceau& envi)
@@ -80,13 +98,12 @@ void marquerEnviCharge(Morceau& envi)
 
 qint64 numeroTranche(const Morceau& m)
 {
-    return tient(m.entete, OctetsTranche::kNumero, 4) ? u32(m.entete, OctetsTranche::kNumero) : -1;
+    return champ32(m.entete, OctetsTranche::kNumero);
 }
 
 void poserNumeroTranche(Morceau& m, qint64 numero)
 {
-    if (tient(m.entete, OctetsTranche::kNumero, 4))
-        poser32(m.entete, OctetsTranche::kNumero, numero);
+    poserChamp32(m.entete, OctetsTranche::kNumero, numero);
 }
 
 bool estTrancheRecevable(const Morceau& m)
@@ -96,7 +113,7 @@ bool estTrancheRecevable(const Morceau& m)
 
 int versionTranche(const Morceau& m)
 {
-    return tient(m.corps, OctetsTranche::kVersion, 1) ? u8(m.corps, OctetsTranche::kVersion) : -1;
+    return int(champ8(m.corps, OctetsTranche::kVersion));
 }
 
 void copierSortie(const Morceau& de, Morceau& vers)
@@ -112,18 +129,17 @@ void copierSortie(const Morceau& de, Morceau& vers)
 
 qint64 valeurPlugin(const Morceau& plugin)
 {
-    return tient(plugin.entete, OctetsPlugin::kValeur, 4) ? u32(plugin.entete, OctetsPlugin::kValeur) : -1;
+    return champ32(plugin.entete, OctetsPlugin::kValeur);
 }
 
 void poserValeurPlugin(Morceau& plugin, qint64 valeur)
 {
-    if (tient(plugin.entete, OctetsPlugin::kValeur, 4))
-        poser32(plugin.entete, OctetsPlugin::kValeur, valeur);
+    poserChamp32(plugin.entete, OctetsPlugin::kValeur, valeur);
 }
 
 qint64 numeroGenM(const Morceau& genm)
 {
-    return tient(genm.entete, OctetsGenM::kNumero, 4) ? u32(genm.entete, OctetsGenM::kNumero) : -1;
+    return champ32(genm.entete, OctetsGenM::kNumero);
 }
 
 // ---- Trak ----------------------------------------------------------------------
@@ -136,34 +152,32 @@ bool estPisteInstrument(const Morceau& trak)
 
 qint64 enviDePiste(const Morceau& trak)
 {
-    return tient(trak.corps, OctetsPiste::kEnvi, 4) ? u32(trak.corps, OctetsPiste::kEnvi) : -1;
+    return champ32(trak.corps, OctetsPiste::kEnvi);
 }
 
 qint64 positionPiste(const Morceau& trak)
 {
-    return tient(trak.entete, OctetsPiste::kPosition, 4) ? u32(trak.entete, OctetsPiste::kPosition) : -1;
+    return champ32(trak.entete, OctetsPiste::kPosition);
 }
 
 void poserPositionPiste(Morceau& trak, qint64 position)
 {
-    if (tient(trak.entete, OctetsPiste::kPosition, 4))
-        poser32(trak.entete, OctetsPiste::kPosition, position);
+    poserChamp32(trak.entete, OctetsPiste::kPosition, position);
 }
 
 qint64 niveauPiste(const Morceau& trak)
 {
-    return tient(trak.corps, OctetsPiste::kNiveau, 1) ? u8(trak.corps, OctetsPiste::kNiveau) : -1;
+    return champ8(trak.corps, OctetsPiste::kNiveau);
 }
 
 void poserNiveauPiste(Morceau& trak, int niveau)
 {
-    if (tient(trak.corps, OctetsPiste::kNiveau, 1))
-        poser8(trak.corps, OctetsPiste::kNiveau, quint8(std::clamp(niveau, 0, 255)));
+    poserChamp8(trak.corps, OctetsPiste::kNiveau, quint8(std::clamp(niveau, 0, 255)));
 }
 
 bool estTetePile(const Morceau& trak)
 {
-    return tient(trak.corps, OctetsPiste::kPile, 1) && (u8(trak.corps, OctetsPiste::kPile) & OctetsPiste::kTetePile);
+    return champ8(trak.corps, OctetsPiste::kPile) > 0 && (u8(trak.corps, OctetsPiste::kPile) & OctetsPiste::kTetePile);
 }
 
 void effacerDrapeauPile(Morceau& trak)
@@ -174,7 +188,7 @@ void effacerDrapeauPile(Morceau& trak)
 
 bool estMiseDeCote(const Morceau& trak)
 {
-    return tient(trak.corps, OctetsPiste::kDrapeaux, 1) && (u8(trak.corps, OctetsPiste::kDrapeaux) & OctetsPiste::kMiseDeCote);
+    return champ8(trak.corps, OctetsPiste::kDrapeaux) > 0 && (u8(trak.corps, OctetsPiste::kDrapeaux) & OctetsPiste::kMiseDeCote);
 }
 
 void marquerMiseDeCote(Morceau& trak)

@@ -4,7 +4,9 @@
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 
+#include "support/guards.h"
 #include "support/temphome.h"
+#include "support/guards.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,6 +17,7 @@
 TEST(App, WindowStartsAndQuitsCleanly)
 {
     tt::test::TempHome home;
+    const tt::test::Language langueGardee;
     App::demarrer();
     auto* window = new MainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -36,20 +39,19 @@ TEST(App, TranslationsFollowTheLanguageChosenAtStart)
         {QStringLiteral("fr"), QString::fromUtf8(key)},
     };
     for (const Case& c : cases) {
-        tt::installTranslations(c.code);
+        const tt::test::Language langue(c.code);
         EXPECT_EQ(tr(key), c.text) << c.code.toStdString();
         // A widget's own tr() finds the same translation.
         MainWindow window;
         EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("sousTitre"))->text(), c.text);
     }
-    tt::installTranslations(QStringLiteral("fr"));
 }
 
 TEST(App, FirstStartIsInEnglish)
 {
     tt::test::TempHome home;
+    const tt::test::Language langueGardee;
     App::demarrer();
     EXPECT_EQ(tt::installedLanguage(), QStringLiteral("en"));
     EXPECT_EQ(VKApp::langue(), 0);
-    tt::installTranslations(QStringLiteral("fr"));
 }

@@ -4,6 +4,7 @@
 #include "platform/localisation.h"
 #include "simdesktop/simdesktop.h"
 #include "support/temphome.h"
+#include "support/guards.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,12 +121,17 @@ TEST(BuildError, DescriptionsAreTheTextOrTheTranslatedStop)
 {
     EXPECT_EQ(BuildError::msg(QStringLiteral("Logic Pro n’est pas ouvert.")).description(), QStringLiteral("Logic Pro n’est pas ouvert."));
     EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Arrêté (Échap)."));
-    ASSERT_GT(installTranslations(QStringLiteral("en")), 0);
-    EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Stopped (Esc)."));
-    EXPECT_STREQ(BuildError::stop().what(), "Stopped (Esc).");
-    installTranslations(QStringLiteral("es"));
-    EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Detenido (Esc)."));
-    installTranslations(QStringLiteral("fr"));
+    {
+        test::Language en("en");
+        ASSERT_EQ(installedLanguage(), QStringLiteral("en"));
+        EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Stopped (Esc)."));
+        EXPECT_STREQ(BuildError::stop().what(), "Stopped (Esc).");
+    }
+    {
+        test::Language es("es");
+        EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Detenido (Esc)."));
+    }
+    EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Arrêté (Échap)."));
 }
 
 TEST(RunError, OneCatchShowsEveryRunErrorInItsOwnText)

@@ -1,10 +1,13 @@
 #include "library/bibliotheque.h"
 #include "library/dossiers.h"
+#include "support/patchbundles.h"
 #include "support/temphome.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+using tt::test::noms;
 
 namespace {
 
@@ -20,14 +23,6 @@ Patch disque(const QString& vendor, const QString& bank, const QString& name, co
 {
     const QString chemin = QStringLiteral("/Volumes/D/%1/%2/%3.nki").arg(vendor, bank, name);
     return Patch(chemin, vendor, bank, name, family, 99, QString(), player, chemin);
-}
-
-QStringList noms(const QList<Patch>& patches)
-{
-    QStringList out;
-    for (const Patch& p : patches)
-        out << p.name;
-    return out;
 }
 
 QList<Patch> fixture()

@@ -1,8 +1,9 @@
 #include "library/bibliotheque.h"
 #include "library/editeurs.h"
 #include "library/patchesapple.h"
-#include "patchbundles.h"
+#include "support/patchbundles.h"
 #include "platform/defaults.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+using tt::test::noms;
 using tt::test::bundle;
 using tt::test::canaux;
 using tt::test::iconeDe;
@@ -25,24 +27,10 @@ using tt::test::lignes;
 
 namespace {
 
-QByteArray lire(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString ligne(const QString& chemin, const QString& vendor, const QString& bank, const QString& name,
               const QString& family, qint64 rank)
 {
     return QStringList{QStringLiteral("@@P"), chemin, vendor, bank, name, family, QString::number(rank)}.join(u'\t');
-}
-
-QStringList noms(const QList<Patch>& patches)
-{
-    QStringList out;
-    for (const Patch& p : patches)
-        out << p.name;
-    return out;
 }
 
 // Waits, running the event loop, until the library publishes a load.
@@ -330,7 +318,7 @@ TEST(Charger, FirstStartScansAndWritesTheCacheThatReadsBackTheSame)
     ASSERT_TRUE(attendre(bib, fini));
 
     // The cache holds the scan text exactly, without a final line feed.
-    const QByteArray cache = lire(Bibliotheque::cache());
+    const QByteArray cache = tt::test::readFile(Bibliotheque::cache());
     EXPECT_EQ(lignes(QString::fromUtf8(cache)), arbre.attendu(false));
     EXPECT_FALSE(cache.endsWith('\n'));
     EXPECT_EQ(bib.message(), std::nullopt);
@@ -363,7 +351,7 @@ TEST(Charger, StartUpReadsTheCachesWithoutScanning)
     // A forced load scans again and rewrites the user cache.
     bib.charger(true);
     ASSERT_TRUE(attendre(bib, fini, 2));
-    EXPECT_EQ(lignes(QString::fromUtf8(lire(Bibliotheque::cache()))), arbre.attendu(false));
+    EXPECT_EQ(lignes(QString::fromUtf8(tt::test::readFile(Bibliotheque::cache()))), arbre.attendu(false));
     EXPECT_FALSE(noms(bib.tous()).contains(QStringLiteral("Gone")));
 }
 
@@ -378,7 +366,7 @@ TEST(Charger, ACacheThatYieldsNothingTurnsIntoAScan)
     ASSERT_TRUE(attendre(bib, fini));
     EXPECT_EQ(fini.count(), 1);
     EXPECT_EQ(bib.tous().size(), arbre.attendu(false).size());
-    EXPECT_EQ(lignes(QString::fromUtf8(lire(Bibliotheque::cache()))), arbre.attendu(false));
+    EXPECT_EQ(lignes(QString::fromUtf8(tt::test::readFile(Bibliotheque::cache()))), arbre.attendu(false));
 }
 
 TEST(Charger, AnEmptyScanKeepsThePreviousCacheAndAsksForADiskScan)
@@ -394,7 +382,7 @@ TEST(Charger, AnEmptyScanKeepsThePreviousCacheAndAsksForADiskScan)
     bib.charger(true);
     ASSERT_TRUE(attendre(bib, fini));
     EXPECT_TRUE(bib.tous().isEmpty());
-    EXPECT_EQ(lire(Bibliotheque::cache()), avant);
+    EXPECT_EQ(tt::test::readFile(Bibliotheque::cache()), avant);
     EXPECT_EQ(bib.message(), QStringLiteral("Aucun instrument pour l’instant : clique sur « Analyser mes disques »."));
     EXPECT_EQ(bib.messageApres(), std::nullopt);
 }
@@ -581,7 +569,7 @@ TEST(Charger, ALibraryMayGoAwayDuringItsLoad)
     // The load ends in the background without the library; its files are whole.
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    EXPECT_EQ(lignes(QString::fromUtf8(lire(Bibliotheque::cache()))), arbre.attendu(false));
+    EXPECT_EQ(lignes(QString::fromUtf8(tt::test::readFile(Bibliotheque::cache()))), arbre.attendu(false));
 }
 
 TEST(Recharger, AVendorTableChangeShowsWithoutAScan)

@@ -28,8 +28,7 @@ QString paquet(const tt::test::TempHome& home, const QString& dossier, const QSt
 
 QByteArray origine(const QString& paquet)
 {
-    QFile f(tt::joinPath(paquet, QStringLiteral("Resources/origine.txt")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return tt::test::readFile(tt::joinPath(paquet, QStringLiteral("Resources/origine.txt")));
 }
 
 QString livres()

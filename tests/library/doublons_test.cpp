@@ -51,8 +51,7 @@ QStringList lignes(const QString& fichier)
 
 QByteArray brut(const QString& chemin)
 {
-    QFile f(tt::joinPath(chemin, QStringLiteral("data.plist")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return tt::test::readFile(tt::joinPath(chemin, QStringLiteral("data.plist")));
 }
 
 class DoublonsTest : public ::testing::Test {

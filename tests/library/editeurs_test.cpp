@@ -17,16 +17,10 @@
 
 namespace {
 
-QByteArray lire(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 Editeurs::Table lignes(const QString& path)
 {
     Editeurs::Table out;
-    const QJsonObject o = QJsonDocument::fromJson(lire(path)).object();
+    const QJsonObject o = QJsonDocument::fromJson(tt::test::readFile(path)).object();
     for (auto it = o.begin(); it != o.end(); ++it)
         out.insert(it.key(), it.value().toString());
     return out;
@@ -47,7 +41,7 @@ TEST(Editeurs, TableWithoutFileWritesTheTwentyNineDefaults)
     EXPECT_EQ(Editeurs::table(), Editeurs::defaut());
     EXPECT_EQ(lignes(Editeurs::fichier()), Editeurs::defaut());
     // Indented, one member per line.
-    EXPECT_EQ(lire(Editeurs::fichier()).count('\n'), 29 + 2);
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichier()).count('\n'), 29 + 2);
 }
 
 TEST(Editeurs, TheFileWinsOverTheDefaultRows)
@@ -60,7 +54,7 @@ TEST(Editeurs, TheFileWinsOverTheDefaultRows)
     EXPECT_EQ(t.value(QStringLiteral("Albion")), QStringLiteral("Mes Anglais"));
     EXPECT_EQ(t.value(QStringLiteral("Loegria")), QStringLiteral("Spitfire Audio"));
     EXPECT_EQ(t.value(QStringLiteral("Zed")), QStringLiteral("Zed Audio"));
-    EXPECT_EQ(lire(Editeurs::fichier()), contenu); // read, not rewritten
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichier()), contenu); // read, not rewritten
 }
 
 TEST(Editeurs, AMalformedFileIsKeptAsideBeforeTheDefaultsAreWritten)
@@ -73,15 +67,15 @@ TEST(Editeurs, AMalformedFileIsKeptAsideBeforeTheDefaultsAreWritten)
         EXPECT_EQ(Editeurs::table(), Editeurs::defaut()) << contenu.constData();
         EXPECT_EQ(lignes(Editeurs::fichier()), Editeurs::defaut());
         const QString aside = Dossiers::racine() + QStringLiteral("/editeurs-illisible-20260304-050607.json");
-        EXPECT_EQ(lire(aside), contenu) << contenu.constData();
+        EXPECT_EQ(tt::test::readFile(aside), contenu) << contenu.constData();
         EXPECT_TRUE(QFileInfo(aside).isFile());
 
         // A second broken file the same second gets a name of its own.
         home.write(Editeurs::fichier(), "oops");
         Editeurs::table();
-        EXPECT_EQ(lire(Dossiers::racine() + QStringLiteral("/editeurs-illisible-20260304-050607-2.json")),
+        EXPECT_EQ(tt::test::readFile(Dossiers::racine() + QStringLiteral("/editeurs-illisible-20260304-050607-2.json")),
                   QByteArray("oops"));
-        EXPECT_EQ(lire(aside), contenu);
+        EXPECT_EQ(tt::test::readFile(aside), contenu);
     }
 }
 

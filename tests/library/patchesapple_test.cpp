@@ -1,7 +1,7 @@
 #include "library/bibliotheque.h"
 #include "library/dossiers.h"
 #include "library/patchesapple.h"
-#include "patchbundles.h"
+#include "support/patchbundles.h"
 #include "platform/clock.h"
 #include "platform/plist.h"
 #include "platform/workspace.h"
@@ -17,12 +17,6 @@ using tt::test::bundle;
 using tt::test::lignes;
 
 namespace {
-
-QByteArray lire(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // An application bundle under the Applications root, with its Info.plist.
 QString application(const QString& nom, const QString& identifiant, const QString& version, bool avecPatches = true)
@@ -171,7 +165,7 @@ TEST(PatchesApple, ScanOfTheFactoryFolder)
         ligne(jazz, QStringLiteral("Jazz"), QStringLiteral("Double Bass"), QStringLiteral("basse"), 14, QStringLiteral("Apple")),
         ligne(outer, QStringLiteral("Strings"), QStringLiteral("Outer"), QStringLiteral("cordes"), 21, QStringLiteral("Apple")),
     };
-    const QByteArray cache = lire(PatchesApple::cache());
+    const QByteArray cache = tt::test::readFile(PatchesApple::cache());
     EXPECT_FALSE(cache.endsWith('\n'));
     EXPECT_EQ(lignes(QString::fromUtf8(cache)), attendu);
     EXPECT_EQ(entrees.size(), attendu.size());
@@ -179,7 +173,7 @@ TEST(PatchesApple, ScanOfTheFactoryFolder)
     // The cache reads back as the scan's entries.
     EXPECT_EQ(PatchesApple::lireCache(), entrees);
 
-    EXPECT_EQ(QString::fromUtf8(lire(PatchesApple::rapport())),
+    EXPECT_EQ(QString::fromUtf8(tt::test::readFile(PatchesApple::rapport())),
               QStringLiteral("Recherche des patches Apple — 2026-03-04 05:06:07 +0000\n"
                              "application : %1\npatches : 8 (dont Alchemy : 1)")
                   .arg(app));
@@ -195,8 +189,8 @@ TEST(PatchesApple, WithoutLogicTheOldCacheStays)
     application(QStringLiteral("Other.app"), QStringLiteral("com.example.daw"), QStringLiteral("1.0"));
 
     EXPECT_TRUE(PatchesApple::scanner().isEmpty());
-    EXPECT_EQ(lire(PatchesApple::cache()), avant);
-    EXPECT_EQ(QString::fromUtf8(lire(PatchesApple::rapport())),
+    EXPECT_EQ(tt::test::readFile(PatchesApple::cache()), avant);
+    EXPECT_EQ(QString::fromUtf8(tt::test::readFile(PatchesApple::rapport())),
               QStringLiteral("Recherche des patches Apple — 2026-03-04 05:06:07 +0000\naucune application Logic trouvée"));
 }
 
@@ -218,8 +212,8 @@ TEST(PatchesApple, AnUnreadableFactoryFolderKeepsTheOldCache)
     home.write(PatchesApple::cache(), avant);
 
     EXPECT_TRUE(PatchesApple::scanner().isEmpty());
-    EXPECT_EQ(lire(PatchesApple::cache()), avant);
-    EXPECT_EQ(QString::fromUtf8(lire(PatchesApple::rapport())),
+    EXPECT_EQ(tt::test::readFile(PatchesApple::cache()), avant);
+    EXPECT_EQ(QString::fromUtf8(tt::test::readFile(PatchesApple::rapport())),
               QStringLiteral("Recherche des patches Apple — 2026-03-04 05:06:07 +0000\napplication : %1\n%2 : illisible")
                   .arg(app, r));
 }
@@ -231,7 +225,7 @@ TEST(PatchesApple, AnEmptyFactoryFolderEmptiesTheCache)
     home.write(PatchesApple::cache(), "/L.app/Strings/Cellos.patch\tStrings\tCellos\tcordes\t21\tApple\t");
     EXPECT_TRUE(PatchesApple::scanner().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(PatchesApple::cache()));
-    EXPECT_EQ(lire(PatchesApple::cache()), QByteArray());
+    EXPECT_EQ(tt::test::readFile(PatchesApple::cache()), QByteArray());
 }
 
 TEST(PatchesApple, WhichLogicApplication)

@@ -2,6 +2,7 @@
 #include "project/morceau.h"
 #include "project/projectdata.h"
 
+#include "support/guards.h"
 #include "support/logicfixtures.h"
 #include "support/temphome.h"
 
@@ -22,8 +23,7 @@ QByteArray raw(const char* tag, const QByteArray& h, quint64 length, const QByte
 
 QByteArray readAll(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return tt::test::readFile(path);
 }
 
 QString realProjectData()

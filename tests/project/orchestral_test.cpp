@@ -10,6 +10,7 @@
 
 #include "support/logicfixtures.h"
 #include "support/temphome.h"
+#include "support/guards.h"
 
 #include <QDir>
 #include <QFile>
@@ -374,9 +375,11 @@ TEST(Fiche, SortedKeysAndLocalisedFamilies)
     EXPECT_EQ(pistes[1].toObject().value("famille").toString(), QStringLiteral("Bois"));
 
     // The family label follows the interface language of the moment.
-    tt::installTranslations("en");
-    const QString anglais = fiche(bilan, {p}, {}, false, quand).value("pistes").toArray()[0].toObject().value("famille").toString();
-    tt::installTranslations("fr");
+    QString anglais;
+    {
+        tt::test::Language en("en");
+        anglais = fiche(bilan, {p}, {}, false, quand).value("pistes").toArray()[0].toObject().value("famille").toString();
+    }
     EXPECT_EQ(anglais, QStringLiteral("Strings"));
     EXPECT_EQ(fiche(bilan, {p}, {}, false, quand).value("pistes").toArray()[0].toObject().value("famille").toString(),
               QStringLiteral("Cordes"));

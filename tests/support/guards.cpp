@@ -12,6 +12,11 @@ VirtualTime::VirtualTime(const QDateTime& start)
     m_scope.install<IClock>(m_clock);
 }
 
+Language::Language()
+    : m_previous(installedLanguage())
+{
+}
+
 Language::Language(const QString& code)
     : m_previous(installedLanguage())
 {

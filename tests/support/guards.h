@@ -28,8 +28,11 @@ private:
 };
 
 // The interface language for the life of the object; the previous one comes back.
+// Made without a code, it only brings the current one back at the end (around
+// code that switches the language itself, such as the start-up).
 class Language {
 public:
+    Language();
     explicit Language(const QString& code);
     explicit Language(const char* code) : Language(QString::fromUtf8(code)) {}
     ~Language();

@@ -1,9 +1,10 @@
 #pragma once
 
 // Builders of patch bundles and of the fakes of the library's neighbouring
-// services, for the loading tests.
+// services, for the library's tests (header only: only they include it).
 
 #include "library/classeur.h"
+#include "library/patch.h"
 #include "library/services.h"
 #include "platform/plist.h"
 #include "platform/registry.h"
@@ -52,6 +53,15 @@ inline QString bundle(const QString& racine, const QString& relatif, const QVari
             f.write(cst);
     }
     return chemin;
+}
+
+// The names of the entries, in order.
+inline QStringList noms(const QList<Patch>& patches)
+{
+    QStringList out;
+    for (const Patch& p : patches)
+        out << p.name;
+    return out;
 }
 
 inline QSet<QString> lignes(const QString& texte)
