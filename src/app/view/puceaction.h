@@ -1,0 +1,37 @@
+#pragma once
+
+// An on/off chip of the tidy actions: a check mark (on) or a circle (off) and the
+// action's name in small capitals, blue and outlined when on, dim when off. A
+// click flips it; it is disabled while a run of its window is under way, with the
+// tooltip "Cliquez pour activer ou désactiver cette action".
+//
+// It is a checkable button. Bound to one of the state's options, it reads the
+// option, writes it on each click and follows it when something else changes it.
+
+#include "app/etat.h"
+
+#include <QAbstractButton>
+
+class PuceAction final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    // titre is a French key, shown translated.
+    PuceAction(Etat& etat, const QString& titre, QWidget* parent = nullptr);
+    // Bound to an option of the state.
+    PuceAction(Etat& etat, const QString& titre, Etat::Option option, QWidget* parent = nullptr);
+
+    // The text drawn: the translated title in capitals.
+    QString texteAffiche() const;
+    // The symbol drawn: "checkmark" when on, "circle" when off.
+    QString symbole() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_titre;
+};
