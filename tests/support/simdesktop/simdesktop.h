@@ -56,6 +56,9 @@ public:
     // Windows only.
     quint32 windowNumber = 0;
     bool onScreen = true;
+    int layer = 0;                     // the window list's layer (0: ordinary windows)
+    double alpha = 1.0;
+    qint64 listedOwnerPid = 0;         // another process that draws it (a system panel); 0: its application
 
     // Applications only.
     qint64 pid = 0;
