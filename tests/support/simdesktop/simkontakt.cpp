@@ -462,7 +462,7 @@ void SimKontakt::redraw()
         items << Item{QStringLiteral("Yes"), at(w, 250, 150, 90, 28), [self] {
                           self->m_clicks << QStringLiteral("Yes");
                           self->removeWindow(self->m_confirm);
-                          self->later(self->m_options.delays.dialogMs, [self] { self->showChooser(); });
+                          self->later(self->m_options.delays.chooserMs, [self] { self->showChooser(); });
                       }};
         items << Item{QStringLiteral("No"), at(w, 360, 150, 90, 28), [self] {
                           self->m_clicks << QStringLiteral("No");
@@ -576,12 +576,10 @@ bool SimKontakt::onKey(const InputEvent& e)
 
 void SimKontakt::startBatch()
 {
-    later(m_options.delays.dialogMs, [this] {
-        if (m_options.confirmation)
-            showConfirmation();
-        else
-            showChooser();
-    });
+    if (m_options.confirmation)
+        later(m_options.delays.dialogMs, [this] { showConfirmation(); });
+    else
+        later(m_options.delays.chooserMs, [this] { showChooser(); });
 }
 
 void SimKontakt::showConfirmation()
@@ -691,8 +689,10 @@ void SimKontakt::openGoTo()
                               goToTyped();
                               return true;
                           }
-                          if (e.keyCode == keys::Escape)
-                              return false;
+                          if (e.keyCode == keys::Escape) {
+                              closeGoTo();
+                              return true;
+                          }
                           if (e.flags != 0)
                               return false;
                           QString value = m_selectAll ? QString() : field.text(ax::Value);
@@ -754,6 +754,10 @@ void SimKontakt::validate()
     if (!m_chooser)
         return;
     const QString folder = m_chooserFolder;
+    if (!m_options.choosesFolders) {
+        // Into the selected folder, if any; the chooser stays.
+        return;
+    }
     later(m_options.delays.closeMs, [this, folder] {
         if (!m_chooser)
             return;
@@ -790,12 +794,12 @@ void SimKontakt::nextFile()
 {
     if (!m_batch || m_alert)
         return;
-    if (m_nextFile >= m_queue.size()) {
-        finishBatch(false);
-        return;
-    }
     if (m_options.contentMissingBefore.contains(m_nextFile) && !m_missingAnswered.contains(m_nextFile)) {
         m_alert = addWindow(El(kWindow).subrole(QStringLiteral("AXDialog")).frame(centred(m_options.mainFrame, 520, 240)));
+        return;
+    }
+    if (m_nextFile >= m_queue.size()) {
+        finishBatch(false);
         return;
     }
     resaveFile(m_queue[m_nextFile++]);

@@ -38,7 +38,8 @@ public:
 
     struct Delays {
         int menuMs = 150;       // a menu opens after the click
-        int dialogMs = 400;     // the confirmation or the chooser shows
+        int dialogMs = 400;     // a dialog shows (the confirmation, the save question)
+        int chooserMs = 400;    // the chooser shows after "Batch resave" or "Yes"
         int focusMs = 250;      // the go-to field takes the focus
         int navigateMs = 300;   // the chooser goes to the typed folder
         int closeMs = 300;      // a window goes after its button
@@ -70,10 +71,13 @@ public:
         QString openButton = QStringLiteral("Open");
         QString chooserStart;                    // the folder shown first; empty: the home folder
         bool goToValueSettable = true;
+        // false: the chooser only goes into a folder on Return or "Open", never
+        // chooses it (a chooser meant for files).
+        bool choosesFolders = true;
         // What the go-to field makes of its text after each change (completion).
         std::function<QString(const QString&)> goToCompletion;
         int perFileMs = 1000;
-        QList<int> contentMissingBefore;        // files (0-based) before which "Content Missing" waits
+        QList<int> contentMissingBefore;        // files (0-based; the count: after the last) before which "Content Missing" waits
         bool doneDialog = true;
         QString progressButton = QStringLiteral("Cancel"); // aborts the batch
         double progressWidth = 360;
