@@ -819,6 +819,7 @@ void SimKontakt::resaveFile(const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     file.write(bytes);
+    file.flush(); // the date must come after the last write
     file.setFileTime(m_desktop.clock().now(), QFileDevice::FileModificationTime);
     file.close();
     m_resaved << path;
