@@ -242,18 +242,28 @@ bool BatchResaver::containsNki(const QString& folder, qint64 cap)
 {
     if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable())
         return false;
+    // Level by level: instruments usually sit above their samples, so a library
+    // is told apart without walking its samples. The answer does not depend on
+    // the order.
     qint64 seen = 0;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.suffix().toLower() == u"nki")
-            return true;
-        // A linked folder may hold anything, the user's instruments included.
-        if (info.isSymLink() && info.isDir())
-            return true;
-        if (++seen >= cap)
-            return true;
+    QList<QString> folders{folder};
+    for (qsizetype next = 0; next < folders.size(); ++next) {
+        QDirIterator it(folders[next], QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            if (info.suffix().toLower() == u"nki")
+                return true;
+            if (info.isSymLink()) {
+                // A linked folder may hold anything, the user's instruments included.
+                if (info.isDir())
+                    return true;
+            } else if (info.isDir()) {
+                folders << info.filePath();
+            }
+            if (++seen >= cap)
+                return true;
+        }
     }
     return false;
 }

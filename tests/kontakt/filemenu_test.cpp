@@ -8,14 +8,11 @@
 using namespace tt;
 using sim::SimKontakt;
 using test::KontaktScene;
+using test::keyDowns;
+using test::screenshot;
 using test::stepLog;
 
 namespace {
-
-bool screenshot(const QString& name)
-{
-    return QFileInfo::exists(joinPath(KontaktResaver::debugDir(), name + QStringLiteral(".png")));
-}
 
 QList<QPointF> clickPoints(const sim::SimDesktop& desk)
 {

@@ -17,6 +17,16 @@
 
 namespace tt::test {
 
+// The key downs posted, as their key codes.
+inline QList<quint16> keyDowns(const sim::SimDesktop& desk)
+{
+    QList<quint16> out;
+    for (const sim::PostedEvent& e : desk.events())
+        if (e.event.kind == EventKind::KeyDown)
+            out << e.event.keyCode;
+    return out;
+}
+
 struct KontaktScene {
     explicit KontaktScene(const std::function<void(sim::SimKontakt::Options&)>& configure = {})
     {

@@ -56,6 +56,12 @@ inline QStringList tree(const QString& folder)
     return out;
 }
 
+// Whether the named screenshot was saved in the diagnostic folder.
+inline bool screenshot(const QString& name)
+{
+    return QFileInfo::exists(joinPath(steplog::diagnosticDir(), name + QStringLiteral(".png")));
+}
+
 // The step log's lines without their time.
 inline QStringList stepLog()
 {

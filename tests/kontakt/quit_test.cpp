@@ -9,18 +9,6 @@ using sim::SimKontakt;
 using test::KontaktScene;
 using test::stepLog;
 
-namespace {
-
-int escapes(const sim::SimDesktop& desk)
-{
-    int n = 0;
-    for (const sim::PostedEvent& e : desk.events())
-        n += e.event.kind == EventKind::KeyDown && e.event.keyCode == keys::Escape;
-    return n;
-}
-
-} // namespace
-
 TEST(QuitKontakt, WithoutKontaktNothingHappens)
 {
     KontaktScene s;
@@ -66,7 +54,7 @@ TEST(QuitKontakt, WhatKontaktStillShowsIsClosedFirst)
         s.bot.quitKontakt();
         EXPECT_EQ(s.steps, QList<ResaveStep>{ResaveStep::quit});
         EXPECT_EQ(stepLog().contains(QStringLiteral("ÉTAPE : Closing Kontakt")), true);
-        EXPECT_EQ(escapes(s.desk), c.escapes);
+        EXPECT_EQ(test::keyDowns(s.desk).count(keys::Escape), c.escapes);
         EXPECT_FALSE(s.kontakt->running());
         EXPECT_FALSE(s.kontakt->forced());
         EXPECT_EQ(s.kontakt->quitRequests(), 1);

@@ -10,28 +10,15 @@ using namespace tt;
 using sim::SimKontakt;
 using test::bytesOf;
 using test::KontaktScene;
+using test::keyDowns;
+using test::screenshot;
 using test::stepLog;
 
 namespace {
 
-bool screenshot(const QString& name)
-{
-    return QFileInfo::exists(joinPath(KontaktResaver::debugDir(), name + QStringLiteral(".png")));
-}
-
 bool resaved(const QString& file)
 {
     return bytesOf(file).startsWith(SimKontakt::ResavedMark);
-}
-
-// Key downs posted, as their key codes.
-QList<quint16> keyDowns(const sim::SimDesktop& desk)
-{
-    QList<quint16> out;
-    for (const sim::PostedEvent& e : desk.events())
-        if (e.event.kind == EventKind::KeyDown)
-            out << e.event.keyCode;
-    return out;
 }
 
 } // namespace
