@@ -149,11 +149,12 @@ TEST(SimScene, AnUnresponsiveApplicationCostsItsMessagingTimeOut)
     EXPECT_EQ(accessibility().attribute(sim::handle(item), ax::Selected).boolean(), true);
     EXPECT_EQ(accessibility().setAttribute(sim::handle(item), ax::Title, QStringLiteral("x")), AxStatus::AttributeUnsupported);
 
-    const AxElement appEl = accessibility().applicationElement(app.pid);
-    accessibility().setMessagingTimeout(appEl, 4.0);
+    // The time-out belongs to the handle it was set on.
+    const AxElement itemEl = sim::handle(item);
+    accessibility().setMessagingTimeout(itemEl, 4.0);
     app.unresponsive = true;
-    EXPECT_EQ(str(sim::handle(item), ax::Title), QString());
+    EXPECT_EQ(str(itemEl, ax::Title), QString());
     EXPECT_EQ(desk.clock().monotonicMs(), 4000);
     EXPECT_EQ(accessibility().performAction(sim::handle(item), ax::Press), AxStatus::CannotComplete);
-    EXPECT_EQ(desk.clock().monotonicMs(), 8000);
+    EXPECT_EQ(desk.clock().monotonicMs(), 10000);
 }

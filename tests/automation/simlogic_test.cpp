@@ -83,6 +83,9 @@ TEST(SimLogic, EnglishLogicAnswersAMenuWalkAndSavesItsProject)
     EXPECT_EQ(accessibility().performAction(save, ax::Press), AxStatus::Success);
     EXPECT_EQ(logic.pressed(), QStringList{QStringLiteral("File > Save")});
 
+    // Logic gets to the command a little later; the ".bak" shows while it writes.
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral(".bak")));
+    b.pause(0.3);
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral(".bak")));
     b.pause(0.5);
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral(".bak")));
@@ -93,11 +96,13 @@ TEST(SimLogic, EnglishLogicAnswersAMenuWalkAndSavesItsProject)
     const AxElement library = menuPath(b.app, {QStringLiteral("View"), QStringLiteral("Show Library")});
     EXPECT_EQ(str(library, ax::MenuItemMarkChar), QString());
     accessibility().performAction(library, ax::Press);
+    b.pause(0.2);
     EXPECT_FALSE(str(library, ax::MenuItemMarkChar).isEmpty());
 
     // The Window menu lists the tracks window; closing the project empties both.
     EXPECT_FALSE(menuPath(b.app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")}).isNull());
     accessibility().performAction(menuPath(b.app, {QStringLiteral("File"), QStringLiteral("Close Project")}), ax::Press);
+    b.pause(0.4);
     EXPECT_TRUE(accessibility().attribute(b.app, ax::Windows).elements().isEmpty());
     EXPECT_TRUE(menuPath(b.app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")}).isNull());
 }
@@ -117,6 +122,7 @@ TEST(SimLogic, FrenchTitlesAndCommandS)
     LogicBuilder b;
     b.logic = workspace().runningApplication(logic.pid());
     b.key(keys::S, keys::CommandFlag);
+    b.pause(0.2);
     EXPECT_EQ(logic.saves(), 1);
     EXPECT_EQ(desk.events().first().frontmostPid, logic.pid());
 }
@@ -140,6 +146,7 @@ TEST(SimLogic, AlertButtonsPopupSearchAndPluginWindows)
 
     // Pop-up with a search field: typed text, Down, Return take the first hit.
     logic.openPopup({QStringLiteral("No Output"), QStringLiteral("Bus 120"), QStringLiteral("Bus 12")}, true);
+    desk.clock().advance(300ms); // the field takes the focus a moment after the menu opens
     const AxElement focused = accessibility().attribute(app, ax::FocusedUIElement).element();
     EXPECT_EQ(str(focused, ax::Role), QStringLiteral("AXTextField"));
     EXPECT_EQ(ofRole(app, QStringLiteral("AXMenu")).size(), 1);
@@ -176,9 +183,12 @@ TEST(SimLogic, OpeningThePackageWithLogicStartsItAndShowsTheProject)
     std::optional<RunningApplication> opened;
     workspace().open({QUrl::fromLocalFile(package)}, QStringLiteral("/Applications/Logic Pro.app"), {}, [&](std::optional<RunningApplication> a, QString) { opened = a; });
     ASSERT_TRUE(opened.has_value());
-    EXPECT_TRUE(opened->active);
-    EXPECT_EQ(workspace().frontmostApplication()->bundleIdentifier, QStringLiteral("com.apple.logic10"));
+    // The request is answered before Logic has come forward and shown the project.
+    EXPECT_FALSE(opened->active);
     const AxElement app = accessibility().applicationElement(opened->pid);
+    EXPECT_TRUE(accessibility().attribute(app, ax::Windows).elements().isEmpty());
+    desk.clock().advance(600ms);
+    EXPECT_EQ(workspace().frontmostApplication()->bundleIdentifier, QStringLiteral("com.apple.logic10"));
     EXPECT_EQ(str(accessibility().attribute(app, ax::Windows).elements().value(0), ax::Title), QStringLiteral("Travail - Tracks"));
     EXPECT_TRUE(QFileInfo::exists(package + QStringLiteral("/Alternatives/000/ProjectData")));
 }
@@ -226,19 +236,21 @@ TEST(SimLogic, ChooserInspectorHeaderAreaAndBusRanges)
         b.wheel(9000.0);
         EXPECT_EQ(logic.headerScrolls(), (QList<qint32>{-240, 4000}));
 
-        // Output menu: "Bus" groups ranges whose buses appear once the range is selected.
+        // Output menu: "Bus", once selected, groups ranges whose buses appear once
+        // the range is selected.
         const AxElement menu = sim::handle(logic.openOutputMenu(128, c.dash));
         AxElement bus;
         for (const AxElement& item : ofRole(menu, QStringLiteral("AXMenuItem")))
             if (str(item, ax::Title) == QStringLiteral("Bus"))
                 bus = item;
         ASSERT_FALSE(bus.isNull());
+        EXPECT_EQ(accessibility().setAttribute(bus, ax::Selected, true), AxStatus::Success);
         const QList<AxElement> ranges = ofRole(ofRole(bus, QStringLiteral("AXMenu")).value(0), QStringLiteral("AXMenuItem"));
         ASSERT_EQ(ranges.size(), 4);
-        EXPECT_EQ(str(ranges[3], ax::Title), QStringLiteral("97") + c.dash + QStringLiteral("128"));
-        const AxElement buses = ofRole(ranges[3], QStringLiteral("AXMenu")).value(0);
-        EXPECT_TRUE(kids(buses).isEmpty());
+        EXPECT_EQ(str(ranges[3], ax::Title), QStringLiteral("Bus 97 ") + c.dash + QStringLiteral(" 128"));
+        EXPECT_TRUE(ofRole(ranges[3], QStringLiteral("AXMenu")).isEmpty());
         EXPECT_EQ(accessibility().setAttribute(ranges[3], ax::Selected, true), AxStatus::Success);
+        const AxElement buses = ofRole(ranges[3], QStringLiteral("AXMenu")).value(0);
         const QList<AxElement> items = ofRole(buses, QStringLiteral("AXMenuItem"));
         ASSERT_EQ(items.size(), 32);
         EXPECT_EQ(accessibility().performAction(items[3], ax::Press), AxStatus::Success);
@@ -258,6 +270,7 @@ TEST(SimLogic, TypingInAPopupSearchFieldFiltersItsItems)
     bot.app = workspace().runningApplication(logic.pid());
     const AxElement popup = sim::handle(logic.openPopup(
         {QStringLiteral("No Output"), QStringLiteral("Bus 120"), QStringLiteral("Stereo Out"), QStringLiteral("Bus 12")}, true));
+    desk.clock().advance(300ms); // the field takes the focus a moment after the menu opens
     auto shown = [&] {
         QStringList titles;
         for (const AxElement& item : ofRole(popup, QStringLiteral("AXMenuItem")))
