@@ -6,8 +6,10 @@
 #include "automation/logicbuilder.h"
 
 #include "simdesktop/simlogic.h"
+#include "support/logicfixtures.h"
 #include "support/temphome.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,50 @@ AxElement menuPath(const AxElement& app, const QStringList& path)
             candidates << ofRole(m, QStringLiteral("AXMenuItem"));
     }
     return match;
+}
+
+QList<AxElement> windowsOf(const sim::SimLogic& logic)
+{
+    return accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::Windows).elements();
+}
+
+QStringList titles(const QList<AxElement>& elements)
+{
+    QStringList out;
+    for (const AxElement& e : elements)
+        out << str(e, ax::Title);
+    return out;
+}
+
+// The item of a menu or sub-menu element whose title is given; null when none.
+AxElement itemTitled(const AxElement& menu, const QString& title)
+{
+    for (const AxElement& item : ofRole(menu, QStringLiteral("AXMenuItem")))
+        if (str(item, ax::Title) == title)
+            return item;
+    return {};
+}
+
+AxElement submenu(const AxElement& item)
+{
+    return ofRole(item, QStringLiteral("AXMenu")).value(0);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void press(const AxElement& e)
+{
+    accessibility().performAction(e, ax::Press);
+}
+
+void commandS()
+{
+    input().post(InputEvent::key(EventKind::KeyDown, keys::S, keys::CommandFlag));
+    input().post(InputEvent::key(EventKind::KeyUp, keys::S, keys::CommandFlag));
 }
 
 } // namespace
@@ -326,4 +372,239 @@ TEST(SimLogic, LabelsWithFullStopsAndNoBreakSpacesMatchOnceNormalised)
         EXPECT_EQ(str(item, ax::Title), c.raw);
         desk.quit(logic.app());
     }
+}
+
+TEST(SimLogicTime, EachRequestTakesEffectOnlyAfterItsDelay)
+{
+    test::TempHome home;
+    const QString package = test::logic::ProjectBuilder().addTracks(2).writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai"));
+    const QString data = package + QStringLiteral("/Alternatives/000/ProjectData");
+    struct Case {
+        const char* request;
+        bool projectOpen;
+        std::function<void(sim::SimLogic&)> ask;
+        std::function<bool(sim::SimLogic&)> done;
+        std::function<std::chrono::milliseconds(sim::SimLogic&)> delay;
+    };
+    const auto tracksShown = [](sim::SimLogic& l) { return titles(windowsOf(l)).contains(QStringLiteral("Essai - Tracks")); };
+    const auto openPackage = [package](sim::SimLogic&) {
+        workspace().open({QUrl::fromLocalFile(package)}, QStringLiteral("/Applications/Logic Pro.app"), {}, nullptr);
+    };
+    const Case cases[] = {
+        {"open", false, openPackage, tracksShown, [](sim::SimLogic& l) { return l.delays().open; }},
+        {"slow open", false,
+         [openPackage](sim::SimLogic& l) {
+             l.delays().open = sim::SimLogic::kSlowOpen;
+             openPackage(l);
+         },
+         tracksShown, [](sim::SimLogic&) { return sim::SimLogic::kSlowOpen; }},
+        {"close project", true, [](sim::SimLogic& l) { press(sim::handle(l.item({QStringLiteral("File"), QStringLiteral("Close Project")}))); },
+         [&](sim::SimLogic& l) { return !tracksShown(l); }, [](sim::SimLogic& l) { return l.delays().close; }},
+        {"save", true, [](sim::SimLogic& l) { press(sim::handle(l.item({QStringLiteral("File"), QStringLiteral("Save")}))); },
+         [data](sim::SimLogic&) { return QFileInfo::exists(data + QStringLiteral(".bak")); }, [](sim::SimLogic& l) { return l.delays().command; }},
+        {"Command-S", true, [](sim::SimLogic&) { commandS(); }, [](sim::SimLogic& l) { return l.saves() == 1; },
+         [](sim::SimLogic& l) { return l.delays().command; }},
+        {"show library", true, [](sim::SimLogic& l) { press(sim::handle(l.item({QStringLiteral("View"), QStringLiteral("Show Library")}))); },
+         [](sim::SimLogic& l) { return l.libraryShown(); }, [](sim::SimLogic& l) { return l.delays().command; }},
+        {"search field focus", true, [](sim::SimLogic& l) { l.openPopup({QStringLiteral("Bus 1")}, true); },
+         [](sim::SimLogic& l) {
+             const AxElement f = accessibility().attribute(accessibility().applicationElement(l.pid()), ax::FocusedUIElement).element();
+             return str(f, ax::Subrole) == QStringLiteral("AXSearchField");
+         },
+         [](sim::SimLogic& l) { return l.delays().searchFocus; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {.packagePath = c.projectOpen ? package : QString(), .projectOpen = c.projectOpen});
+        desk.setFrontmost(logic.pid());
+        c.ask(logic);
+        const std::chrono::milliseconds delay = c.delay(logic);
+        ASSERT_GT(delay.count(), 1);
+        EXPECT_FALSE(c.done(logic));
+        desk.clock().advance(delay - 1ms);
+        EXPECT_FALSE(c.done(logic));
+        desk.clock().advance(1ms);
+        EXPECT_TRUE(c.done(logic));
+    }
+}
+
+TEST(SimLogicModal, PressesKeysAndClicksAreIgnoredUnderAnAlertUntilItIsAnswered)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    const QString package = test::logic::ProjectBuilder().writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai"));
+    sim::SimLogic logic(desk, {.packagePath = package});
+    desk.setFrontmost(logic.pid());
+    const sim::NodePtr alert = logic.showAlert({QStringLiteral("The project was modified by another application.")}, {QStringLiteral("OK")});
+
+    const AxElement save = sim::handle(logic.item({QStringLiteral("File"), QStringLiteral("Save")}));
+    EXPECT_EQ(accessibility().performAction(save, ax::Press), AxStatus::Failure);
+    commandS();
+    // The tracks window's close button, a click on it and the wheel over its track headers.
+    EXPECT_EQ(accessibility().performAction(accessibility().attribute(sim::handle(logic.tracksWindow()), ax::CloseButton).element(), ax::Press),
+              AxStatus::Success);
+    input().post(InputEvent::mouse(EventKind::MouseDown, {15, 35}));
+    input().post(InputEvent::mouse(EventKind::MouseUp, {15, 35}));
+    input().post(InputEvent::mouse(EventKind::MouseMoved, {300, 400}));
+    input().post(InputEvent::wheel(-120));
+    desk.clock().advance(2s);
+    EXPECT_EQ(logic.saves(), 0);
+    EXPECT_TRUE(logic.pressed().isEmpty());
+    EXPECT_TRUE(logic.headerScrolls().isEmpty());
+    EXPECT_EQ(titles(windowsOf(logic)), (QStringList{QStringLiteral("Essai - Tracks"), QString()}));
+
+    press(sim::handle(alert->find(QStringLiteral("AXButton"), QStringLiteral("OK"))));
+    EXPECT_EQ(logic.alertAnswers(), QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(accessibility().performAction(save, ax::Press), AxStatus::Success);
+    commandS();
+    input().post(InputEvent::wheel(-120));
+    desk.clock().advance(1s);
+    EXPECT_EQ(logic.saves(), 2);
+    EXPECT_EQ(logic.headerScrolls(), QList<qint32>{-120});
+}
+
+TEST(SimLogicMenus, TheBusRangesOfTheOutputMenuExistOnlyOnceSelected)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    logic.nameBus(12, QStringLiteral("STEM CORDES"));
+    const AxElement menu = sim::handle(logic.openOutputMenu(64, QChar(0x2013)));
+    EXPECT_EQ(titles(ofRole(menu, QStringLiteral("AXMenuItem"))),
+              (QStringList{QStringLiteral("No Output"), QStringLiteral("Stereo Output"), QStringLiteral("Bus")}));
+
+    // "Bus" holds nothing while closed, and a press does not open it.
+    const AxElement bus = itemTitled(menu, QStringLiteral("Bus"));
+    EXPECT_TRUE(kids(bus).isEmpty());
+    EXPECT_EQ(accessibility().performAction(bus, ax::Press), AxStatus::Success);
+    EXPECT_TRUE(kids(bus).isEmpty());
+    ASSERT_EQ(accessibility().setAttribute(bus, ax::Selected, true), AxStatus::Success);
+    const AxElement ranges = submenu(bus);
+    EXPECT_EQ(titles(ofRole(ranges, QStringLiteral("AXMenuItem"))),
+              (QStringList{QStringLiteral("Bus 1 \u2013 32"), QStringLiteral("Bus 33 \u2013 64")}));
+
+    // One range open at a time; its buses carry their names.
+    const AxElement low = itemTitled(ranges, QStringLiteral("Bus 1 \u2013 32"));
+    const AxElement high = itemTitled(ranges, QStringLiteral("Bus 33 \u2013 64"));
+    EXPECT_TRUE(submenu(high).isNull());
+    accessibility().setAttribute(high, ax::Selected, true);
+    EXPECT_EQ(str(ofRole(submenu(high), QStringLiteral("AXMenuItem")).value(4), ax::Title), QStringLiteral("Bus 37"));
+    accessibility().setAttribute(low, ax::Selected, true);
+    EXPECT_TRUE(submenu(high).isNull());
+    EXPECT_EQ(accessibility().attribute(high, ax::Selected).boolean(), false);
+    const AxElement named = ofRole(submenu(low), QStringLiteral("AXMenuItem")).value(11);
+    EXPECT_EQ(str(named, ax::Title), QStringLiteral("Bus 12 STEM CORDES"));
+    press(named);
+    EXPECT_EQ(logic.chosen(), QStringList{QStringLiteral("Bus 12 STEM CORDES")});
+    EXPECT_TRUE(ofRole(accessibility().applicationElement(logic.pid()), QStringLiteral("AXMenu")).isEmpty());
+}
+
+TEST(SimLogicMenus, SaveAndCloseAreDisabledWithoutAProject)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::French, .projectOpen = false});
+    desk.setFrontmost(logic.pid());
+    const AxElement app = accessibility().applicationElement(logic.pid());
+    const QList<QStringList> paths = {{QStringLiteral("Fichier"), QStringLiteral("Enregistrer")},
+                                      {QStringLiteral("Fichier"), QStringLiteral("Fermer le projet")}};
+    for (const QStringList& path : paths) {
+        const AxElement item = menuPath(app, path);
+        ASSERT_FALSE(item.isNull()) << path.join(QLatin1Char('>')).toStdString();
+        EXPECT_EQ(accessibility().attribute(item, ax::Enabled).boolean(), false);
+        EXPECT_EQ(accessibility().performAction(item, ax::Press), AxStatus::Failure);
+    }
+    commandS();
+    desk.clock().advance(1s);
+    EXPECT_TRUE(logic.pressed().isEmpty());
+    EXPECT_EQ(logic.saves(), 0);
+
+    logic.openProject(QStringLiteral("Essai"));
+    for (const QStringList& path : paths)
+        EXPECT_EQ(accessibility().attribute(menuPath(app, path), ax::Enabled).boolean(), true);
+    EXPECT_EQ(accessibility().performAction(menuPath(app, paths.first()), ax::Press), AxStatus::Success);
+}
+
+TEST(SimLogicWindows, TheWindowMenuBringsBackAProjectWindowThatWasClosed)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    const AxElement app = accessibility().applicationElement(logic.pid());
+    press(accessibility().attribute(sim::handle(logic.tracksWindow()), ax::CloseButton).element());
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+    EXPECT_EQ(logic.projectName(), QStringLiteral("Essai"));
+
+    const AxElement item = menuPath(app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")});
+    ASSERT_FALSE(item.isNull());
+    EXPECT_EQ(accessibility().performAction(item, ax::Press), AxStatus::Success);
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+    desk.clock().advance(logic.delays().command);
+    EXPECT_EQ(titles(windowsOf(logic)), QStringList{QStringLiteral("Essai - Tracks")});
+}
+
+TEST(SimLogicWindows, PluginWindowsBeginWithTheProjectNameAndCloseWithIt)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::Spanish});
+    logic.addPluginWindow(QStringLiteral("Inst 1"));
+    logic.showMixer();
+    EXPECT_EQ(titles(windowsOf(logic)),
+              (QStringList{QStringLiteral("Essai - Pistas"), QStringLiteral("Essai - Inst 1"), QStringLiteral("Essai - Mezclador")}));
+    logic.closeProject();
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+}
+
+TEST(SimLogicProject, ASavedProjectReadsToItsLastByteAndADirectWriteSurvivesTheNextOpen)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    test::logic::ProjectBuilder builder;
+    builder.addTracks(3, QStringLiteral("Violons")).tail(QByteArray("fin", 3));
+    const QString package = builder.writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai"));
+    const QString data = package + QStringLiteral("/Alternatives/000/ProjectData");
+    const QByteArray original = readAll(data);
+    sim::SimLogic logic(desk, {.projectOpen = false});
+    desk.setFrontmost(logic.pid());
+
+    // Opened in Logic, saved by Command-S: the file is Logic's project again.
+    workspace().open({QUrl::fromLocalFile(package)}, QStringLiteral("/Applications/Logic Pro.app"), {}, nullptr);
+    desk.clock().advance(logic.delays().open);
+    ASSERT_EQ(logic.projectName(), QStringLiteral("Essai"));
+    EXPECT_EQ(logic.projectData().morceaux.size(), builder.chunks().size());
+    QFile::remove(data);
+    commandS();
+    desk.clock().advance(logic.delays().command + logic.delays().saveDone);
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral(".bak")));
+    const QByteArray saved = readAll(data);
+    EXPECT_EQ(saved, original);
+    const ProjetDirect::Lecture read = ProjetDirect::lire(saved, ProjetDirect::kEnteteFichier);
+    EXPECT_EQ(read.morceaux.size(), builder.chunks().size());
+    EXPECT_EQ(read.fin + 3, saved.size());
+
+    // Closed, written directly, opened again: Logic holds and saves the new chunks.
+    press(sim::handle(logic.item({QStringLiteral("File"), QStringLiteral("Close Project")})));
+    desk.clock().advance(logic.delays().close);
+    ProjetDirect::Projet direct = ProjetDirect::ouvrirProjet(data);
+    direct.morceaux.push_back(test::logic::genm(77, 1000));
+    ProjetDirect::enregistrerProjet(direct, data);
+    const QByteArray written = readAll(data);
+    workspace().open({QUrl::fromLocalFile(package)}, QStringLiteral("/Applications/Logic Pro.app"), {}, nullptr);
+    desk.clock().advance(logic.delays().open);
+    EXPECT_EQ(logic.projectData().morceaux.size(), builder.chunks().size() + 1);
+    logic.save();
+    desk.clock().advance(logic.delays().saveDone);
+    EXPECT_EQ(readAll(data), written);
+
+    // A data file that is not a project is refused with an alert.
+    logic.closeProject();
+    QFile f(data);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a project");
+    f.close();
+    logic.openProject(QStringLiteral("Essai"), package);
+    EXPECT_TRUE(logic.projectName().isEmpty());
+    EXPECT_EQ(titles(windowsOf(logic)), QStringList{QString()});
 }

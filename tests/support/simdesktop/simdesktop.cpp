@@ -670,13 +670,18 @@ public:
             m_d.m_pointer = e.point;
             m_d.mouseUp(e);
             break;
-        case EventKind::ScrollWheel:
-            for (NodePtr n = m_d.hitTest(m_d.m_pointer); n; n = n->parent.lock())
+        case EventKind::ScrollWheel: {
+            // Behind an alert, the wheel scrolls nothing either.
+            const NodePtr hit = m_d.hitTest(m_d.m_pointer);
+            if (hit && m_d.blockedByModal(*hit))
+                break;
+            for (NodePtr n = hit; n; n = n->parent.lock())
                 if (n->onScroll) {
                     n->onScroll(*n, e);
                     break;
                 }
             break;
+        }
         case EventKind::KeyDown:
             m_d.notifyKeyMonitors(KeyDownSeen{e.keyCode, e.flags, e.sourcePid});
             m_d.deliverKey(e);

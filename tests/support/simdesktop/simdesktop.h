@@ -17,7 +17,8 @@
 //   added or raised first), then the other applications'.
 // - A window marked modal (an alert) blocks its application: presses on anything
 //   outside it do nothing (menu items answer Failure and read AXEnabled false),
-//   clicks outside it are dropped and keys reach only the element focused inside it.
+//   clicks and wheel events outside it are dropped and keys reach only the element
+//   focused inside it.
 // - An element whose AXEnabled is false refuses every action with Failure.
 // - Events posted while this process is not trusted for accessibility are dropped
 //   (post() still answers true, as the system does); they show in events() as
