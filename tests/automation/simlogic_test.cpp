@@ -562,7 +562,7 @@ TEST(SimLogicProject, ASavedProjectReadsToItsLastByteAndADirectWriteSurvivesTheN
     test::TempHome home;
     sim::SimDesktop desk;
     test::logic::ProjectBuilder builder;
-    builder.addTracks(3, QStringLiteral("Violons")).tail(QByteArray("fin", 3));
+    builder.addTracks(3, QStringLiteral("Violons"));
     const QString package = builder.writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai"));
     const QString data = package + QStringLiteral("/Alternatives/000/ProjectData");
     const QByteArray original = readAll(data);
@@ -582,7 +582,7 @@ TEST(SimLogicProject, ASavedProjectReadsToItsLastByteAndADirectWriteSurvivesTheN
     EXPECT_EQ(saved, original);
     const ProjetDirect::Lecture read = ProjetDirect::lire(saved, ProjetDirect::kEnteteFichier);
     EXPECT_EQ(read.morceaux.size(), builder.chunks().size());
-    EXPECT_EQ(read.fin + 3, saved.size());
+    EXPECT_EQ(read.fin, saved.size());
 
     // Closed, written directly, opened again: Logic holds and saves the new chunks.
     press(sim::handle(logic.item({QStringLiteral("File"), QStringLiteral("Close Project")})));

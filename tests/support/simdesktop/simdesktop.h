@@ -128,6 +128,7 @@ public:
     El& onKey(Node::KeyHandler h);
     El& editable();
     El& unreadable();
+    // A window that blocks the rest of its application while attached (an alert).
     El& modal();
     El& add(const El& child);
     El& add(NodePtr child);
@@ -142,7 +143,7 @@ private:
 // A tree described as JSON, for scenes kept as data:
 //   {"role": "AXWindow", "subrole": "AXDialog", "title": "…", "description": "…",
 //    "help": "…", "value": "text" | 12 | true, "frame": [x, y, width, height],
-//    "attributes": {"AXMenuItemMarkChar": "✓"}, "editable": true,
+//    "attributes": {"AXMenuItemMarkChar": "✓"}, "editable": true, "modal": true,
 //    "actions": ["AXPress"], "children": [ … ]}
 // Listed actions succeed and are counted (Node::presses for AXPress); handlers are
 // added afterwards in C++ (Node::find). Null with a reason when the text is not
