@@ -52,16 +52,25 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 QByteArray strip(qint64 bodyLength, int version)
 {
     QByteArray b = ecrire({logic::chunk(Tag::auco, logic::header({{10, 1}}), logic::patchStripBody(version, bodyLength))});
-    poser32(b, 40, 0x43);         // body byte 4 stays "C"
-    poser32(b, 100, 0x00310000);  // its byte 102 is a panning byte
-    setByte(b, 42, 0x00);
-    setByte(b, 116, 0x18);
-    setByte(b, 120, 0x00);
-    setByte(b, 160, 0x00);
-    setByte(b, 161, 0x00);
-    poser32(b, 164, 0);
+    // Fields of a full-size strip, left out where a short one ends.
+    const auto u32At = [&](qint64 offset, qint64 value) {
+        if (offset + 4 <= b.size())
+            poser32(b, offset, value);
+    };
+    const auto byteAt = [&](qint64 offset, quint8 value) {
+        if (offset < b.size())
+            setByte(b, offset, value);
+    };
+    u32At(40, 0x43);        // body byte 4 stays "C"
+    u32At(100, 0x00310000); // its byte 102 is a panning byte
+    byteAt(42, 0x00);
+    byteAt(116, 0x18);
+    byteAt(120, 0x00);
+    byteAt(160, 0x00);
+    byteAt(161, 0x00);
+    u32At(164, 0);
     for (int slot = 0; slot < 8; ++slot)
-        poser32(b, 168 + 4 * slot, 0);
+        u32At(168 + 4 * slot, 0);
     return b;
 }
 
