@@ -257,9 +257,8 @@ Disques::ClesEmpreintes cles()
 }
 
 ErreurImport::ErreurImport(Cas cas)
-    : m_cas(cas)
-    , m_texte(texteErreur(cas))
-    , m_what(m_texte.toUtf8())
+    : ErreurTexte(texteErreur(cas))
+    , m_cas(cas)
 {
 }
 

@@ -13,6 +13,8 @@
 // "gain": {"patch_db": dB, "articulations": {"<id>": dB, …}}, "jeu": "<set>.plist"}}}.
 // A key is "sine:<id>" for SINE Player, otherwise "<bank>/…/<name>".
 
+#include "patches/erreur.h"
+
 #include "library/patch.h"
 #include "library/services.h"
 
@@ -22,7 +24,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <optional>
 
 namespace Empreinte {
@@ -62,22 +63,18 @@ std::optional<Fiche> fiche(const Patch& patch);
 Disques::ClesEmpreintes cles();
 
 // Errors of an import; the text is translated when the error is made.
-class ErreurImport : public std::exception {
+class ErreurImport : public Patches::ErreurTexte {
 public:
     enum class Cas { introuvable, illisible };
 
     explicit ErreurImport(Cas cas);
 
     Cas cas() const { return m_cas; }
-    const QString& description() const { return m_texte; }
-    const char* what() const noexcept override { return m_what.constData(); }
 
     friend bool operator==(const ErreurImport& a, const ErreurImport& b) { return a.m_cas == b.m_cas; }
 
 private:
     Cas m_cas;
-    QString m_texte;
-    QByteArray m_what;
 };
 
 // Installs a fingerprint file (a file, or the first "empreintes.json" found in a

@@ -8,12 +8,13 @@
 // destination whose real location lies outside that folder (a link in the way) is
 // refused before anything is written or deleted.
 
+#include "patches/erreur.h"
+
 #include "library/patch.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <exception>
 #include <optional>
 
 namespace PatchsSINE {
@@ -22,22 +23,18 @@ namespace PatchsSINE {
 inline const QString nomReference = QStringLiteral("VK SINE");
 
 // The errors of this writer; the text is translated when the error is made.
-class Erreur : public std::exception {
+class Erreur : public Patches::ErreurTexte {
 public:
     enum class Cas { reference, format, identifiant, destination };
 
     explicit Erreur(Cas cas);
 
     Cas cas() const { return m_cas; }
-    const QString& description() const { return m_texte; }
-    const char* what() const noexcept override { return m_what.constData(); }
 
     friend bool operator==(const Erreur& a, const Erreur& b) { return a.m_cas == b.m_cas; }
 
 private:
     Cas m_cas;
-    QString m_texte;
-    QByteArray m_what;
 };
 
 // The first "VK SINE.patch" met walking Logic's user patch folder (hidden entries

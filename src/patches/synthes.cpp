@@ -46,9 +46,8 @@ const QByteArray& finPlist()
 } // namespace
 
 Erreur::Erreur(Cas cas)
-    : m_cas(cas)
-    , m_texte(texteErreur(cas))
-    , m_what(m_texte.toUtf8())
+    : ErreurTexte(texteErreur(cas))
+    , m_cas(cas)
 {
 }
 

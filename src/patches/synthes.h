@@ -9,12 +9,13 @@
 // and 20 more bytes; its state length (u32 at state − 20) is L and the low half of
 // its body length (u32 at state − 180) is L + 192.
 
+#include "patches/erreur.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
-#include <exception>
 #include <functional>
 #include <optional>
 
@@ -32,23 +33,18 @@ struct Bilan {
 
 // The errors of synth and NKS patch writing. The text is translated when the error
 // is made.
-class Erreur : public std::exception {
+class Erreur : public Patches::ErreurTexte {
 public:
     enum class Cas { reference, format, fichier };
 
     explicit Erreur(Cas cas);
 
     Cas cas() const { return m_cas; }
-    // The text for the user, in the interface language of the moment it was made.
-    const QString& description() const { return m_texte; }
-    const char* what() const noexcept override { return m_what.constData(); }
 
     friend bool operator==(const Erreur& a, const Erreur& b) { return a.m_cas == b.m_cas; }
 
 private:
     Cas m_cas;
-    QString m_texte;
-    QByteArray m_what;
 };
 
 // A preset, bank or vendor name made into one file or folder name: "/", ":" and
