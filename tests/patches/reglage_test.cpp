@@ -255,6 +255,28 @@ TEST_F(Reglage, ScripterWithTheArticulationSet)
     EXPECT_TRUE(script.contains(QStringLiteral(R"(var TABLE = {"c1:64":3,"n24:127":2};)"))) << script.toStdString();
 }
 
+TEST_F(Reglage, ScripterInNewerLayout)
+{
+    installerJeu(QStringLiteral("Set.plist"), jeuStaccato());
+    QByteArray cst = px::strip(245) + px::insert(0) + px::insert(5);
+    QVariantMap canal;
+    const Empreinte::Reglage r =
+        Empreinte::regler({QStringLiteral("B/V"), -2.0, {{1, 0.5}, {64, -0.5}}, QStringLiteral("Set.plist")}, cst, canal);
+    EXPECT_TRUE(r.jeu && r.panoramique && r.gain && r.scripter);
+    EXPECT_EQ(r.notes.last(), QStringLiteral("Scripter (2 articulation(s) corrigée(s))"));
+    EXPECT_EQ(chunks(cst, 281), (QList<std::pair<QByteArray, int>>{{"UCuA", 0}, {"UCuA", 3}, {"UCuA", 4}, {"UCuA", 5}}));
+    EXPECT_EQ(Octets::u32(cst, 168 + 4 * 3), 1u);
+    EXPECT_EQ(Octets::u32(cst, 168 + 4 * 4), 1u);
+    // The flag words of the older layout are left alone (only the panning touched them).
+    EXPECT_EQ(Octets::u32(cst, 40), 0x00030043u);
+    EXPECT_EQ(Octets::u32(cst, 100), 0x00340000u);
+    EXPECT_EQ(Octets::u32(cst, 164), 0x03u);
+    const QByteArray s = chunkDuSlot(cst, 281, 4);
+    EXPECT_EQ(flottant(s, 316), -2.0f);
+    EXPECT_EQ(flottant(s, 320), 0.5f);
+    EXPECT_EQ(flottant(s, 572), -0.5f);
+}
+
 TEST_F(Reglage, MissingSetOrGain)
 {
     // The table of sets is read once: every set is installed first.
