@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 QByteArray json(const QJsonObject& o)
@@ -249,4 +253,24 @@ TEST_F(Empreintes, ImportRefusals)
     home.write(home.home(QStringLiteral("Library/Application Support/TesmoraTemplate")), "a file in the way");
     const QString bon = home.write(home.home(QStringLiteral("good.json")), actuel);
     EXPECT_THROW(Empreinte::importer(bon), ProjetDirect::ErreurFichier);
+}
+
+TEST_F(Empreintes, LookupsFromSeveralThreadsWhileTheCacheEmpties)
+{
+    ressource(json(instruments({{QStringLiteral("B/Cello"), entree({}, {}, {{QStringLiteral("patch_db"), 1}})}})));
+    std::atomic<int> trouves{0};
+    std::vector<std::thread> fils;
+    for (int t = 0; t < 4; ++t)
+        fils.emplace_back([&] {
+            for (int i = 0; i < 200; ++i)
+                if (Empreinte::fiche(patch(QStringLiteral("Cello"))))
+                    ++trouves;
+        });
+    fils.emplace_back([] {
+        for (int i = 0; i < 200; ++i)
+            Empreinte::viderCache();
+    });
+    for (std::thread& f : fils)
+        f.join();
+    EXPECT_EQ(trouves.load(), 800);
 }
