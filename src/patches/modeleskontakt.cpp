@@ -146,7 +146,7 @@ QStringList manquants(const QString& dossier)
 // Everything the write creates on disk, undone unless it succeeds.
 class Chantier {
 public:
-    Chantier(QStringList dossiers) : m_dossiers(std::move(dossiers)) {}
+    explicit Chantier(QStringList dossiers) : m_dossiers(std::move(dossiers)) {}
     ~Chantier()
     {
         if (m_fini)
