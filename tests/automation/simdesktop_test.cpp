@@ -44,6 +44,21 @@ struct Counted {
     }
 };
 
+// An application in front with a button and the focused text field of one window.
+struct InFront {
+    InFront()
+        : app(desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example")))
+    {
+        desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 400, 300}).add(button.node).add(field));
+        desk.setFrontmost(app.pid);
+        desk.setFocus(app, field);
+    }
+    sim::SimDesktop desk;
+    sim::SimApp& app;
+    Counted button{QStringLiteral("OK"), {20, 20, 60, 20}};
+    sim::NodePtr field = El(QStringLiteral("AXTextField")).editable().frame({20, 60, 100, 20});
+};
+
 } // namespace
 
 TEST(SimDesktop, ActivationIsAcceptedAtOnceAndHappensAfterTheLag)
@@ -251,13 +266,10 @@ TEST(SimDesktop, ADisabledElementRefusesItsActions)
 
 TEST(SimDesktop, EventsOfAnUntrustedProcessAreDropped)
 {
-    sim::SimDesktop desk;
-    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
-    Counted button(QStringLiteral("OK"), {20, 20, 60, 20});
-    sim::NodePtr field = El(QStringLiteral("AXTextField")).editable().frame({20, 60, 100, 20});
-    desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 400, 300}).add(button.node).add(field));
-    desk.setFrontmost(app.pid);
-    desk.setFocus(app, field);
+    InFront scene;
+    sim::SimDesktop& desk = scene.desk;
+    Counted& button = scene.button;
+    const sim::NodePtr& field = scene.field;
     QList<KeyDownSeen> seen;
     const int token = keyMonitor().addKeyDownMonitor([&](const KeyDownSeen& k) { seen << k; });
 
@@ -283,13 +295,10 @@ TEST(SimDesktop, EventsOfAnUntrustedProcessAreDropped)
 
 TEST(SimDesktop, ModifiersHeldByAFlagsChangedEventApplyToLaterKeysAndClicks)
 {
-    sim::SimDesktop desk;
-    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
-    Counted button(QStringLiteral("OK"), {20, 20, 60, 20});
-    sim::NodePtr field = El(QStringLiteral("AXTextField")).editable().frame({20, 60, 100, 20});
-    desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 400, 300}).add(button.node).add(field));
-    desk.setFrontmost(app.pid);
-    desk.setFocus(app, field);
+    InFront scene;
+    sim::SimDesktop& desk = scene.desk;
+    Counted& button = scene.button;
+    const sim::NodePtr& field = scene.field;
 
     // Command left down by an earlier event: typing becomes shortcuts.
     post(InputEvent::key(EventKind::FlagsChanged, keys::Command, keys::CommandFlag));
