@@ -452,7 +452,7 @@ TEST(SimLogicModal, PressesKeysAndClicksAreIgnoredUnderAnAlertUntilItIsAnswered)
     EXPECT_EQ(logic.saves(), 0);
     EXPECT_TRUE(logic.pressed().isEmpty());
     EXPECT_TRUE(logic.headerScrolls().isEmpty());
-    EXPECT_EQ(titles(windowsOf(logic)), (QStringList{QStringLiteral("Essai - Tracks"), QString()}));
+    EXPECT_EQ(titles(windowsOf(logic)), (QStringList{QString(), QStringLiteral("Essai - Tracks")}));
 
     press(sim::handle(alert->find(QStringLiteral("AXButton"), QStringLiteral("OK"))));
     EXPECT_EQ(logic.alertAnswers(), QStringList{QStringLiteral("OK")});
@@ -462,6 +462,16 @@ TEST(SimLogicModal, PressesKeysAndClicksAreIgnoredUnderAnAlertUntilItIsAnswered)
     desk.clock().advance(1s);
     EXPECT_EQ(logic.saves(), 2);
     EXPECT_EQ(logic.headerScrolls(), QList<qint32>{-120});
+
+    // Two alerts: the later one, listed first, holds the earlier one too.
+    const sim::NodePtr first = logic.showAlert({QStringLiteral("first")}, {QStringLiteral("One")});
+    const sim::NodePtr second = logic.showAlert({QStringLiteral("second")}, {QStringLiteral("Two")});
+    EXPECT_EQ(windowsOf(logic).value(0), sim::handle(second));
+    press(sim::handle(first->find(QStringLiteral("AXButton"), QStringLiteral("One"))));
+    EXPECT_EQ(logic.alertAnswers().size(), 1);
+    press(sim::handle(second->find(QStringLiteral("AXButton"), QStringLiteral("Two"))));
+    press(sim::handle(first->find(QStringLiteral("AXButton"), QStringLiteral("One"))));
+    EXPECT_EQ(logic.alertAnswers(), (QStringList{QStringLiteral("OK"), QStringLiteral("Two"), QStringLiteral("One")}));
 }
 
 TEST(SimLogicMenus, TheBusRangesOfTheOutputMenuExistOnlyOnceSelected)
@@ -551,8 +561,9 @@ TEST(SimLogicWindows, PluginWindowsBeginWithTheProjectNameAndCloseWithIt)
     sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::Spanish});
     logic.addPluginWindow(QStringLiteral("Inst 1"));
     logic.showMixer();
+    // Front to back: the last opened first.
     EXPECT_EQ(titles(windowsOf(logic)),
-              (QStringList{QStringLiteral("Essai - Pistas"), QStringLiteral("Essai - Inst 1"), QStringLiteral("Essai - Mezclador")}));
+              (QStringList{QStringLiteral("Essai - Mezclador"), QStringLiteral("Essai - Inst 1"), QStringLiteral("Essai - Pistas")}));
     logic.closeProject();
     EXPECT_TRUE(windowsOf(logic).isEmpty());
 }

@@ -374,11 +374,10 @@ public:
             return ok(name == ax::Position ? AxValue(n->frame->topLeft()) : AxValue(n->frame->size()));
         }
         if (isApp && name == ax::Windows) {
-            QList<NodePtr> windows;
-            for (const NodePtr& c : n->children)
-                if (c->role() == QLatin1String("AXWindow"))
-                    windows << c;
-            return ok(elements(windows));
+            // Front to back, as the window list gives them.
+            if (app)
+                return ok(elements(m_d.stacked(*app, false)));
+            return ok(QList<AxElement>{});
         }
         if (isApp && name == ax::MenuBar) {
             for (const NodePtr& c : n->children)
@@ -534,10 +533,6 @@ public:
             ++n->presses;
         if (auto it = n->actions.find(action); it != n->actions.end())
             return (*it)(*n);
-        if (NodePtr p = n->parent.lock()) {
-            p->children.removeAll(n);
-            p->children.prepend(n);
-        }
         m_d.raise(n);
         return AxStatus::Success;
     }
@@ -1184,8 +1179,9 @@ NodePtr SimDesktop::modalWindow(const SimApp& a) const
     std::lock_guard lock(m_mutex);
     if (a.terminated)
         return nullptr;
-    for (const NodePtr& c : a.element->children)
-        if (c->modal && c->role() == kWindowRole)
+    // The most recent alert holds the application, the earlier ones included.
+    for (const NodePtr& c : stacked(a, false))
+        if (c->modal)
             return c;
     return nullptr;
 }

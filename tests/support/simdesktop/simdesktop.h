@@ -15,7 +15,8 @@
 //   and reaches nothing; hit testing follows the stacking order: the front
 //   application's pop-up menus, then its alerts, then its windows (the most recently
 //   added or raised first), then the other applications'.
-// - A window marked modal (an alert) blocks its application: presses on anything
+// - A window marked modal (an alert; the frontmost one when there are several)
+//   blocks its application: presses on anything
 //   outside it do nothing (menu items answer Failure and read AXEnabled false),
 //   clicks and wheel events outside it are dropped and keys reach only the element
 //   focused inside it.
@@ -225,9 +226,9 @@ public:
     void setActivationLag(std::chrono::milliseconds lag);
     std::chrono::milliseconds activationLag() const;
 
-    // Windows and focus. A window added or raised goes in front of its
-    // application's other windows (it keeps its place in AXWindows, where AXRaise
-    // moves it first).
+    // Windows and focus. A window added or raised (AXRaise) goes in front of its
+    // application's other windows of its layer; AXWindows lists them front to back,
+    // alerts first.
     NodePtr addWindow(SimApp& app, NodePtr window);
     void raise(const NodePtr& window);
     void setFocus(SimApp& app, const NodePtr& node);
