@@ -154,8 +154,9 @@ TEST(KontaktWindow, OnlyALargeOrdinaryVisibleWindowIsTheMainOne)
     EXPECT_FALSE(BatchResaver::kontaktWindow(app.pid, true).has_value());
     const sim::NodePtr edge = window({10, 10, 600, 50}, 0, 0.05);
     EXPECT_EQ(BatchResaver::kontaktWindow(app.pid, true)->id, edge->windowNumber);
-    const sim::NodePtr first = window({0, 0, 800, 600});
-    window({0, 0, 600, 800});              // as large: the first stays
+    // The list goes front to back: the window added last comes first.
+    window({0, 0, 600, 800});
+    const sim::NodePtr first = window({0, 0, 800, 600}); // as large, and first in the list
     EXPECT_EQ(BatchResaver::kontaktWindow(app.pid, true)->id, first->windowNumber);
     const sim::NodePtr away = window({0, 0, 1000, 700}, 0, 1, false);
     EXPECT_EQ(BatchResaver::kontaktWindow(app.pid, true)->id, away->windowNumber);
@@ -169,13 +170,14 @@ TEST(EtatFenetres, DescribesTheWindowsAndThePermissions)
     test::TempHome home;
     sim::SimDesktop desk;
     sim::SimApp& app = desk.addApp(SimKontakt::BundleId, QStringLiteral("Kontakt 8"));
-    desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("Kontakt 8")).frame({0, 0, 1200.7, 800.2}));
+    // Added back to front.
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 300, 200})); // no title at all
+    sim::NodePtr stuck = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("x")).unreadable().frame({0, 0, 100, 100}));
+    stuck->onScreen = false;
     sim::NodePtr hidden = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QString()).frame({0, 0, 400, 240}));
     hidden->onScreen = false;
     hidden->layer = 3;
-    sim::NodePtr stuck = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("x")).unreadable().frame({0, 0, 100, 100}));
-    stuck->onScreen = false;
-    desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 300, 200})); // no title at all
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("Kontakt 8")).frame({0, 0, 1200.7, 800.2}));
     EXPECT_EQ(BatchResaver::etatFenetres(app.pid, 30),
               QStringLiteral("après 30 s : Kontakt ouvert, 4 fenêtre(s) [1200×800 couche 0 à l’écran « Kontakt 8 » ; 400×240 couche 3 hors écran ; "
                              "100×100 couche 0 hors écran « x » ; 300×200 couche 0 à l’écran], AX oui : 4 fenêtre(s) [\"Kontakt 8\", \"\", \"?\", \"?\"], écran oui"));

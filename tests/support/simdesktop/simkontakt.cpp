@@ -243,8 +243,7 @@ void SimKontakt::showMain()
                                    place();
                                });
                                return AxStatus::Success;
-                           }),
-                       false);
+                           }));
     switch (m_options.start) {
     case Start::OnScreen:
         break;
@@ -285,13 +284,17 @@ void SimKontakt::showWhatsNew()
 
 // ---------------------------------------------------------------- windows
 
-NodePtr SimKontakt::addWindow(NodePtr window, bool front)
+NodePtr SimKontakt::modalWindow(const QRectF& frame)
+{
+    std::weak_ptr<int> alive = m_alive;
+    return addWindow(El(kWindow).subrole(QStringLiteral("AXDialog")).frame(frame).modal().onKey([this, alive](Node&, const InputEvent& e) {
+        return !alive.expired() && onKey(e);
+    }));
+}
+
+NodePtr SimKontakt::addWindow(NodePtr window)
 {
     m_desktop.addWindow(*m_app, window);
-    if (front) {
-        m_app->element->children.removeAll(window);
-        m_app->element->children.prepend(window);
-    }
     std::weak_ptr<int> alive = m_alive;
     std::weak_ptr<Node> weak = window;
     window->onClick = [this, alive, weak](Node&, const InputEvent& e) {
@@ -584,7 +587,7 @@ void SimKontakt::startBatch()
 
 void SimKontakt::showConfirmation()
 {
-    m_confirm = addWindow(El(kWindow).subrole(QStringLiteral("AXDialog")).frame(centred(m_options.mainFrame, 480, 200)));
+    m_confirm = modalWindow(centred(m_options.mainFrame, 480, 200));
 }
 
 void SimKontakt::showChooser()
@@ -616,6 +619,7 @@ void SimKontakt::showChooser()
     NodePtr window = El(kWindow)
                          .subrole(QStringLiteral("AXDialog"))
                          .frame(w)
+                         .modal()
                          .add(El(kText).value(QStringLiteral("Choose a folder")).frame(at(w, 20, 20, 200, 22)))
                          .add(m_location)
                          .add(m_listing)
@@ -795,7 +799,7 @@ void SimKontakt::nextFile()
     if (!m_batch || m_alert)
         return;
     if (m_options.contentMissingBefore.contains(m_nextFile) && !m_missingAnswered.contains(m_nextFile)) {
-        m_alert = addWindow(El(kWindow).subrole(QStringLiteral("AXDialog")).frame(centred(m_options.mainFrame, 520, 240)));
+        m_alert = modalWindow(centred(m_options.mainFrame, 520, 240));
         return;
     }
     if (m_nextFile >= m_queue.size()) {
@@ -832,7 +836,7 @@ void SimKontakt::finishBatch(bool aborted)
     removeWindow(m_progress);
     removeWindow(m_alert);
     if (!aborted && m_options.doneDialog)
-        m_done = addWindow(El(kWindow).subrole(QStringLiteral("AXDialog")).frame(centred(m_options.mainFrame, 180, 100)));
+        m_done = modalWindow(centred(m_options.mainFrame, 180, 100));
 }
 
 // ---------------------------------------------------------------- quitting
@@ -851,7 +855,7 @@ void SimKontakt::quitRequested()
     case OnQuit::AsksToSave:
         later(m_options.delays.dialogMs, [this] {
             if (!m_save)
-                m_save = addWindow(El(kWindow).subrole(QStringLiteral("AXDialog")).frame(centred(m_options.mainFrame, 480, 180)));
+                m_save = modalWindow(centred(m_options.mainFrame, 480, 180));
         });
         break;
     case OnQuit::Ignores:

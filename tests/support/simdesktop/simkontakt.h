@@ -23,8 +23,8 @@
 // - asked to quit, it quits, asks whether to save, or ignores the request; while a
 //   dialog or the chooser is up, it ignores it.
 //
-// Clicks on the main window do nothing while a dialog, the chooser or "What's new"
-// is up.
+// Its dialogs and the chooser are modal; clicks on the main window also do nothing
+// while "What's new" or the progress of the batch is up.
 
 #include "simdesktop/simdesktop.h"
 
@@ -143,7 +143,9 @@ private:
     void clickIn(const NodePtr& window, QPointF point);
     bool onKey(const InputEvent& e);
     bool modalUp() const;
-    NodePtr addWindow(NodePtr window, bool front = true);
+    NodePtr addWindow(NodePtr window);
+    // A window that holds Kontakt until it goes (its keys reach onKey).
+    NodePtr modalWindow(const QRectF& frame);
     void removeWindow(NodePtr& window);
     void later(int ms, std::function<void()> action);
 
