@@ -223,7 +223,8 @@ TEST(Resave, AChooserOpeningWithoutConfirmationIsTakenAtOnce)
 
 TEST(Resave, ContentMissingIsIgnoredAndRestartsTheSettlingTime)
 {
-    // The alert comes 3 s after the last copy was re-saved.
+    // "Content Missing" stops the batch before the first file, and again 3 s after
+    // the last one, when every copy is already re-saved.
     KontaktScene s([](SimKontakt::Options& o) {
         o.perFileMs = 3000;
         o.contentMissingBefore = {0, 2};
@@ -231,28 +232,22 @@ TEST(Resave, ContentMissingIsIgnoredAndRestartsTheSettlingTime)
     });
     const ResaveJob job = s.prepareLibrary(2);
     s.launch();
-    qint64 ignoredAt = -1;
-    s.kontakt->options().contentMissingBefore = {0, 2};
-    s.bot.log = [&](const QString& line) {
-        s.logs << line;
-    };
-    const auto traceIgnore = [&] {
-        for (const sim::PostedEvent& e : s.desk.events())
-            if (e.event.kind == EventKind::MouseUp)
-                ignoredAt = e.atMs;
-    };
     s.bot.resave(job.workRoot, job.files);
-    traceIgnore();
+
     EXPECT_EQ(s.kontakt->clicks().count(QStringLiteral("Ignore this time")), 2);
     EXPECT_EQ(stepLog().count(QStringLiteral("alerte « Content Missing » : Ignore this time")), 2);
     for (const QString& copy : job.files)
         EXPECT_TRUE(resaved(copy));
-    // Done only once every copy has stayed re-saved more than 4 s after the last
-    // click on "Ignore this time".
-    ASSERT_GT(ignoredAt, 0);
-    EXPECT_GT(s.now() - ignoredAt, 4000);
     const QStringList log = stepLog();
     EXPECT_LT(log.indexOf(QStringLiteral("ré-enregistrés : 2 / 2")), log.lastIndexOf(QStringLiteral("alerte « Content Missing » : Ignore this time")));
+    // Done only once every copy has stayed re-saved more than 4 s after the last
+    // click on "Ignore this time" (its button-up is the last click of the run).
+    qint64 ignoredAt = -1;
+    for (const sim::PostedEvent& e : s.desk.events())
+        if (e.event.kind == EventKind::MouseUp)
+            ignoredAt = e.atMs;
+    ASSERT_GT(ignoredAt, 0);
+    EXPECT_GT(s.now() - ignoredAt, 4000);
 }
 
 TEST(Resave, OkIsNeverClickedWhileProgressShows)

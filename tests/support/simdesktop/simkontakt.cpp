@@ -493,8 +493,8 @@ void SimKontakt::redraw()
         const QRectF w = *m_progress->frame;
         const double width = w.width();
         publish(m_progress, {Item{QStringLiteral("Progress"), at(w, 16, 12, width - 32, 20), {}},
-                             Item{QStringLiteral("Resaving patches..."), at(w, 16, 44, width - 32, 20), {}},
-                             Item{m_options.progressButton, at(w, width / 2 - 35, 96, 70, 26), [self] {
+                             Item{QStringLiteral("Resaving patches..."), at(w, 16, 104, width - 32, 20), {}},
+                             Item{m_options.progressButton, at(w, width / 2 - 35, 57, 70, 26), [self] {
                                       self->m_clicks << self->m_options.progressButton;
                                       self->finishBatch(true);
                                   }}});
