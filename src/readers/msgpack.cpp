@@ -1,18 +1,66 @@
 #include "readers/msgpack.h"
 
-#include <QtEndian>
+#include <QHash>
 
+#include <algorithm>
 #include <cstring>
 
 namespace MsgPack {
 
+namespace {
+
+bool avant(const Dico::Paire& a, const QString& cle)
+{
+    return a.first < cle;
+}
+
+} // namespace
+
+Dico::Dico(std::initializer_list<Paire> paires)
+    : Dico(depuis(std::vector<Paire>(paires)))
+{
+}
+
+Dico Dico::depuis(std::vector<Paire> paires)
+{
+    // Sorted by key, equal keys in their order; then the last of each run stays.
+    const auto ordre = [](const Paire& a, const Paire& b) { return a.first < b.first; };
+    if (!std::is_sorted(paires.begin(), paires.end(), ordre))
+        std::stable_sort(paires.begin(), paires.end(), ordre);
+    auto fin = paires.begin();
+    for (auto it = paires.begin(); it != paires.end(); ++it) {
+        if (fin != paires.begin() && (fin - 1)->first == it->first)
+            (fin - 1)->second = std::move(it->second);
+        else if (fin != it)
+            *fin++ = std::move(*it);
+        else
+            ++fin;
+    }
+    paires.erase(fin, paires.end());
+    Dico d;
+    d.m_paires = std::move(paires);
+    return d;
+}
+
+const Valeur* Dico::valeur(const QString& cle) const
+{
+    const auto it = std::lower_bound(m_paires.begin(), m_paires.end(), cle, avant);
+    return it != m_paires.end() && it->first == cle ? &it->second : nullptr;
+}
+
+void Dico::inserer(QString cle, Valeur valeur)
+{
+    const auto it = std::lower_bound(m_paires.begin(), m_paires.end(), cle, avant);
+    if (it != m_paires.end() && it->first == cle)
+        it->second = std::move(valeur);
+    else
+        m_paires.insert(it, {std::move(cle), std::move(valeur)});
+}
+
 const Valeur* Valeur::valeur(const QString& cle) const
 {
     const Dico* d = dico();
-    if (!d)
-        return nullptr;
-    const auto it = d->find(cle);
-    return it == d->end() ? nullptr : &it->second;
+    return d ? d->valeur(cle) : nullptr;
 }
 
 namespace {
@@ -90,8 +138,13 @@ QString decoderUtf8(const uchar* p, qsizetype n)
     return sortie;
 }
 
+} // namespace
+
+namespace detail {
+
 // One pass over the bytes. The position may pass the end (a skipped fixext does
-// not check its bytes): every read checks what remains first.
+// not check its bytes): every read checks what remains first. Values are built
+// in place; on any failure the caller throws the partial value away.
 class Lecteur {
 public:
     explicit Lecteur(QByteArrayView octets)
@@ -99,64 +152,61 @@ public:
     {
     }
 
-    std::optional<Valeur> valeur(int profondeur)
+    bool valeur(Valeur& sortie, int profondeur)
     {
         if (m_p >= m_n)
-            return std::nullopt;
+            return false;
         const uchar t = m_d[m_p++];
         if (t <= 0x7F)
-            return Valeur(qint64(t));
+            return poser(sortie, qint64(t));
         if (t >= 0xE0)
-            return Valeur(qint64(static_cast<qint8>(t)));
+            return poser(sortie, qint64(static_cast<qint8>(t)));
         if (t <= 0x8F)
-            return dico(t & 0x0F, profondeur);
+            return dico(sortie, t & 0x0F, profondeur);
         if (t <= 0x9F)
-            return tableau(t & 0x0F, profondeur);
+            return tableau(sortie, t & 0x0F, profondeur);
         if (t <= 0xBF)
-            return texte(t & 0x1F);
+            return texte(sortie, t & 0x1F);
         switch (t) {
         case 0xC0:
-            return Valeur(Nul{});
+            return poser(sortie, Nul{});
         case 0xC2:
-            return Valeur(false);
+            return poser(sortie, false);
         case 0xC3:
-            return Valeur(true);
+            return poser(sortie, true);
         case 0xC4:
         case 0xC5:
         case 0xC6: {
             const auto n = uint(t == 0xC4 ? 1 : t == 0xC5 ? 2 : 4);
             if (!n || !reste(*n))
-                return std::nullopt;
+                return false;
             QByteArray d(reinterpret_cast<const char*>(m_d + m_p), qsizetype(*n));
             m_p += qsizetype(*n);
-            return Valeur(std::move(d));
+            return poser(sortie, std::move(d));
         }
         case 0xCA: {
             const auto bits = uint(4);
             if (!bits)
-                return std::nullopt;
+                return false;
             const quint32 b32 = quint32(*bits);
             float f;
             std::memcpy(&f, &b32, sizeof f);
-            return Valeur(double(f));
+            return poser(sortie, double(f));
         }
         case 0xCB: {
             const auto bits = uint(8);
             if (!bits)
-                return std::nullopt;
+                return false;
             double d;
             std::memcpy(&d, &*bits, sizeof d);
-            return Valeur(d);
+            return poser(sortie, d);
         }
         case 0xCC:
         case 0xCD:
         case 0xCE:
         case 0xCF: {
-            const int largeur = 1 << (t - 0xCC);
-            const auto v = uint(largeur);
-            if (!v)
-                return std::nullopt;
-            return Valeur(qint64(*v));
+            const auto v = uint(1 << (t - 0xCC));
+            return v && poser(sortie, qint64(*v));
         }
         case 0xD0:
         case 0xD1:
@@ -165,10 +215,10 @@ public:
             const int largeur = 1 << (t - 0xD0);
             const auto v = uint(largeur);
             if (!v)
-                return std::nullopt;
+                return false;
             // Sign extension from the width: shift the sign bit to the top and back.
             const int decalage = 64 - 8 * largeur;
-            return Valeur(qint64(*v << decalage) >> decalage);
+            return poser(sortie, qint64(*v << decalage) >> decalage);
         }
         case 0xD4:
         case 0xD5:
@@ -177,35 +227,36 @@ public:
         case 0xD8:
             // Extension type byte and 1, 2, 4, 8 or 16 data bytes, skipped unchecked.
             m_p += 1 + (qsizetype(1) << (t - 0xD4));
-            return Valeur(Nul{});
+            return poser(sortie, Nul{});
         case 0xD9:
         case 0xDA:
         case 0xDB: {
             const auto n = uint(t == 0xD9 ? 1 : t == 0xDA ? 2 : 4);
-            if (!n)
-                return std::nullopt;
-            return texte(*n);
+            return n && texte(sortie, *n);
         }
         case 0xDC:
         case 0xDD: {
             const auto n = uint(t == 0xDC ? 2 : 4);
-            if (!n)
-                return std::nullopt;
-            return tableau(*n, profondeur);
+            return n && tableau(sortie, *n, profondeur);
         }
         case 0xDE:
         case 0xDF: {
             const auto n = uint(t == 0xDE ? 2 : 4);
-            if (!n)
-                return std::nullopt;
-            return dico(*n, profondeur);
+            return n && dico(sortie, *n, profondeur);
         }
         default: // C1 and ext 8, 16, 32
-            return std::nullopt;
+            return false;
         }
     }
 
 private:
+    template <typename T>
+    static bool poser(Valeur& sortie, T&& v)
+    {
+        sortie.m_contenu.emplace<std::decay_t<T>>(std::forward<T>(v));
+        return true;
+    }
+
     // Whether n more bytes are there (false when the position already passed the end).
     bool reste(quint64 n) const { return m_p <= m_n && n <= quint64(m_n - m_p); }
 
@@ -222,64 +273,77 @@ private:
         return v;
     }
 
-    std::optional<Valeur> texte(quint64 n)
+    bool texte(Valeur& sortie, quint64 n)
     {
         if (!reste(n))
-            return std::nullopt;
-        QString s = decoderUtf8(m_d + m_p, qsizetype(n));
+            return false;
+        const QByteArrayView octets(m_d + m_p, qsizetype(n));
         m_p += qsizetype(n);
-        return Valeur(std::move(s));
+        // Short texts repeat (map keys above all): the same bytes share one string.
+        if (n <= kCourt) {
+            auto it = m_courts.constFind(octets);
+            if (it == m_courts.cend()) {
+                if (m_courts.size() >= kCourtsMax)
+                    m_courts.clear();
+                it = m_courts.insert(octets, decoderUtf8(m_d + m_p - n, qsizetype(n)));
+            }
+            return poser(sortie, *it);
+        }
+        return poser(sortie, decoderUtf8(m_d + m_p - n, qsizetype(n)));
     }
 
-    std::optional<Valeur> tableau(quint64 n, int profondeur)
+    bool tableau(Valeur& sortie, quint64 n, int profondeur)
     {
         if (profondeur >= kProfondeurMax)
-            return std::nullopt;
+            return false;
         // Filled one element at a time: the count alone reserves nothing.
         Tableau t;
         for (quint64 i = 0; i < n; ++i) {
-            auto v = valeur(profondeur + 1);
-            if (!v)
-                return std::nullopt;
-            t.append(std::move(*v));
+            if (!valeur(t.emplaceBack(), profondeur + 1))
+                return false;
         }
-        return Valeur(std::move(t));
+        return poser(sortie, std::move(t));
     }
 
-    std::optional<Valeur> dico(quint64 n, int profondeur)
+    bool dico(Valeur& sortie, quint64 n, int profondeur)
     {
         if (profondeur >= kProfondeurMax)
-            return std::nullopt;
-        Dico d;
+            return false;
+        std::vector<Dico::Paire> paires;
+        Valeur cle;
         for (quint64 i = 0; i < n; ++i) {
-            auto cle = valeur(profondeur + 1);
-            if (!cle)
-                return std::nullopt;
-            auto v = valeur(profondeur + 1);
-            if (!v)
-                return std::nullopt;
-            QString texteCle;
-            if (const QString* s = cle->texte())
-                texteCle = *s;
-            else if (const qint64* e = cle->entier())
-                texteCle = QString::number(*e);
+            if (!valeur(cle, profondeur + 1))
+                return false;
+            Dico::Paire& p = paires.emplace_back();
+            if (!valeur(p.second, profondeur + 1))
+                return false;
+            if (const QString* s = cle.texte())
+                p.first = *s;
+            else if (const qint64* e = cle.entier())
+                p.first = QString::number(*e);
             else
-                return std::nullopt;
-            d.insert_or_assign(std::move(texteCle), std::move(*v));
+                return false;
         }
-        return Valeur(std::move(d));
+        return poser(sortie, Dico::depuis(std::move(paires)));
     }
+
+    static constexpr quint64 kCourt = 24;
+    static constexpr qsizetype kCourtsMax = 4096;
 
     const uchar* m_d;
     qsizetype m_n;
     qsizetype m_p = 0;
+    QHash<QByteArrayView, QString> m_courts;
 };
 
-} // namespace
+} // namespace detail
 
 std::optional<Valeur> lire(QByteArrayView octets)
 {
-    return Lecteur(octets).valeur(0);
+    Valeur v;
+    if (!detail::Lecteur(octets).valeur(v, 0))
+        return std::nullopt;
+    return v;
 }
 
 } // namespace MsgPack

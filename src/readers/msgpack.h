@@ -28,18 +28,48 @@
 #include <QList>
 #include <QString>
 
-#include <map>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace MsgPack {
 
 class Valeur;
+namespace detail {
+class Lecteur;
+}
 
 // An array, in order.
 using Tableau = QList<Valeur>;
-// A map from text to value (keys unique).
-using Dico = std::map<QString, Valeur>;
+
+// A map from text to value: keys unique, kept sorted by code unit so that a
+// lookup is a binary search and equal maps compare equal.
+class Dico {
+public:
+    using Paire = std::pair<QString, Valeur>;
+
+    Dico() = default;
+    // The pairs in any order; of two equal keys the later wins.
+    Dico(std::initializer_list<Paire> paires);
+    static Dico depuis(std::vector<Paire> paires);
+
+    // The value under a key, or nullptr.
+    const Valeur* valeur(const QString& cle) const;
+    // Sets a key's value, replacing any earlier one.
+    void inserer(QString cle, Valeur valeur);
+
+    inline qsizetype size() const;
+    inline bool isEmpty() const;
+    inline std::vector<Paire>::const_iterator begin() const;
+    inline std::vector<Paire>::const_iterator end() const;
+
+    friend inline bool operator==(const Dico& a, const Dico& b);
+
+private:
+    std::vector<Paire> m_paires; // sorted by key, keys unique
+};
 
 // MessagePack's nil, and what a skipped extension reads as.
 struct Nul {
@@ -81,8 +111,15 @@ public:
     friend bool operator==(const Valeur& a, const Valeur& b) { return a.m_contenu == b.m_contenu; }
 
 private:
+    friend class detail::Lecteur; // builds values in place
     Contenu m_contenu;
 };
+
+qsizetype Dico::size() const { return qsizetype(m_paires.size()); }
+bool Dico::isEmpty() const { return m_paires.empty(); }
+std::vector<Dico::Paire>::const_iterator Dico::begin() const { return m_paires.begin(); }
+std::vector<Dico::Paire>::const_iterator Dico::end() const { return m_paires.end(); }
+bool operator==(const Dico& a, const Dico& b) { return a.m_paires == b.m_paires; }
 
 // How deep arrays and maps may nest: a document whose nesting goes deeper fails.
 inline constexpr int kProfondeurMax = 256;

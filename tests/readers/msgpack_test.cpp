@@ -315,7 +315,7 @@ TEST(MsgPack, StandardVectors)
         Dico d;
         const QJsonObject o = j.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            d.insert_or_assign(it.key(), depuisJson(it.value()));
+            d.inserer(it.key(), depuisJson(it.value()));
         return M(d);
     };
 

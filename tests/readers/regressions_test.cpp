@@ -57,7 +57,20 @@ TEST(Regressions, EveryKeptInputGetsItsAnswer)
         const char* attendu;
     };
     const Cas cas[] = {
-        {"msgpack-placeholder.bin", "none"},
+        {"msgpack-array32-count-over-data.bin", "none"},
+        {"msgpack-map32-count-over-data.bin", "none"},
+        {"msgpack-str32-length-over-data.bin", "none"},
+        {"msgpack-nesting-1000.bin", "none"},
+        {"msgpack-fixext-skip-past-end-in-map.bin", "value"},
+        {"nks-chunk-size-4g.nksf", "none"},
+        {"nks-nisi-nesting-1000.nksf", "none"},
+        {"fastlz-length-of-255s.lz", "ok"},
+        {"fastlz-far-distance-before-start.lz", "FastLZ invalide"},
+        {"nki-child-count-9999-cut-short.nki", "hors limites"},
+        {"nki-child-count-10000.nki", "structure inattendue"},
+        {"nki-size-high-word.nki", "taille invraisemblable"},
+        {"nki-frame-stack-100-deep.nki", "instrument sans données"},
+        {"nki-compressed-length-4g.nki", "hors limites"},
     };
     QStringList connus;
     for (const Cas& c : cas) {
