@@ -41,21 +41,15 @@ QString texteDe(Erreur::Motif motif, bool traduire)
 
 } // namespace
 
+Erreur::Erreur(Motif motif)
+    : Patches::ErreurTexte(texteDe(motif, true))
+    , m_motif(motif)
+{
+}
+
 QString Erreur::texte() const
 {
     return texteDe(m_motif, false);
-}
-
-QString Erreur::description() const
-{
-    return texteDe(m_motif, true);
-}
-
-const char* Erreur::what() const noexcept
-{
-    if (m_what.isEmpty())
-        m_what = texte().toUtf8();
-    return m_what.constData();
 }
 
 } // namespace KontaktRapide

@@ -1,18 +1,18 @@
 #pragma once
 
 // The one error of the Kontakt instrument readers. Each reason has a fixed French
-// text; the description shown to the user is that text in the interface language.
-// Callers that treat a reason apart (an old container format goes to the resave
-// route) test motif(), never the text.
+// text; like every patch writer's error, it carries that text translated into the
+// interface language when the error is made (description(), what()). Callers that
+// treat a reason apart (an old container format goes to the resave route) test
+// motif(), never the text.
 
-#include <QByteArray>
+#include "patches/erreur.h"
+
 #include <QString>
-
-#include <exception>
 
 namespace KontaktRapide {
 
-class Erreur : public std::exception {
+class Erreur : public Patches::ErreurTexte {
 public:
     enum class Motif {
         illisible,             // "illisible": the file cannot be read
@@ -29,20 +29,16 @@ public:
         fastlzInvalide,        // "FastLZ invalide": a match before the start of the output
     };
 
-    explicit Erreur(Motif motif) : m_motif(motif) {}
+    explicit Erreur(Motif motif);
 
     Motif motif() const { return m_motif; }
-    // The French text of the reason, as it stands.
+    // The French text of the reason, as it stands, whatever the language.
     QString texte() const;
-    // The text in the interface language.
-    QString description() const;
-    const char* what() const noexcept override;
 
     friend bool operator==(const Erreur& a, const Erreur& b) { return a.m_motif == b.m_motif; }
 
 private:
     Motif m_motif;
-    mutable QByteArray m_what;
 };
 
 } // namespace KontaktRapide

@@ -1,5 +1,6 @@
 #include "readers/kontaktoctets.h"
 
+#include "patches/octets.h"
 #include "readers/kontakterreur.h"
 
 #include <QtEndian>
@@ -38,9 +39,7 @@ quint64 u64(QByteArrayView octets, qint64 i)
 
 QByteArray le32(quint32 n)
 {
-    QByteArray out(4, Qt::Uninitialized);
-    qToLittleEndian<quint32>(n, out.data());
-    return out;
+    return Octets::le32(n);
 }
 
 void ecrire(QByteArray& octets, qint64 i, quint64 valeur, int largeur)

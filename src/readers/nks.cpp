@@ -82,11 +82,6 @@ size_t qHash(const Preset& p, size_t seed)
                       p.format ? int(*p.format) + 1 : 0);
 }
 
-size_t qHash(const Plugin& p, size_t seed)
-{
-    return qHashMulti(seed, p.fabricant, p.nom);
-}
-
 QString Banque::id() const
 {
     return QString::number(magic) + QLatin1Char('\t') + banque;

@@ -7,6 +7,8 @@
 //
 // Readers never fail loudly: a file they cannot use gives nothing.
 
+#include "patches/identite.h" // NKS::Plugin
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -24,13 +26,6 @@ enum class Format {
     juceVST3, // a VST 3 preset file of a JUCE plug-in
 };
 
-// An installed plug-in that can play a preset.
-struct Plugin {
-    quint32 fabricant = 0; // Audio Unit manufacturer code
-    QString nom = {};      // the Audio Unit's name as listed
-    friend bool operator==(const Plugin&, const Plugin&) = default;
-};
-
 // One instrument preset.
 struct Preset {
     QString fichier = {};   // the preset file, as given to the reader
@@ -46,7 +41,6 @@ struct Preset {
 };
 
 size_t qHash(const Preset& p, size_t seed = 0);
-size_t qHash(const Plugin& p, size_t seed = 0);
 
 // The presets of one plug-in and bank. The detection fills plugin, deja and
 // nouveaux; callers update them after writing patches.

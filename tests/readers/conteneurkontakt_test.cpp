@@ -295,12 +295,18 @@ TEST(ConteneurKontakt, ErrorTexts)
             const Erreur e(c.motif);
             const char* attendu = langue[0] == 'f' ? c.fr : langue[1] == 'n' ? c.en : c.es;
             EXPECT_EQ(e.description(), QString::fromUtf8(attendu)) << langue;
+            EXPECT_STREQ(e.what(), attendu);
             // The French text stays the same whatever the language.
             EXPECT_EQ(e.texte(), QString::fromUtf8(c.fr));
-            EXPECT_STREQ(e.what(), c.fr);
         }
     }
     tt::installTranslations(QStringLiteral("fr"));
+    // One catch for the patch writers' errors takes these too.
+    try {
+        throw Erreur(Motif::horsLimites);
+    } catch (const Patches::ErreurTexte& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("hors limites"));
+    }
     EXPECT_EQ(Erreur(Motif::vide), Erreur(Motif::vide));
     EXPECT_FALSE(Erreur(Motif::vide) == Erreur(Motif::illisible));
 }
