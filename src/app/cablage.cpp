@@ -2,7 +2,10 @@
 
 #include "app/dialogs.h"
 #include "automation/logicactif.h"
+#include "automation/steplog.h"
 #include "library/services.h"
+#include "patches/empreinte.h"
+#include "patches/modeleskontakt.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -10,6 +13,15 @@
 #include <memory>
 
 namespace App {
+
+namespace {
+// The fingerprint keys come from the fingerprint files; the disk index is not read yet.
+class EmpreintesSeules final : public tt::IIndexDisques {
+public:
+    QList<InstrumentDisque> charger() const override { return {}; }
+    Disques::ClesEmpreintes clesEmpreintes() const override { return Empreinte::cles(); }
+};
+} // namespace
 
 Cablage::Cablage()
 {
@@ -28,8 +40,14 @@ Cablage::Cablage()
     m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::AbsentDistributedNotifications>());
     // The library's neighbours: the Logic lookup reads Logic's windows.
     m_services.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
+    m_services.install<tt::IIndexDisques>(std::make_shared<EmpreintesSeules>());
+    // The patch writer logs its failures into the step log.
+    ModelesKontakt::setJournal(&trace);
 }
 
-Cablage::~Cablage() = default;
+Cablage::~Cablage()
+{
+    ModelesKontakt::setJournal(nullptr);
+}
 
 } // namespace App
