@@ -11,6 +11,7 @@ packages=(
   libplist-dev libplist-utils
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libmsgpack-dev
   fonts-inter fonts-sora
 )
 

@@ -3,7 +3,10 @@
 #include "app/dialogs.h"
 #include "app/view/panneauhud.h"
 #include "automation/logicactif.h"
+#include "automation/steplog.h"
 #include "library/services.h"
+#include "patches/empreinte.h"
+#include "patches/modeleskontakt.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -11,6 +14,15 @@
 #include <memory>
 
 namespace App {
+
+namespace {
+// The fingerprint keys come from the fingerprint files; the disk index is not read yet.
+class EmpreintesSeules final : public tt::IIndexDisques {
+public:
+    QList<InstrumentDisque> charger() const override { return {}; }
+    Disques::ClesEmpreintes clesEmpreintes() const override { return Empreinte::cles(); }
+};
+} // namespace
 
 Cablage::Cablage()
 {
@@ -31,8 +43,14 @@ Cablage::Cablage()
     m_services.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
     // The overlay's panels.
     m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
+    m_services.install<tt::IIndexDisques>(std::make_shared<EmpreintesSeules>());
+    // The patch writer logs its failures into the step log.
+    ModelesKontakt::setJournal(&trace);
 }
 
-Cablage::~Cablage() = default;
+Cablage::~Cablage()
+{
+    ModelesKontakt::setJournal(nullptr);
+}
 
 } // namespace App

@@ -1,12 +1,16 @@
+#include "app/cablage.h"
+#include "app/dialogs.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 
+#include "library/services.h"
 #include "platform/defaults.h"
+#include "platform/dialogs.h"
 #include "platform/localisation.h"
+#include "platform/registry.h"
 
 #include "support/guards.h"
 #include "support/temphome.h"
-#include "support/guards.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,4 +58,28 @@ TEST(App, FirstStartIsInEnglish)
     App::demarrer();
     EXPECT_EQ(tt::installedLanguage(), QStringLiteral("en"));
     EXPECT_EQ(VKApp::langue(), 0);
+}
+
+TEST(App, StartWiresThePatchWriters)
+{
+    tt::test::TempHome home;
+    const tt::test::Language langueGardee;
+    home.write(home.home(QStringLiteral("Library/Application Support/TesmoraTemplate/empreintes.json")),
+               R"({"instruments": {"sine:ABC": {}, "Bank/CSS Violins": {}}})");
+    {
+        const App::Cablage cablage;
+        App::demarrer();
+        const Disques::ClesEmpreintes cles = tt::indexDisques().clesEmpreintes();
+        EXPECT_EQ(cles.sine, QSet<QString>({QStringLiteral("ABC")}));
+        EXPECT_EQ(cles.noms, QSet<QString>({QStringLiteral("cssviolins"), QStringLiteral("violins")}));
+        EXPECT_EQ(&tt::dialogs(), tt::registry().peek<tt::IDialogs>());
+        EXPECT_NE(dynamic_cast<QtDialogs*>(&tt::dialogs()), nullptr);
+    }
+    // The wiring ends with the application: nothing of it is left.
+    EXPECT_TRUE(tt::indexDisques().clesEmpreintes().noms.isEmpty());
+    EXPECT_EQ(tt::registry().peek<tt::IDialogs>(), nullptr);
+
+    // The patch writers' texts are translated.
+    const tt::test::Language espagnol("es");
+    EXPECT_EQ(tr("format inattendu"), QStringLiteral("formato inesperado"));
 }
