@@ -12,12 +12,16 @@
 // own items (addMenuItem) and handlers.
 
 #include "simdesktop/simdesktop.h"
+#include "simdesktop/simkontakt.h"
 
 namespace tt::sim {
 
 class SimLogic {
 public:
     enum class Language { French, English, Spanish };
+    // The View menu's item that shows the Library: "Show Library" (with its check
+    // mark) or "Library" ("Bibliothèque", "Biblioteca").
+    enum class LibraryItem { ShowLibrary, Library };
 
     struct Options {
         Language language = Language::English;
@@ -27,6 +31,11 @@ public:
         bool chooserAtLaunch = false;   // with no project open: the project chooser shows
         QString bundlePath = QStringLiteral("/Applications/Logic Pro.app");
         QString version = QStringLiteral("11.1");
+        LibraryItem libraryItem = LibraryItem::ShowLibrary;
+        // The Library's save sheet shows after its "Save…" button was pressed; a
+        // confirmed save is written a little later.
+        std::chrono::milliseconds sheetDelay{400};
+        std::chrono::milliseconds saveDelay{300};
     };
 
     static inline const QString BundleId = QStringLiteral("com.apple.logic10");
@@ -89,8 +98,26 @@ public:
     NodePtr openOutputMenu(int busCount = 128, QChar dash = QChar(0x2013));
     QStringList chosen() const { return m_chosen; }
 
-    // Library toggle (View menu), checked while shown.
+    // Library toggle (View menu), checked while shown. While shown, the tracks
+    // window holds the Library pane with its "Save…" button ("Enregistrer…",
+    // "Guardar…"), which saves the selected track's channel strip as a patch: a
+    // sheet ("AXSheet") asks for the name in its focused field (the strip's name,
+    // selected: typing replaces it); Return or its save button writes
+    // "<name>.patch/#Root.cst" in Logic's patch folder, dated on the virtual clock;
+    // a name already there first raises a replace question (Return cancels it).
     bool libraryShown() const { return m_libraryShown; }
+    NodePtr libraryPane() const { return m_libraryPane; }
+    NodePtr saveSheet() const;
+    // Logic's user patch folder ("<home>/Music/Audio Music Apps/Patches/Instrument").
+    static QString patchFolder();
+    // The patch folders written, in order.
+    QStringList savedPatches() const;
+
+    // Kontakt 8 in a plug-in window of the selected track ("<project> - <track>"),
+    // its file dialog in Logic's language; replaces any earlier one. Escape in
+    // Logic closes Kontakt's open menu.
+    std::shared_ptr<SimKontaktView> showKontakt(KontaktViewOptions options = {}, const QString& track = QStringLiteral("Inst 1"));
+    std::shared_ptr<SimKontaktView> kontakt() const;
 
     // Every menu item pressed, as its path of titles joined with " > ".
     QStringList pressed() const { return m_pressed; }
@@ -100,6 +127,11 @@ private:
     NodePtr barItem(const QString& title);
     void rebuildWindowMenu();
     void setLibraryShown(bool shown);
+    void placeLibraryPane();
+    void showSaveSheet();
+    void confirmSave();
+    void writePatch(const QString& folder);
+    void closeSaveSheet();
 
     SimDesktop& m_desktop;
     Options m_options;
@@ -118,6 +150,12 @@ private:
     QStringList m_pressed;
     QStringList m_alertAnswers;
     QStringList m_chosen;
+    NodePtr m_libraryPane;
+    NodePtr m_saveSheet;
+    std::weak_ptr<Node> m_focusBeforeSheet;
+    bool m_nameSelected = false;
+    QStringList m_savedPatches;
+    std::shared_ptr<SimKontaktView> m_kontakt;
 };
 
 } // namespace tt::sim
