@@ -67,10 +67,12 @@ protected:
         capturer.prepare();
     }
 
-    sim::NodePtr sheetButton(const QString& title) const
+    // The Library's "Save…" pressed, and the sheet it shows a little later.
+    sim::NodePtr openSheet()
     {
-        sim::NodePtr sheet = logic->saveSheet();
-        return sheet ? sheet->find(QStringLiteral("AXButton"), title) : nullptr;
+        capturer.pressSaveInLibrary();
+        desk.clock().advance(500ms);
+        return logic->saveSheet();
     }
 };
 
@@ -123,9 +125,7 @@ TEST_F(Enregistrement, ReturnAloneSavesAndClosesTheSheet)
 {
     start(Language::French);
     const QDateTime since = desk.clock().now();
-    capturer.pressSaveInLibrary();
-    desk.clock().advance(500ms);
-    sim::NodePtr sheet = logic->saveSheet();
+    sim::NodePtr sheet = openSheet();
     ASSERT_TRUE(sheet);
     capturer.fillSaveSheet(QStringLiteral("Violin Ensemble"));
 
@@ -150,9 +150,7 @@ TEST_F(Enregistrement, AnExistingNameIsReplacedThroughLogicsQuestion)
     strip(folder, old);
     const QDateTime since = desk.clock().now();
 
-    capturer.pressSaveInLibrary();
-    desk.clock().advance(500ms);
-    sim::NodePtr sheet = logic->saveSheet();
+    sim::NodePtr sheet = openSheet();
     ASSERT_TRUE(sheet);
     capturer.fillSaveSheet(QStringLiteral("Violin Ensemble"));
 
@@ -185,9 +183,7 @@ TEST_F(Enregistrement, ASheetThatStaysOpenGetsItsSaveButtonPressed)
 {
     // A field that takes no key: Return does nothing and the sheet stays.
     start();
-    capturer.pressSaveInLibrary();
-    desk.clock().advance(500ms);
-    sim::NodePtr sheet = logic->saveSheet();
+    sim::NodePtr sheet = openSheet();
     ASSERT_TRUE(sheet);
     sheet->find(QStringLiteral("AXTextField"))->onKey = [](sim::Node&, const InputEvent&) { return true; };
     capturer.fillSaveSheet(QStringLiteral("Violin"));
@@ -199,9 +195,7 @@ TEST_F(Enregistrement, ASheetThatStaysOpenGetsItsSaveButtonPressed)
 TEST_F(Enregistrement, CancelPressesTheCancelButtonOfWhatLooksLikeASaveWindow)
 {
     start();
-    capturer.pressSaveInLibrary();
-    desk.clock().advance(500ms);
-    sim::NodePtr sheet = logic->saveSheet();
+    sim::NodePtr sheet = openSheet();
     capturer.cancelSaveDialog();
     EXPECT_EQ(sheet->find(QStringLiteral("AXButton"), QStringLiteral("Cancel"))->presses, 1);
     EXPECT_EQ(logic->saveSheet(), nullptr);

@@ -313,6 +313,30 @@ private:
     QList<sim::SimLine> m_lines;
 };
 
+// One scene per case: Logic, the scripted Kontakt window, a prepared capturer.
+struct RulesScene {
+    explicit RulesScene(bool fileButton) : k(desk, logic.app(), fileButton) {}
+
+    // Whether runScriptOnce ended without ResaveError.
+    bool run()
+    {
+        k.refresh();
+        LogicCapturer capturer;
+        capturer.prepare();
+        try {
+            capturer.runScriptOnce();
+            return true;
+        } catch (const ResaveError&) {
+            return false;
+        }
+    }
+
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic{desk, {}};
+    ScriptedKontakt k;
+};
+
 } // namespace
 
 TEST(LancementRules, MenuEntriesMatchByTheirFirstWords)
@@ -333,19 +357,10 @@ TEST(LancementRules, MenuEntriesMatchByTheirFirstWords)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
-        test::TempHome home;
-        sim::SimDesktop desk;
-        sim::SimLogic logic(desk, {});
-        ScriptedKontakt k(desk, logic.app(), true);
-        k.menu = {QStringLiteral("New Instrument"), c.line};
-        k.refresh();
-        LogicCapturer capturer;
-        capturer.prepare();
-        try {
-            capturer.runScriptOnce();
-        } catch (const std::exception&) {
-        }
-        EXPECT_EQ(k.clicked.contains(c.line), c.clicked);
+        RulesScene scene(true);
+        scene.k.menu = {QStringLiteral("New Instrument"), c.line};
+        scene.run();
+        EXPECT_EQ(scene.k.clicked.contains(c.line), c.clicked);
     }
 }
 
@@ -364,18 +379,12 @@ TEST(LancementRules, TheLogoAndTheFilesEntryAreReadAsTheyStand)
     };
     for (const auto& c : logos) {
         SCOPED_TRACE(c.logo.toStdString());
-        test::TempHome home;
-        sim::SimDesktop desk;
-        sim::SimLogic logic(desk, {});
-        ScriptedKontakt k(desk, logic.app(), false);
-        k.base = {QStringLiteral("CPU 2%"), c.logo};
-        k.opener = c.logo;
-        k.menu = {QStringLiteral("Library")};
-        k.refresh();
-        LogicCapturer capturer;
-        capturer.prepare();
-        EXPECT_THROW(capturer.runScriptOnce(), ResaveError);
-        EXPECT_EQ(k.clicked.contains(c.logo), c.logoClicked);
+        RulesScene scene(false);
+        scene.k.base = {QStringLiteral("CPU 2%"), c.logo};
+        scene.k.opener = c.logo;
+        scene.k.menu = {QStringLiteral("Library")};
+        EXPECT_FALSE(scene.run());
+        EXPECT_EQ(scene.k.clicked.contains(c.logo), c.logoClicked);
     }
 
     const struct {
@@ -391,40 +400,25 @@ TEST(LancementRules, TheLogoAndTheFilesEntryAreReadAsTheyStand)
     };
     for (const auto& c : files) {
         SCOPED_TRACE(c.entry.toStdString());
-        test::TempHome home;
-        sim::SimDesktop desk;
-        sim::SimLogic logic(desk, {});
-        ScriptedKontakt k(desk, logic.app(), false);
-        k.base = {QStringLiteral("KONTAKT")};
-        k.opener = QStringLiteral("KONTAKT");
-        k.menu = {c.entry, QStringLiteral("Library")};
-        k.subOpener = c.entry;
-        k.submenu = {QStringLiteral("Run Lua Script\u2026")};
-        k.refresh();
-        LogicCapturer capturer;
-        capturer.prepare();
-        if (c.opens)
-            EXPECT_NO_THROW(capturer.runScriptOnce());
-        else
-            EXPECT_THROW(capturer.runScriptOnce(), ResaveError);
-        EXPECT_EQ(k.clicked.contains(QStringLiteral("Run Lua Script\u2026")), c.opens);
+        RulesScene scene(false);
+        scene.k.base = {QStringLiteral("KONTAKT")};
+        scene.k.opener = QStringLiteral("KONTAKT");
+        scene.k.menu = {c.entry, QStringLiteral("Library")};
+        scene.k.subOpener = c.entry;
+        scene.k.submenu = {QStringLiteral("Run Lua Script\u2026")};
+        EXPECT_EQ(scene.run(), c.opens);
+        EXPECT_EQ(scene.k.clicked.contains(QStringLiteral("Run Lua Script\u2026")), c.opens);
     }
 }
 
 TEST(LancementRules, AFailedLogoTryQuotesAtMostFortyTexts)
 {
-    test::TempHome home;
-    sim::SimDesktop desk;
-    sim::SimLogic logic(desk, {});
-    ScriptedKontakt k(desk, logic.app(), false);
-    k.base = {QStringLiteral("KONTAKT")};
-    k.opener = QStringLiteral("KONTAKT");
+    RulesScene scene(false);
+    scene.k.base = {QStringLiteral("KONTAKT")};
+    scene.k.opener = QStringLiteral("KONTAKT");
     for (int i = 1; i <= 45; ++i)
-        k.menu << QStringLiteral("item %1").arg(i);
-    k.refresh();
-    LogicCapturer capturer;
-    capturer.prepare();
-    EXPECT_THROW(capturer.runScriptOnce(), ResaveError);
+        scene.k.menu << QStringLiteral("item %1").arg(i);
+    EXPECT_FALSE(scene.run());
     const QString log = stepLog();
     const qsizetype at = log.indexOf(QStringLiteral("« Run Lua Script… » introuvable (essai 1) \u2014 vu : KONTAKT | item 1 | "));
     ASSERT_GE(at, 0);

@@ -128,6 +128,13 @@ void SimKontaktView::build()
     m_view->add(m_decoys.at(0));
     m_window->add(m_decoys.at(1));
 
+    // Escape closes an open menu, whatever the host does with its other keys.
+    m_host.onKey = [weak, previous = m_host.onKey](Node& n, const InputEvent& e) {
+        if (auto v = weak.lock(); v && v->handleKey(e))
+            return true;
+        return previous ? previous(n, e) : false;
+    };
+
     if (m_options.closeBrowserButton)
         m_closeBrowser = El(kButton).title(QStringLiteral("Close Browser")).frame(rect(16, w.height() - m_options.headerHeight - 40, 120, 24)).onPress([weak](Node&) {
             if (auto v = weak.lock())

@@ -66,7 +66,8 @@ struct KontaktViewOptions {
 
 class SimKontaktView : public std::enable_shared_from_this<SimKontaktView> {
 public:
-    // Builds the view in window (a window of host on desk).
+    // Builds the view in window (a window of host on desk, whose frame it keeps,
+    // 1000 × 680 when it has none) below the host's own controls.
     static std::shared_ptr<SimKontaktView> attach(SimDesktop& desk, SimApp& host, const NodePtr& window, KontaktViewOptions options = {});
 
     // The access of a version: "FILE" before 8.10, "Kontakt File Menu" from 8.10,
@@ -105,8 +106,8 @@ public:
     void setRackReading(const QString& text);
     // Runs a script at once, as if chosen in Kontakt.
     void runScript(const QString& path);
-    // Keys while the host's focus is not in the file dialog: Escape closes a menu.
-    // True when consumed.
+    // Keys the host application receives outside the file dialog (attach() routes
+    // them here first): Escape closes an open menu. True when consumed.
     bool handleKey(const InputEvent& e);
 
 private:

@@ -57,8 +57,6 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     setLibraryShown(false);
 
     m_app->onKey = [this](Node&, const InputEvent& e) {
-        if (m_kontakt && m_kontakt->handleKey(e))
-            return true;
         if (e.kind == EventKind::KeyDown && e.keyCode == keys::S && e.flags == keys::CommandFlag)
             save();
         else if (e.kind == EventKind::KeyDown && e.keyCode == keys::Escape)
@@ -539,7 +537,8 @@ void SimLogic::confirmSave()
         return;
     const QString folder = joinPath(patchFolder(), name + QStringLiteral(".patch"));
     std::weak_ptr<Node> weakSheet = m_saveSheet;
-    if (!QFileInfo::exists(folder)) {
+    // Written a little later, unless the sheet went meanwhile.
+    const auto saveLater = [this, folder, weakSheet] {
         m_desktop.clock().schedule(m_options.saveDelay, [this, folder, weakSheet] {
             std::lock_guard lock(m_desktop.mutex());
             if (weakSheet.lock() != m_saveSheet)
@@ -547,10 +546,13 @@ void SimLogic::confirmSave()
             writePatch(folder);
             closeSaveSheet();
         });
+    };
+    if (!QFileInfo::exists(folder)) {
+        saveLater();
         return;
     }
     // The name is taken: Logic asks first (Return answers Cancel).
-    m_desktop.clock().schedule(150ms, [this, name, folder, weakSheet] {
+    m_desktop.clock().schedule(150ms, [this, name, weakSheet, saveLater] {
         std::lock_guard lock(m_desktop.mutex());
         NodePtr sheet = weakSheet.lock();
         if (!sheet || sheet != m_saveSheet)
@@ -568,14 +570,8 @@ void SimLogic::confirmSave()
                                     QStringLiteral("«%1» ya existe. ¿Quieres reemplazarlo?"))
                                      .arg(name)));
         question->add(El(kButton).title(L3(QStringLiteral("Annuler"), QStringLiteral("Cancel"), QStringLiteral("Cancelar"))).onPress([dismiss](Node&) { dismiss(); }));
-        question->add(El(kButton).title(L3(QStringLiteral("Remplacer"), QStringLiteral("Replace"), QStringLiteral("Reemplazar"))).onPress([this, folder, weakSheet](Node&) {
-            m_desktop.clock().schedule(m_options.saveDelay, [this, folder, weakSheet] {
-                std::lock_guard lock(m_desktop.mutex());
-                if (weakSheet.lock() != m_saveSheet)
-                    return;
-                writePatch(folder);
-                closeSaveSheet();
-            });
+        question->add(El(kButton).title(L3(QStringLiteral("Remplacer"), QStringLiteral("Replace"), QStringLiteral("Reemplazar"))).onPress([saveLater](Node&) {
+            saveLater();
         }));
         question->onKey = [dismiss](Node&, const InputEvent& e) {
             if (e.kind == EventKind::KeyDown && (e.keyCode == keys::Return || e.keyCode == keys::Escape))

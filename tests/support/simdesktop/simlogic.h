@@ -114,8 +114,7 @@ public:
     QStringList savedPatches() const;
 
     // Kontakt 8 in a plug-in window of the selected track ("<project> - <track>"),
-    // its file dialog in Logic's language; replaces any earlier one. Escape in
-    // Logic closes Kontakt's open menu.
+    // in front, its file dialog in Logic's language; replaces any earlier one.
     std::shared_ptr<SimKontaktView> showKontakt(KontaktViewOptions options = {}, const QString& track = QStringLiteral("Inst 1"));
     std::shared_ptr<SimKontaktView> kontakt() const;
 
