@@ -130,7 +130,8 @@ void LogicCapturer::kontaktMenu(const QString& title, const std::function<bool(c
         pause(0.4);
         bot.click(*c);
         pause(0.9);
-        if (const KontaktResaver::Seen* entry = firstPassing(bot.readScreen(false), test)) {
+        const QList<KontaktResaver::Seen> lines = bot.readScreen(false);
+        if (const KontaktResaver::Seen* entry = firstPassing(lines, test)) {
             bot.click(center(*entry));
             return;
         }
