@@ -61,8 +61,8 @@ protected:
         if (libraryShown) {
             // Shown beforehand through its View menu item.
             const QString view = logic->L3(QStringLiteral("Présentation"), QStringLiteral("View"), QStringLiteral("Visualización"));
-            const sim::NodePtr item = logic->menu(view)->children.value(0);
-            item->actions.value(ax::Press)(*item);
+            accessibility().performAction(sim::handle(logic->menu(view)->children.value(0)), ax::Press);
+            desk.clock().advance(500ms); // Logic carries out its menu commands a little later
         }
         capturer.prepare();
     }

@@ -82,6 +82,7 @@ TEST(SimKontakt, MenusOpenLaterCloseOnASecondClickOrEscapeAndHideWhatTheyCover)
     options.browserOpen = false;
     auto view = logic.showKontakt(options);
     workspace().activate(logic.pid());
+    desk.clock().advance(500ms); // activation takes effect a little later
     view->runScript(QStringLiteral("/nowhere.lua")); // nothing loads
     const QPointF button = view->fileButton()->frame->center();
 
@@ -125,6 +126,7 @@ TEST(SimKontakt, TheFileDialogTakesAPathOnlyAsTheSystemDialogDoes)
     sim::SimLogic logic(desk, {});
     auto view = logic.showKontakt();
     workspace().activate(logic.pid());
+    desk.clock().advance(500ms); // activation takes effect a little later
     const QString script = home.write(home.home(QStringLiteral("Scripts/a.lua")), "Kontakt.reset_multi()\n");
 
     click(view->fileButton()->frame->center());
