@@ -11,7 +11,10 @@
 #include "platform/services.h"
 #include "platform/text.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <functional>
 
 using namespace tt;
 
@@ -22,6 +25,35 @@ const QString kButton = QStringLiteral("AXButton");
 bool buttonTitledOneOf(const AxElement& e, const QStringList& titles)
 {
     return str(e, ax::Role) == kButton && titles.contains(str(e, ax::Title));
+}
+
+// Walks everything below a folder, depth first, each folder's entries in name
+// order: hidden entries skipped, packages visited but not entered, links to
+// folders not followed. visit answers false to stop. False when the folder cannot
+// be listed.
+bool walkVisible(const QString& folder, const std::function<bool(const QFileInfo&)>& visit, bool* stopped = nullptr)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable())
+        return false;
+    bool stop = false;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        if (!visit(entry)) {
+            stop = true;
+            break;
+        }
+        if (entry.isDir() && !entry.isSymLink() && !isPackageName(entry.fileName())) {
+            walkVisible(entry.filePath(), visit, &stop);
+            if (stop)
+                break;
+        }
+    }
+    if (stopped)
+        *stopped = stop;
+    return true;
 }
 
 const QStringList& saveTitles()

@@ -1,56 +1,39 @@
 #include "platform/packages.h"
 
-#include <QDir>
-
 namespace tt {
 
 const QStringList& packageExtensions()
 {
-    static const QStringList extensions{
-        QStringLiteral("app"),    QStringLiteral("bundle"),    QStringLiteral("component"),
-        QStringLiteral("vst"),    QStringLiteral("vst3"),      QStringLiteral("plugin"),
-        QStringLiteral("framework"), QStringLiteral("logicx"), QStringLiteral("patch"),
+    // Applications and their extensions, audio and other plug-ins, frameworks and
+    // loadable bundles, and the document packages of Logic, GarageBand and the
+    // system that can sit among a user's files.
+    static const QStringList list{
+        QStringLiteral("app"),       QStringLiteral("appex"),     QStringLiteral("bundle"),
+        QStringLiteral("component"), QStringLiteral("vst"),       QStringLiteral("vst3"),
+        QStringLiteral("aaxplugin"), QStringLiteral("plugin"),    QStringLiteral("framework"),
+        QStringLiteral("kext"),      QStringLiteral("xpc"),       QStringLiteral("prefpane"),
+        QStringLiteral("qlgenerator"), QStringLiteral("mdimporter"), QStringLiteral("saver"),
+        QStringLiteral("logicx"),    QStringLiteral("patch"),     QStringLiteral("band"),
+        QStringLiteral("rtfd"),      QStringLiteral("photoslibrary"),
     };
-    return extensions;
+    return list;
 }
 
-bool isPackage(const QFileInfo& entry)
+bool isPackageExtension(QStringView extension)
 {
-    return entry.isDir() && packageExtensions().contains(entry.suffix().toLower());
-}
-
-bool isHiddenEntry(const QFileInfo& entry)
-{
-    return entry.fileName().startsWith(QLatin1Char('.'));
-}
-
-namespace {
-
-// False once visit asked to stop.
-bool walkFolder(const QString& folder, const std::function<bool(const QFileInfo&)>& visit)
-{
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        if (isHiddenEntry(entry))
-            continue;
-        if (!visit(entry))
-            return false;
-        if (entry.isDir() && !entry.isSymLink() && !isPackage(entry) && !walkFolder(entry.filePath(), visit))
-            return false;
+    for (const QString& e : packageExtensions()) {
+        if (extension.compare(e, Qt::CaseInsensitive) == 0)
+            return true;
     }
-    return true;
+    return false;
 }
 
-} // namespace
-
-bool walkVisible(const QString& root, const std::function<bool(const QFileInfo&)>& visit)
+bool isPackageName(QStringView name)
 {
-    const QFileInfo info(root);
-    if (!info.isDir() || !info.isReadable())
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || dot == name.size() - 1)
         return false;
-    walkFolder(root, visit);
-    return true;
+    return isPackageExtension(name.mid(dot + 1));
 }
 
 } // namespace tt

@@ -1,30 +1,23 @@
 #pragma once
 
-// Folders that macOS shows and handles as single files (packages): applications,
-// plug-ins, Logic projects and patches. A walk of the user's folders lists such a
-// folder as one entry and never enters it.
+// Folders that macOS shows and treats as one file (applications, plug-ins,
+// frameworks, Logic projects and patches ...). Walks of the disks never enter
+// them: what they hold belongs to the package, not to the user's libraries.
 
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
+#include <QStringView>
 
 namespace tt {
 
-// The extensions of package folders, lower case.
+// The package extensions, in lower case and without the dot.
 const QStringList& packageExtensions();
 
-// Whether the entry is a folder whose extension (any case) names a package.
-bool isPackage(const QFileInfo& entry);
+// Whether a folder extension (without the dot, any letter case) names a package.
+bool isPackageExtension(QStringView extension);
 
-// Whether the entry is hidden (its name begins with a dot).
-bool isHiddenEntry(const QFileInfo& entry);
-
-// Walks everything below root, depth first, each folder's entries in name order:
-// hidden entries are skipped, packages are visited but not entered, and links to
-// folders are not followed. visit answers false to stop the walk. Answers false
-// when root cannot be listed.
-bool walkVisible(const QString& root, const std::function<bool(const QFileInfo&)>& visit);
+// Whether a folder name ends in a package extension ("Piano.app", "Strings.COMPONENT").
+// A name without a dot, or starting with its only dot, is no package.
+bool isPackageName(QStringView name);
 
 } // namespace tt
