@@ -2,10 +2,23 @@
 
 #include "app/alertelangue.h"
 #include "app/vkrfonts.h"
+#include "automation/steplog.h"
 #include "library/dossiers.h"
+#include "library/services.h"
+#include "patches/empreinte.h"
+#include "patches/modeleskontakt.h"
 #include "platform/localisation.h"
 
 namespace App {
+
+namespace {
+// The fingerprint keys come from the fingerprint files; the disk index is not read yet.
+class EmpreintesSeules final : public tt::IIndexDisques {
+public:
+    QList<InstrumentDisque> charger() const override { return {}; }
+    Disques::ClesEmpreintes clesEmpreintes() const override { return Empreinte::cles(); }
+};
+} // namespace
 
 void demarrer()
 {
@@ -15,6 +28,9 @@ void demarrer()
     static QtAlerteLangue alerteLangue;
     LangueLogic::setAlerte(&alerteLangue);
     Dossiers::installer();
+    static EmpreintesSeules empreintes;
+    tt::setIndexDisques(&empreintes);
+    ModelesKontakt::setJournal(&trace);
 }
 
 } // namespace App

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 
+#include "library/services.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 
@@ -51,5 +52,21 @@ TEST(App, FirstStartIsInEnglish)
     App::demarrer();
     EXPECT_EQ(tt::installedLanguage(), QStringLiteral("en"));
     EXPECT_EQ(VKApp::langue(), 0);
+    tt::installTranslations(QStringLiteral("fr"));
+}
+
+TEST(App, StartWiresThePatchWriters)
+{
+    tt::test::TempHome home;
+    home.write(home.home(QStringLiteral("Library/Application Support/TesmoraTemplate/empreintes.json")),
+               R"({"instruments": {"sine:ABC": {}, "Bank/CSS Violins": {}}})");
+    App::demarrer();
+    const Disques::ClesEmpreintes cles = tt::indexDisques().clesEmpreintes();
+    EXPECT_EQ(cles.sine, QSet<QString>({QStringLiteral("ABC")}));
+    EXPECT_EQ(cles.noms, QSet<QString>({QStringLiteral("cssviolins"), QStringLiteral("violins")}));
+
+    // The patch writers' texts are translated.
+    tt::installTranslations(QStringLiteral("es"));
+    EXPECT_EQ(tr("format inattendu"), QStringLiteral("formato inesperado"));
     tt::installTranslations(QStringLiteral("fr"));
 }

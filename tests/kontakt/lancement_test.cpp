@@ -249,9 +249,6 @@ public:
                 toggle();
             }));
         desk.addWindow(logic, m_window);
-        // In front of Logic's other windows.
-        logic.element->children.removeAll(m_window);
-        logic.element->children.prepend(m_window);
     }
 
     QStringList base;      // always shown

@@ -435,7 +435,9 @@ void SimKontaktView::openDialog()
             v->closeDialog();
         return true;
     });
+    // The system's open panel runs modally: the host answers nothing else meanwhile.
     m_dialog = El(QStringLiteral("AXWindow"))
+                   .modal()
                    .subrole(QStringLiteral("AXDialog"))
                    .title(m_options.dialogTitle)
                    .frame({360, 200, 720, 460})
@@ -454,9 +456,6 @@ void SimKontaktView::openDialog()
                        v->later(v->m_options.runDelay, [chosen](SimKontaktView& view) { view.runScript(chosen); });
                    }));
     m_desk.addWindow(m_host, m_dialog);
-    // In front of the host's other windows.
-    m_host.element->children.removeAll(m_dialog);
-    m_host.element->children.prepend(m_dialog);
     m_focusBefore = m_host.focused;
     m_desk.setFocus(m_host, list);
 }
