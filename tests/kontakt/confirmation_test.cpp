@@ -165,7 +165,7 @@ protected:
 
     void SetUp() override
     {
-        window = logic.addPluginWindow(QStringLiteral("Essai - Inst 1"));
+        window = logic.addPluginWindow(QStringLiteral("Inst 1"));
         capturer.prepare();
         LogicCapturer::writeScript(home.write(home.home(QStringLiteral("Kontakt/Violin Ensemble.nki")), "nki"));
     }

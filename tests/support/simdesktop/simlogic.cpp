@@ -756,7 +756,7 @@ std::shared_ptr<SimKontaktView> SimLogic::showKontakt(KontaktViewOptions options
     std::lock_guard lock(m_desktop.mutex());
     if (m_kontakt && m_kontakt->window())
         m_kontakt->window()->detach();
-    NodePtr window = addPluginWindow(m_project + QStringLiteral(" - ") + track);
+    NodePtr window = addPluginWindow(track);
     window->frame = QRectF(200, 100, 1000, 680);
     options.dialogTitle = L3(QStringLiteral("Ouvrir"), QStringLiteral("Open"), QStringLiteral("Abrir"));
     options.openLabel = options.dialogTitle;
