@@ -1,89 +1,86 @@
-// One Kontakt instrument into a Logic track and out as a patch, end to end on the
-// simulated Logic: the script written, run from Kontakt's menus by the real Lua
-// interpreter, the load confirmed by its answer, the channel strip saved and found.
-
-#include "kontakt/logiccapturer.h"
+#include "kontaktscene.h"
 
 #include "automation/run.h"
-#include "simdesktop/simlogic.h"
-#include "support/temphome.h"
 
-#include <QFile>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 using namespace tt;
+using sim::SimKontakt;
+using test::bytesOf;
+using test::KontaktScene;
+using test::modifiedSecs;
 
-namespace {
-
-QString readText(const QString& path)
+TEST(BatchResaveRun, PrepareLaunchResaveEachJobQuitOffTheMainThread)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-} // namespace
-
-TEST(KontaktInLogic, AnInstrumentIsLoadedConfirmedAndSavedAsAPatchThenTheNextOneFollows)
-{
-    // Kontakt with its FILE button, then one that shows only its logo.
-    for (const char* version : {"8.2", "8.14.1"}) {
-        SCOPED_TRACE(version);
-        test::TempHome home;
-        sim::SimDesktop desk;
-        sim::SimLogic::Options options;
-        options.language = sim::SimLogic::Language::French;
-        options.libraryItem = sim::SimLogic::LibraryItem::Library;
-        sim::SimLogic logic(desk, options);
-        sim::KontaktViewOptions kontaktOptions;
-        kontaktOptions.version = QString::fromLatin1(version);
-        const std::shared_ptr<sim::SimKontaktView> kontakt = logic.showKontakt(kontaktOptions);
-        const QString violin = home.write(home.home(QStringLiteral("Libraries/Strings/Violin Ensemble.nki")), "nki");
-        const QString cellos = home.write(home.home(QStringLiteral("Libraries/Strings/Cellos.nki")), "nki");
-
-        LogicCapturer capturer;
-        QString saved;
-        std::exception_ptr failure;
-        const auto work = [&](const CancelToken& token) {
-            try {
-                capturer.bot.task = token;
-                capturer.prepare();
-                LogicCapturer::writeScript(violin);
-                capturer.runScriptOnce();
-                capturer.waitLoaded(QStringLiteral("Violin Ensemble"));
-
-                const QDateTime since = tt::clock().now();
-                capturer.pressSaveInLibrary();
-                capturer.fillSaveSheet(QStringLiteral("Violin Ensemble"));
-                saved = capturer.findSaved(QStringLiteral("Violin Ensemble"), since);
-
-                // The next instrument on the same track.
-                LogicCapturer::writeNext(cellos);
-                capturer.runScriptOnce();
-                capturer.waitLoaded(QStringLiteral("Cellos"), QStringLiteral("Violin Ensemble"));
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        };
-        const std::shared_ptr<RunHandle> run = startRun(CancelToken(), work, [](std::exception_ptr) {});
-        run->wait();
-        if (failure) {
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception& e) {
-                FAIL() << e.what();
-            }
+    KontaktScene s([](SimKontakt::Options& o) { o.contentMissingBefore = {1}; });
+    // Two libraries with the same folder name, with samples and sub-folders.
+    QList<ResaveItem> items;
+    QMap<QString, std::pair<QByteArray, qint64>> originals;
+    for (const QString& disk : {QStringLiteral("A"), QStringLiteral("B")}) {
+        const QString root = joinPath(s.home.base(), disk + QStringLiteral("/Libraries/Strings"));
+        s.home.write(joinPath(root, QStringLiteral("Samples/violin.ncw")), "samples");
+        for (const QString& rel : {QStringLiteral("Instruments/Violins.nki"), QStringLiteral("Instruments/Legato/Violas.NKI")}) {
+            const QString nki = s.home.write(joinPath(root, rel), (disk + u':' + rel).toUtf8());
+            items << ResaveItem{root, nki};
         }
-
-        EXPECT_EQ(saved, sim::SimLogic::patchFolder() + QStringLiteral("/Violin Ensemble.patch"));
-        EXPECT_TRUE(readText(saved + QStringLiteral("/#Root.cst")).contains(QStringLiteral("Kontakt 8: Violin Ensemble")));
-        EXPECT_EQ(kontakt->scriptsRun(), (QStringList{LogicCapturer::luaScript(), LogicCapturer::luaScript()}));
-        EXPECT_EQ(kontakt->instrument(), QStringLiteral("Cellos"));
-        const QString log = readText(KontaktResaver::debugDir() + QStringLiteral("/etapes.txt"));
-        EXPECT_TRUE(log.contains(QStringLiteral("script lancé par « Run Lua Script… » : ") + LogicCapturer::luaScript()));
-        EXPECT_TRUE(log.contains(QStringLiteral("  Lua : chargé « Violin Ensemble » en ")));
-        EXPECT_TRUE(log.contains(QStringLiteral("script relancé depuis « Run recent Lua script »")));
-        EXPECT_TRUE(log.contains(QStringLiteral("  Lua : chargé « Cellos » en ")));
-        EXPECT_FALSE(log.contains(QStringLiteral("lecture de l'écran")));
     }
+    // An old instrument kept in a hidden folder of the samples: Kontakt, which
+    // follows links, must not reach it.
+    const QString hidden = s.home.write(QStringLiteral("A/Libraries/Strings/Samples/.backup/old.nki"), "old");
+    QStringList watched{hidden};
+    for (const ResaveItem& item : items)
+        watched << item.nki;
+    for (const QString& nki : watched)
+        originals.insert(nki, {bytesOf(nki), modifiedSecs(nki)});
+
+    QMap<QString, ResaveJob> jobs;
+    QStringList shown;
+    s.bot.log = queuedToMainThread([&](const QString& line) { shown << line; });
+    std::exception_ptr failure;
+    bool finished = false;
+    auto run = startRun(s.bot.task, [&](const CancelToken&) {
+        try {
+            jobs = BatchResaver::prepare(items);
+            s.bot.launchKontakt(*BatchResaver::findKontakt());
+            for (const ResaveJob& job : jobs)
+                s.bot.resave(job.workRoot, job.files);
+        } catch (...) {
+            s.bot.quitKontakt();
+            throw;
+        }
+        s.bot.quitKontakt();
+    }, [&](std::exception_ptr error) {
+        failure = error;
+        finished = true;
+    });
+    run->wait();
+    while (!finished)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(failure);
+
+    ASSERT_EQ(jobs.size(), 2);
+    QStringList workRoots;
+    for (const ResaveJob& job : jobs) {
+        workRoots << QFileInfo(job.workRoot).fileName();
+        for (const QString& copy : job.files) {
+            EXPECT_TRUE(bytesOf(copy).startsWith(SimKontakt::ResavedMark)) << copy.toStdString();
+            EXPECT_GT(modifiedSecs(copy), 0);
+        }
+    }
+    workRoots.sort();
+    EXPECT_EQ(workRoots, QStringList({QStringLiteral("Strings"), QStringLiteral("Strings 2")}));
+    EXPECT_EQ(s.kontakt->resaved().size(), 4);
+    for (auto it = originals.begin(); it != originals.end(); ++it) {
+        EXPECT_EQ(bytesOf(it.key()), it->first) << it.key().toStdString();
+        EXPECT_EQ(modifiedSecs(it.key()), it->second) << it.key().toStdString();
+    }
+    EXPECT_EQ(s.steps, QList<ResaveStep>({ResaveStep::launch, ResaveStep::openFile, ResaveStep::batchResave, ResaveStep::chooseFolder,
+                                          ResaveStep::resaving, ResaveStep::openFile, ResaveStep::batchResave, ResaveStep::chooseFolder,
+                                          ResaveStep::resaving, ResaveStep::quit}));
+    EXPECT_EQ(s.kontakt->clicks().count(QStringLiteral("Ignore this time")), 2);
+    EXPECT_FALSE(s.kontakt->running());
+    EXPECT_FALSE(s.kontakt->forced());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Ré-enregistrés : 2 / 2")));
 }

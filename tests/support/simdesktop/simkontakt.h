@@ -1,179 +1,220 @@
 #pragma once
 
-// The view of a Kontakt 8 instrument plug-in on the simulated desktop, inside a
-// window of any application (a Logic plug-in window, or the program's own window
-// hosting the unit). What Kontakt shows and does, as the automation meets it:
+// The Kontakt 8 application on the simulated desktop, as the automation meets it:
 //
-// - A top bar with the KONTAKT logo (read on screen only, unless the host gives it
-//   an "AXMenuButton"), and per version an "AXButton" "FILE" (its text read on
-//   screen too), an "AXMenuButton" "Kontakt File Menu", or neither (8.14 and
-//   later: the File menu is reached through the logo menu's "Files" entry).
-// - Menus drawn inside the view, read on screen, answering clicks inside their
-//   lines: the File menu ("Run Lua Script…", "Run recent Lua script", "Rerun last
-//   Lua Script" …), the logo menu ("Files" …), the list of recent scripts (their
-//   file names). A second click on the button or the logo, a click elsewhere in
-//   the view, or Escape closes them; the lines they cover are not read.
-// - "Run Lua Script…" opens a file dialog (a window of the host application):
-//   Command-Shift-G shows its go-to field (which keeps the last folder typed),
-//   Command-A selects the field's text, typing replaces it, Return goes to the
-//   path (a file is then selected), Return again opens the selected file. Kontakt
-//   then runs the chosen file with the real Lua interpreter and the stand-in of
-//   its script calls, a little later on the virtual clock.
-// - The instrument browser ("Combined", "One-shots", the last instrument file)
-//   shows until its small untitled icon near the top-right corner of the window
-//   (or an "AXButton" "Close Browser", when the version has one) is pressed.
-// - The rack: the loaded instrument's name just above a row holding "omni" and
-//   "out"; an empty rack invites to drop instruments.
+// - it is opened by its bundle path (the constructor registers a launcher); a
+//   splash shows at once, the main window (layer 0) after a delay, possibly on
+//   another desktop, minimised or hidden until it is activated, un-minimised or
+//   unhidden; a "What's new" window may cover it until its close cross is hit;
+// - Kontakt draws its own interface: its texts are seen only through the screen
+//   reading, and clicks land on what is drawn under the pointer. The header shows
+//   "FILE" (or, in later versions, only the KONTAKT logo, whose menu holds a
+//   "Files" entry); the File menu holds "Batch resave" or a variant;
+// - "Batch resave" asks for confirmation ("… proceed?", "Yes"/"No") when set, then
+//   opens the system's folder chooser (drawn by Kontakt's process at a panel layer,
+//   or by the separate panel service), which answers accessibility: Command-Shift-G
+//   opens its go-to field (its value settable or typed), Return goes to the typed
+//   folder when it exists and the chooser then shows its name, Return again
+//   validates, Escape closes the field, then the chooser;
+// - Kontakt then re-saves every instrument (".nki" in any case) under the validated
+//   folder, links followed, one after the other, each dated with the virtual clock,
+//   with a "Progress" window meanwhile; "Content Missing" may stop it until "Ignore
+//   this time"; a small "OK" dialog may end it;
+// - asked to quit, it quits, asks whether to save, or ignores the request; while a
+//   dialog or the chooser is up, it ignores it.
 //
-// Every effect of a click or a key takes place after a delay of virtual time.
+// Its dialogs and the chooser are modal; clicks on the main window also do nothing
+// while "What's new" or the progress of the batch is up.
 
 #include "simdesktop/simdesktop.h"
 
-#include "kontaktlua/luakontakt.h"
-
-#include <chrono>
-#include <memory>
-
 namespace tt::sim {
 
-// How Kontakt's File menu is reached.
-enum class KontaktFileAccess {
-    FileButton,       // an "AXButton" titled "FILE"
-    FileMenuButton,   // an "AXMenuButton" titled "Kontakt File Menu"
-    LogoOnly,         // neither: the logo menu's "Files" entry
-};
-
-struct KontaktViewOptions {
-    QString version = QStringLiteral("8.2.0");
-    std::optional<KontaktFileAccess> fileAccess;  // default: from the version
-    QString logoText = QStringLiteral("KONTAKT"); // how the logo reads on screen; empty: not read
-    QString logoMenuButton;                        // when set: an "AXMenuButton" with that title over the logo
-    bool closeBrowserButton = false;               // an "AXButton" "Close Browser" while the browser shows
-    bool browserOpen = true;                       // the browser shows at first
-    QStringList recentScripts;                     // full paths, the most recent first
-    double headerHeight = 60;                      // the host's controls above the view
-    // The file dialog's labels (the host application's language).
-    QString dialogTitle = QStringLiteral("Open");
-    QString openLabel = QStringLiteral("Open");
-    QString cancelLabel = QStringLiteral("Cancel");
-    QString goToStart = QStringLiteral("~/Documents"); // what the go-to field holds the first time
-    test::LuaKontaktOptions lua;
-    std::chrono::milliseconds menuDelay{150};      // a menu shows after a click
-    std::chrono::milliseconds dialogDelay{700};    // the file dialog shows after "Run Lua Script…"
-    std::chrono::milliseconds goToDelay{300};      // the go-to field shows, the dialog goes to a path
-    std::chrono::milliseconds runDelay{400};       // a script runs after it was chosen
-};
-
-class SimKontaktView : public std::enable_shared_from_this<SimKontaktView> {
+class SimKontakt {
 public:
-    // Builds the view in window (a window of host on desk, whose frame it keeps,
-    // 1000 × 680 when it has none) below the host's own controls.
-    static std::shared_ptr<SimKontaktView> attach(SimDesktop& desk, SimApp& host, const NodePtr& window, KontaktViewOptions options = {});
+    enum class Start { OnScreen, OtherDesktop, Minimised, Hidden };
+    enum class ChooserOwner { Kontakt, PanelService };
+    enum class OnQuit { Quits, AsksToSave, Ignores };
 
-    // The access of a version: "FILE" before 8.10, "Kontakt File Menu" from 8.10,
-    // neither from 8.14.
-    static KontaktFileAccess accessForVersion(const QString& version);
+    struct Delays {
+        int menuMs = 150;       // a menu opens after the click
+        int dialogMs = 400;     // a dialog shows (the confirmation, the save question)
+        int chooserMs = 400;    // the chooser shows after "Batch resave" or "Yes"
+        int focusMs = 250;      // the go-to field takes the focus
+        int navigateMs = 300;   // the chooser goes to the typed folder
+        int closeMs = 300;      // a window goes after its button
+        int startMs = 500;      // from the validation to the first file
+        int quitMs = 600;       // from the quit request (or answer) to the end
+    };
 
-    NodePtr window() const { return m_window; }
-    NodePtr view() const { return m_view; }
-    // The File menu button ("FILE" or "Kontakt File Menu"); null when the version has none.
-    NodePtr fileButton() const { return m_fileButton; }
-    NodePtr logoButton() const { return m_logoButton; }
-    // The browser's close icon (small, untitled, top right) and "Close Browser".
-    NodePtr browserIcon() const { return m_browserIcon; }
-    NodePtr closeBrowserButton() const { return m_closeBrowser; }
-    // Other small untitled buttons of the top bar, which the browser icon must not
-    // be taken for; how often they were pressed.
-    QList<NodePtr> decoys() const { return m_decoys; }
-    int decoyPresses() const;
-    // The logo's rectangle on screen.
-    QRectF logoRect() const;
+    struct Options {
+        QString bundlePath = QStringLiteral("/Applications/Native Instruments/Kontakt 8/Kontakt 8.app");
+        QString version = QStringLiteral("8.2.0");
+        bool splash = true;                      // a 400 × 240 splash until the main window
+        int windowDelayMs = 2500;                // launch to main window; negative: never
+        QRectF mainFrame = QRectF(120, 60, 1200, 800);
+        Start start = Start::OnScreen;
+        bool whatsNew = false;
+        QPointF whatsNewClose = QPointF(0.182, -0.048); // close cross from the title's centre, in fractions of the main window
+        double crossSize = 8;
+        bool fileText = true;                    // "FILE" in the header
+        QStringList logoMenu = {QStringLiteral("New"),      QStringLiteral("Open..."), QStringLiteral("Files"), QStringLiteral("Library"),
+                                QStringLiteral("Options..."), QStringLiteral("Help"),  QStringLiteral("Quit Kontakt")};
+        QString logoFileEntry = QStringLiteral("Files"); // the logo menu's entry that opens the File menu
+        QStringList fileMenu = {QStringLiteral("New instrument"), QStringLiteral("Load..."), QStringLiteral("Save"),
+                                QStringLiteral("Save as..."),     QStringLiteral("Batch resave"), QStringLiteral("Collect samples...")};
+        QString batchItem = QStringLiteral("Batch resave"); // the entry that starts the batch
+        bool confirmation = true;
+        QStringList confirmationLines = {QStringLiteral("This will resave multiple files."), QStringLiteral("Do you want to proceed?")};
+        ChooserOwner chooserOwner = ChooserOwner::Kontakt;
+        int chooserLayer = 8;
+        QString openButton = QStringLiteral("Open");
+        QString chooserStart;                    // the folder shown first; empty: the home folder
+        bool goToValueSettable = true;
+        // false: the chooser only goes into a folder on Return or "Open", never
+        // chooses it (a chooser meant for files).
+        bool choosesFolders = true;
+        // What the go-to field makes of its text after each change (completion).
+        std::function<QString(const QString&)> goToCompletion;
+        int perFileMs = 1000;
+        QList<int> contentMissingBefore;        // files (0-based; the count: after the last) before which "Content Missing" waits
+        bool doneDialog = true;
+        QString progressButton = QStringLiteral("Cancel"); // aborts the batch
+        double progressWidth = 360;
+        OnQuit onQuit = OnQuit::Quits;
+        QStringList saveQuestion = {QStringLiteral("Do you want to save the changes made to the instrument?")};
+        QStringList saveButtons = {QStringLiteral("Don't Save"), QStringLiteral("Cancel"), QStringLiteral("Save")};
+        QString dontSave = QStringLiteral("Don't Save"); // the button that quits without saving
+        QString cancelQuit = QStringLiteral("Cancel");
+        Delays delays;
+    };
 
-    // State.
-    QString instrument() const;          // the loaded instrument's name; empty: none
-    bool browserShown() const;
-    QStringList openMenus() const;       // "file", "logo", "files", "recent", innermost last
-    NodePtr fileDialog() const;          // the open file dialog; null when none
-    NodePtr goToField() const;           // its go-to field while shown
-    QStringList recentScripts() const;
-    QStringList scriptsRun() const;      // paths, in run order
-    QList<test::LuaKontaktRun> runs() const;
-    // Clicks that reached the view, and which of them a menu line took.
-    QStringList entriesClicked() const;
+    static inline const QString BundleId = QStringLiteral("com.native-instruments.Kontakt8");
+    static inline const QString PanelServiceId = QStringLiteral("com.apple.appkit.xpc.openAndSavePanelService");
+    // The bytes a re-saved instrument starts with.
+    static inline const QByteArray ResavedMark = QByteArrayLiteral("KONTAKT 8 RESAVED\n");
 
-    // What the rack's label reads as on screen (a recognition that differs from
-    // the name); empty: the instrument's name.
-    void setRackReading(const QString& text);
-    // Runs a script at once, as if chosen in Kontakt.
-    void runScript(const QString& path);
-    // Keys the host application receives outside the file dialog (attach() routes
-    // them here first): Escape closes an open menu. True when consumed.
-    bool handleKey(const InputEvent& e);
+    SimKontakt(SimDesktop& desktop, Options options);
+    ~SimKontakt();
+    SimKontakt(const SimKontakt&) = delete;
+    SimKontakt& operator=(const SimKontakt&) = delete;
+
+    // The running Kontakt; null before the first launch.
+    SimApp* app() const;
+    bool running() const;
+    // Ended by forceTerminate rather than by itself.
+    bool forced() const;
+    int launches() const;
+
+    NodePtr mainWindow() const;
+    NodePtr chooser() const;
+    NodePtr goToField() const;
+    QString chooserFolder() const;
+    bool batchRunning() const;
+
+    // Files re-saved, in order (as reached under the validated folder).
+    QStringList resaved() const;
+    // The folders validated in the chooser.
+    QStringList validated() const;
+    // Texts clicked on what Kontakt draws (menus, buttons, crosses as "×"), in order.
+    QStringList clicks() const;
+    int closeClicksMissed() const;
+    int quitRequests() const;
+    int savesOnQuit() const;
+    bool batchAborted() const;
+
+    // Options of later launches (and of the running one where they apply).
+    Options& options() { return m_options; }
 
 private:
-    struct Text {
-        QString text;
-        QRectF rect;                 // screen points
-        QRectF area;                 // what a click may hit (defaults to rect)
+    struct Item {
+        QString text;               // empty: drawn but not read (the logo, a cross)
+        QRectF rect;                // screen points
         std::function<void()> onClick;
     };
-    struct OpenMenu {
-        QString kind;
-        QRectF anchor;               // the button, logo or entry it hangs from
-        bool beside = false;         // a submenu: to the right of its anchor
-    };
+    enum class Menu { None, File, Logo, LogoFile };
 
-    SimKontaktView(SimDesktop& desk, SimApp& host, NodePtr window, KontaktViewOptions options);
-    void build();
-    void refresh();
-    QList<Text> texts() const;
-    QList<Text> menuTexts(const OpenMenu& menu, QRectF* area) const;
-    QStringList entries(const QString& kind) const;
-    void clickAt(const QPointF& p);
-    void chooseEntry(const QString& kind, const QString& entry, const QRectF& entryRect);
-    void toggleMenu(const QString& kind, const QRectF& anchor);
-    void openMenuLater(const QString& kind, const QRectF& anchor, bool beside);
-    void closeMenus();
-    void later(std::chrono::milliseconds delay, std::function<void(SimKontaktView&)> fn);
-    void setBrowser(bool shown);
-    void openDialog();
-    void closeDialog();
-    void showGoTo();
-    void goTo(const QString& typed);
-    QPointF at(double x, double y) const;  // view point to screen point
-    QRectF rect(double x, double y, double w, double h) const;
+    SimApp& launch();
+    void tick();
+    void showMain();
+    void showWhatsNew();
+    void redraw();
+    void place();
+    void clickIn(const NodePtr& window, QPointF point);
+    bool onKey(const InputEvent& e);
+    bool modalUp() const;
+    NodePtr addWindow(NodePtr window);
+    // A window that holds Kontakt until it goes (its keys reach onKey).
+    NodePtr modalWindow(const QRectF& frame);
+    void removeWindow(NodePtr& window);
+    void later(int ms, std::function<void()> action);
 
-    SimDesktop& m_desk;
-    SimApp& m_host;
-    NodePtr m_window;
-    KontaktViewOptions m_options;
-    KontaktFileAccess m_access;
-    NodePtr m_view;
-    NodePtr m_fileButton;
-    NodePtr m_logoButton;
-    NodePtr m_browserIcon;
-    NodePtr m_closeBrowser;
-    QList<NodePtr> m_decoys;
-    QString m_instrument;
-    QString m_instrumentFile;
-    QString m_rackReading;
-    bool m_browser = true;
-    QList<OpenMenu> m_menus;
-    QString m_pending;        // a menu clicked open, not shown yet
-    int m_generation = 0;     // counts the closings of every menu
-    QStringList m_recent;
-    QString m_last;
-    QStringList m_scriptsRun;
-    QList<test::LuaKontaktRun> m_runs;
-    QStringList m_clicked;
-    NodePtr m_dialog;
-    NodePtr m_goTo;
-    NodePtr m_goToField;
-    std::weak_ptr<Node> m_focusBefore;
-    QString m_goToText;
-    bool m_goToSelected = false;
-    QString m_dialogFolder;
-    QString m_dialogSelection;
+    QList<Item> mainItems() const;
+    QList<Item> menuRows(const QStringList& entries, QPointF topLeft, double width, Menu kind) const;
+    void choose(const QString& entry, Menu kind, int row);
+
+    void startBatch();
+    void showConfirmation();
+    void showChooser();
+    void openGoTo();
+    void closeGoTo();
+    void goToTyped();
+    void setFieldValue(const QString& value);
+    void navigate(const QString& folder);
+    void validate();
+    void cancelChooser();
+    void runBatch(const QString& folder);
+    void nextFile();
+    void resaveFile(const QString& path);
+    void finishBatch(bool aborted);
+
+    void quitRequested();
+    void quitNow();
+
+    SimDesktop& m_desktop;
+    Options m_options;
+    SimApp* m_app = nullptr;
+    SimApp* m_panelService = nullptr;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    int m_launches = 0;
+    qint64 m_frontBeforeLaunch = 0;
+    bool m_wasFront = false;
+    bool m_offDesktop = false;
+    bool m_minimised = false;
+    bool m_quitting = false;
+
+    NodePtr m_splash;
+    NodePtr m_main;
+    NodePtr m_whatsNew;
+    NodePtr m_confirm;
+    NodePtr m_chooser;
+    NodePtr m_sheet;
+    NodePtr m_field;
+    NodePtr m_location;
+    NodePtr m_listing;
+    NodePtr m_progress;
+    NodePtr m_alert;
+    NodePtr m_done;
+    NodePtr m_save;
+    QMap<quint32, QList<Item>> m_items;
+
+    Menu m_menu = Menu::None;
+    QString m_chooserFolder;
+    bool m_selectAll = false;
+    QStringList m_queue;
+    int m_nextFile = 0;
+    int m_total = 0;
+    QList<int> m_missingAnswered;
+    bool m_batch = false;
+
+    QStringList m_resaved;
+    QStringList m_validated;
+    QStringList m_clicks;
+    int m_closeMissed = 0;
+    int m_quitRequests = 0;
+    int m_savesOnQuit = 0;
+    bool m_aborted = false;
+    bool m_quitByItself = false;
 };
 
 } // namespace tt::sim

@@ -20,7 +20,7 @@
 
 #include "project/projectdata.h"
 #include "simdesktop/simdesktop.h"
-#include "simdesktop/simkontakt.h"
+#include "simdesktop/simkontaktview.h"
 
 #include <chrono>
 
