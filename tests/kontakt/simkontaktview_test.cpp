@@ -52,7 +52,7 @@ void key(quint16 code, quint64 flags = 0, const QString& text = {})
 
 } // namespace
 
-TEST(SimKontakt, TheVersionDecidesTheWayToTheFileMenu)
+TEST(SimKontaktView, TheVersionDecidesTheWayToTheFileMenu)
 {
     EXPECT_EQ(sim::SimKontaktView::accessForVersion(QStringLiteral("8.2.0")), sim::KontaktFileAccess::FileButton);
     EXPECT_EQ(sim::SimKontaktView::accessForVersion(QStringLiteral("8.9.3")), sim::KontaktFileAccess::FileButton);
@@ -73,7 +73,7 @@ TEST(SimKontakt, TheVersionDecidesTheWayToTheFileMenu)
     EXPECT_TRUE(view->window()->title().startsWith(QStringLiteral("Essai - ")));
 }
 
-TEST(SimKontakt, MenusOpenLaterCloseOnASecondClickOrEscapeAndHideWhatTheyCover)
+TEST(SimKontaktView, MenusOpenLaterCloseOnASecondClickOrEscapeAndHideWhatTheyCover)
 {
     test::TempHome home;
     sim::SimDesktop desk;
@@ -119,7 +119,7 @@ TEST(SimKontakt, MenusOpenLaterCloseOnASecondClickOrEscapeAndHideWhatTheyCover)
     EXPECT_TRUE(view->openMenus().isEmpty());
 }
 
-TEST(SimKontakt, TheFileDialogTakesAPathOnlyAsTheSystemDialogDoes)
+TEST(SimKontaktView, TheFileDialogTakesAPathOnlyAsTheSystemDialogDoes)
 {
     test::TempHome home;
     sim::SimDesktop desk;
