@@ -1,6 +1,7 @@
 // The disk instrument and bank records, the index file and the grouping into banks.
 
 #include "disks/disques.h"
+#include "disks/indexdisques.h"
 #include "disquestest.h"
 #include "support/temphome.h"
 
@@ -160,4 +161,20 @@ TEST(IndexFile, WrittenCompactReadNamedAgainWithTheSheets)
     tt::test::ecrire(Disques::fichierCache(),
                      R"([{"chemin":"a","lecteur":"Kontakt","editeur":"E","banque":"B","nom":"N","famille":""}])");
     EXPECT_TRUE(Disques::charger().isEmpty());
+}
+
+TEST(IndexFile, ServesThePatchLibrary)
+{
+    tt::test::TempHome home;
+    const InstrumentDisque i = instrument(u8("Cello"));
+    Disques::enregistrer({i});
+    const QString empreintes = home.write(u8("empreintes.json"), R"({"instruments":{"sine:7":{},"Lib/Cello":{}}})");
+    QStringList fichiers{home.home(u8("absent.json")), empreintes};
+    Disques::IndexFichiers index([&] { return fichiers; });
+    EXPECT_EQ(index.charger(), QList<InstrumentDisque>{i});
+    EXPECT_EQ(index.clesEmpreintes().sine, QSet<QString>{u8("7")});
+    EXPECT_EQ(index.clesEmpreintes().noms, QSet<QString>{u8("cello")});
+    // The files are listed again on every request.
+    fichiers.clear();
+    EXPECT_TRUE(index.clesEmpreintes().noms.isEmpty());
 }
