@@ -1,6 +1,8 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 
+#include "disks/disques.h"
+#include "library/services.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 
@@ -51,5 +53,24 @@ TEST(App, FirstStartIsInEnglish)
     App::demarrer();
     EXPECT_EQ(tt::installedLanguage(), QStringLiteral("en"));
     EXPECT_EQ(VKApp::langue(), 0);
+    tt::installTranslations(QStringLiteral("fr"));
+}
+
+TEST(App, StartUpPlugsTheDiskIndexIntoTheLibrary)
+{
+    tt::test::TempHome home;
+    App::demarrer();
+    const InstrumentDisque cello{QStringLiteral("/V/Lib/Cello.nki"), QStringLiteral("Kontakt"), QStringLiteral("Acme"),
+                                 QStringLiteral("Lib"), QStringLiteral("Cello"), QString(), false};
+    Disques::enregistrer({cello});
+    EXPECT_EQ(tt::indexDisques().charger(), QList<InstrumentDisque>{cello});
+
+    // The user's fingerprint file before the shipped one.
+    EXPECT_TRUE(tt::indexDisques().clesEmpreintes().noms.isEmpty());
+    home.write(QStringLiteral("Resources/empreintes.json"), R"({"instruments":{"Lib/Shipped":{}}})");
+    EXPECT_EQ(tt::indexDisques().clesEmpreintes().noms, QSet<QString>{QStringLiteral("shipped")});
+    home.write(QStringLiteral("home/Library/Application Support/TesmoraTemplate/empreintes.json"),
+               R"({"instruments":{"Lib/Mine":{}}})");
+    EXPECT_EQ(tt::indexDisques().clesEmpreintes().noms, QSet<QString>{QStringLiteral("mine")});
     tt::installTranslations(QStringLiteral("fr"));
 }
