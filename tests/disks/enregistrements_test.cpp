@@ -2,6 +2,8 @@
 
 #include "disks/disques.h"
 #include "disks/indexdisques.h"
+#include "library/editeurs.h"
+#include "library/patchesapple.h"
 #include "disquestest.h"
 #include "support/temphome.h"
 
@@ -177,4 +179,38 @@ TEST(IndexFile, ServesThePatchLibrary)
     // The files are listed again on every request.
     fichiers.clear();
     EXPECT_TRUE(index.clesEmpreintes().noms.isEmpty());
+}
+
+TEST(ACreer, OnePatchPerKontaktOrSineInstrument)
+{
+    tt::test::TempHome home;
+    BanqueDisque sine{u8("SINE"), u8("Orchestral Tools"), u8("Tallinn"),
+                      {instrument(u8("Choir"), u8("Tallinn"), u8("Orchestral Tools"), u8("SINE"), u8("choeurs"), true),
+                       instrument(u8("Alto"), u8("Tallinn"), u8("Orchestral Tools"), u8("SINE"), u8(""), false)}};
+    const QList<Patch> patches = Disques::aCreer(sine);
+    ASSERT_EQ(patches.size(), 2);
+    const Patch& p = patches.first();
+    EXPECT_EQ(p.path, u8("sine:Choir"));
+    EXPECT_EQ(p.instrument, p.path);
+    EXPECT_EQ(p.source, u8("SINE"));
+    EXPECT_EQ(p.vendor, u8("Orchestral Tools"));
+    EXPECT_EQ(p.bank, u8("Tallinn"));
+    EXPECT_EQ(p.name, u8("Choir"));
+    EXPECT_EQ(p.family, u8("choeurs"));
+    EXPECT_EQ(p.rank, PatchesApple::rang(u8("choeurs")));
+    EXPECT_TRUE(p.groupe.isEmpty());
+    EXPECT_TRUE(p.banqueOrigine.isEmpty());
+    EXPECT_TRUE(p.empreinte);
+    EXPECT_EQ(patches.at(1).rank, 99);
+
+    // Spitfire instruments (the builder cannot load them yet) and other players give nothing.
+    BanqueDisque melange{u8("Kontakt"), u8("EWQL"), u8("Lib"),
+                         {instrument(u8("A"), u8("Lib"), u8("EWQL")),
+                          instrument(u8("B"), u8("Lib"), u8("EWQL"), u8("Spitfire")),
+                          instrument(u8("C"), u8("Lib"), u8("EWQL"), u8("Engine"))}};
+    const QList<Patch> kontakt = Disques::aCreer(melange);
+    ASSERT_EQ(kontakt.size(), 1);
+    EXPECT_EQ(kontakt.first().name, u8("A"));
+    EXPECT_EQ(kontakt.first().source, u8("Kontakt"));
+    EXPECT_EQ(kontakt.first().vendor, Editeurs::resoudre(u8("EWQL"), Editeurs::table()));
 }
