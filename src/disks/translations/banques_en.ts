@@ -5,11 +5,11 @@
     <name>TesmoraTemplate</name>
     <message>
         <source>Mes banques</source>
-        <translation>My libraries</translation>
+        <translation>My banks</translation>
     </message>
     <message>
         <source>Banques trouvées sur vos disques, d’après les noms des dossiers et des fichiers.</source>
-        <translation>Libraries found on your disks, named after their folders and files.</translation>
+        <translation>Banks found on your disks, named after their folders and files.</translation>
     </message>
     <message>
         <source>Ajouter un dossier…</source>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Banque, éditeur ou instrument</source>
-        <translation>Library, vendor or instrument</translation>
+        <translation>Bank, vendor or instrument</translation>
     </message>
     <message>
         <source>Empreinte : TesmoraAudio a déjà mesuré cet instrument (délais, gains, articulations). Son patch est créé déjà réglé, et TesmoraDeck le reconnaît tout de suite.</source>
@@ -33,15 +33,15 @@
     </message>
     <message>
         <source>Seuls les instruments qui n’ont pas encore de patch sont listés : une banque déjà créée n’apparaît plus.</source>
-        <translation>Only instruments that have no patch yet are listed: a library whose patches exist no longer appears.</translation>
+        <translation>Only instruments that have no patch yet are listed: a bank whose patches exist no longer appears.</translation>
     </message>
     <message>
         <source>Banques Kontakt protégées ou d’ancien format : cochez celles dont vous voulez les patches, puis cliquez « Créer les patches ». Kontakt 8 s’ouvre dans Template et crée chaque patch, sans Logic. Ne touchez pas à la souris pendant la création.</source>
-        <translation>Protected or old-format Kontakt libraries: tick those whose patches you want, then click “Create the patches”. Kontakt 8 opens inside Template and creates each patch, without Logic. Do not touch the mouse while the patches are created.</translation>
+        <translation>Protected or old-format Kontakt banks: tick those whose patches you want, then click “Create the patches”. Kontakt 8 opens inside Template and creates each patch, without Logic. Do not touch the mouse while the patches are created.</translation>
     </message>
     <message>
         <source>Aucune analyse pour l’instant. Cliquez sur « Analyser les disques » : Template parcourt vos disques et les dossiers de vos banques, sans rien modifier.</source>
-        <translation>No scan yet. Click “Scan the disks”: Template goes through your disks and your library folders without changing anything.</translation>
+        <translation>No scan yet. Click “Scan the disks”: Template goes through your disks and the folders of your banks without changing anything.</translation>
     </message>
     <message>
         <source>Tout décocher</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>%lld banque(s) cochée(s) · %lld patch(es)</source>
-        <translation>%lld library(ies) ticked · %lld patch(es)</translation>
+        <translation>%lld bank(s) ticked · %lld patch(es)</translation>
     </message>
     <message>
         <source>Créer les patches (%lld)</source>
@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>Template ne sait pas encore créer les patches de cette banque.</source>
-        <translation>Template cannot create this library’s patches yet.</translation>
+        <translation>Template cannot create this bank’s patches yet.</translation>
     </message>
     <message>
         <source>Empreinte disponible : délais, gains et articulations mesurés</source>

@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Aucun instrument trouvé. Si vos banques sont ailleurs (disque interne, autre dossier), cliquez « Ajouter un dossier… » et choisissez le dossier qui les contient.</source>
-        <translation>No instrument found. If your libraries are elsewhere (internal disk, another folder), click “Add a folder…” and choose the folder that holds them.</translation>
+        <translation>No instrument found. If your banks are elsewhere (internal disk, another folder), click “Add a folder…” and choose the folder that holds them.</translation>
     </message>
     <message>
         <source>Ajouter</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Choisissez le dossier qui contient vos banques (Kontakt, SINE, Spitfire).</source>
-        <translation>Choose the folder that holds your libraries (Kontakt, SINE, Spitfire).</translation>
+        <translation>Choose the folder that holds your banks (Kontakt, SINE, Spitfire).</translation>
     </message>
 </context>
 </TS>

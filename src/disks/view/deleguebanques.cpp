@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
 #include <QToolTip>
 
 namespace {
@@ -85,7 +84,7 @@ QRect DelegueBanques::zoneCoche(const QRect& rangee)
 QRect DelegueBanques::zoneSceau(const QRect& rangee)
 {
     const int h = 13;
-    return QRect(rangee.right() - kMargeH - 6 - h + 1, rangee.top() + (kHauteurInstrument - h) / 2 + 2, h, h);
+    return QRect(rangee.right() - kMargeH - 6 - h + 1, rangee.top() + (kHauteurInstrument - h) / 2, h, h);
 }
 
 QSize DelegueBanques::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -123,15 +122,8 @@ void DelegueBanques::paint(QPainter* painter, const QStyleOptionViewItem& option
         int x = e.left() + kMargeH;
         const QVariant coche = index.data(Qt::CheckStateRole);
         if (coche.isValid()) {
-            QStyleOptionButton bouton;
-            bouton.rect = zoneCoche(option.rect);
-            bouton.state = QStyle::State_Enabled;
-            if (!(index.flags() & Qt::ItemIsUserCheckable))
-                bouton.state &= ~QStyle::State_Enabled;
-            bouton.state |= coche.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
-            bouton.palette = option.palette;
-            QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &bouton, &p, option.widget);
+            Symboles::caseACocher(p, zoneCoche(option.rect), coche.toInt() == Qt::Checked,
+                                  bool(index.flags() & Qt::ItemIsUserCheckable));
             x += kCoche + 8;
         }
         const bool ouverte = index.data(ModeleBanques::OuverteRole).toBool();

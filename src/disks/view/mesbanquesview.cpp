@@ -105,6 +105,17 @@ MesBanquesView::MesBanquesView(bool integre, Creer creer, bool occupe, QWidget* 
     setPalette(pal);
     if (!m_integre)
         setMinimumSize(820, 600);
+    setStyleSheet(QStringLiteral(
+        "QPushButton#boutonAjouter, QPushButton#boutonFermer { background: %1; color: %2; border: 1px solid %3;"
+        " border-radius: 6px; padding: 4px 12px; }"
+        "QPushButton#boutonAjouter:hover, QPushButton#boutonFermer:hover { background: %3; }"
+        "QPushButton#boutonAjouter:disabled { color: %4; border-color: %5; }"
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: %3; border-radius: 4px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                      .arg(css(Color::vkrButton), css(Color::vkrText), css(Color::vkrLine2), css(Color::vkrDim),
+                           css(Color::vkrLine)));
 
     auto* racine = new QVBoxLayout(this);
     racine->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "disks/view/symboles.h"
 
+#include "app/palette.h"
+
 #include <QPainterPath>
 
 #include <cmath>
@@ -67,7 +69,7 @@ void sceau(QPainter& p, const QRectF& zone, bool plein, const QColor& couleur)
         p.setPen(Qt::NoPen);
         p.setBrush(couleur);
         p.drawPath(contour);
-        p.setPen(trait(QColor(10, 10, 11), std::max<qreal>(1.3, rayon / 4)));
+        p.setPen(trait(Color::vkrBg, std::max<qreal>(1.3, rayon / 4)));
         p.setBrush(Qt::NoBrush);
         QPainterPath coche;
         coche.moveTo(c.x() - rayon * 0.4, c.y());
@@ -93,6 +95,32 @@ void loupe(QPainter& p, const QRectF& zone, const QColor& couleur)
     p.drawEllipse(QRectF(r.left(), r.top(), d, d));
     const qreal k = d / 2 + d / 2 * std::sqrt(0.5);
     p.drawLine(QPointF(r.left() + k, r.top() + k), r.bottomRight());
+    p.restore();
+}
+
+void caseACocher(QPainter& p, const QRectF& zone, bool coche, bool actif)
+{
+    const QRectF r = carre(zone).adjusted(1, 1, -1, -1);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!actif)
+        p.setOpacity(0.35);
+    if (coche) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Color::vkmBlue);
+        p.drawRoundedRect(r, 3.5, 3.5);
+        p.setPen(trait(Color::vkrBg, 1.8));
+        QPainterPath coche;
+        coche.moveTo(r.left() + r.width() * 0.24, r.top() + r.height() * 0.52);
+        coche.lineTo(r.left() + r.width() * 0.43, r.top() + r.height() * 0.72);
+        coche.lineTo(r.left() + r.width() * 0.77, r.top() + r.height() * 0.3);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(coche);
+    } else {
+        p.setPen(QPen(Color::vkrMuted, 1.2));
+        p.setBrush(Color::vkrButton);
+        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3.5, 3.5);
+    }
     p.restore();
 }
 

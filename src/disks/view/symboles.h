@@ -17,6 +17,8 @@ void chevron(QPainter& p, const QRectF& zone, Chevron sens, const QColor& couleu
 // A scalloped seal; filled with a tick when plein, an outline otherwise.
 void sceau(QPainter& p, const QRectF& zone, bool plein, const QColor& couleur);
 void loupe(QPainter& p, const QRectF& zone, const QColor& couleur);
+// A checkbox: a rounded square, filled with a tick when coche; dimmed when not actif.
+void caseACocher(QPainter& p, const QRectF& zone, bool coche, bool actif);
 // An arc of a spinner turned by angle degrees.
 void toupie(QPainter& p, const QRectF& zone, int angle, const QColor& couleur);
 
