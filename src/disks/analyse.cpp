@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Disques {
@@ -34,15 +36,24 @@ QStringList g_inaccessibles;
 
 constexpr qint64 kPasProgression = 400;
 
-// One entry of a folder as the system lists it.
-struct Entree {
-    QByteArray nom;
-    unsigned char type = DT_UNKNOWN;
+// The entries of one folder as the system lists them: the names end to end in
+// one buffer, each followed by a zero, so that a folder of thousands of files
+// costs two allocations, not thousands.
+struct Liste {
+    struct Entree {
+        quint32 debut = 0;
+        quint32 longueur = 0;
+        unsigned char type = DT_UNKNOWN;
+    };
+    std::string noms;
+    std::vector<Entree> entrees;
+
+    const char* nom(const Entree& e) const { return noms.data() + e.debut; }
 };
 
 // The entries of a folder in name order, "." and ".." left out; false when the
 // folder cannot be listed.
-bool lister(const QByteArray& dossier, std::vector<Entree>& entrees, bool caches)
+bool lister(const QByteArray& dossier, Liste& liste, bool caches)
 {
     DIR* dir = ::opendir(dossier.constData());
     if (!dir)
@@ -53,11 +64,15 @@ bool lister(const QByteArray& dossier, std::vector<Entree>& entrees, bool caches
             continue;
         if (!caches && n[0] == '.')
             continue;
-        entrees.push_back({QByteArray(n), e->d_type});
+        const size_t longueur = std::strlen(n);
+        liste.entrees.push_back({static_cast<quint32>(liste.noms.size()), static_cast<quint32>(longueur), e->d_type});
+        liste.noms.append(n, longueur + 1);
     }
     ::closedir(dir);
-    std::sort(entrees.begin(), entrees.end(),
-              [](const Entree& a, const Entree& b) { return std::strcmp(a.nom.constData(), b.nom.constData()) < 0; });
+    const char* base = liste.noms.data();
+    std::sort(liste.entrees.begin(), liste.entrees.end(), [base](const Liste::Entree& a, const Liste::Entree& b) {
+        return std::strcmp(base + a.debut, base + b.debut) < 0;
+    });
     return true;
 }
 
@@ -75,13 +90,22 @@ bool estDossier(const QByteArray& chemin, unsigned char type)
     return S_ISDIR(st.st_mode);
 }
 
-// The extension of a name in lower case (ASCII only: every extension looked for is).
-QByteArray extension(const QByteArray& nom)
+// The extension of a name in lower case, when it is short enough to be one the
+// scan looks for (every one is ASCII and at most 8 letters); empty otherwise.
+std::string_view extension(const char* nom, size_t longueur, char (&tampon)[9])
 {
-    const qsizetype point = nom.lastIndexOf('.');
-    if (point <= 0)
+    const void* point = ::memrchr(nom, '.', longueur);
+    if (!point || point == nom)
         return {};
-    return nom.mid(point + 1).toLower();
+    const char* debut = static_cast<const char*>(point) + 1;
+    const size_t n = static_cast<size_t>(nom + longueur - debut);
+    if (n == 0 || n > 8)
+        return {};
+    for (size_t i = 0; i < n; ++i) {
+        const char c = debut[i];
+        tampon[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    }
+    return std::string_view(tampon, n);
 }
 
 QString sansExtension(const QString& nom)
@@ -90,9 +114,15 @@ QString sansExtension(const QString& nom)
     return point > 0 ? nom.left(point) : nom;
 }
 
-QByteArray joindre(const QByteArray& dossier, const QByteArray& nom)
+QByteArray joindre(const QByteArray& dossier, const char* nom, size_t longueur)
 {
-    return dossier.endsWith('/') ? dossier + nom : dossier + '/' + nom;
+    QByteArray out;
+    out.reserve(dossier.size() + static_cast<qsizetype>(longueur) + 1);
+    out += dossier;
+    if (!dossier.endsWith('/'))
+        out += '/';
+    out.append(nom, static_cast<qsizetype>(longueur));
+    return out;
 }
 
 QString texte(const QByteArray& octets)
@@ -120,7 +150,7 @@ public:
         if (m_progress)
             m_progress(::tr("Analyse de %@…", m_nomRacine));
         const QByteArray chemin = QFile::encodeName(r);
-        std::vector<Entree> entrees;
+        Liste entrees;
         if (!lister(chemin, entrees, false)) {
             QMutexLocker lock(&g_inaccessiblesMutex);
             g_inaccessibles.append(racine);
@@ -131,6 +161,7 @@ public:
 
     void terminer()
     {
+        classer();
         enregistrerFiches(m_fiches);
         NKS::enregistrerListe(m_nks);
         Synthes::enregistrerDecent(m_decent);
@@ -147,39 +178,76 @@ public:
             uniques.append(i);
         }
         m_trouves = std::move(uniques);
+        m_classes = m_trouves.size();
     }
 
-    QList<InstrumentDisque>& trouves() { return m_trouves; }
+    // The instruments found so far, each with its family: the classifier's answer
+    // for its name and bank as the scan gave them (one call for the whole list).
+    QList<InstrumentDisque>& trouves()
+    {
+        classer();
+        return m_trouves;
+    }
 
 private:
     bool arreter() const { return m_stop && m_stop(); }
 
-    // Walks the entries of one folder, depth first; false when stopped.
-    bool dossier(const QByteArray& chemin, std::vector<Entree> entrees)
+    void classer()
     {
-        for (const Entree& e : entrees) {
+        QStringList textes;
+        QHash<QString, qsizetype> parTexte;
+        QList<qsizetype> rang;
+        rang.reserve(m_trouves.size() - m_classes);
+        for (qsizetype i = m_classes; i < m_trouves.size(); ++i) {
+            const InstrumentDisque& d = m_trouves.at(i);
+            const QString texte = d.nom + u'\t' + d.banque;
+            auto it = parTexte.constFind(texte);
+            if (it == parTexte.constEnd()) {
+                it = parTexte.insert(texte, textes.size());
+                textes.append(texte);
+            }
+            rang.append(*it);
+        }
+        const QList<Classement> classements = textes.isEmpty() ? QList<Classement>() : Classeur::classer(textes);
+        for (qsizetype i = m_classes; i < m_trouves.size(); ++i) {
+            const qsizetype k = rang.at(i - m_classes);
+            m_trouves[i].famille = k < classements.size() ? classements.at(k).family : QString();
+        }
+        m_classes = m_trouves.size();
+    }
+
+    // Walks the entries of one folder, depth first; false when stopped.
+    bool dossier(const QByteArray& chemin, Liste liste)
+    {
+        char tampon[9];
+        for (const Liste::Entree& e : liste.entrees) {
             if (arreter())
                 return false;
-            const QByteArray enfant = joindre(chemin, e.nom);
-            if (estDossier(enfant, e.type)) {
-                if (!sousDossier(enfant, e.nom))
-                    return false;
-            } else {
-                fichier(chemin, enfant, e.nom);
+            const char* nom = liste.nom(e);
+            if (e.type == DT_DIR || e.type == DT_UNKNOWN) {
+                const QByteArray enfant = joindre(chemin, nom, e.longueur);
+                if (estDossier(enfant, e.type)) {
+                    if (!sousDossier(enfant, QByteArray::fromRawData(nom, e.longueur)))
+                        return false;
+                    continue;
+                }
             }
+            const std::string_view ext = extension(nom, e.longueur, tampon);
+            if (!ext.empty())
+                fichier(chemin, nom, e.longueur, ext);
         }
         return true;
     }
 
     bool sousDossier(const QByteArray& chemin, const QByteArray& nomOctets)
     {
-        const QByteArray ext = extension(nomOctets);
-        if (ext == "dsbundle") {
-            std::vector<Entree> contenu;
+        char tampon[9];
+        if (extension(nomOctets.constData(), static_cast<size_t>(nomOctets.size()), tampon) == "dsbundle") {
+            Liste contenu;
             lister(chemin, contenu, true);
-            for (const Entree& e : contenu) {
-                if (e.nom.toLower().endsWith(".dspreset"))
-                    m_decent.append(texte(joindre(chemin, e.nom)));
+            for (const Liste::Entree& e : contenu.entrees) {
+                if (QByteArray::fromRawData(contenu.nom(e), e.longueur).toLower().endsWith(".dspreset"))
+                    m_decent.append(texte(joindre(chemin, contenu.nom(e), e.longueur)));
             }
             return true;
         }
@@ -189,48 +257,51 @@ private:
         ++m_dossiers;
         if (m_dossiers % kPasProgression == 0 && m_progress)
             m_progress(::tr("Analyse de %@ : %lld instrument(s) trouvé(s)…", m_nomRacine, qint64(m_trouves.size())));
-        std::vector<Entree> entrees;
+        Liste entrees;
         if (!lister(chemin, entrees, false))
             return true;
         return dossier(chemin, std::move(entrees));
     }
 
-    void fichier(const QByteArray& dossier, const QByteArray& chemin, const QByteArray& nom)
+    void fichier(const QByteArray& dossier, const char* nom, size_t longueur, std::string_view ext)
     {
-        const QByteArray ext = extension(nom);
-        if (ext.isEmpty())
-            return;
+        const auto chemin = [&] { return texte(joindre(dossier, nom, longueur)); };
+        const auto nomTexte = [&] { return text::nfc(texte(QByteArray(nom, static_cast<qsizetype>(longueur)))); };
         if (ext == "nicnt") {
-            if (std::optional<Noms> fiche = identite(texte(chemin)))
+            if (std::optional<Noms> fiche = identite(chemin()))
                 m_fiches.insert(texte(dossier), *fiche);
         } else if (ext == "nksf") {
-            m_nks.append(texte(chemin));
+            m_nks.append(chemin());
         } else if (ext == "dspreset") {
-            m_decent.append(texte(chemin));
+            m_decent.append(chemin());
         } else if (ext == "epi") {
-            m_engine.append(texte(chemin));
+            m_engine.append(chemin());
         } else if (ext == "nki") {
-            kontakt(texte(chemin), text::nfc(texte(nom)));
+            kontakt(dossier, chemin(), nomTexte());
         } else if (ext == "otmeta") {
-            sine(texte(chemin), text::nfc(texte(nom)));
+            sine(chemin(), nomTexte());
         } else if (ext == "zmulti") {
-            spitfire(texte(chemin), text::nfc(texte(nom)));
+            spitfire(chemin(), nomTexte());
         }
     }
 
-    static QString famille(const QString& nom, const QString& banque)
+    void ajouter(InstrumentDisque instrument)
     {
-        const QList<Classement> c = Classeur::classer(QStringList{nom + u'\t' + banque});
-        return c.isEmpty() ? QString() : c.first().family;
+        m_trouves.append(std::move(instrument));
     }
 
-    void kontakt(const QString& chemin, const QString& nomFichier)
+    void kontakt(const QByteArray& dossier, const QString& chemin, const QString& nomFichier)
     {
-        const Noms noms = nomsKontakt(chemin);
+        // Every instrument of a folder has the names of that folder.
+        if (dossier != m_dossierKontakt) {
+            m_dossierKontakt = dossier;
+            m_nomsKontakt = nomsKontakt(chemin);
+        }
+        const Noms& noms = m_nomsKontakt;
         const QString nom = sansExtension(nomFichier);
-        m_trouves.append(InstrumentDisque{chemin, QStringLiteral("Kontakt"),
-                                          noms.editeur.isEmpty() ? QStringLiteral("Kontakt") : noms.editeur, noms.banque,
-                                          nom, famille(nom, noms.banque), m_cles.noms.contains(cle(nom))});
+        ajouter(InstrumentDisque{chemin, QStringLiteral("Kontakt"),
+                                 noms.editeur.isEmpty() ? QStringLiteral("Kontakt") : noms.editeur, noms.banque, nom,
+                                 QString(), m_cles.noms.contains(cle(nom))});
     }
 
     void sine(const QString& chemin, const QString& nomFichier)
@@ -253,9 +324,8 @@ private:
         const bool connu = titres != m_sine.constEnd();
         const QString nom = connu && !titres->instrument.isEmpty() ? titres->instrument : repli;
         const QString banque = connu && !titres->collection.isEmpty() ? titres->collection : QStringLiteral("SINE");
-        m_trouves.append(InstrumentDisque{QStringLiteral("sine:") + id, QStringLiteral("SINE"),
-                                          QStringLiteral("Orchestral Tools"), banque, nom, famille(nom, banque),
-                                          m_cles.sine.contains(id)});
+        ajouter(InstrumentDisque{QStringLiteral("sine:") + id, QStringLiteral("SINE"), QStringLiteral("Orchestral Tools"),
+                                 banque, nom, QString(), m_cles.sine.contains(id)});
     }
 
     void spitfire(const QString& chemin, const QString& nomFichier)
@@ -272,8 +342,8 @@ private:
             return;
         const QString banque = banqueSpitfire(parties.at(patches - 1));
         const QString nom = nomSpitfire(sansExtension(nomFichier));
-        m_trouves.append(InstrumentDisque{chemin, QStringLiteral("Spitfire"), QStringLiteral("Spitfire Audio"), banque,
-                                          nom, famille(nom, banque), m_cles.noms.contains(cle(nom))});
+        ajouter(InstrumentDisque{chemin, QStringLiteral("Spitfire"), QStringLiteral("Spitfire Audio"), banque, nom,
+                                 QString(), m_cles.noms.contains(cle(nom))});
     }
 
     const Progression& m_progress;
@@ -286,8 +356,11 @@ private:
     QStringList m_engine;
     QStringList m_nks;
     QList<InstrumentDisque> m_trouves;
+    qsizetype m_classes = 0;
     qint64 m_dossiers = 0;
     QString m_nomRacine;
+    QByteArray m_dossierKontakt;
+    Noms m_nomsKontakt;
 };
 
 } // namespace

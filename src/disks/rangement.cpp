@@ -96,6 +96,15 @@ struct Nommeur {
     QHash<QString, QString> table;  // name key → vendor
     QStringList prefixes;           // keys longer than 2, longest first
     QHash<QString, Noms> memo;      // vendor and bank not named by a sheet → result
+    QHash<QString, QString> propres; // typo() of the texts met so far
+
+    const QString& propre(const QString& texte)
+    {
+        auto it = propres.constFind(texte);
+        if (it == propres.constEnd())
+            it = propres.insert(texte, typo(texte));
+        return *it;
+    }
 
     explicit Nommeur(const Fiches& fiches)
     {
@@ -138,7 +147,7 @@ struct Nommeur {
                 }
             }
         }
-        n = Noms{typo(n.editeur), typo(n.banque)};
+        n = Noms{propre(n.editeur), propre(n.banque)};
         memo.insert(memoCle, n);
         return n;
     }
@@ -150,7 +159,7 @@ struct Nommeur {
             while (dossier.size() > 1) {
                 if (const auto it = fiches.constFind(dossier); it != fiches.constEnd()) {
                     const QString editeur = it->editeur.isEmpty() ? i.editeur : table.value(cle(it->editeur));
-                    return Noms{typo(editeur), typo(it->banque)};
+                    return Noms{propre(editeur), propre(it->banque)};
                 }
                 dossier.truncate(std::max<qsizetype>(dossier.lastIndexOf(u'/'), 0));
             }
@@ -174,7 +183,7 @@ QList<InstrumentDisque> ranger(const QList<InstrumentDisque>& instruments, const
         else if (cle(i.editeur) == u"ujam")
             n = Noms{QStringLiteral("UJAM"), banqueUJAM(i.banque)};
         else
-            n = Noms{typo(i.editeur), typo(i.banque)};
+            n = Noms{nommeur.propre(i.editeur), nommeur.propre(i.banque)};
         i.editeur = n.editeur;
         i.banque = n.banque;
     }
