@@ -3,14 +3,14 @@
 #include "app/alertelangue.h"
 #include "app/choixdossiers.h"
 #include "app/vkrfonts.h"
-#include "disks/disques.h"
+#include "automation/steplog.h"
 #include "disks/etatdisques.h"
 #include "disks/indexdisques.h"
 #include "library/dossiers.h"
+#include "library/services.h"
+#include "patches/empreinte.h"
+#include "patches/modeleskontakt.h"
 #include "platform/localisation.h"
-#include "platform/roots.h"
-
-#include <QFileInfo>
 
 namespace App {
 
@@ -22,20 +22,12 @@ void demarrer()
     static QtAlerteLangue alerteLangue;
     LangueLogic::setAlerte(&alerteLangue);
     Dossiers::installer();
-
-    // The disk index and its fingerprint files (the user's, then the shipped one)
-    // behind the library's disk-index service; the folder chooser of the disk scan.
-    static Disques::IndexFichiers indexDisques([] {
-        QStringList fichiers;
-        for (const QString& f : {tt::joinPath(Disques::dossierSupport(), QStringLiteral("empreintes.json")),
-                                 tt::resourcesPath(QStringLiteral("empreintes.json"))}) {
-            if (QFileInfo::exists(f))
-                fichiers << f;
-        }
-        return fichiers;
-    });
+    // The disk index with the fingerprint keys of the fingerprint files, behind the
+    // library's disk-index service; the folder chooser of the disk scan.
+    static Disques::IndexFichiers indexDisques(&Empreinte::cles);
     tt::setIndexDisques(&indexDisques);
     EtatDisques::setChoixDossiers(&choisirDossiers);
+    ModelesKontakt::setJournal(&trace);
 }
 
 } // namespace App

@@ -12,8 +12,6 @@
 #include "platform/text.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutex>
 
 #include <dirent.h>
@@ -415,38 +413,6 @@ QList<InstrumentDisque> analyser(const QStringList& racines, const Progression& 
     }
     analyse.terminer();
     return std::move(analyse.trouves());
-}
-
-ClesEmpreintes clesEmpreintes(const QStringList& fichiers)
-{
-    static const QRegularExpression code = Regex::make(QStringLiteral("^[A-Z0-9]{2,5}\\s+"));
-    for (const QString& fichier : fichiers) {
-        QFile f(fichier);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        QJsonParseError erreur{};
-        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &erreur);
-        if (erreur.error != QJsonParseError::NoError || !doc.isObject())
-            continue;
-        const QJsonValue instruments = doc.object().value(QStringLiteral("instruments"));
-        if (!instruments.isObject())
-            continue;
-        ClesEmpreintes out;
-        const QJsonObject objet = instruments.toObject();
-        for (auto it = objet.begin(); it != objet.end(); ++it) {
-            const QString membre = text::nfc(it.key());
-            if (membre.startsWith(u"sine:")) {
-                out.sine.insert(membre.mid(5));
-                continue;
-            }
-            const QJsonValue patch = it.value().toObject().value(QStringLiteral("patch"));
-            const QString nom = patch.isString() ? text::nfc(patch.toString()) : membre.section(u'/', -1);
-            out.noms.insert(cle(nom));
-            out.noms.insert(cle(QString(nom).remove(code)));
-        }
-        return out;
-    }
-    return {};
 }
 
 } // namespace Disques

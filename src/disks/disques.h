@@ -53,12 +53,6 @@ QList<InstrumentDisque> analyser(const QStringList& racines, const Progression& 
 QStringList inaccessibles();
 void setInaccessibles(const QStringList& chemins);
 
-// The fingerprint keys of the first of these fingerprint files that reads (a JSON
-// object with an object "instruments"): SINE Player identifiers, and name keys of
-// the other instruments with and without a leading code ("SST Violins" gives
-// "sstviolins" and "violins"). Empty sets when none reads.
-ClesEmpreintes clesEmpreintes(const QStringList& fichiers);
-
 // Folders never entered: names holding documentation, manual, backup ... words,
 // and names that are exactly samples, data, presets ... (both case-insensitive).
 const QRegularExpression& sauterDossier();

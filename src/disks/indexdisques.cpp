@@ -4,8 +4,8 @@
 
 namespace Disques {
 
-IndexFichiers::IndexFichiers(std::function<QStringList()> fichiersEmpreintes)
-    : m_fichiersEmpreintes(std::move(fichiersEmpreintes))
+IndexFichiers::IndexFichiers(std::function<ClesEmpreintes()> clesEmpreintes)
+    : m_clesEmpreintes(std::move(clesEmpreintes))
 {
 }
 
@@ -16,7 +16,7 @@ QList<InstrumentDisque> IndexFichiers::charger() const
 
 ClesEmpreintes IndexFichiers::clesEmpreintes() const
 {
-    return Disques::clesEmpreintes(m_fichiersEmpreintes ? m_fichiersEmpreintes() : QStringList());
+    return m_clesEmpreintes ? m_clesEmpreintes() : ClesEmpreintes();
 }
 
 } // namespace Disques

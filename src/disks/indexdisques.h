@@ -5,23 +5,21 @@
 
 #include "library/services.h"
 
-#include <QStringList>
-
 #include <functional>
 
 namespace Disques {
 
 class IndexFichiers final : public tt::IIndexDisques {
 public:
-    // fichiersEmpreintes lists the fingerprint files in the order they are tried
-    // (the user's first); it is called on every request, from any thread.
-    explicit IndexFichiers(std::function<QStringList()> fichiersEmpreintes);
+    // clesEmpreintes gives the fingerprint keys (the patch writer's fingerprint
+    // files); it is called on every request, from any thread.
+    explicit IndexFichiers(std::function<ClesEmpreintes()> clesEmpreintes);
 
     QList<InstrumentDisque> charger() const override;
     ClesEmpreintes clesEmpreintes() const override;
 
 private:
-    std::function<QStringList()> m_fichiersEmpreintes;
+    std::function<ClesEmpreintes()> m_clesEmpreintes;
 };
 
 } // namespace Disques

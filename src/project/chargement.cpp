@@ -160,7 +160,7 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
     const QVariantMap canal = donneesPatch(patch);
 
     const int version = octet(cst.morceaux.front()->b, 26);
-    if (version != 11 && version != 14 && version != 16)
+    if (!versionTrancheConnue(version))
         throw Erreur::patch(nom);
     QByteArray corps = trancheConvertie(cst.morceaux.front()->b, tranche->b, cible != nullptr, version, nom);
 

@@ -60,17 +60,26 @@ TEST(App, StartUpPlugsTheDiskIndexIntoTheLibrary)
 {
     tt::test::TempHome home;
     App::demarrer();
+    EXPECT_TRUE(tt::indexDisques().charger().isEmpty());
     const InstrumentDisque cello{QStringLiteral("/V/Lib/Cello.nki"), QStringLiteral("Kontakt"), QStringLiteral("Acme"),
                                  QStringLiteral("Lib"), QStringLiteral("Cello"), QString(), false};
     Disques::enregistrer({cello});
     EXPECT_EQ(tt::indexDisques().charger(), QList<InstrumentDisque>{cello});
+    tt::installTranslations(QStringLiteral("fr"));
+}
 
-    // The user's fingerprint file before the shipped one.
-    EXPECT_TRUE(tt::indexDisques().clesEmpreintes().noms.isEmpty());
-    home.write(QStringLiteral("Resources/empreintes.json"), R"({"instruments":{"Lib/Shipped":{}}})");
-    EXPECT_EQ(tt::indexDisques().clesEmpreintes().noms, QSet<QString>{QStringLiteral("shipped")});
-    home.write(QStringLiteral("home/Library/Application Support/TesmoraTemplate/empreintes.json"),
-               R"({"instruments":{"Lib/Mine":{}}})");
-    EXPECT_EQ(tt::indexDisques().clesEmpreintes().noms, QSet<QString>{QStringLiteral("mine")});
+TEST(App, StartWiresThePatchWriters)
+{
+    tt::test::TempHome home;
+    home.write(home.home(QStringLiteral("Library/Application Support/TesmoraTemplate/empreintes.json")),
+               R"({"instruments": {"sine:ABC": {}, "Bank/CSS Violins": {}}})");
+    App::demarrer();
+    const Disques::ClesEmpreintes cles = tt::indexDisques().clesEmpreintes();
+    EXPECT_EQ(cles.sine, QSet<QString>({QStringLiteral("ABC")}));
+    EXPECT_EQ(cles.noms, QSet<QString>({QStringLiteral("cssviolins"), QStringLiteral("violins")}));
+
+    // The patch writers' texts are translated.
+    tt::installTranslations(QStringLiteral("es"));
+    EXPECT_EQ(tr("format inattendu"), QStringLiteral("formato inesperado"));
     tt::installTranslations(QStringLiteral("fr"));
 }

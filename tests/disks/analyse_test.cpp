@@ -232,22 +232,3 @@ TEST(Analyse, CompleteScanReplacesTheListsEvenWhenEmpty)
     ecrire(NKS::fichierListe(), "{\"a\":1}");
     EXPECT_TRUE(NKS::chargerListe().isEmpty());
 }
-
-TEST(ClesEmpreintes, FirstFileThatReadsOnly)
-{
-    tt::test::TempHome home;
-    const QString absent = home.home(u8("absent.json"));
-    const QString casse = home.write(u8("casse.json"), "{");
-    const QString tableau = home.write(u8("tableau.json"), "[]");
-    const QString sans = home.write(u8("sans.json"), R"({"autre":{}})");
-    const QString nombre = home.write(u8("nombre.json"), R"({"instruments":3})");
-    const QString bon = home.write(u8("bon.json"), R"({"instruments":{
-        "sine:1234":{}, "Studio Strings/SST Violins":{}, "Bank/x":{"patch":"CSS Cello"}, "Solo":3,
-        "Other/Harp":{"patch":7}}})");
-    const QString second = home.write(u8("second.json"), R"({"instruments":{"Bank/Oboe":{}}})");
-
-    const Disques::ClesEmpreintes cles = Disques::clesEmpreintes({absent, casse, tableau, sans, nombre, bon, second});
-    EXPECT_EQ(cles.sine, QSet<QString>{u8("1234")});
-    EXPECT_EQ(cles.noms, (QSet<QString>{u8("sstviolins"), u8("violins"), u8("csscello"), u8("cello"), u8("solo"), u8("harp")}));
-    EXPECT_TRUE(Disques::clesEmpreintes({absent, casse}).noms.isEmpty());
-}

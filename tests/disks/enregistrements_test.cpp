@@ -170,15 +170,19 @@ TEST(IndexFile, ServesThePatchLibrary)
     tt::test::TempHome home;
     const InstrumentDisque i = instrument(u8("Cello"));
     Disques::enregistrer({i});
-    const QString empreintes = home.write(u8("empreintes.json"), R"({"instruments":{"sine:7":{},"Lib/Cello":{}}})");
-    QStringList fichiers{home.home(u8("absent.json")), empreintes};
-    Disques::IndexFichiers index([&] { return fichiers; });
+    Disques::ClesEmpreintes cles;
+    cles.sine = {u8("7")};
+    int appels = 0;
+    Disques::IndexFichiers index([&] {
+        ++appels;
+        return cles;
+    });
     EXPECT_EQ(index.charger(), QList<InstrumentDisque>{i});
     EXPECT_EQ(index.clesEmpreintes().sine, QSet<QString>{u8("7")});
-    EXPECT_EQ(index.clesEmpreintes().noms, QSet<QString>{u8("cello")});
-    // The files are listed again on every request.
-    fichiers.clear();
-    EXPECT_TRUE(index.clesEmpreintes().noms.isEmpty());
+    // Asked again on every request.
+    cles.sine.clear();
+    EXPECT_TRUE(index.clesEmpreintes().sine.isEmpty());
+    EXPECT_EQ(appels, 2);
 }
 
 TEST(ACreer, OnePatchPerKontaktOrSineInstrument)
