@@ -4,13 +4,12 @@
 #include "disks/disques.h"
 #include "disks/parcours.h"
 
+#include "platform/jsonfile.h"
 #include "platform/roots.h"
 #include "platform/text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cmath>
@@ -166,7 +165,7 @@ QJsonArray tableau(const QJsonObject& o, const QString& cle)
 QString identifiant(const QJsonValue& v)
 {
     if (v.isString())
-        return text::nfc(v.toString());
+        return v.toString();
     if (v.isDouble()) {
         const double d = v.toDouble();
         if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 9.0e15)
@@ -183,26 +182,23 @@ IndexSine indexSine()
     const QString fichier = fichierLibrairieSine();
     if (fichier.isEmpty())
         return {};
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QJsonParseError erreur{};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &erreur);
-    if (erreur.error != QJsonParseError::NoError || !doc.isObject())
+    bool lu = false;
+    const QJsonObject racine = tt::JsonFile::readObject(fichier, &lu);
+    if (!lu)
         return {};
 
     IndexSine index;
     const QString kTitre = QStringLiteral("title");
-    for (const QJsonValue& serie : tableau(doc.object(), QStringLiteral("series"))) {
+    for (const QJsonValue& serie : tableau(racine, QStringLiteral("series"))) {
         for (const QJsonValue& collection : tableau(serie.toObject(), QStringLiteral("collections"))) {
             const QJsonObject c = collection.toObject();
-            const QString titreCollection = text::nfc(c.value(kTitre).toString());
+            const QString titreCollection = c.value(kTitre).toString();
             for (const QJsonValue& instrument : tableau(c, QStringLiteral("instruments"))) {
                 const QJsonObject i = instrument.toObject();
                 const QString id = identifiant(i.value(QStringLiteral("id")));
                 if (id.isEmpty())
                     continue;
-                index.insert(id, TitresSine{titreCollection, text::nfc(i.value(kTitre).toString())});
+                index.insert(id, TitresSine{titreCollection, i.value(kTitre).toString()});
             }
         }
     }
