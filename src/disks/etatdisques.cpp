@@ -9,7 +9,10 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
+
+#include <condition_variable>
+#include <mutex>
 
 #include <atomic>
 
@@ -25,6 +28,13 @@ EtatDisques::ChoixDossiers& choixDossiers()
 
 struct EtatDisques::Controle {
     std::atomic<bool> arret{false};
+};
+
+// The background tasks still running.
+struct EtatDisques::Taches {
+    std::mutex mutex;
+    std::condition_variable fini;
+    int enCours = 0;
 };
 
 const QSet<QString>& EtatDisques::rapides()
@@ -51,6 +61,7 @@ EtatDisques::EtatDisques(QObject* parent)
     , m_instruments(Disques::charger())
     , m_ajoutes(Disques::dossiersAjoutes())
     , m_controle(std::make_shared<Controle>())
+    , m_taches(std::make_shared<Taches>())
     , m_analyseur(&Disques::analyser)
 {
     relirePatches();
@@ -61,8 +72,10 @@ EtatDisques::~EtatDisques()
 {
     m_observateur.reset();
     m_controle->arret = true;
-    for (QFuture<void>& t : m_taches)
-        t.waitForFinished();
+    // The tasks stop at their next check and only post their results, so this
+    // wait is short.
+    std::unique_lock lock(m_taches->mutex);
+    m_taches->fini.wait(lock, [this] { return m_taches->enCours == 0; });
 }
 
 void EtatDisques::setAnalyseur(Analyseur analyseur)
@@ -188,10 +201,18 @@ QList<BanqueDisque> EtatDisques::banques() const
 
 // ---- Operations ------------------------------------------------------------------------
 
-void EtatDisques::garder(QFuture<void> tache)
+void EtatDisques::lancer(std::function<void()> travail)
 {
-    m_taches.removeIf([](const QFuture<void>& t) { return t.isFinished(); });
-    m_taches.append(std::move(tache));
+    {
+        std::lock_guard lock(m_taches->mutex);
+        ++m_taches->enCours;
+    }
+    QThreadPool::globalInstance()->start([taches = m_taches, travail = std::move(travail)] {
+        travail();
+        std::lock_guard lock(taches->mutex);
+        --taches->enCours;
+        taches->fini.notify_all();
+    });
 }
 
 void EtatDisques::analyser()
@@ -208,7 +229,7 @@ void EtatDisques::analyser()
     const std::shared_ptr<Controle> controle = m_controle;
     const Analyseur analyseur = m_analyseur;
     QPointer<EtatDisques> soi(this);
-    garder(QtConcurrent::run([this, soi, controle, analyseur, racines] {
+    lancer([this, soi, controle, analyseur, racines] {
         const auto progression = [this, soi](const QString& texte) {
             QMetaObject::invokeMethod(
                 this, [soi, texte] { if (soi) soi->setMessage(texte); }, Qt::QueuedConnection);
@@ -228,7 +249,7 @@ void EtatDisques::analyser()
                     soi->analyseFinie(resultat, interrompue, racines, inaccessibles);
             },
             Qt::QueuedConnection);
-    }));
+    });
 }
 
 void EtatDisques::analyseFinie(const QList<InstrumentDisque>& resultat, bool interrompue, const QStringList& racines,
@@ -282,7 +303,7 @@ void EtatDisques::relirePatches()
 {
     const quint64 generation = ++m_generationPatches;
     QPointer<EtatDisques> soi(this);
-    garder(QtConcurrent::run([this, soi, generation] {
+    lancer([this, soi, generation] {
         const QSet<QString> cles = clesPatches();
         QMetaObject::invokeMethod(
             this,
@@ -291,7 +312,7 @@ void EtatDisques::relirePatches()
                     soi->setAvecPatch(cles);
             },
             Qt::QueuedConnection);
-    }));
+    });
 }
 
 QSet<QString> EtatDisques::clesPatches()

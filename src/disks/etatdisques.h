@@ -15,7 +15,6 @@
 #include "disks/disques.h"
 #include "platform/localnotifications.h"
 
-#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -123,7 +122,8 @@ private:
     void setAvecPatch(const QSet<QString>& cles);
     void analyseFinie(const QList<InstrumentDisque>& resultat, bool interrompue, const QStringList& racines,
                       const QStringList& inaccessibles);
-    void garder(QFuture<void> tache);
+    // Runs work on the thread pool, counted so that the destructor can wait for it.
+    void lancer(std::function<void()> travail);
 
     QList<InstrumentDisque> m_instruments;
     bool m_enCours = false;
@@ -138,7 +138,8 @@ private:
 
     std::shared_ptr<Controle> m_controle;
     quint64 m_generationPatches = 0;
-    QList<QFuture<void>> m_taches;
+    struct Taches;
+    std::shared_ptr<Taches> m_taches;
     Analyseur m_analyseur;
     tt::LocalNotifications::Observation m_observateur;
 };
