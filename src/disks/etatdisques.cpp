@@ -224,12 +224,13 @@ void EtatDisques::analyser()
     m_controle->arret = false;
     setEnCours(true);
     setMessage(::tr("Analyse des disques…"));
-    const QStringList racines = Disques::racinesParDefaut();
 
     const std::shared_ptr<Controle> controle = m_controle;
     const Analyseur analyseur = m_analyseur;
     QPointer<EtatDisques> soi(this);
-    lancer([this, soi, controle, analyseur, racines] {
+    lancer([this, soi, controle, analyseur] {
+        // The vendors' settings files are read here too, off the main thread.
+        const QStringList racines = Disques::racinesParDefaut();
         const auto progression = [this, soi](const QString& texte) {
             QMetaObject::invokeMethod(
                 this, [soi, texte] { if (soi) soi->setMessage(texte); }, Qt::QueuedConnection);

@@ -9,7 +9,8 @@
 // each announced by its signal once the new value is in place. Scans and the
 // reading of Logic's patch names run in background tasks whose results come back
 // to the main thread; the main thread never waits for them, except when the object
-// is destroyed (it asks the scan to stop and lets its tasks end).
+// is destroyed (it asks the scan to stop and lets its tasks end). The scan roots
+// are gathered in the scan's task too, since they read the vendors' settings files.
 
 #include "disks/banquedisque.h"
 #include "disks/disques.h"
