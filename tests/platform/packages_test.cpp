@@ -9,7 +9,7 @@ TEST(Packages, FoldersThatMacOSTreatsAsFiles)
         {"Piano.app", true},           {"Strings.component", true}, {"Kontakt.vst3", true},
         {"Kontakt.VST", true},         {"Res.bundle", true},        {"Song.logicx", true},
         {"Violins.patch", true},       {"Qt.framework", true},      {"Reverb.plugin", true},
-        {"Reverb.aaxplugin", true},    {"Piano.APP", true},
+        {"Reverb.aaxplugin", true},    {"Piano.APP", true},         {"Install.pkg", true},
         {"Strings", false},            {"Strings.nki", false},      {"Foo.dsbundle", false},
         {".app", false},               {"app", false},              {"Piano.", false},
         {"My.apps", false},            {"Vol. 2", false},
