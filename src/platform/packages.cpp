@@ -5,8 +5,8 @@ namespace tt {
 const QStringList& packageExtensions()
 {
     // Applications and their extensions, audio and other plug-ins, frameworks and
-    // loadable bundles, and the document packages of Logic, GarageBand and the
-    // system that can sit among a user's files.
+    // loadable bundles, installer packages, and the document packages of Logic,
+    // GarageBand and the system that can sit among a user's files.
     static const QStringList list{
         QStringLiteral("app"),       QStringLiteral("appex"),     QStringLiteral("bundle"),
         QStringLiteral("component"), QStringLiteral("vst"),       QStringLiteral("vst3"),
@@ -14,7 +14,8 @@ const QStringList& packageExtensions()
         QStringLiteral("kext"),      QStringLiteral("xpc"),       QStringLiteral("prefpane"),
         QStringLiteral("qlgenerator"), QStringLiteral("mdimporter"), QStringLiteral("saver"),
         QStringLiteral("logicx"),    QStringLiteral("patch"),     QStringLiteral("band"),
-        QStringLiteral("rtfd"),      QStringLiteral("photoslibrary"),
+        QStringLiteral("rtfd"),      QStringLiteral("photoslibrary"), QStringLiteral("pkg"),
+        QStringLiteral("mpkg"),
     };
     return list;
 }
