@@ -1,9 +1,12 @@
 #include "app/cablage.h"
 
+#include "app/choixdossiers.h"
 #include "app/dialogs.h"
 #include "app/view/panneauhud.h"
 #include "automation/logicactif.h"
 #include "automation/steplog.h"
+#include "disks/etatdisques.h"
+#include "disks/indexdisques.h"
 #include "library/services.h"
 #include "patches/empreinte.h"
 #include "patches/modeleskontakt.h"
@@ -14,15 +17,6 @@
 #include <memory>
 
 namespace App {
-
-namespace {
-// The fingerprint keys come from the fingerprint files; the disk index is not read yet.
-class EmpreintesSeules final : public tt::IIndexDisques {
-public:
-    QList<InstrumentDisque> charger() const override { return {}; }
-    Disques::ClesEmpreintes clesEmpreintes() const override { return Empreinte::cles(); }
-};
-} // namespace
 
 Cablage::Cablage()
 {
@@ -43,13 +37,17 @@ Cablage::Cablage()
     m_services.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
     // The overlay's panels.
     m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
-    m_services.install<tt::IIndexDisques>(std::make_shared<EmpreintesSeules>());
+    // The disk index, with the fingerprint keys of the fingerprint files; the disk
+    // scan's folder chooser.
+    m_services.install<tt::IIndexDisques>(std::make_shared<Disques::IndexFichiers>(&Empreinte::cles));
+    EtatDisques::setChoixDossiers(&choisirDossiers);
     // The patch writer logs its failures into the step log.
     ModelesKontakt::setJournal(&trace);
 }
 
 Cablage::~Cablage()
 {
+    EtatDisques::setChoixDossiers({});
     ModelesKontakt::setJournal(nullptr);
 }
 
