@@ -2,6 +2,7 @@
 
 #include "app/choixdossiers.h"
 #include "app/dialogs.h"
+#include "app/services.h"
 #include "app/view/panneauhud.h"
 #include "automation/logicactif.h"
 #include "automation/steplog.h"
@@ -13,10 +14,19 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
+#include "ui/parcours.h"
 
 #include <memory>
 
 namespace App {
+
+namespace {
+// The route of the main window: complete in the developer configuration.
+class ParcoursFenetre final : public tt::IParcours {
+public:
+    bool complet() const override { return Parcours::complet(); }
+};
+} // namespace
 
 Cablage::Cablage()
 {
@@ -35,6 +45,8 @@ Cablage::Cablage()
     m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::AbsentDistributedNotifications>());
     // The library's neighbours: the Logic lookup reads Logic's windows.
     m_services.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
+    // The main window's route, read by the instant project's summary.
+    m_services.install<tt::IParcours>(std::make_shared<ParcoursFenetre>());
     // The overlay's panels.
     m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
     // The disk index, with the fingerprint keys of the fingerprint files; the disk

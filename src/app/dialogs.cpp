@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -45,6 +46,31 @@ int choix(const QMessageBox& box, const QList<QAbstractButton*>& boutons)
     return i < 0 ? 0 : int(i);
 }
 
+// The chooser, which may also accept the folder chosen (not only enter it) when
+// both files and folders may be chosen.
+class ChoixFichiers final : public QFileDialog {
+public:
+    ChoixFichiers(bool dossiersAussi, const QString& titre, const QString& depart)
+        : QFileDialog(nullptr, titre, depart)
+        , m_dossiersAussi(dossiersAussi)
+    {
+        if (m_dossiersAussi)
+            setOption(QFileDialog::DontUseNativeDialog, true);
+    }
+    void accept() override
+    {
+        const QStringList choisis = selectedFiles();
+        if (m_dossiersAussi && choisis.size() == 1 && QFileInfo(choisis.first()).isDir()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool m_dossiersAussi = false;
+};
+
 } // namespace
 
 int QtDialogs::alert(const tt::AlertRequest& request)
@@ -82,8 +108,13 @@ std::optional<QString> QtDialogs::savePanel(const tt::SavePanelRequest& request)
 
 QStringList QtDialogs::openPanel(const tt::OpenPanelRequest& request)
 {
-    QFileDialog dialogue(nullptr, request.title, request.startFolder);
+    ChoixFichiers dialogue(request.chooseFiles && request.chooseFolders, request.title, request.startFolder);
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!request.prompt.isEmpty())
+        dialogue.setLabelText(QFileDialog::Accept, request.prompt);
+    // The file dialog has no message line: the message heads it when there is no title.
+    if (request.title.isEmpty())
+        dialogue.setWindowTitle(request.message);
     if (request.chooseFolders && !request.chooseFiles) {
         dialogue.setFileMode(QFileDialog::Directory);
         dialogue.setOption(QFileDialog::ShowDirsOnly, true);

@@ -1,20 +1,18 @@
 #include "app/cablage.h"
-#include "app/mainwindow.h"
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TesmoraTemplate"));
-    QApplication::setOrganizationDomain(QStringLiteral("brenvale.com"));
-    QApplication::setQuitOnLastWindowClosed(true);
+    App::identifier(application);
 
     const App::Cablage cablage;
     App::demarrer();
-
-    MainWindow window;
-    window.show();
+    App::presenter(application);
+    // Once the event loop runs, as when launching has finished.
+    QTimer::singleShot(0, &application, [] { App::apresLancement(); });
     return application.exec();
 }

@@ -1,10 +1,26 @@
 #include "app/startup.h"
 
+#include "app/view/icones.h"
+#include "app/view/style.h"
 #include "app/vkrfonts.h"
 #include "library/dossiers.h"
+#include "platform/clock.h"
 #include "platform/localisation.h"
+#include "ui/services.h"
+#include "ui/view/fenetre.h"
+
+#include <QApplication>
 
 namespace App {
+
+void identifier(QApplication& application)
+{
+    QApplication::setApplicationName(QStringLiteral("TesmoraTemplate"));
+    QApplication::setOrganizationDomain(QStringLiteral("brenvale.com"));
+    QApplication::setApplicationVersion(QStringLiteral(TT_VERSION));
+    QApplication::setQuitOnLastWindowClosed(true);
+    Q_UNUSED(application);
+}
 
 void demarrer()
 {
@@ -12,6 +28,20 @@ void demarrer()
     tt::installTranslations(AppLanguage::codeAtLaunch());
     VKRFonts::registerFonts();
     Dossiers::installer();
+}
+
+void presenter(QApplication& application)
+{
+    Style::appliquerTheme(application);
+    QApplication::setWindowIcon(Icones::application());
+    GroupeFenetres::ouvrir();
+}
+
+void apresLancement()
+{
+    tt::support().proposerApplications();
+    tt::support().verifierMisesAJour(false);
+    tt::clock().schedule(std::chrono::milliseconds(1500), [] { tt::support().montrerAssistantSiNecessaire(); });
 }
 
 } // namespace App

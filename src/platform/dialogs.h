@@ -45,6 +45,8 @@ struct SavePanelRequest {
 // What the file or folder chooser is asked.
 struct OpenPanelRequest {
     QString title;
+    QString message; // a line above the file list, when not empty
+    QString prompt;  // the accept button's label, when not empty
     QString startFolder;
     bool chooseFiles = true;
     bool chooseFolders = false;

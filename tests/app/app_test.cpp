@@ -1,7 +1,13 @@
 #include "app/cablage.h"
 #include "app/dialogs.h"
-#include "app/mainwindow.h"
+#include "app/etat.h"
 #include "app/startup.h"
+#include "app/version.h"
+#include "ui/services.h"
+#include "ui/view/barreetapes.h"
+#include "ui/view/contentview.h"
+#include "ui/view/entete.h"
+#include "ui/view/fenetre.h"
 
 #include "disks/disques.h"
 #include "library/services.h"
@@ -14,41 +20,75 @@
 #include "support/temphome.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-TEST(App, WindowStartsAndQuitsCleanly)
+TEST(App, StartUpOpensTheWindowWithTheProjectVersionAndIcon)
 {
     tt::test::TempHome home;
     const tt::test::Language langueGardee;
+    const QString version = QCoreApplication::applicationVersion();
+    App::identifier(*qApp);
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(TT_PROJECT_VERSION));
+    EXPECT_EQ(versionApp(), QStringLiteral(TT_PROJECT_VERSION));
+    const App::Cablage cablage;
     App::demarrer();
-    auto* window = new MainWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    EXPECT_EQ(window->size(), QSize(1280, 860));
-    QTimer::singleShot(0, window, &QWidget::close);
+    App::presenter(*qApp);
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    ASSERT_EQ(GroupeFenetres::fenetres().size(), 1);
+    FenetrePrincipale* fenetre = GroupeFenetres::fenetres().first();
+    EXPECT_EQ(fenetre->size(), QSize(1280, 860));
+    EXPECT_FALSE(fenetre->windowIcon().isNull());
+    // The language alert's icon is the application's.
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(64, 64).isNull());
+    QTimer::singleShot(0, fenetre, &QWidget::close);
     QApplication::setQuitOnLastWindowClosed(true);
     EXPECT_EQ(QApplication::exec(), 0);
+    QCoreApplication::setApplicationVersion(version);
+}
+
+TEST(App, PostLaunchStepsInOrder)
+{
+    tt::test::TempHome home;
+    tt::test::VirtualTime temps;
+    struct Support final : tt::ISupport {
+        QStringList appels;
+        void montrerAide() override { appels << QStringLiteral("aide"); }
+        void montrerAssistant() override { appels << QStringLiteral("assistant"); }
+        void montrerAssistantSiNecessaire() override { appels << QStringLiteral("assistantSiNecessaire"); }
+        void proposerApplications() override { appels << QStringLiteral("proposerApplications"); }
+        void verifierMisesAJour(bool forcer) override { appels << QStringLiteral("majs %1").arg(forcer); }
+        std::optional<QString> creerDiagnostic(const QStringList&, const std::optional<QString>&) override { return {}; }
+    } support;
+    tt::ScopedServices scope;
+    scope.install<tt::ISupport>(support);
+    App::apresLancement();
+    EXPECT_EQ(support.appels, (QStringList{QStringLiteral("proposerApplications"), QStringLiteral("majs 0")}));
+    temps->advance(std::chrono::milliseconds(1499));
+    EXPECT_EQ(support.appels.size(), 2);
+    temps->advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(support.appels.last(), QStringLiteral("assistantSiNecessaire"));
 }
 
 TEST(App, TranslationsFollowTheLanguageChosenAtStart)
 {
     tt::test::TempHome home;
-    const char* key = "Votre template orchestral pour Logic Pro";
+    const char* key = "Mon template";
     struct Case { QString code; QString text; };
     const Case cases[] = {
-        {QStringLiteral("en"), QStringLiteral("Your orchestral template for Logic Pro")},
-        {QStringLiteral("es"), QStringLiteral("Tu plantilla orquestal para Logic Pro")},
+        {QStringLiteral("en"), QStringLiteral("My template")},
+        {QStringLiteral("es"), QStringLiteral("Mi plantilla")},
         {QStringLiteral("fr"), QString::fromUtf8(key)},
     };
     for (const Case& c : cases) {
         const tt::test::Language langue(c.code);
         EXPECT_EQ(tr(key), c.text) << c.code.toStdString();
         // A widget's own tr() finds the same translation.
-        MainWindow window;
-        EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("sousTitre"))->text(), c.text);
+        ContentView vue;
+        EXPECT_EQ(vue.entete()->barreEtapes()->bloc(QStringLiteral("instant"))->text(), c.text);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !vue.etat().bib().chargement(); }, 20000));
     }
 }
 

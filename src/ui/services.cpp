@@ -1,0 +1,52 @@
+#include "ui/services.h"
+
+#include "library/dossiers.h"
+#include "platform/registry.h"
+#include "platform/roots.h"
+
+namespace tt {
+
+namespace {
+
+class SupportAbsent final : public ISupport {
+public:
+    void montrerAide() override {}
+    void montrerAssistant() override {}
+    void montrerAssistantSiNecessaire() override {}
+    void proposerApplications() override {}
+    void verifierMisesAJour(bool) override {}
+    std::optional<QString> creerDiagnostic(const QStringList&, const std::optional<QString>&) override
+    {
+        return std::nullopt;
+    }
+};
+
+class LogosAbsents final : public ILogos {
+public:
+    void completer(const QStringList&, bool) override {}
+    QString dossier() const override { return joinPath(Dossiers::racine(), QStringLiteral("Logos")); }
+};
+
+class SourceKontaktAbsente final : public ISourceKontakt {
+public:
+    std::optional<QString> source() const override { return std::nullopt; }
+};
+
+} // namespace
+
+ISupport& support()
+{
+    return service<ISupport, SupportAbsent>();
+}
+
+ILogos& logos()
+{
+    return service<ILogos, LogosAbsents>();
+}
+
+ISourceKontakt& sourceKontakt()
+{
+    return service<ISourceKontakt, SourceKontaktAbsente>();
+}
+
+} // namespace tt

@@ -1,0 +1,165 @@
+#include "ui/view/barrenavigation.h"
+
+#include "ui/modeapp.h"
+#include "ui/view/ecrans.h"
+
+#include "app/etat.h"
+#include "app/palette.h"
+#include "app/view/icones.h"
+#include "app/view/indicateur.h"
+#include "app/view/segments.h"
+#include "app/view/style.h"
+#include "platform/localisation.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+// The search box's frame: a dark field with a thin line around.
+class CadreRecherche final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Color::vkrLine2, 1));
+        p.setBrush(QColor(13, 13, 15));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+};
+
+} // namespace
+
+BarreNavigation::BarreNavigation(Etat& etat, ModeApp& mode, QWidget* parent)
+    : QWidget(parent)
+    , m_etat(etat)
+    , m_mode(mode)
+{
+    setObjectName(QStringLiteral("BarreNavigation"));
+    auto* rangee = new QHBoxLayout(this);
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(10);
+
+    m_gauche = new QWidget(this);
+    rangee->addWidget(m_gauche);
+    rangee->addStretch(1);
+
+    m_recherche = new CadreRecherche(this);
+    m_recherche->setObjectName(QStringLiteral("boiteRecherche"));
+    m_recherche->setMinimumWidth(120);
+    m_recherche->setMaximumWidth(320);
+    m_recherche->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* boite = new QHBoxLayout(m_recherche);
+    boite->setContentsMargins(10, 6, 10, 6);
+    boite->setSpacing(6);
+    auto* loupe = new QLabel(m_recherche);
+    loupe->setPixmap(Icones::pixmap(QStringLiteral("magnifyingglass"), Color::vkrMuted, 13, devicePixelRatioF()));
+    boite->addWidget(loupe);
+    boite->addWidget(Ecrans::champRecherche(m_etat, m_recherche), 1);
+    rangee->addWidget(m_recherche, 2);
+
+    m_indicateur = new Indicateur(16, this);
+    m_indicateur->setObjectName(QStringLiteral("chargement"));
+    rangee->addWidget(m_indicateur);
+
+    connect(&m_etat, &Etat::changed, this, &BarreNavigation::actualiser);
+    connect(&m_mode, &ModeApp::modeChanged, this, &BarreNavigation::actualiser);
+    actualiser();
+}
+
+void BarreNavigation::actualiser()
+{
+    const Navigation n = Navigation::de(m_etat, m_mode.mode());
+    if (m_construite && n == m_navigation)
+        return;
+    // Only the spinner follows the loading state; the rest is the left part.
+    Navigation sansChargement = n;
+    sansChargement.chargement = m_navigation.chargement;
+    const bool gaucheChange = !m_construite || !(sansChargement == m_navigation);
+    m_navigation = n;
+    m_construite = true;
+    m_indicateur->setVisible(n.chargement);
+    if (gaucheChange)
+        construireGauche();
+}
+
+void BarreNavigation::construireGauche()
+{
+    auto* ancien = m_gauche;
+    m_gauche = new QWidget(this);
+    m_gauche->setObjectName(QStringLiteral("gauche"));
+    static_cast<QHBoxLayout*>(layout())->replaceWidget(ancien, m_gauche);
+    // Out of the window now; deleted once the event that replaced it is over.
+    ancien->hide();
+    ancien->setParent(nullptr);
+    ancien->deleteLater();
+
+    auto* rangee = new QHBoxLayout(m_gauche);
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(10);
+    const Navigation& n = m_navigation;
+
+    if (n.gauche != Navigation::Gauche::choix) {
+        auto* retour = new QToolButton(m_gauche);
+        retour->setObjectName(QStringLiteral("retour"));
+        retour->setText(n.retour);
+        retour->setIcon(Icones::icone(QStringLiteral("chevron.left"), Color::vkmBlue));
+        retour->setIconSize(QSize(13, 13));
+        retour->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        retour->setFont(Style::police(14, QFont::DemiBold));
+        retour->setCursor(Qt::PointingHandCursor);
+        retour->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: rgb(64,200,224); }"));
+        const bool famille = n.gauche == Navigation::Gauche::famille;
+        connect(retour, &QToolButton::clicked, this, [this, famille] {
+            if (famille)
+                Navigation::retourFamilles(m_etat);
+            else
+                Navigation::retourEditeurs(m_etat);
+        });
+        rangee->addWidget(retour);
+        rangee->addWidget(Style::texte(QStringLiteral("›"), Style::police(14, QFont::DemiBold), Color::vkrMuted, m_gauche));
+        auto* lieu = Style::texte(n.lieu, Style::police(14, QFont::DemiBold), Color::vkrText, m_gauche);
+        lieu->setObjectName(QStringLiteral("lieu"));
+        rangee->addWidget(lieu);
+        m_gauche->show();
+        return;
+    }
+
+    if (n.onglets) {
+        auto* onglets = new Segments({n.ongletPatches, n.ongletLibraries}, m_gauche);
+        onglets->setObjectName(QStringLiteral("onglets"));
+        onglets->setFixedWidth(300);
+        onglets->setIndex(m_etat.bib().onglet() == Bibliotheque::kOngletPatches ? 0 : 1);
+        onglets->setToolTip(tr("Patches : ceux de votre Bibliothèque Logic. Libraries : les instruments trouvés sur vos "
+                               "disques qui n’ont pas encore de patch."));
+        connect(onglets, &Segments::choisi, this, [this](int i) {
+            Navigation::choisirOnglet(m_etat, i == 0 ? Bibliotheque::kOngletPatches : Bibliotheque::kOngletLibraries);
+        });
+        rangee->addWidget(onglets);
+    } else {
+        auto* titre = Style::texte(n.titre, Style::police(15, QFont::DemiBold), Color::vkrText, m_gauche);
+        titre->setObjectName(QStringLiteral("titre"));
+        rangee->addWidget(titre);
+    }
+    if (n.rangement) {
+        auto* rangement = new Segments({tr("Éditeurs"), tr("Familles")}, m_gauche);
+        rangement->setObjectName(QStringLiteral("rangement"));
+        rangement->setFixedWidth(190);
+        rangement->setIndex(m_etat.rangerParFamille() ? 1 : 0);
+        rangement->setToolTip(tr("Ranger par éditeur, ou par famille d’instruments (Cordes, Cuivres, Bois…)"));
+        connect(rangement, &Segments::choisi, this, [this](int i) { m_etat.setRangerParFamille(i == 1); });
+        rangee->addWidget(rangement);
+    }
+    if (n.recherche) {
+        auto* titre = Style::texte(tr("Recherche"), Style::police(15, QFont::DemiBold), Color::vkrMuted, m_gauche);
+        titre->setObjectName(QStringLiteral("recherche"));
+        rangee->addWidget(titre);
+    }
+    m_gauche->show();
+}

@@ -1,0 +1,83 @@
+#include "ui/view/ecrans.h"
+
+#include "app/etat.h"
+#include "app/palette.h"
+#include "app/view/style.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+namespace Ecrans {
+
+QWidget* mesPatches(Etat&, ModeApp&, QWidget* parent)
+{
+    return new EcranProvisoire(QStringLiteral("VueMesPatches"), parent);
+}
+
+QWidget* ranger(Etat&, QWidget* parent)
+{
+    return new EcranProvisoire(QStringLiteral("VueRanger"), parent);
+}
+
+QWidget* panneauTemplate(Etat&, ModeApp&, QWidget* parent)
+{
+    return new EcranProvisoire(QStringLiteral("PanneauTemplate"), parent);
+}
+
+QWidget* contenu(VuePrincipale::Contenu quoi, Etat&, QWidget* parent)
+{
+    switch (quoi) {
+    case VuePrincipale::Contenu::resultats:
+        return new EcranProvisoire(QStringLiteral("ResultatsRecherche"), parent);
+    case VuePrincipale::Contenu::detailFamille:
+        return new EcranProvisoire(QStringLiteral("DetailFamille"), parent);
+    case VuePrincipale::Contenu::grilleFamilles:
+        return new EcranProvisoire(QStringLiteral("GrilleFamilles"), parent);
+    case VuePrincipale::Contenu::detailEditeur:
+        return new EcranProvisoire(QStringLiteral("DetailEditeur"), parent);
+    case VuePrincipale::Contenu::grilleEditeurs:
+        return new EcranProvisoire(QStringLiteral("GrilleEditeurs"), parent);
+    }
+    return new EcranProvisoire(QString(), parent);
+}
+
+QWidget* champRecherche(Etat& etat, QWidget* parent)
+{
+    // Until the search field with its debounce: each edit searches at once.
+    auto* champ = new QLineEdit(parent);
+    champ->setObjectName(QStringLiteral("ChampRecherche"));
+    champ->setFrame(false);
+    champ->setFont(Style::police(13));
+    champ->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: rgb(232,232,236); }"));
+    champ->setText(etat.recherche());
+    QObject::connect(champ, &QLineEdit::textEdited, &etat, [&etat](const QString& texte) { etat.setRecherche(texte); });
+    QObject::connect(&etat, &Etat::rechercheChanged, champ, [champ, &etat] {
+        if (champ->text() != etat.recherche())
+            champ->setText(etat.recherche());
+    });
+    return champ;
+}
+
+} // namespace Ecrans
+
+EcranProvisoire::EcranProvisoire(const QString& nom, QWidget* parent)
+    : QWidget(parent)
+    , m_nom(nom)
+{
+    setObjectName(nom);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(120, 80);
+}
+
+void EcranProvisoire::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen trait(Color::vkrLine2, 1, Qt::DashLine);
+    p.setPen(trait);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.setPen(Color::vkrDim);
+    p.setFont(Style::policeMono(11, QFont::Medium, 1));
+    p.drawText(rect(), Qt::AlignCenter, m_nom);
+}

@@ -1,0 +1,97 @@
+#include "ui/surveillance.h"
+
+#include "ui/parcours.h"
+
+#include "fenetretest.h"
+
+#include "app/version.h"
+#include "library/bibliotheque.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+namespace {
+
+// Waits until the stored signature is the given one.
+bool attendreSignature(const QString& signature)
+{
+    return QTest::qWaitFor([&] { return SurveillancePatches::dernierCompte() == signature; }, 10000);
+}
+
+} // namespace
+
+TEST(SurveillancePatches, ReloadsOnlyWhenTheSignatureChanges)
+{
+    fenetre::Fenetre f;
+    Bibliotheque& bib = f.etat->bib();
+    const QString racine = Bibliotheque::racineLogic();
+    QDir().mkpath(racine + QStringLiteral("/Acme/Cordes/Violons.patch"));
+    EXPECT_EQ(SurveillancePatches::dernierCompte(), QString());
+
+    // First check of all: nothing stored, so it reloads and stores.
+    QSignalSpy debuts(&bib, &Bibliotheque::chargementChanged);
+    SurveillancePatches::verifier(bib, false);
+    const QString premiere = Parcours::signaturePatches(racine, versionApp());
+    ASSERT_TRUE(attendreSignature(premiere));
+    EXPECT_TRUE(premiere.startsWith(QStringLiteral("1-")));
+    ASSERT_FALSE(debuts.isEmpty());
+    fenetre::attendreChargement(*f.etat);
+
+    // Nothing changed: stored again, no load.
+    debuts.clear();
+    SurveillancePatches::verifier(bib, false);
+    QTest::qWait(200);
+    EXPECT_TRUE(debuts.isEmpty());
+    EXPECT_EQ(SurveillancePatches::dernierCompte(), premiere);
+
+    // A new bundle: a full reload.
+    QDir().mkpath(racine + QStringLiteral("/Acme/Cordes/Altos.patch"));
+    SurveillancePatches::verifier(bib, false);
+    const QString seconde = Parcours::signaturePatches(racine, versionApp());
+    ASSERT_TRUE(attendreSignature(seconde));
+    EXPECT_FALSE(debuts.isEmpty());
+    fenetre::attendreChargement(*f.etat);
+}
+
+TEST(SurveillancePatches, DoesNothingWhileARunIsOn)
+{
+    fenetre::Fenetre f;
+    Bibliotheque& bib = f.etat->bib();
+    QDir().mkpath(Bibliotheque::racineLogic() + QStringLiteral("/Acme/Cordes/Violons.patch"));
+    SurveillancePatches::setDernierCompte(QStringLiteral("ancienne"));
+
+    QSignalSpy debuts(&bib, &Bibliotheque::chargementChanged);
+    SurveillancePatches::verifier(bib, true);
+    QTest::qWait(300);
+    EXPECT_TRUE(debuts.isEmpty());
+    EXPECT_EQ(SurveillancePatches::dernierCompte(), QStringLiteral("ancienne"));
+
+    // The change is seen at the next check once the run is over.
+    SurveillancePatches::verifier(bib, false);
+    ASSERT_TRUE(attendreSignature(Parcours::signaturePatches()));
+    EXPECT_FALSE(debuts.isEmpty());
+    fenetre::attendreChargement(*f.etat);
+}
+
+TEST(SurveillancePatches, TheMainThreadStepStoresEverySignature)
+{
+    fenetre::Fenetre f;
+    Bibliotheque& bib = f.etat->bib();
+    EXPECT_TRUE(SurveillancePatches::appliquer(bib, QStringLiteral("0")));
+    fenetre::attendreChargement(*f.etat);
+    EXPECT_EQ(SurveillancePatches::dernierCompte(), QStringLiteral("0"));
+    EXPECT_FALSE(SurveillancePatches::appliquer(bib, QStringLiteral("0")));
+    EXPECT_TRUE(SurveillancePatches::appliquer(bib, QStringLiteral("0-1469598103934665603-0.1")));
+    fenetre::attendreChargement(*f.etat);
+    EXPECT_EQ(SurveillancePatches::dernierCompte(), QStringLiteral("0-1469598103934665603-0.1"));
+}
+
+TEST(SurveillancePatches, ALibraryGoneBeforeTheAnswerIsLeftAlone)
+{
+    fenetre::Fenetre f;
+    SurveillancePatches::verifier(f.etat->bib(), false);
+    f.etat.reset();
+    QTest::qWait(200);
+    // The answer found no library: nothing was stored.
+    EXPECT_EQ(SurveillancePatches::dernierCompte(), QString());
+}
