@@ -176,6 +176,10 @@ public:
     // Replaces the selection (and trackStacks and stems when the model has them) by
     // the model's; names not found go to bilan.
     void ouvrirModele(const QString& chemin);
+    // Empties the template: nothing ticked, no current model. Saved models stay.
+    void viderSelection();
+    // Clears the summary of the last run (bilanReussi false) and its journal.
+    void effacerBilan();
 
     // ---- Library reload -------------------------------------------------------------
     // Reloads the library (forced) when the patch-changed marker is strictly newer

@@ -209,3 +209,16 @@ void Etat::ouvrirModele(const QString& chemin)
         setBilan(::tr("Modèle « %@ » : %lld patch(es) introuvable(s) : ", modele->nom, qint64(introuvables.size()))
                  + introuvables.mid(0, 6).join(QStringLiteral(", ")));
 }
+
+void Etat::viderSelection()
+{
+    setSelection({});
+    setModeleCourant(std::nullopt);
+}
+
+void Etat::effacerBilan()
+{
+    setBilan(std::nullopt);
+    m_journal.clear();
+    annoncer(&Etat::journalChanged);
+}

@@ -278,10 +278,11 @@ TEST(ContentView, NavigationBarWidgets)
     EXPECT_EQ(v.contenu(), QStringLiteral("GrilleFamilles"));
 
     // A search: the title "Recherche", the results; the patch banner goes.
-    auto* champ = barre->findChild<QLineEdit*>(QStringLiteral("ChampRecherche"));
+    auto* champ = barre->findChild<QLineEdit*>(QStringLiteral("texte"));
     ASSERT_TRUE(champ);
     QTest::keyClicks(champ, QStringLiteral("vio"));
-    EXPECT_EQ(v.etat().recherche(), QStringLiteral("vio"));
+    // The search follows the typing once it pauses.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.etat().recherche() == QStringLiteral("vio"); }, 5000));
     QTest::qWait(0);
     EXPECT_EQ(titre(QStringLiteral("recherche")), QStringLiteral("Recherche"));
     EXPECT_EQ(v.contenu(), QStringLiteral("ResultatsRecherche"));

@@ -1,27 +1,31 @@
 #include "ui/view/ecrans.h"
 
+#include "ui/view/champrecherche.h"
+#include "ui/view/panneautemplate.h"
+#include "ui/view/vuemespatches.h"
+#include "ui/view/vueranger.h"
+
 #include "app/etat.h"
 #include "app/palette.h"
 #include "app/view/style.h"
 
-#include <QLineEdit>
 #include <QPainter>
 
 namespace Ecrans {
 
-QWidget* mesPatches(Etat&, ModeApp&, QWidget* parent)
+QWidget* mesPatches(Etat& etat, ModeApp& mode, QWidget* parent)
 {
-    return new EcranProvisoire(QStringLiteral("VueMesPatches"), parent);
+    return new VueMesPatches(etat, mode, parent);
 }
 
-QWidget* ranger(Etat&, QWidget* parent)
+QWidget* ranger(Etat& etat, QWidget* parent)
 {
-    return new EcranProvisoire(QStringLiteral("VueRanger"), parent);
+    return new VueRanger(etat, parent);
 }
 
-QWidget* panneauTemplate(Etat&, ModeApp&, QWidget* parent)
+QWidget* panneauTemplate(Etat& etat, ModeApp& mode, QWidget* parent)
 {
-    return new EcranProvisoire(QStringLiteral("PanneauTemplate"), parent);
+    return new PanneauTemplate(etat, mode, parent);
 }
 
 QWidget* contenu(VuePrincipale::Contenu quoi, Etat&, QWidget* parent)
@@ -43,19 +47,7 @@ QWidget* contenu(VuePrincipale::Contenu quoi, Etat&, QWidget* parent)
 
 QWidget* champRecherche(Etat& etat, QWidget* parent)
 {
-    // Until the search field with its debounce: each edit searches at once.
-    auto* champ = new QLineEdit(parent);
-    champ->setObjectName(QStringLiteral("ChampRecherche"));
-    champ->setFrame(false);
-    champ->setFont(Style::police(13));
-    champ->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: rgb(232,232,236); }"));
-    champ->setText(etat.recherche());
-    QObject::connect(champ, &QLineEdit::textEdited, &etat, [&etat](const QString& texte) { etat.setRecherche(texte); });
-    QObject::connect(&etat, &Etat::rechercheChanged, champ, [champ, &etat] {
-        if (champ->text() != etat.recherche())
-            champ->setText(etat.recherche());
-    });
-    return champ;
+    return new ChampRecherche(etat, parent);
 }
 
 } // namespace Ecrans
