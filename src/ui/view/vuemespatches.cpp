@@ -16,7 +16,9 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,6 +46,44 @@ protected:
 
 private:
     QColor m_fond;
+};
+
+// Laid over a view that paints its whole rectangle: the corners outside a rounded
+// rectangle in the window's colour, and its outline, as if the view were clipped
+// to it. It follows the size of the frame it is given and lets clicks through.
+class Arrondi final : public QWidget {
+public:
+    explicit Arrondi(QWidget* cadre)
+        : QWidget(cadre)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        cadre->installEventFilter(this);
+        setGeometry(cadre->rect());
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override
+    {
+        if (objet == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
+            setGeometry(parentWidget()->rect());
+            raise();
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath forme;
+        forme.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        QPainterPath dehors;
+        dehors.addRect(QRectF(rect()));
+        p.fillPath(dehors.subtracted(forme), Color::vkrBg);
+        p.strokePath(forme, QPen(Color::vkrLine, 1));
+    }
 };
 
 // A link-like button: a symbol, a text and an arrow, in blue.
@@ -90,13 +130,14 @@ VueMesPatches::VueMesPatches(Etat& etat, ModeApp& mode, QWidget* parent, EtatDis
     colonne->setSpacing(12);
 
     // The banks view, embedded.
-    auto* cadre = new Cadre(QColor(), this);
+    auto* cadre = new QWidget(this);
     auto* dansCadre = new QVBoxLayout(cadre);
-    dansCadre->setContentsMargins(1, 1, 1, 1);
+    dansCadre->setContentsMargins(0, 0, 0, 0);
     m_banques = new MesBanquesView(
         true, [this](const QList<Patch>& patches) { MesPatches::creer(m_etat, patches); }, m_etat.enCours(), cadre,
         disques);
     dansCadre->addWidget(m_banques);
+    new Arrondi(cadre);
     colonne->addWidget(cadre, 1);
 
     m_lien = new Lien(L(QStringLiteral("Can’t find your patches? Here’s how for other developers"),
