@@ -1,170 +1,160 @@
-// Starts the application's main window in a temporary home holding a small Logic
-// patch library, in one language (the user default "vkLang"), ticks a dozen
-// patches as the browsing views would, and saves pictures of what a user sees:
-// the template screen in the instant and build modes, the My patches page with
-// its sheet about other developers, and the tidy screen.
+// Pictures of the main window on a made-up library, to look at: the template
+// screen, its family breadcrumb and search, the build mode's tab picker, step 1,
+// the gear and language menus and the bank rename dialog, in one language.
 //
-//   apercu_fenetre <fr|en|es> <output folder>
-// Run it under a display: xvfb-run -a -s "-screen 0 1600x1000x24" ...
+//   xvfb-run -a -s "-screen 0 1600x1000x24" ./build/tests/ui/tt_apercu_fenetre en /tmp/out
 
 #include "ui/modeapp.h"
 #include "ui/parcours.h"
+#include "ui/surveillance.h"
 #include "ui/view/contentview.h"
-#include "ui/view/panneautemplate.h"
-#include "ui/view/pageautresediteurs.h"
-#include "ui/view/vuemespatches.h"
+#include "ui/view/entete.h"
+#include "ui/view/fenetre.h"
+#include "ui/view/pieddepage.h"
 
-#include "app/cablage.h"
 #include "app/etat.h"
+#include "app/palette.h"
+#include "app/view/icones.h"
+#include "app/view/style.h"
 #include "app/startup.h"
-#include "library/classeur.h"
+#include "library/bibliotheque.h"
 #include "platform/defaults.h"
 #include "platform/registry.h"
 #include "platform/roots.h"
-#include "support/logicfixtures.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
-void attendre(int ms)
+QList<Patch> bibliotheque()
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-ContentView* vue()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* v = w->findChild<ContentView*>())
-            return v;
+    const QList<std::tuple<QString, QString, QString, QString>> lignes{
+        {QStringLiteral("Spitfire Audio"), QStringLiteral("BBC Symphony Orchestra"), QStringLiteral("Violins 1 Legato"), QStringLiteral("violon")},
+        {QStringLiteral("Spitfire Audio"), QStringLiteral("BBC Symphony Orchestra"), QStringLiteral("Horns a4"), QStringLiteral("cor")},
+        {QStringLiteral("Orchestral Tools"), QStringLiteral("Berlin Strings"), QStringLiteral("1st Violins"), QStringLiteral("violon")},
+        {QStringLiteral("Orchestral Tools"), QStringLiteral("Berlin Strings"), QStringLiteral("1st Violins"), QStringLiteral("violon")},
+        {QStringLiteral("Albion"), QStringLiteral("Albion ONE"), QStringLiteral("Choir Aahs"), QStringLiteral("choeurs")},
+    };
+    QList<Patch> out;
+    int i = 0;
+    for (const auto& [editeur, banque, nom, famille] : lignes) {
+        out << Patch(QStringLiteral("/Patches/%1/%2/%3 %4.patch").arg(editeur, banque, nom).arg(i++), editeur, banque, nom,
+                     famille, 1);
     }
-    return nullptr;
+    out << Patch(QStringLiteral("/Volumes/Libs/Pads.nki"), QStringLiteral("Orbit"), QStringLiteral("Pads"),
+                 QStringLiteral("Nebula"), QString(), 99, QString(), QStringLiteral("Kontakt"),
+                 QStringLiteral("/Volumes/Libs/Pads.nki"));
+    return out;
 }
 
-void enregistrer(QWidget* fenetre, const QString& dossier, const QString& nom)
+void attendre(int ms = 150)
 {
-    attendre(300);
-    fenetre->grab().save(QDir(dossier).filePath(nom));
+    QTest::qWait(ms);
+}
+
+void enregistrer(QWidget* w, const QString& dossier, const QString& nom, const QString& langue)
+{
+    attendre();
+    w->grab().save(QDir(dossier).filePath(QStringLiteral("%1-%2.png").arg(nom, langue)));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QApplication application(argc, argv);
     const QString langue = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("fr");
-    const QString sortie = QDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::currentPath()).absolutePath();
+    const QString sortie = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::currentPath();
     QDir().mkpath(sortie);
 
-    // Everything under a temporary home.
     QTemporaryDir bac;
-    const QString home = bac.filePath(QStringLiteral("home"));
-    QDir().mkpath(home + QStringLiteral("/.local/share"));
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
-
-    QApplication application(argc, argv);
-    App::identifier(application);
-    const App::Cablage cablage;
-    tt::ScopedServices bacServices;
-    bacServices.set(tt::Roots::under(bac.path()));
-    bacServices.set(Parcours::Developpeur{true});
-    // As the language menu stores it: the language of the next start.
+    tt::ScopedServices services;
+    services.set(tt::Roots::under(bac.path()));
+    services.install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(bac.filePath(QStringLiteral("defaults.json"))));
+    services.set(Parcours::Developpeur{true});
     tt::Defaults::setValue(QStringLiteral("vkLang"), langue);
     tt::Defaults::setValue(QStringLiteral("AppleLanguages"), QStringList{langue});
     tt::Defaults::setValue(Parcours::kCleMode, Parcours::kInstant);
+    SurveillancePatches::setDernierCompte(Parcours::signaturePatches());
 
-    // A small library of Logic patches.
-    struct Entree {
-        const char* editeur;
-        const char* banque;
-        const char* nom;
-        const char* famille;
-    };
-    const Entree entrees[] = {
-        {"Velvet Audio", "Chamber Strings", "Violins 1 Legato", "violon"},
-        {"Velvet Audio", "Chamber Strings", "Violins 2 Spiccato", "violon"},
-        {"Velvet Audio", "Chamber Strings", "Violas Legato", "alto"},
-        {"Velvet Audio", "Chamber Strings", "Celli Sustain", "violoncelle"},
-        {"Velvet Audio", "Chamber Strings", "Basses Pizzicato", "contrebasse"},
-        {"Brassworks", "Heroic Brass", "Horns a4 Legato", "cor"},
-        {"Brassworks", "Heroic Brass", "Trumpet Solo", "trompette"},
-        {"Brassworks", "Heroic Brass", "Tuba Sustain", "tuba"},
-        {"Woodland", "Winds of Dawn", "Flute Solo", "flute"},
-        {"Woodland", "Winds of Dawn", "Clarinet Legato", "clarinette"},
-        {"Northwind", "Anthology Percussion", "Timpani Hits", "percussions"},
-        {"Keys & Co", "Felt Piano", "Felt Piano Soft", "piano"},
-        {"Northwind", "Voices", "Choir Aahs", "choeurs"},
-        {"Woodland", "Harps of Dawn", "Harp Plucks", "harpe"},
-    };
-    for (const Entree& e : entrees) {
-        tt::test::logic::writePatch(
-            tt::homePath(QStringLiteral("Music/Audio Music Apps/Patches/Instrument/%1/%2")
-                             .arg(QString::fromUtf8(e.editeur), QString::fromUtf8(e.banque))),
-            QString::fromUtf8(e.nom),
-            {.channel = QVariantMap{{QStringLiteral("Track_icon"),
-                                     qint64(Classeur::icones().value(QString::fromUtf8(e.famille))) + 4096}}});
-    }
-
+    App::identifier(application);
     App::demarrer();
     App::presenter(application);
-    ContentView* v = vue();
-    if (!v)
-        return 2;
-    QWidget* fenetre = v->window();
-    fenetre->resize(1280, 860);
-    attendre(200);
-    QElapsedTimer t;
-    t.start();
-    while (v->etat().bib().chargement() && t.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    FenetrePrincipale* fenetre = GroupeFenetres::fenetres().first();
+    ContentView* vue = fenetre->contenu();
+    Etat& etat = vue->etat();
+    while (etat.bib().chargement())
+        attendre(20);
+    etat.bib().setTous(bibliotheque());
+    etat.bib().setMessage(QStringLiteral("Lecture de la bibliothèque de patches…"));
+    enregistrer(fenetre, sortie, QStringLiteral("modele"), langue);
 
-    // A dozen ticks, two rows selected in the panel, a summary and a journal.
-    Etat& etat = v->etat();
-    QList<Patch> coches = etat.bib().tous().mid(0, 12);
-    etat.cocher(coches, true);
-    attendre(100);
-    if (auto* panneau = v->findChild<PanneauTemplate*>()) {
-        const QList<BuildGroup> groupes = etat.groupes();
-        if (groupes.size() > 1 && !groupes.at(1).patches.isEmpty()) {
-            panneau->cliquer(groupes.at(1).patches.first().id(), false);
-            if (groupes.at(1).patches.size() > 1)
-                panneau->cliquer(groupes.at(1).patches.at(1).id(), true);
-        }
-    }
-    enregistrer(fenetre, sortie, QStringLiteral("template-instant-%1.png").arg(langue));
+    etat.bib().setMessage(std::nullopt);
+    etat.setRangerParFamille(true);
+    etat.setFamille(QStringLiteral("cordes"));
+    enregistrer(fenetre, sortie, QStringLiteral("famille"), langue);
+    etat.setRecherche(QStringLiteral("violins"));
+    enregistrer(fenetre, sortie, QStringLiteral("recherche"), langue);
+    etat.setRecherche(QString());
+    etat.setRangerParFamille(false);
 
     ModeApp::partage().setMode(Parcours::kBuild);
-    etat.setStems(true);
-    enregistrer(fenetre, sortie, QStringLiteral("template-build-%1.png").arg(langue));
+    etat.bib().setOnglet(Bibliotheque::kOngletLibraries);
+    enregistrer(fenetre, sortie, QStringLiteral("construire"), langue);
+    // The header three times larger, to look at the symbols.
+    fenetre->grab(QRect(0, 0, 950, 80)).scaled(QSize(2850, 240), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .save(QDir(sortie).filePath(QStringLiteral("entete-%1.png").arg(langue)));
+    etat.bib().setOnglet(Bibliotheque::kOngletPatches);
 
     ModeApp::partage().setMode(Parcours::kPatches);
-    enregistrer(fenetre, sortie, QStringLiteral("mespatches-%1.png").arg(langue));
-    if (auto* page = v->findChild<VueMesPatches*>()) {
-        page->ouvrirAutres();
-        attendre(300);
-        if (page->pageAutres())
-            page->pageAutres()->grab().save(QDir(sortie).filePath(QStringLiteral("autres-%1.png").arg(langue)));
-        if (page->pageAutres())
-            page->pageAutres()->reject();
-    }
-
-    ModeApp::partage().setMode(Parcours::kTidy);
-    etat.setRangerNom(false);
-    etat.setRangerCouleur(false);
-    etat.setRangerRouting(false);
-    etat.organiser();
-    enregistrer(fenetre, sortie, QStringLiteral("ranger-%1.png").arg(langue));
-
+    enregistrer(fenetre, sortie, QStringLiteral("etape1"), langue);
     ModeApp::partage().setMode(Parcours::kInstant);
-    QTimer::singleShot(0, &application, [] { QApplication::closeAllWindows(); });
+
+    QMenu* menu = vue->entete()->menuReglages();
+    menu->popup(vue->entete()->boutonReglages()->mapToGlobal(QPoint(0, 40)));
+    enregistrer(menu, sortie, QStringLiteral("reglages"), langue);
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            a->menu()->popup(QPoint(100, 100));
+            enregistrer(a->menu(), sortie, QStringLiteral("reglages-") + QString::number(menu->actions().indexOf(a)), langue);
+            a->menu()->hide();
+        }
+    }
+    menu->hide();
+
+    QMenu* langues = vue->piedDePage()->menuLangues();
+    langues->popup(QPoint(1100, 700));
+    enregistrer(langues, sortie, QStringLiteral("langues"), langue);
+    langues->hide();
+
+    etat.setNomBanque(QStringLiteral("Berlin Strings"));
+    etat.setRenommage(BanqueRef{QStringLiteral("Orchestral Tools"), QStringLiteral("Berlin Strings")});
+    enregistrer(vue->dialogueRenommage(), sortie, QStringLiteral("renommer"), langue);
+    vue->dialogueRenommage()->reject();
+
+    // Every symbol of the icon map, large and at the size the views use.
+    const QStringList noms = Icones::noms();
+    QPixmap planche(QSize(130 * 6, 110 * int((noms.size() + 5) / 6)));
+    planche.fill(Color::vkrBg);
+    {
+        QPainter p(&planche);
+        p.setPen(Color::vkrMuted);
+        p.setFont(Style::police(10));
+        for (int i = 0; i < noms.size(); ++i) {
+            const QPoint coin(130 * (i % 6), 110 * (i / 6));
+            p.drawPixmap(coin + QPoint(41, 10), Icones::pixmap(noms.at(i), Color::vkrText, 48));
+            p.drawPixmap(coin + QPoint(58, 64), Icones::pixmap(noms.at(i), Color::vkrText, 13));
+            p.drawText(QRect(coin + QPoint(0, 84), QSize(130, 20)), Qt::AlignCenter, noms.at(i));
+        }
+    }
+    planche.save(QDir(sortie).filePath(QStringLiteral("symboles.png")));
+
+    fenetre->close();
     return 0;
 }

@@ -537,14 +537,6 @@ QWidget* PanneauTemplate::construireActions()
     m_ouvrir->setToolTip(tr("Décochez pour créer plusieurs templates à la suite sans ouvrir Logic : chaque projet est "
                             "simplement enregistré."));
     m_ouvrir->setChecked(m_etat.ouvrirDansLogic());
-    {
-        // The style draws the box's outline from the window colour, darkened:
-        // lighter here, so that the box shows on the dark panel.
-        QPalette p = m_ouvrir->palette();
-        p.setColor(QPalette::Window, QColor(84, 84, 92));
-        p.setColor(QPalette::Base, Color::vkrButton);
-        m_ouvrir->setPalette(p);
-    }
     connect(m_ouvrir, &QCheckBox::toggled, this, [this](bool valeur) {
         if (m_etat.ouvrirDansLogic() != valeur)
             m_etat.setOuvrirDansLogic(valeur);
@@ -731,14 +723,6 @@ void PanneauTemplate::actualiserOptions()
     }
     if (m_ouvrir->isChecked() != m_etat.ouvrirDansLogic())
         m_ouvrir->setChecked(m_etat.ouvrirDansLogic());
-    {
-        // The style draws the box's outline from the window colour, darkened:
-        // lighter here, so that the box shows on the dark panel.
-        QPalette p = m_ouvrir->palette();
-        p.setColor(QPalette::Window, QColor(84, 84, 92));
-        p.setColor(QPalette::Base, Color::vkrButton);
-        m_ouvrir->setPalette(p);
-    }
 }
 
 void PanneauTemplate::actualiserBouton()
