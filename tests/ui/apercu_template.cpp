@@ -1,7 +1,8 @@
 // Starts the application's main window in a temporary home holding a small Logic
 // patch library, in one language (the user default "vkLang"), ticks a dozen
 // patches as the browsing views would, and saves pictures of what a user sees:
-// the template screen in the instant and build modes, the My patches page with
+// the template screen in the instant and build modes, the model name dialog and
+// the models menu with a summary, the My patches page with
 // its sheet about other developers, and the tidy screen.
 //
 //   tt_apercu_template <fr|en|es> <output folder>
@@ -10,6 +11,7 @@
 #include "ui/modeapp.h"
 #include "ui/parcours.h"
 #include "ui/view/contentview.h"
+#include "ui/view/dialoguenommodele.h"
 #include "ui/view/panneautemplate.h"
 #include "ui/view/pageautresediteurs.h"
 #include "ui/view/vuemespatches.h"
@@ -26,6 +28,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -141,6 +146,25 @@ int main(int argc, char** argv)
         }
     }
     enregistrer(fenetre, sortie, QStringLiteral("template-instant-%1.png").arg(langue));
+
+    // The name dialog over the panel, then a saved model, its menu and a summary.
+    if (auto* panneau = v->findChild<PanneauTemplate*>()) {
+        panneau->demanderNom();
+        attendre(300);
+        if (DialogueNomModele* dialogue = panneau->dialogueNom()) {
+            dialogue->grab().save(QDir(sortie).filePath(QStringLiteral("nom-modele-%1.png").arg(langue)));
+            dialogue->champ()->setText(QStringLiteral("Orchestre de chambre"));
+            dialogue->accept();
+        }
+        etat.setBilan(QStringLiteral("Modèle « Ancien » : 8 patch(es) introuvable(s) : Violins 1 Legato, Violas Legato, "
+                                     "Celli Sustain, Horns a4 Legato, Tuba Sustain, Harp Plucks"));
+        QMenu* menu = panneau->menuModeles();
+        menu->popup(panneau->boutonModeles()->mapToGlobal(QPoint(0, panneau->boutonModeles()->height())));
+        attendre(300);
+        enregistrer(fenetre, sortie, QStringLiteral("template-modeles-%1.png").arg(langue));
+        menu->grab().save(QDir(sortie).filePath(QStringLiteral("menu-modeles-%1.png").arg(langue)));
+        menu->close();
+    }
 
     ModeApp::partage().setMode(Parcours::kBuild);
     etat.setStems(true);

@@ -148,17 +148,23 @@ TEST_F(Ecrans, TidyScreenShowsTheRefusalsAndTheRun)
     struct Cas {
         const char* nom;
         bool accessibilite;
+        bool capture;
         bool actions;
         const char* bilan;
     };
     const Cas cas[] = {
-        {"no action chosen", true, false, "Choisissez au moins une action : Nom, Couleur ou Routing."},
-        {"no Accessibility permission", false, true,
+        {"no action chosen", true, true, false, "Choisissez au moins une action : Nom, Couleur ou Routing."},
+        {"no Accessibility permission", false, true, true,
          "Autorisez TesmoraTemplate dans Réglages Système › Confidentialité et sécurité › Accessibilité, puis relancez."},
+        {"no Screen Recording permission", true, false, true,
+         "Autorisez TesmoraTemplate dans Réglages Système › Confidentialité et sécurité › Enregistrement de l’écran, "
+         "puis relancez : il lit le nom des instruments dans leurs fenêtres."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         desk.setAccessibilityTrusted(c.accessibilite);
+        desk.setScreenCaptureAllowed(c.capture);
+        desk.setGrantsScreenCaptureOnRequest(false);
         for (PuceAction* puce : ecran.puces()) {
             if (puce->isChecked() != c.actions)
                 puce->click();
@@ -175,6 +181,7 @@ TEST_F(Ecrans, TidyScreenShowsTheRefusalsAndTheRun)
     // A run: chips and button disabled, the button shows progress; an empty step
     // hides its line; the journal shows its last 200 lines.
     desk.setAccessibilityTrusted(true);
+    desk.setScreenCaptureAllowed(true);
     organisateur.tenu = true;
     for (int i = 1; i <= 250; ++i)
         organisateur.lignes << QStringLiteral("piste %1").arg(i);

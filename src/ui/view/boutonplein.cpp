@@ -5,6 +5,7 @@
 #include "app/view/indicateur.h"
 #include "app/view/style.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -131,7 +132,18 @@ void BoutonPlein::paintEvent(QPaintEvent*)
     p.fillPath(forme, fond);
     if (m_contour.isValid())
         p.strokePath(forme, QPen(m_contour, 1));
-    if (hasFocus()) {
+    if (hasFocus() && m_focusClavier)
         p.strokePath(forme, QPen(Style::opacite(Color::vkmBlue, 0.8), 2));
-    }
+}
+
+void BoutonPlein::focusInEvent(QFocusEvent* event)
+{
+    m_focusClavier = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void BoutonPlein::focusOutEvent(QFocusEvent* event)
+{
+    m_focusClavier = false;
+    QAbstractButton::focusOutEvent(event);
 }

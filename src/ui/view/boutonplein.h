@@ -5,7 +5,8 @@
 // content is centred: a small progress indicator while it is busy, its text, and
 // an optional symbol after the text. Its colours are set by its owner (they follow
 // the page's state, not the enabled state). It answers clicks and the space key
-// like any button; a disabled one ignores them.
+// like any button; a disabled one ignores them. A ring shows the focus once the
+// user reaches the button with Tab.
 
 #include <QAbstractButton>
 #include <QColor>
@@ -41,6 +42,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void colorerContenu();
@@ -55,4 +58,7 @@ private:
     Indicateur* m_indicateur = nullptr;
     QLabel* m_libelle = nullptr;
     QLabel* m_icone = nullptr;
+    // The focus came from the keyboard (Tab): only then is its ring drawn, so that a
+    // sheet's button focused on opening does not look chosen.
+    bool m_focusClavier = false;
 };
