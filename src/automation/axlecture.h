@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The attribute's value when it is a text, else the empty text (no trimming, no
@@ -24,4 +25,9 @@ namespace tt::axlecture {
 // The label of an element: its "AXTitle", or its "AXDescription" when the title is
 // absent or empty.
 QString label(const AxElement& element);
+
+// Walks an element and its descendants depth-first in document order, with an
+// explicit stack (children pushed in reverse), examining at most budget elements,
+// the element itself included. visit returns false to end the walk.
+void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit);
 } // namespace tt::axlecture
