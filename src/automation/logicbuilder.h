@@ -111,8 +111,10 @@ public:
     // Hooks set by the run's owner before the run; both are called on the main
     // thread. consigne shows the overlay's instruction with a text, or hides it
     // (none). demander shows the question and calls repondre once, from any
-    // thread, with the index of the button chosen (-1 when dismissed). Unset,
-    // the instruction goes nowhere and every question counts as dismissed.
+    // thread, with the index of the button chosen (-1 when dismissed); a run on
+    // the main thread itself (a test) calls demander in place, and it must answer
+    // before it returns. Unset, the instruction goes nowhere and every question
+    // counts as dismissed.
     std::function<void(const std::optional<QString>& texte)> consigne;
     std::function<void(const Question& question, std::function<void(int bouton)> repondre)> demander;
 

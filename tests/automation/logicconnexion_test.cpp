@@ -121,13 +121,19 @@ TEST(LogicConnexion, TheProjectChooserIsReportedBeforeTheMissingProjectEvenBesid
 {
     test::TempHome home;
     sim::SimDesktop desk;
-    {
-        sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::French, .projectOpen = false, .chooserAtLaunch = true});
+    const QList<QPair<sim::SimLogic::Language, QString>> langues = {
+        {sim::SimLogic::Language::French, QStringLiteral("Choisir un projet")},
+        {sim::SimLogic::Language::English, QStringLiteral("Choose a Project")},
+        {sim::SimLogic::Language::Spanish, QStringLiteral("Seleccionar un proyecto")},
+    };
+    for (const auto& [langue, titre] : langues) {
+        SCOPED_TRACE(titre.toStdString());
+        sim::SimLogic logic(desk, {.language = langue, .projectOpen = false, .chooserAtLaunch = true});
         desk.setFrontmost(logic.pid());
         LogicBuilder b;
         test::Journal journal(b);
         EXPECT_EQ(connecter(b), kChooser);
-        EXPECT_EQ(journal.textes().value(20), essai(20, QStringLiteral("[\"Choisir un projet\"]")));
+        EXPECT_EQ(journal.textes().value(20), essai(20, QStringLiteral("[\"%1\"]").arg(titre)));
     }
     {
         sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::French});
