@@ -9,6 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libplist-dev libplist-utils
   libsqlite3-dev
+  libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmsgpack-dev
   fonts-inter fonts-sora
