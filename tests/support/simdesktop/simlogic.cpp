@@ -134,7 +134,7 @@ NodePtr SimLogic::submenuItem(const QString& title, std::function<void(const Nod
 {
     // The sub-menu opens when AXSelected is set on its item, and the item's
     // siblings close theirs; a press does nothing.
-    NodePtr item = El(kItem).title(title).attr(ax::Selected, false).onPress([](Node&) {});
+    NodePtr item = El(kItem).title(title).attr(ax::Selected, false).onPress([this, title](Node&) { m_popupPressed << title; });
     item->onSet = [fill](Node& n, const QString& name, const AxValue& value) {
         const bool* on = std::get_if<bool>(&value);
         if (name != ax::Selected)
@@ -185,7 +185,10 @@ void SimLogic::fillBuses(const NodePtr& menu, int first, int last, int level, co
     if (level >= options.ranges.size() || options.ranges.at(level) <= 0) {
         for (int bus = first; bus <= last; ++bus) {
             const QString t = busTitle(bus);
-            menu->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
+            menu->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+                m_popupPressed << t;
+                choose(t);
+            }));
         }
         return;
     }
@@ -216,7 +219,10 @@ NodePtr SimLogic::openOutputMenu(const OutputMenu& options, QPointF at, std::fun
     const QStringList outputs{L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
                               L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))};
     for (const QString& t : outputs)
-        popup->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
+        popup->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+            m_popupPressed << t;
+            choose(t);
+        }));
     popup->add(submenuItem(QStringLiteral("Bus"), [this, options, choose](const NodePtr& buses) {
         fillBuses(buses, 1, options.busCount, 0, options, choose);
     }));
@@ -270,7 +276,10 @@ NodePtr SimLogic::openOutputMenu(const OutputMenu& options, QPointF at, std::fun
                     entries << busTitle(bus);
                 for (const QString& t : entries)
                     if (t.contains(value, Qt::CaseInsensitive))
-                        p->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
+                        p->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+                            m_popupPressed << t;
+                            choose(t);
+                        }));
                 return true;
             }
             if (!e.text.isEmpty())
@@ -300,6 +309,12 @@ NodePtr SimLogic::openOutputMenu(const OutputMenu& options, QPointF at, std::fun
     }
     m_app->element->add(popup);
     return popup;
+}
+
+QStringList SimLogic::popupPressed() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return m_popupPressed;
 }
 
 NodePtr SimLogic::outputSlot() const
@@ -799,7 +814,10 @@ NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
         popup->add(field);
     }
     for (const QString& t : items)
-        popup->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
+        popup->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+            m_popupPressed << t;
+            choose(t);
+        }));
     m_app->element->add(popup);
     if (field) {
         // The field takes the focus when Logic gets to it, if the menu is still open.

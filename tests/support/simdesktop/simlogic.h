@@ -183,6 +183,9 @@ public:
     // output; a click opens outputMenu() there, and a choice shows on the slot.
     NodePtr outputSlot() const;
     QStringList chosen() const { return m_chosen; }
+    // Every item of a pop-up menu pressed (entries and items opening sub-menus
+    // alike), by title, in order.
+    QStringList popupPressed() const;
 
     // Library toggle (View menu), checked while shown.
     bool libraryShown() const { return m_libraryShown; }
@@ -249,6 +252,7 @@ private:
     QStringList m_pressed;
     QStringList m_alertAnswers;
     QStringList m_chosen;
+    QStringList m_popupPressed;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
