@@ -542,8 +542,9 @@ TEST(LogicPopup, FailuresCloseTheMenuLogWhatWasSeenAndNameTheEntry)
         const QStringList lignes = s.journal.textes();
         ASSERT_EQ(lignes.size(), 1);
         EXPECT_TRUE(lignes.first().startsWith(QStringLiteral("[menu sortie] cherché « ") + c.item + QStringLiteral(" », vu : ")));
-        if (!c.line.isEmpty())
+        if (!c.line.isEmpty()) {
             EXPECT_EQ(lignes.first().toStdString(), c.line.toStdString());
+        }
         EXPECT_LE(lignes.first().count(QStringLiteral(" | ")), 59);
     }
 }

@@ -881,8 +881,9 @@ TEST(SimLogicOutputSlot, TheSearchFieldTakesTheFocusAtTheFirstClickOrOnlyAtTheSe
         EXPECT_EQ(fieldFocused(), c.focusAfterSecond);
         EXPECT_EQ(ofRole(accessibility().applicationElement(logic.pid()), QStringLiteral("AXMenu")).size(), 1);
         EXPECT_TRUE(logic.chosen().isEmpty());
-        if (!c.focusAfterSecond)
+        if (!c.focusAfterSecond) {
             EXPECT_EQ(focusedOf(logic), sim::handle(name));
+        }
     }
 }
 

@@ -53,7 +53,7 @@ public:
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
-        QString packagePath;            // the project package; empty: none on disk
+        QString packagePath{};          // the project package; empty: none on disk
         bool projectOpen = true;        // a project (and its tracks window) is open
         bool chooserAtLaunch = false;   // with no project open: the project chooser shows
         QString bundlePath = QStringLiteral("/Applications/Logic Pro.app");
