@@ -25,11 +25,7 @@ namespace {
 // Children of a role.
 QList<AxElement> ofRole(const AxElement& e, const QString& role)
 {
-    QList<AxElement> out;
-    for (const AxElement& k : kids(e))
-        if (str(k, ax::Role) == role)
-            out << k;
-    return out;
+    return axlecture::enfantsDeRole(e, role);
 }
 
 // A walk through the menu bar by normalised labels, as the drivers do it.

@@ -238,70 +238,32 @@ NodePtr SimLogic::openOutputMenu(const OutputMenu& options, QPointF at, std::fun
         };
         field->onClick = [focusLater](Node&, const InputEvent&) { focusLater(); };
         auto menuItems = std::make_shared<QList<NodePtr>>();
-        auto highlighted = std::make_shared<bool>(false);
         const int busCount = options.busCount;
-        field->onKey = [this, weakPopup, menuItems, highlighted, choose, outputs, busCount](Node& f, const InputEvent& e) {
-            if (e.kind == EventKind::KeyUp && !e.text.isEmpty())
-                return true;
-            if (e.kind != EventKind::KeyDown)
-                return false;
-            const NodePtr p = weakPopup.lock();
-            const bool erase = e.keyCode == keys::Delete && e.text.isEmpty();
-            if ((!e.text.isEmpty() || erase) && e.flags == 0) {
-                QString value = f.text(ax::Value);
-                if (erase)
-                    value.chop(1);
-                else
-                    value += e.text;
-                f.attrs.insert(ax::Value, value);
-                if (!p)
-                    return true;
-                if (menuItems->isEmpty())
-                    for (const NodePtr& c : p->children)
-                        if (c->role() == kItem)
-                            menuItems->append(c);
-                const auto shown = p->children;
-                for (const NodePtr& c : shown)
+        searchField(field, weakPopup, choose, [this, menuItems, choose, outputs, busCount](Node& p, const QString& value) {
+            if (menuItems->isEmpty())
+                for (const NodePtr& c : p.children)
                     if (c->role() == kItem)
-                        p->removeChild(c);
-                *highlighted = false;
-                if (value.isEmpty()) {
-                    for (const NodePtr& item : *menuItems)
-                        p->add(item);
-                    return true;
-                }
-                // Every entry of the menu, those of its sub-menus included.
-                QStringList entries = outputs;
-                for (int bus = 1; bus <= busCount; ++bus)
-                    entries << busTitle(bus);
-                for (const QString& t : entries)
-                    if (t.contains(value, Qt::CaseInsensitive))
-                        p->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
-                            m_popupPressed << t;
-                            choose(t);
-                        }));
-                return true;
+                        menuItems->append(c);
+            const auto shown = p.children;
+            for (const NodePtr& c : shown)
+                if (c->role() == kItem)
+                    p.removeChild(c);
+            if (value.isEmpty()) {
+                for (const NodePtr& item : *menuItems)
+                    p.add(item);
+                return;
             }
-            if (!e.text.isEmpty())
-                return false;
-            if (e.keyCode == keys::Down) {
-                *highlighted = true;
-                return true;
-            }
-            if (e.keyCode == keys::Return && *highlighted && p) {
-                for (const NodePtr& c : p->children)
-                    if (c->role() == kItem) {
-                        choose(c->title());
-                        break;
-                    }
-                return true;
-            }
-            if (e.keyCode == keys::Escape) {
-                closePopups();
-                return true;
-            }
-            return false;
-        };
+            // Every entry of the menu, those of its sub-menus included.
+            QStringList entries = outputs;
+            for (int bus = 1; bus <= busCount; ++bus)
+                entries << busTitle(bus);
+            for (const QString& t : entries)
+                if (t.contains(value, Qt::CaseInsensitive))
+                    p.add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+                        m_popupPressed << t;
+                        choose(t);
+                    }));
+        });
         popup->children.prepend(field);
         field->parent = popup;
         if (options.search == MenuSearch::AtOpen)
@@ -748,6 +710,52 @@ NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons
     return m_desktop.addWindow(*m_app, window);
 }
 
+void SimLogic::searchField(const NodePtr& field, const std::weak_ptr<Node>& popup, std::function<void(const QString&)> choose,
+                           std::function<void(Node& popup, const QString& value)> filter)
+{
+    auto highlighted = std::make_shared<bool>(false);
+    field->onKey = [this, popup, highlighted, choose, filter](Node& f, const InputEvent& e) {
+        if (e.kind == EventKind::KeyUp && !e.text.isEmpty())
+            return true;
+        if (e.kind != EventKind::KeyDown)
+            return false;
+        const NodePtr p = popup.lock();
+        const bool erase = e.keyCode == keys::Delete && e.text.isEmpty();
+        if ((!e.text.isEmpty() || erase) && e.flags == 0) {
+            QString value = f.text(ax::Value);
+            if (erase)
+                value.chop(1);
+            else
+                value += e.text;
+            f.attrs.insert(ax::Value, value);
+            *highlighted = false;
+            if (p)
+                filter(*p, value);
+            return true;
+        }
+        if (!e.text.isEmpty())
+            return false;
+        if (e.keyCode == keys::Down) {
+            *highlighted = true;
+            return true;
+        }
+        if (e.keyCode == keys::Return && *highlighted) {
+            if (p)
+                for (const NodePtr& c : p->children)
+                    if (c->role() == kItem) {
+                        choose(c->title());
+                        break;
+                    }
+            return true;
+        }
+        if (e.keyCode == keys::Escape) {
+            closePopups();
+            return true;
+        }
+        return false;
+    };
+}
+
 NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
 {
     std::lock_guard lock(m_desktop.mutex());
@@ -761,56 +769,19 @@ NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
     NodePtr field;
     if (withSearchField) {
         field = El(QStringLiteral("AXTextField")).subrole(QStringLiteral("AXSearchField")).editable().frame({304, 202, 232, 20});
-        auto highlighted = std::make_shared<bool>(false);
+        // Typing filters the menu: only the items holding the text stay.
         auto all = std::make_shared<QList<NodePtr>>();
-        field->onKey = [this, weakPopup, highlighted, choose, all](Node& f, const InputEvent& e) {
-            if (e.kind == EventKind::KeyUp && !e.text.isEmpty())
-                return true;
-            if (e.kind != EventKind::KeyDown)
-                return false;
-            const bool erase = e.keyCode == keys::Delete && e.text.isEmpty();
-            if ((!e.text.isEmpty() || erase) && e.flags == 0) {
-                // Typing filters the menu: only the items holding the text stay.
-                QString value = f.text(ax::Value);
-                if (erase)
-                    value.chop(1);
-                else
-                    value += e.text;
-                f.attrs.insert(ax::Value, value);
-                if (NodePtr p = weakPopup.lock()) {
-                    if (all->isEmpty())
-                        for (const NodePtr& c : p->children)
-                            if (c->role() == kItem)
-                                all->append(c);
-                    for (const NodePtr& item : *all)
-                        p->removeChild(item);
-                    for (const NodePtr& item : *all)
-                        if (item->title().contains(value, Qt::CaseInsensitive))
-                            p->add(item);
-                }
-                return true;
-            }
-            if (!e.text.isEmpty())
-                return false;
-            if (e.keyCode == keys::Down) {
-                *highlighted = true;
-                return true;
-            }
-            if (e.keyCode == keys::Return && *highlighted) {
-                if (NodePtr p = weakPopup.lock())
-                    for (const NodePtr& c : p->children)
-                        if (c->role() == kItem) {
-                            choose(c->title());
-                            break;
-                        }
-                return true;
-            }
-            if (e.keyCode == keys::Escape) {
-                closePopups();
-                return true;
-            }
-            return false;
-        };
+        searchField(field, weakPopup, choose, [all](Node& p, const QString& value) {
+            if (all->isEmpty())
+                for (const NodePtr& c : p.children)
+                    if (c->role() == kItem)
+                        all->append(c);
+            for (const NodePtr& item : *all)
+                p.removeChild(item);
+            for (const NodePtr& item : *all)
+                if (item->title().contains(value, Qt::CaseInsensitive))
+                    p.add(item);
+        });
         popup->add(field);
     }
     for (const QString& t : items)

@@ -229,6 +229,11 @@ private:
     void fillBuses(const NodePtr& menu, int first, int last, int level, const OutputMenu& options,
                    const std::function<void(const QString&)>& choose);
     QString busTitle(int bus) const;
+    // Makes field a menu's search field: typing or Delete sets its value and
+    // filter refills the menu; Down then Return chooses the first item; Escape
+    // closes the menus.
+    void searchField(const NodePtr& field, const std::weak_ptr<Node>& popup, std::function<void(const QString&)> choose,
+                     std::function<void(Node& popup, const QString& value)> filter);
     // Runs fn after delay on the virtual clock (at once for no delay), under the
     // desktop's lock, unless Logic has quit or this object is gone by then.
     void later(std::chrono::milliseconds delay, std::function<void()> fn);
