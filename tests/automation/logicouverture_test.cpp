@@ -215,6 +215,8 @@ TEST(LogicOuverture, AnotherProjectOpenAsksFirstAndAnyAnswerButContinuerCancelsW
         EXPECT_TRUE(desk.openRequests().isEmpty());
         EXPECT_TRUE(journal.textes().isEmpty());
         EXPECT_EQ(desk.clock().monotonicMs(), 0);
+        // Logic's windows were read with a short time-out of their own.
+        EXPECT_EQ(logic.app().messagingTimeout, 1.0);
     }
     // Without anyone to ask, the run does not go on either.
     sim::SimDesktop desk;
