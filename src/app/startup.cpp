@@ -6,7 +6,9 @@
 #include "library/dossiers.h"
 #include "library/services.h"
 #include "patches/empreinte.h"
+#include "patches/modelesfamilles.h"
 #include "patches/modeleskontakt.h"
+#include "patches/patchsvk.h"
 #include "platform/localisation.h"
 
 namespace App {
@@ -30,7 +32,10 @@ void demarrer()
     Dossiers::installer();
     static EmpreintesSeules empreintes;
     tt::setIndexDisques(&empreintes);
+    static ModelesKontakt::Service modeles;
+    tt::setModelesKontakt(&modeles);
     ModelesKontakt::setJournal(&trace);
+    PatchsVK::installerSiBesoin();
 }
 
 } // namespace App

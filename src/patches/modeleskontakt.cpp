@@ -172,6 +172,11 @@ void setJournal(Journal journal)
     g_journal.store(journal ? journal : &journalParDefaut);
 }
 
+void noter(const QString& ligne)
+{
+    g_journal.load()(ligne);
+}
+
 bool fabriquer(const QString& depuis, const QString& vers, const QString& nom, const QString& famille,
                const Modifier& modifier)
 {

@@ -41,5 +41,7 @@ bool fabriquer(const QString& depuis, const QString& vers, const QString& nom, c
 // step log; until then lines go to Qt's warning output. Callable from any thread.
 using Journal = void (*)(const QString& ligne);
 void setJournal(Journal journal);
+// Writes one line to that log.
+void noter(const QString& ligne);
 
 } // namespace ModelesKontakt
