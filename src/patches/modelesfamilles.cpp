@@ -6,7 +6,6 @@
 #include "library/classeur.h"
 
 #include "platform/roots.h"
-#include "platform/text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,28 +17,6 @@ namespace ModelesKontakt {
 namespace {
 
 const QString kCst = QStringLiteral("#Root.cst");
-
-std::optional<QString> chercher(const QString& dossier, const QString& nom)
-{
-    // Hidden entries are left out by the listing; links are never entered.
-    const QFileInfoList entrees = QDir(dossier).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-                                                              QDir::Name);
-    for (const QFileInfo& e : entrees) {
-        const QString n = tt::text::nfc(e.fileName());
-        if (n.startsWith(u'_'))
-            continue;
-        if (e.suffix() == u"patch") {
-            if (n == nom)
-                return e.filePath();
-            continue;
-        }
-        if (e.isDir() && !e.isSymLink()) {
-            if (std::optional<QString> trouve = chercher(e.filePath(), nom))
-                return trouve;
-        }
-    }
-    return std::nullopt;
-}
 
 QDateTime dateCst(const QString& bundle)
 {
@@ -77,7 +54,7 @@ QStringList familles()
 
 std::optional<QString> source()
 {
-    return chercher(Bibliotheque::racineLogic(), kVide + QStringLiteral(".patch"));
+    return chercher(Bibliotheque::racineLogic(), kVide + QStringLiteral(".patch"), true);
 }
 
 int preparer()

@@ -148,8 +148,9 @@ TEST_F(ModelesFamilles, TemplatesFollowTheEmptyPatch)
     for (const QString& f : familles) {
         const QVariantMap canal = px::channelOf(ModelesKontakt::chemin(f));
         EXPECT_EQ(canal.value(QStringLiteral("Channel_name")).toString(), ModelesKontakt::nom(f));
-        if (Classeur::icone(f) >= 0)
+        if (Classeur::icone(f) >= 0) {
             EXPECT_EQ(canal.value(QStringLiteral("Track_icon")).toLongLong(), Classeur::icone(f)) << f.toStdString();
+        }
     }
 
     // All newer than the empty patch: nothing written, nothing logged.

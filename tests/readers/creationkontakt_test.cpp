@@ -27,6 +27,7 @@ using namespace KontaktRapide;
 namespace kx = tt::test::kontakt;
 namespace px = tt::test::plugins;
 using Motif = Erreur::Motif;
+using tt::test::kontakt::echec;
 
 namespace {
 
@@ -34,16 +35,6 @@ QByteArray lire(const QString& chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-std::optional<Motif> echec(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Erreur& e) {
-        return e.motif();
-    }
-    return std::nullopt;
 }
 
 class CreationKontakt : public ::testing::Test {

@@ -22,18 +22,9 @@
 using namespace KontaktRapide;
 namespace kx = tt::test::kontakt;
 using Motif = Erreur::Motif;
+using tt::test::kontakt::echec;
 
 namespace {
-
-std::optional<Motif> echec(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Erreur& e) {
-        return e.motif();
-    }
-    return std::nullopt;
-}
 
 Gabarit modele(const QByteArray& etat = kx::etatModele())
 {

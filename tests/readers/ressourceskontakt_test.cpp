@@ -39,8 +39,9 @@ TEST(RessourcesKontakt, ShippedFilesAreWhatTheGeneratorMakes)
         EXPECT_EQ(px::everything(QDir(kSources).filePath(dossier)), fichiers) << dossier.toStdString();
         for (const QString& f : fichiers) {
             const QString relatif = dossier + u'/' + f;
-            if (QFileInfo(QDir(genere.path()).filePath(relatif)).isFile())
+            if (QFileInfo(QDir(genere.path()).filePath(relatif)).isFile()) {
                 EXPECT_EQ(lire(QDir(kSources).filePath(relatif)), lire(QDir(genere.path()).filePath(relatif))) << relatif.toStdString();
+            }
         }
     }
 }

@@ -47,9 +47,14 @@ void dater(const QString& chemin, qint64 secondes, long nanos)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(chemin).constData(), t, 0), 0);
 }
 
+InstrumentDisque de(const QString& lecteur, const QString& chemin)
+{
+    return InstrumentDisque{chemin, lecteur, QStringLiteral("Vendor"), QStringLiteral("Bank"), QStringLiteral("x"), {}, false};
+}
+
 InstrumentDisque kontakt(const QString& chemin)
 {
-    return InstrumentDisque{.chemin = chemin, .lecteur = QStringLiteral("Kontakt"), .nom = QStringLiteral("x")};
+    return de(QStringLiteral("Kontakt"), chemin);
 }
 
 } // namespace
@@ -135,8 +140,8 @@ TEST(TriKontakt, SortsWithTheCache)
     dater(c, 1700000002, 500000000);
     const QList<InstrumentDisque> liste = {
         kontakt(a), kontakt(b), kontakt(c),
-        InstrumentDisque{.chemin = sine, .lecteur = QStringLiteral("SINE")},
-        InstrumentDisque{.chemin = home.home(QStringLiteral("Lib/Spit.nki")), .lecteur = QStringLiteral("Spitfire")},
+        de(QStringLiteral("SINE"), sine),
+        de(QStringLiteral("Spitfire"), home.home(QStringLiteral("Lib/Spit.nki"))),
     };
 
     // GIVEN no cache: every Kontakt file is read and the cache written, compactly.
@@ -206,7 +211,7 @@ TEST(TriKontakt, ProgressEveryFiftyAndAtTheEnd)
     QList<InstrumentDisque> liste;
     for (int i = 0; i < 120; ++i) {
         liste.append(kontakt(home.home(QStringLiteral("Missing/%1.nki").arg(i))));
-        liste.append(InstrumentDisque{.chemin = QStringLiteral("sine:%1").arg(i), .lecteur = QStringLiteral("SINE")});
+        liste.append(de(QStringLiteral("SINE"), QStringLiteral("sine:%1").arg(i)));
     }
     QList<std::pair<qint64, qint64>> appels;
     EXPECT_EQ(tri(liste, [&](qint64 fait, qint64 total) { appels.append({fait, total}); }), Tri{});
