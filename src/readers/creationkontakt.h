@@ -14,7 +14,7 @@
 #include "readers/gabaritkontakt.h"
 
 #include "library/patch.h"
-#include "library/services.h" // InstrumentDisque
+#include "library/instrumentdisque.h"
 
 #include <QByteArray>
 #include <QString>

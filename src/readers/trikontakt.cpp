@@ -3,10 +3,13 @@
 #include "readers/conteneurkontakt.h"
 #include "readers/kontakterreur.h"
 
+#include "disks/disques.h"
+
 #include "platform/jsonfile.h"
 #include "platform/roots.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -125,8 +128,7 @@ double dateModification(const QString& chemin)
 
 QString fichierTri()
 {
-    // Beside the disk index, in the application's support folder.
-    return tt::homePath(QStringLiteral("Library/Application Support/TesmoraTemplate/kontakt-tri.json"));
+    return tt::joinPath(QFileInfo(Disques::fichierCache()).absolutePath(), QStringLiteral("kontakt-tri.json"));
 }
 
 Tri tri(const QList<InstrumentDisque>& instruments, const Progression& progression)

@@ -10,7 +10,7 @@
 // the disk index, so that a file is read again only when it changed. Entries are
 // never removed.
 
-#include "library/services.h" // InstrumentDisque
+#include "library/instrumentdisque.h"
 
 #include <QByteArrayView>
 #include <QSet>
