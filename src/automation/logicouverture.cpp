@@ -4,6 +4,7 @@
 #include "automation/attente.h"
 #include "automation/axlecture.h"
 #include "automation/logicbuilder.h"
+#include "automation/menuslogic.h"
 #include "automation/run.h"
 #include "automation/steplog.h"
 
@@ -30,13 +31,6 @@ bool surFilPrincipal()
 {
     const QCoreApplication* a = QCoreApplication::instance();
     return !a || QThread::currentThread() == a->thread();
-}
-
-// The developer dump of Logic's menus, taken once per Logic version where the
-// developer folder exists. It does nothing until that dump is part of the
-// automation.
-void releverMenusLogicSiNouveau(const AxElement&, const RunningApplication&)
-{
 }
 
 // Hides the overlay's instruction when the wait that showed it ends, however.
@@ -157,7 +151,7 @@ void LogicBuilder::ouvrirProjet(const QString& package)
             const AxElement element = accessibility().applicationElement(courant->pid);
             if (app.isNull())
                 app = element;
-            releverMenusLogicSiNouveau(element, *courant);
+            MenusLogic::releverSiNouveau(element, *courant);
             gererAlertesLogic(element);
             for (const AxElement& w : accessibility().attribute(element, ax::Windows).elements())
                 if (fenetreDuProjet(str(w, ax::Title), nom)) {

@@ -215,6 +215,8 @@ TEST(LogicOuverture, AnotherProjectOpenAsksFirstAndAnyAnswerButContinuerCancelsW
         EXPECT_TRUE(desk.openRequests().isEmpty());
         EXPECT_TRUE(journal.textes().isEmpty());
         EXPECT_EQ(desk.clock().monotonicMs(), 0);
+        // Logic's windows were read with a short time-out of their own.
+        EXPECT_EQ(logic.app().messagingTimeout, 1.0);
     }
     // Without anyone to ask, the run does not go on either.
     sim::SimDesktop desk;
@@ -269,12 +271,15 @@ TEST(LogicOuverture, LogicNotRunningAsksThenContinuerOpensThePackageWithTheLogic
         logic = std::make_unique<sim::SimLogic>(d, sim::SimLogic::Options{.projectOpen = false, .bundlePath = bundle});
         return logic->app();
     });
+    // On a developer's machine, the wait also takes the dump of Logic's menus.
+    QDir().mkpath(steplog::developerDir());
     LogicBuilder b;
     test::Journal journal(b);
     test::Consignes consignes(b);
     test::Reponses reponses(b, {0});
     EXPECT_EQ(appeler([&] { b.ouvrirProjet(package); }), retour());
     EXPECT_EQ(reponses.questions().size(), 1);
+    EXPECT_EQ(QDir(steplog::developerDir()).entryList({QStringLiteral("menus-logic-11.1-*.txt")}).size(), 1);
     ASSERT_TRUE(logic);
     ASSERT_EQ(desk.openRequests().size(), 1);
     EXPECT_EQ(desk.openRequests().first().applicationPath, bundle);
