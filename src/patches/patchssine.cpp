@@ -1,5 +1,6 @@
 #include "patches/patchssine.h"
 
+#include "patches/chercherpatch.h"
 #include "patches/modeleskontakt.h"
 #include "patches/synthes.h"
 
@@ -9,8 +10,6 @@
 #include "platform/roots.h"
 #include "platform/text.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,24 +36,6 @@ QString texteErreur(Erreur::Cas cas)
 
 const QString kPrefixe = QStringLiteral("sine:");
 
-std::optional<QString> chercherReference(const QString& dossier, const QString& nom)
-{
-    const QFileInfoList entrees = QDir(dossier).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-                                                              QDir::Name);
-    for (const QFileInfo& entree : entrees) {
-        if (entree.suffix() == u"patch") {
-            if (entree.fileName() == nom)
-                return entree.filePath();
-            continue;
-        }
-        if (entree.isDir() && !entree.isSymLink()) {
-            if (std::optional<QString> trouve = chercherReference(entree.filePath(), nom))
-                return trouve;
-        }
-    }
-    return std::nullopt;
-}
-
 // Thrown by the state edit when the player state is not what SINE Player writes.
 struct EtatInattendu {};
 
@@ -68,7 +49,7 @@ Erreur::Erreur(Cas cas)
 
 std::optional<QString> reference()
 {
-    return chercherReference(Bibliotheque::racineLogic(), nomReference + QStringLiteral(".patch"));
+    return Patches::chercherPatch(Bibliotheque::racineLogic(), nomReference + QStringLiteral(".patch"));
 }
 
 QString destination(const Patch& patch)
