@@ -1,6 +1,7 @@
 #include "patches/etatsynthe.h"
 
 #include "patches/creationsynthes.h"
+#include "patches/lecture.h"
 #include "patches/octets.h"
 #include "patches/synthes.h"
 #include "patches/valuetree.h"
@@ -8,7 +9,6 @@
 #include "platform/regex.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,41 +45,22 @@ std::optional<QByteArray> donnees(const QVariantMap& etat, const QString& cle)
     return v.toByteArray();
 }
 
-std::optional<QByteArray> lireFichier(const QString& chemin)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return octets;
-}
-
 QByteArray fichierDe(const Preset& preset)
 {
     if (!preset.fichier)
         echec(Cas::fichier);
-    std::optional<QByteArray> octets = lireFichier(*preset.fichier);
+    std::optional<QByteArray> octets = Patches::lireTout(*preset.fichier);
     if (!octets)
         echec(Cas::fichier);
     return *octets;
 }
 
-// Every match replaced by a literal text (no capture references).
-QString remplacerTout(const QString& texte, const QRegularExpression& re, const QString& par)
+// Every match replaced by a literal text (a "$1" or a backslash in it is written as it is).
+QString remplacerTout(const QString& texte, const QRegularExpression& re, QString par)
 {
-    QString sortie;
-    qsizetype depuis = 0;
-    QRegularExpressionMatchIterator it = re.globalMatch(texte);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        sortie += QStringView(texte).mid(depuis, m.capturedStart() - depuis);
-        sortie += par;
-        depuis = m.capturedEnd();
-    }
-    sortie += QStringView(texte).mid(depuis);
-    return sortie;
+    par.replace(u'\\', QStringLiteral("\\\\"));
+    par.replace(u'$', QStringLiteral("\\$"));
+    return tt::Regex::replace(texte, re, par);
 }
 
 QString sansGuillemets(QString texte)
@@ -161,7 +142,7 @@ void modo(const Preset& preset, QVariantMap& etat)
     if (!preset.fichier || !r)
         echec(Cas::format);
     const ValueTree::Types types = ValueTree::types(*r);
-    const std::optional<QByteArray> xml = lireFichier(*preset.fichier);
+    const std::optional<QByteArray> xml = Patches::lireTout(*preset.fichier);
     if (!xml)
         echec(Cas::fichier);
     const std::optional<ValueTree::Element> racine = ValueTree::lireXML(*xml);
@@ -329,7 +310,7 @@ void glass(const Preset& preset, QVariantMap& etat)
     const QJsonDocument j = QJsonDocument::fromJson(sansZero);
     if (!j.isObject())
         echec(Cas::fichier);
-    const std::optional<QByteArray> octets = lireFichier(*preset.fichier);
+    const std::optional<QByteArray> octets = Patches::lireTout(*preset.fichier);
     if (!octets)
         echec(Cas::fichier);
     const QJsonDocument p = QJsonDocument::fromJson(*octets);

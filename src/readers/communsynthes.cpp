@@ -2,11 +2,12 @@
 
 #include "library/classeur.h"
 
+#include "patches/lecture.h"
+
 #include "platform/jsonfile.h"
 #include "platform/roots.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringDecoder>
 
 namespace Synthes::interne {
@@ -22,20 +23,9 @@ QString resolu(const QString& chemin)
     return canonique.isEmpty() ? chemin : canonique;
 }
 
-std::optional<QByteArray> lire(const QString& chemin)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return octets;
-}
-
 std::optional<QString> lireUtf8(const QString& chemin)
 {
-    const std::optional<QByteArray> octets = lire(chemin);
+    const std::optional<QByteArray> octets = Patches::lireTout(chemin);
     if (!octets)
         return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8);

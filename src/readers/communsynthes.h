@@ -20,9 +20,6 @@ QString dossierPartage();
 // The path with its links resolved; the path unchanged when it does not exist.
 QString resolu(const QString& chemin);
 
-// The whole file; nothing when it cannot be read.
-std::optional<QByteArray> lire(const QString& chemin);
-
 // The file's text when it is valid UTF-8; nothing when it cannot be read or is not.
 std::optional<QString> lireUtf8(const QString& chemin);
 

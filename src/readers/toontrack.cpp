@@ -4,6 +4,7 @@
 #include "readers/communsynthes.h"
 #include "readers/presetssynthes.h"
 
+#include "patches/lecture.h"
 #include "patches/octets.h"
 
 #include "platform/plist.h"
@@ -184,7 +185,7 @@ QList<Preset> ezkeys()
     for (const QString& c : std::as_const(configs)) {
         const QString dossier = QFileInfo(c).path();
         const QString n = QFileInfo(dossier).fileName();
-        const std::optional<QByteArray> octets = interne::lire(c);
+        const std::optional<QByteArray> octets = Patches::lireTout(c);
         if (!octets)
             continue;
         const std::optional<QString> texte = sectionTTFS(*octets, kSection);
@@ -217,9 +218,9 @@ QList<Preset> ezdrummer()
     for (const QString& e : std::as_const(noms)) {
         const QString dossier = tt::joinPath(racine, e);
         std::optional<QString> texte;
-        if (const std::optional<QByteArray> brut = interne::lire(tt::joinPath(dossier, kSection)))
+        if (const std::optional<QByteArray> brut = Patches::lireTout(tt::joinPath(dossier, kSection)))
             texte = QString::fromLatin1(*brut);
-        else if (const std::optional<QByteArray> configs = interne::lire(tt::joinPath(dossier, QStringLiteral("Configs"))))
+        else if (const std::optional<QByteArray> configs = Patches::lireTout(tt::joinPath(dossier, QStringLiteral("Configs"))))
             texte = sectionTTFS(*configs, kSection);
         if (!texte)
             continue;

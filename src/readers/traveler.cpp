@@ -4,6 +4,7 @@
 #include "readers/communsynthes.h"
 #include "readers/presetssynthes.h"
 
+#include "patches/lecture.h"
 #include "patches/octets.h"
 
 #include "platform/regex.h"
@@ -46,7 +47,7 @@ QList<Preset> traveler()
         macos.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     if (entrees.isEmpty())
         return {};
-    const std::optional<QByteArray> octets = interne::lire(macos.filePath(entrees.first()));
+    const std::optional<QByteArray> octets = Patches::lireTout(macos.filePath(entrees.first()));
     if (!octets)
         return {};
 

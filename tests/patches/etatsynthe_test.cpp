@@ -247,11 +247,11 @@ TEST_F(EtatSynthe, ToontrackTextStates)
 
     // With knobs, in ascending order, after the preset line; "$1" is no reference.
     k.knobs = {{12, 1.0}, {3, 0.25}, {7, -1e-05}};
-    k.lib = QStringLiteral("Lib $1");
+    k.lib = QStringLiteral("Lib $1 \\q");
     etat = etatDe("REF EZKEYS");
     ASSERT_EQ(essai(Lecteur::ezkeys, k, etat), std::nullopt);
     EXPECT_EQ(etat.value(QStringLiteral("vstdata")).toByteArray(),
-              QByteArray("EZkeys state\nsoundlib \"Lib $1\"\npreset \"Soft Felt\"\nknob 3 0.25\nknob 7 -1e-05\nknob 12 1.0\nend\n"));
+              QByteArray("EZkeys state\nsoundlib \"Lib $1 \\q\"\npreset \"Soft Felt\"\nknob 3 0.25\nknob 7 -1e-05\nknob 12 1.0\nend\n"));
 
     // EZdrummer: pieces after the humanize line, the old ones and the mixer gone.
     Preset d = preset(QStringLiteral("Rock"));
