@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -25,16 +24,10 @@ namespace {
 
 const QByteArray kFxp = QByteArray("CcnK\0\0\0\x10" "FPCh", 12);
 
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The plug-in state of a written patch.
 QVariantMap etatDe(const QString& bundle)
 {
-    const QByteArray cst = lire(QDir(bundle).filePath(QStringLiteral("#Root.cst")));
+    const QByteArray cst = tt::test::readFile(QDir(bundle).filePath(QStringLiteral("#Root.cst")));
     const std::optional<Synthes::PlaceEtat> place = Synthes::localiserEtat(cst);
     if (!place)
         return {};
@@ -48,17 +41,6 @@ QVariantMap canalDe(const QString& bundle)
     return doc ? doc->root.toMap().value(QStringLiteral("channels")).toList().value(0).toMap() : QVariantMap{};
 }
 
-// Every entry below a folder, hidden ones included, relative to it.
-QStringList tout(const QString& dossier)
-{
-    QStringList liste;
-    QDirIterator it(dossier, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        liste.append(QDir(dossier).relativeFilePath(it.next()));
-    liste.sort();
-    return liste;
-}
 
 struct Appel {
     qint64 fait;
@@ -176,7 +158,7 @@ TEST_F(CreationSynthes, DuplicatesAreNumberedByTheirCleanedNameAndARerunFindsThe
     EXPECT_TRUE(b.erreurs.isEmpty()) << b.erreurs.join(u'\n').toStdString();
     EXPECT_EQ(b.noms, (QStringList{QStringLiteral("Pad"), QStringLiteral("pad 2"), QStringLiteral("Bass"), QStringLiteral("Bass 2"),
                                     QStringLiteral("Bass 3"), QStringLiteral("Pad"), QStringLiteral("A/B"), QStringLiteral("A:B 2")}));
-    EXPECT_EQ(tout(serumDir()).filter(QStringLiteral(".patch/data.plist")),
+    EXPECT_EQ(tt::test::listTree(serumDir()).filter(QStringLiteral(".patch/data.plist")),
               (QStringList{QStringLiteral("Bass/Bass 2.patch/data.plist"), QStringLiteral("Bass/Bass 3.patch/data.plist"),
                            QStringLiteral("Bass/Bass.patch/data.plist"), QStringLiteral("Bass/Pad.patch/data.plist"),
                            QStringLiteral("Pads/A-B 2.patch/data.plist"), QStringLiteral("Pads/A-B.patch/data.plist"),
@@ -215,7 +197,7 @@ TEST_F(CreationSynthes, FailedPresetsLeaveNothingAndTheRunGoesOn)
     EXPECT_EQ(b.erreurs, (QStringList{QStringLiteral("Illisible : préréglage illisible"), QStringLiteral("Pas FXP : préréglage illisible")}));
     EXPECT_EQ(b.noms, QStringList{QStringLiteral("Bon")});
     // Nothing else below the maker folder: no half-written bundle, no temporary.
-    EXPECT_EQ(tout(serumDir()), (QStringList{QStringLiteral("Pads"), QStringLiteral("Pads/Bon.patch"),
+    EXPECT_EQ(tt::test::listTree(serumDir()), (QStringList{QStringLiteral("Pads"), QStringLiteral("Pads/Bon.patch"),
                                              QStringLiteral("Pads/Bon.patch/#Root.cst"), QStringLiteral("Pads/Bon.patch/data.plist")}));
     // A second run does not count the failures as made.
     EXPECT_EQ(creer(Lecteur::serum, {illisible, pasFxp}).deja, 0);
@@ -277,7 +259,7 @@ TEST_F(CreationSynthes, ArturiaPresetsTakeTheirInstrumentsIdentity)
     EXPECT_EQ(ea.value(QStringLiteral("subtype")).toLongLong(), 0x416C7068);
     EXPECT_EQ(ea.value(QStringLiteral("name")).toString(), QStringLiteral("Alpha Keys"));
     EXPECT_FALSE(ea.contains(QStringLiteral("data")));
-    const QByteArray cst = lire(QDir(alpha).filePath(QStringLiteral("#Root.cst")));
+    const QByteArray cst = tt::test::readFile(QDir(alpha).filePath(QStringLiteral("#Root.cst")));
     const qint64 chunk = Synthes::localiserEtat(cst)->chunk();
     EXPECT_EQ(cst.mid(chunk + 156, 12), NKS::champNom(QStringLiteral("Alpha")));
 
@@ -291,7 +273,7 @@ TEST_F(CreationSynthes, EveryShippedReferenceServesItsPlayer)
 {
     QDir().mkpath(tt::resourcesPath(QStringLiteral("Synthes")));
     for (const QString& f : sx::resourceFiles())
-        home.write(tt::resourcesPath(f), lire(QStringLiteral(TT_SOURCE_DIR "/resources/") + f));
+        home.write(tt::resourcesPath(f), tt::test::readFile(QStringLiteral(TT_SOURCE_DIR "/resources/") + f));
 
     const auto avecFichier = [&](const QString& nom, const QByteArray& contenu) {
         Preset p{QStringLiteral("Essai"), QStringLiteral("Divers"), QString()};

@@ -6,7 +6,9 @@
 
 #include "platform/roots.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace tt::test {
@@ -32,6 +34,12 @@ private:
     Roots m_previousRoots;
     QString m_previousDefaults;
 };
+
+// A file's bytes (empty when it cannot be read).
+QByteArray readFile(const QString& path);
+
+// Every entry below a folder, hidden ones included, relative to it, sorted.
+QStringList listTree(const QString& folder);
 
 // The shared/ folder beside the project (the corpus of real files lives there);
 // empty when it cannot be found.
