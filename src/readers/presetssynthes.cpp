@@ -73,7 +73,9 @@ quint32 code4(const QString& code)
         | quint32(quint8(b[3]));
 }
 
-QList<Preset> presets(Lecteur lecteur)
+namespace {
+
+QList<Preset> lire(Lecteur lecteur)
 {
     switch (lecteur) {
     case Lecteur::serum:
@@ -100,6 +102,22 @@ QList<Preset> presets(Lecteur lecteur)
         return glass();
     }
     return {};
+}
+
+} // namespace
+
+QList<Preset> presets(Lecteur lecteur)
+{
+    // Names leave in canonical composition, whatever form the disk gave them;
+    // paths and library texts stay as they are, to find the files again.
+    QList<Preset> liste = lire(lecteur);
+    for (Preset& p : liste) {
+        p.nom = tt::text::nfc(p.nom);
+        p.categorie = tt::text::nfc(p.categorie);
+        if (p.dossier)
+            p.dossier = tt::text::nfc(*p.dossier);
+    }
+    return liste;
 }
 
 QStringList fichiers(const QString& dossier, const QString& ext)

@@ -40,7 +40,8 @@ QList<tt::AudioComponentInfo> composantsArturia();
 // text.
 quint32 code4(const QString& code);
 
-// The presets of one player, from its reader.
+// The presets of one player, from its reader, with names (nom, categorie, dossier)
+// in canonical composition (NFC).
 QList<Preset> presets(Lecteur lecteur);
 
 // Every file below a folder (links in its path resolved, hidden entries skipped,

@@ -128,4 +128,14 @@ TEST(FichiersPresets, EachPlayerGoesToItsReader)
                       Lecteur::ezkeys, Lecteur::ezdrummer, Lecteur::engine})
         EXPECT_TRUE(Synthes::presets(l).isEmpty()) << Synthes::id(l).toStdString();
     EXPECT_EQ(Synthes::home(), tt::homePath());
+
+    // Names leave in canonical composition; the path stays as the disk has it.
+    const QString decompose = QStringLiteral("Cafe\u0301");
+    const QString chemin = home.write(home.home(QStringLiteral("Documents/Xfer/Serum Presets/Presets/") + decompose + u'/'
+                                                + decompose + QStringLiteral(".fxp")),
+                                      "CcnK");
+    const Synthes::Preset p = Synthes::presets(Lecteur::serum).first();
+    EXPECT_EQ(p.nom, QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(p.categorie, QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(p.fichier, chemin);
 }
