@@ -799,8 +799,15 @@ private:
                 info.number = w->windowNumber;
                 info.ownerPid = a->pid;
                 info.ownerName = a->name;
+                if (w->listedOwnerPid != 0)
+                    if (const SimApp* drawer = m_d.app(w->listedOwnerPid)) {
+                        info.ownerPid = drawer->pid;
+                        info.ownerName = drawer->name;
+                    }
                 info.name = titles ? w->title() : QString();
                 info.bounds = w->frame.value_or(QRectF());
+                info.layer = w->layer;
+                info.alpha = w->alpha;
                 info.onScreen = visible;
                 out << info;
             }

@@ -85,6 +85,9 @@ public:
     bool onScreen = true;
     bool modal = false;                // an alert: its application answers nothing else
     quint64 stackOrder = 0;            // higher is in front (set by addWindow and AXRaise)
+    int layer = 0;                     // the window list's layer (0: ordinary windows)
+    double alpha = 1.0;
+    qint64 listedOwnerPid = 0;         // another process that draws it (a system panel); 0: its application
 
     // Applications only.
     qint64 pid = 0;
