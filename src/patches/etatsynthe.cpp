@@ -8,7 +8,6 @@
 
 #include "platform/regex.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
