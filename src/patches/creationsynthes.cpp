@@ -1,6 +1,5 @@
 #include "patches/creationsynthes.h"
 
-#include "patches/chercherpatch.h"
 #include "patches/etatsynthe.h"
 #include "patches/identite.h"
 #include "patches/modeleskontakt.h"
@@ -60,7 +59,7 @@ struct Abandon {};
 std::optional<QString> reference(Lecteur lecteur)
 {
     const QString fichier = ref(lecteur) + kExtension;
-    if (std::optional<QString> trouve = Patches::chercherPatch(Bibliotheque::racineLogic(), fichier))
+    if (std::optional<QString> trouve = ModelesKontakt::chercher(Bibliotheque::racineLogic(), fichier))
         return trouve;
     const QString ressource = tt::joinPath(dossierRessources(), fichier);
     if (QFileInfo::exists(ressource))

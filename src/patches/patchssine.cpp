@@ -1,6 +1,5 @@
 #include "patches/patchssine.h"
 
-#include "patches/chercherpatch.h"
 #include "patches/modeleskontakt.h"
 #include "patches/synthes.h"
 
@@ -10,6 +9,8 @@
 #include "platform/roots.h"
 #include "platform/text.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,7 +50,7 @@ Erreur::Erreur(Cas cas)
 
 std::optional<QString> reference()
 {
-    return Patches::chercherPatch(Bibliotheque::racineLogic(), nomReference + QStringLiteral(".patch"));
+    return ModelesKontakt::chercher(Bibliotheque::racineLogic(), nomReference + QStringLiteral(".patch"));
 }
 
 QString destination(const Patch& patch)

@@ -4,7 +4,7 @@
 
 #include "patches/lecture.h"
 
-#include "platform/jsonfile.h"
+#include "platform/packages.h"
 #include "platform/roots.h"
 
 #include <QDir>
@@ -35,19 +35,6 @@ std::optional<QString> lireUtf8(const QString& chemin)
     return texte;
 }
 
-bool estPaquet(const QString& nom)
-{
-    static const QStringList extensions{
-        QStringLiteral("app"),    QStringLiteral("bundle"),    QStringLiteral("component"), QStringLiteral("vst"),
-        QStringLiteral("vst3"),   QStringLiteral("aaxplugin"), QStringLiteral("plugin"),    QStringLiteral("framework"),
-        QStringLiteral("logicx"), QStringLiteral("patch"),
-    };
-    const qsizetype point = nom.lastIndexOf(u'.');
-    if (point <= 0 || point == nom.size() - 1)
-        return false;
-    return extensions.contains(nom.mid(point + 1), Qt::CaseInsensitive);
-}
-
 namespace {
 
 bool parcourirDans(const QString& dossier, int profondeur, const Parcours& options,
@@ -63,7 +50,7 @@ bool parcourirDans(const QString& dossier, int profondeur, const Parcours& optio
             continue;
         if (options.profondeurMax >= 0 && profondeur >= options.profondeurMax)
             continue;
-        if (!options.entrerPaquets && estPaquet(entree.fileName()))
+        if (!options.entrerPaquets && tt::isPackageName(entree.fileName()))
             continue;
         parcourirDans(entree.filePath(), profondeur + 1, options, visite);
     }
@@ -103,32 +90,6 @@ QString famille(const QString& nom, const QString& banque)
 {
     const QList<Classement> reponses = Classeur::classer(QStringList{nom + u'\t' + banque});
     return reponses.isEmpty() ? QString() : reponses.first().family;
-}
-
-namespace {
-
-QString fichierListe(const QString& nom)
-{
-    return tt::homePath(QStringLiteral("Library/Application Support/TesmoraTemplate/") + nom);
-}
-
-QStringList liste(const QString& nom)
-{
-    QStringList chemins;
-    tt::JsonFile::readTextArray(fichierListe(nom), &chemins);
-    return chemins;
-}
-
-} // namespace
-
-QStringList listeDecent()
-{
-    return liste(QStringLiteral("decent.json"));
-}
-
-QStringList listeEngine()
-{
-    return liste(QStringLiteral("engine.json"));
 }
 
 QString categorieSousRacine(const QString& fichier, const QString& racine)

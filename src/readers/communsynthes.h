@@ -23,13 +23,9 @@ QString resolu(const QString& chemin);
 // The file's text when it is valid UTF-8; nothing when it cannot be read or is not.
 std::optional<QString> lireUtf8(const QString& chemin);
 
-// Whether a folder name is one macOS shows as a file (an application, a plug-in,
-// a bundle ...), whose contents walks leave alone.
-bool estPaquet(const QString& nom);
-
 struct Parcours {
     int profondeurMax = -1;      // deepest entry visited (a direct child is at 1); -1: no bound
-    bool entrerPaquets = true;   // false: packages are visited but not entered
+    bool entrerPaquets = true;   // false: packages (tt::isPackageName) are visited but not entered
 };
 
 // Visits every entry below `racine` depth first, each folder's entries in name
@@ -44,11 +40,6 @@ QString capitaliser(const QString& texte);
 
 // The family of the classifier's first answer for "name<TAB>bank"; empty when none.
 QString famille(const QString& nom, const QString& banque);
-
-// The presets of a preset path list ("decent.json", "engine.json"): its paths, or
-// nothing when it is missing or unusable.
-QStringList listeDecent();
-QStringList listeEngine();
 
 // The category of a file below a preset root: its path (links resolved) without the
 // resolved root and "/", cut at "/"; the first piece when there are two or more,

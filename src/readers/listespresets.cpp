@@ -5,6 +5,8 @@
 #include "readers/communsynthes.h"
 #include "readers/presetssynthes.h"
 
+#include "disks/listes.h"
+
 #include "platform/regex.h"
 #include "platform/roots.h"
 #include "platform/text.h"
@@ -19,7 +21,7 @@ QList<Preset> decent()
     static const QRegularExpression reNom = tt::Regex::make(QStringLiteral("name=\"([^\"]+)\""));
     QSet<QString> prises;
     QList<Preset> liste;
-    for (const QString& chemin : interne::listeDecent()) {
+    for (const QString& chemin : chargerDecent()) {
         const QFileInfo info(chemin);
         if (!info.exists())
             continue;
@@ -63,7 +65,7 @@ std::optional<QString> racineEngine(const QString& fichier)
 
 QList<Preset> engine()
 {
-    QStringList chemins = interne::listeEngine();
+    QStringList chemins = chargerEngine();
     interne::parcourir(tt::joinPath(home(), QStringLiteral("Documents")), {.profondeurMax = 4, .entrerPaquets = false},
                        [&](const QFileInfo& entree, int) {
                            if (tt::text::lower(entree.suffix()) == u"epi")

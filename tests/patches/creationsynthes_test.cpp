@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+namespace px = tt::test::plugins;
 namespace sx = tt::test::synthes;
 using Synthes::Lecteur;
 using Synthes::Preset;
@@ -23,24 +24,6 @@ using Synthes::Preset;
 namespace {
 
 const QByteArray kFxp = QByteArray("CcnK\0\0\0\x10" "FPCh", 12);
-
-// The plug-in state of a written patch.
-QVariantMap etatDe(const QString& bundle)
-{
-    const QByteArray cst = tt::test::readFile(QDir(bundle).filePath(QStringLiteral("#Root.cst")));
-    const std::optional<Synthes::PlaceEtat> place = Synthes::localiserEtat(cst);
-    if (!place)
-        return {};
-    const auto doc = tt::Plist::parse(cst.mid(place->debut, place->finPlist - place->debut));
-    return doc ? doc->root.toMap() : QVariantMap{};
-}
-
-QVariantMap canalDe(const QString& bundle)
-{
-    const auto doc = tt::Plist::readFile(QDir(bundle).filePath(QStringLiteral("data.plist")));
-    return doc ? doc->root.toMap().value(QStringLiteral("channels")).toList().value(0).toMap() : QVariantMap{};
-}
-
 
 struct Appel {
     qint64 fait;
@@ -158,7 +141,7 @@ TEST_F(CreationSynthes, DuplicatesAreNumberedByTheirCleanedNameAndARerunFindsThe
     EXPECT_TRUE(b.erreurs.isEmpty()) << b.erreurs.join(u'\n').toStdString();
     EXPECT_EQ(b.noms, (QStringList{QStringLiteral("Pad"), QStringLiteral("pad 2"), QStringLiteral("Bass"), QStringLiteral("Bass 2"),
                                     QStringLiteral("Bass 3"), QStringLiteral("Pad"), QStringLiteral("A/B"), QStringLiteral("A:B 2")}));
-    EXPECT_EQ(tt::test::listTree(serumDir()).filter(QStringLiteral(".patch/data.plist")),
+    EXPECT_EQ(px::everything(serumDir()).filter(QStringLiteral(".patch/data.plist")),
               (QStringList{QStringLiteral("Bass/Bass 2.patch/data.plist"), QStringLiteral("Bass/Bass 3.patch/data.plist"),
                            QStringLiteral("Bass/Bass.patch/data.plist"), QStringLiteral("Bass/Pad.patch/data.plist"),
                            QStringLiteral("Pads/A-B 2.patch/data.plist"), QStringLiteral("Pads/A-B.patch/data.plist"),
@@ -167,10 +150,10 @@ TEST_F(CreationSynthes, DuplicatesAreNumberedByTheirCleanedNameAndARerunFindsThe
 
     // The written patch: the preset's state and name, a clean category, the family's look.
     const QString bass3 = tt::joinPath(serumDir(), QStringLiteral("Bass/Bass 3.patch"));
-    const QVariantMap etat = etatDe(bass3);
+    const QVariantMap etat = px::pluginStateOf(bass3);
     EXPECT_EQ(etat.value(QStringLiteral("vstdata")).toByteArray(), kFxp);
     EXPECT_EQ(etat.value(QStringLiteral("name")).toString(), QStringLiteral("Bass"));
-    const QVariantMap canal = canalDe(bass3);
+    const QVariantMap canal = px::channelOf(bass3);
     EXPECT_EQ(canal.value(QStringLiteral("Channel_name")).toString(), QStringLiteral("Bass 3"));
     EXPECT_EQ(canal.value(QStringLiteral("Channel_chaStrCategory")).toString(), QString());
     EXPECT_TRUE(canal.contains(QStringLiteral("Channel_chaStrCategory")));
@@ -197,13 +180,13 @@ TEST_F(CreationSynthes, FailedPresetsLeaveNothingAndTheRunGoesOn)
     EXPECT_EQ(b.erreurs, (QStringList{QStringLiteral("Illisible : préréglage illisible"), QStringLiteral("Pas FXP : préréglage illisible")}));
     EXPECT_EQ(b.noms, QStringList{QStringLiteral("Bon")});
     // Nothing else below the maker folder: no half-written bundle, no temporary.
-    EXPECT_EQ(tt::test::listTree(serumDir()), (QStringList{QStringLiteral("Pads"), QStringLiteral("Pads/Bon.patch"),
+    EXPECT_EQ(px::everything(serumDir()), (QStringList{QStringLiteral("Pads"), QStringLiteral("Pads/Bon.patch"),
                                              QStringLiteral("Pads/Bon.patch/#Root.cst"), QStringLiteral("Pads/Bon.patch/data.plist")}));
     // A second run does not count the failures as made.
     EXPECT_EQ(creer(Lecteur::serum, {illisible, pasFxp}).deja, 0);
 
     // A reference whose strip holds no state: every preset fails with the format error.
-    tt::test::plugins::writeReference(racine(), QStringLiteral("REF KEYSCAPE"), tt::test::plugins::insert(0));
+    px::writeReference(racine(), QStringLiteral("REF KEYSCAPE"), px::insert(0));
     Preset k{QStringLiteral("Grand"), QStringLiteral("Pianos"), QStringLiteral("piano")};
     k.bloc = QByteArray("<SynthEngine/></SynthEngine>");
     EXPECT_EQ(creer(Lecteur::keyscape, {k}).erreurs, QStringList{QStringLiteral("Grand : format inattendu")});
@@ -254,7 +237,7 @@ TEST_F(CreationSynthes, ArturiaPresetsTakeTheirInstrumentsIdentity)
     ASSERT_EQ(b.faits, 2) << b.erreurs.join(u'\n').toStdString();
 
     const QString alpha = tt::joinPath(racine(), QStringLiteral("Arturia/Alpha/Keys/Alpha Keys.patch"));
-    const QVariantMap ea = etatDe(alpha);
+    const QVariantMap ea = px::pluginStateOf(alpha);
     EXPECT_EQ(ea.value(QStringLiteral("manufacturer")).toLongLong(), 0x41727475);
     EXPECT_EQ(ea.value(QStringLiteral("subtype")).toLongLong(), 0x416C7068);
     EXPECT_EQ(ea.value(QStringLiteral("name")).toString(), QStringLiteral("Alpha Keys"));
@@ -263,7 +246,7 @@ TEST_F(CreationSynthes, ArturiaPresetsTakeTheirInstrumentsIdentity)
     const qint64 chunk = Synthes::localiserEtat(cst)->chunk();
     EXPECT_EQ(cst.mid(chunk + 156, 12), NKS::champNom(QStringLiteral("Alpha")));
 
-    const QVariantMap eb = etatDe(tt::joinPath(racine(), QStringLiteral("Arturia/Beta/Keys/Beta Keys.patch")));
+    const QVariantMap eb = px::pluginStateOf(tt::joinPath(racine(), QStringLiteral("Arturia/Beta/Keys/Beta Keys.patch")));
     EXPECT_EQ(eb.value(QStringLiteral("name")).toString(), QStringLiteral("Beta ref"));
     EXPECT_EQ(eb.value(QStringLiteral("Controller State")).toByteArray(), QByteArray("state 29 __STATE__RESERVED__MIDICONFIG cc"));
 }
@@ -309,7 +292,7 @@ TEST_F(CreationSynthes, EveryShippedReferenceServesItsPlayer)
     for (Lecteur l : Synthes::lecteurs()) {
         const Synthes::Bilan b = Synthes::creer(l, {presets.value(l)});
         EXPECT_EQ(b.faits, 1) << Synthes::id(l).toStdString() << ": " << b.erreurs.join(u'\n').toStdString();
-        const QVariantMap etat = etatDe(Synthes::destination(l, presets.value(l)));
+        const QVariantMap etat = px::pluginStateOf(Synthes::destination(l, presets.value(l)));
         EXPECT_EQ(etat.value(QStringLiteral("name")).toString(), QStringLiteral("Essai")) << Synthes::id(l).toStdString();
     }
     QCoreApplication::processEvents();

@@ -186,13 +186,13 @@ TEST_F(Fabriquer, ExistingTargetIsReplacedWhole)
     const QString vers = cible();
     home.write(QDir(vers).filePath(QStringLiteral("old-only.txt")), "old");
     ASSERT_TRUE(ModelesKontakt::fabriquer(ref, vers, QStringLiteral("Violins"), QStringLiteral("violon")));
-    EXPECT_EQ(tt::test::listTree(vers), tt::test::listTree(ref));
+    EXPECT_EQ(px::everything(vers), px::everything(ref));
     // Nothing else beside it: no temporary folder, no old copy.
     QStringList attendu{QStringLiteral("Violins.patch")};
-    for (const QString& e : tt::test::listTree(ref))
+    for (const QString& e : px::everything(ref))
         attendu.append(QStringLiteral("Violins.patch/") + e);
     attendu.sort();
-    EXPECT_EQ(tt::test::listTree(QFileInfo(vers).absolutePath()), attendu);
+    EXPECT_EQ(px::everything(QFileInfo(vers).absolutePath()), attendu);
 }
 
 TEST_F(Fabriquer, RefusedReferencesLeaveNothingBehind)
@@ -232,7 +232,7 @@ TEST_F(Fabriquer, RefusedReferencesLeaveNothingBehind)
         // A patch already there stays as it was.
         home.write(QDir(vers).filePath(QStringLiteral("keep.txt")), "keep");
         EXPECT_FALSE(ModelesKontakt::fabriquer(ref, vers, QStringLiteral("Violins"), QStringLiteral("violon")));
-        EXPECT_EQ(tt::test::listTree(QFileInfo(vers).absolutePath()), QStringList({QStringLiteral("Violins.patch"),
+        EXPECT_EQ(px::everything(QFileInfo(vers).absolutePath()), QStringList({QStringLiteral("Violins.patch"),
                                                                       QStringLiteral("Violins.patch/keep.txt")}));
         QDir(home.home(QStringLiteral("Patches"))).removeRecursively();
         QDir(ref).removeRecursively();
@@ -266,7 +266,7 @@ TEST_F(Fabriquer, FailureMidwayLeavesNoBundleAndKeepsTheOldOne)
     // Over an existing patch: it stays whole.
     home.write(QDir(cible()).filePath(QStringLiteral("#Root.cst")), "old strip");
     EXPECT_FALSE(ModelesKontakt::fabriquer(ref, cible(), QStringLiteral("Violins"), {}));
-    EXPECT_EQ(tt::test::listTree(home.home(QStringLiteral("Patches/Vendor/Bank"))),
+    EXPECT_EQ(px::everything(home.home(QStringLiteral("Patches/Vendor/Bank"))),
               QStringList({QStringLiteral("Violins.patch"), QStringLiteral("Violins.patch/#Root.cst")}));
     EXPECT_EQ(tt::test::readFile(QDir(cible()).filePath(QStringLiteral("#Root.cst"))), QByteArray("old strip"));
 }
@@ -279,7 +279,7 @@ TEST_F(Fabriquer, HookThatThrowsWritesNothing)
     EXPECT_THROW(ModelesKontakt::fabriquer(ref, cible(), QStringLiteral("Violins"), {},
                                            [](QByteArray&, QVariantMap&) { throw Refus{}; }),
                  Refus);
-    EXPECT_EQ(tt::test::listTree(home.home(QStringLiteral("Patches/Vendor/Bank"))),
+    EXPECT_EQ(px::everything(home.home(QStringLiteral("Patches/Vendor/Bank"))),
               QStringList({QStringLiteral("Violins.patch"), QStringLiteral("Violins.patch/#Root.cst")}));
 }
 
@@ -300,6 +300,6 @@ TEST_F(Fabriquer, LinksAreReplacedNeverFollowed)
     // Replacing the copy removes its link, not what the link points to.
     ASSERT_TRUE(ModelesKontakt::fabriquer(ref, cible(), QStringLiteral("Violins"), {}));
     EXPECT_EQ(tt::test::readFile(ailleurs), QByteArray("keep"));
-    EXPECT_EQ(tt::test::listTree(home.home(QStringLiteral("Elsewhere"))),
+    EXPECT_EQ(px::everything(home.home(QStringLiteral("Elsewhere"))),
               QStringList({QStringLiteral("Keep.patch"), QStringLiteral("Keep.patch/file.txt")}));
 }

@@ -1,13 +1,13 @@
 #include "readers/presetssynthes.h"
 
+#include "disks/listes.h"
+
 #include "support/temphome.h"
 
-#include "platform/jsonfile.h"
 #include "platform/roots.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,13 @@ using Synthes::Preset;
 
 namespace {
 
-// The scan's preset lists ("decent.json", "engine.json").
+// The scan's preset lists, as the disk scan writes them.
 void liste(const QString& nom, const QStringList& chemins)
 {
-    ASSERT_TRUE(tt::JsonFile::write(tt::homePath(QStringLiteral("Library/Application Support/TesmoraTemplate/") + nom),
-                                    QJsonArray::fromStringList(chemins), tt::JsonFile::Style::Compact));
+    if (nom == u"decent.json")
+        Synthes::enregistrerDecent(chemins);
+    else
+        Synthes::enregistrerEngine(chemins);
 }
 
 QStringList resume(const QList<Preset>& presets)
@@ -58,7 +60,7 @@ TEST(Decent, PresetsOfTheScansListNamedByTheirLibrary)
 
     liste(QStringLiteral("decent.json"), {});
     EXPECT_TRUE(Synthes::decent().isEmpty());
-    home.write(tt::homePath(QStringLiteral("Library/Application Support/TesmoraTemplate/decent.json")), "{\"a\":1}");
+    home.write(Synthes::fichierDecent(), "{\"a\":1}");
     EXPECT_TRUE(Synthes::decent().isEmpty());
 }
 
@@ -95,7 +97,7 @@ TEST(Engine, LibraryRootsAndPaths)
                            QStringLiteral("Long|Presets|cordes|Strings|Presets/Long.EPI")}));
 
     // Without a list, only Documents.
-    QFile::remove(tt::homePath(QStringLiteral("Library/Application Support/TesmoraTemplate/engine.json")));
+    QFile::remove(Synthes::fichierEngine());
     const QList<Preset> seuls = Synthes::engine();
     ASSERT_EQ(seuls.size(), 1);
     EXPECT_EQ(seuls.first().fichier, doc);

@@ -3,7 +3,6 @@
 #include "platform/defaults.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -41,17 +40,6 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList listTree(const QString& folder)
-{
-    QStringList list;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        list.append(QDir(folder).relativeFilePath(it.next()));
-    list.sort();
-    return list;
 }
 
 QString sharedDir()

@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 
 namespace tt::test {
@@ -37,9 +36,6 @@ private:
 
 // A file's bytes (empty when it cannot be read).
 QByteArray readFile(const QString& path);
-
-// Every entry below a folder, hidden ones included, relative to it, sorted.
-QStringList listTree(const QString& folder);
 
 // The shared/ folder beside the project (the corpus of real files lives there);
 // empty when it cannot be found.
