@@ -10,6 +10,7 @@ packages=(
   libplist-dev libplist-utils
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libmsgpack-dev
   fonts-inter fonts-sora
 )
 

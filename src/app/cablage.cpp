@@ -1,9 +1,14 @@
 #include "app/cablage.h"
 
 #include "app/dialogs.h"
+#include "app/services.h"
 #include "app/view/panneauhud.h"
 #include "automation/logicactif.h"
+#include "automation/steplog.h"
 #include "library/services.h"
+#include "patches/empreinte.h"
+#include "patches/modeleskontakt.h"
+#include "patches/patchssine.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -11,6 +16,29 @@
 #include <memory>
 
 namespace App {
+
+namespace {
+// The fingerprint keys come from the fingerprint files; the disk index is not read yet.
+class EmpreintesSeules final : public tt::IIndexDisques {
+public:
+    QList<InstrumentDisque> charger() const override { return {}; }
+    Disques::ClesEmpreintes clesEmpreintes() const override { return Empreinte::cles(); }
+};
+
+// The SINE Player patch writer, for the runs of the window state.
+class PatchsSINEReels final : public tt::IPatchsSINE {
+public:
+    std::optional<QString> reference() override { return PatchsSINE::reference(); }
+    FabricationSINE fabriquer(const Patch& patch, const std::optional<QString>& reference) override
+    {
+        try {
+            return FabricationSINE{PatchsSINE::fabriquer(patch, reference), QString()};
+        } catch (const tt::RunError& e) {
+            return FabricationSINE{std::nullopt, e.description()};
+        }
+    }
+};
+} // namespace
 
 Cablage::Cablage()
 {
@@ -29,10 +57,17 @@ Cablage::Cablage()
     m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::AbsentDistributedNotifications>());
     // The library's neighbours: the Logic lookup reads Logic's windows.
     m_services.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
-    // The overlay's panels.
+    // The overlay's panels, and what the window state's runs call.
     m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
+    m_services.install<tt::IPatchsSINE>(std::make_shared<PatchsSINEReels>());
+    m_services.install<tt::IIndexDisques>(std::make_shared<EmpreintesSeules>());
+    // The patch writer logs its failures into the step log.
+    ModelesKontakt::setJournal(&trace);
 }
 
-Cablage::~Cablage() = default;
+Cablage::~Cablage()
+{
+    ModelesKontakt::setJournal(nullptr);
+}
 
 } // namespace App

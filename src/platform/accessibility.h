@@ -140,8 +140,9 @@ public:
     virtual AxStatus performAction(const AxElement& element, const QString& action) = 0;
     virtual QStringList actionNames(const AxElement& element) = 0;
 
-    // The longest any later call on this element (and, for an application element,
-    // on every element of it) may wait for the application's answer.
+    // The longest any later call through this handle (and its copies) may wait for
+    // the application's answer. Another handle of the same element, and the
+    // elements read through this one, keep the system's default.
     virtual AxStatus setMessagingTimeout(const AxElement& element, double seconds) = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMap>
-#include <QPointer>
+#include <QThread>
 #include <QWindow>
 
 #include <mutex>
@@ -86,6 +86,39 @@ public:
 
 } // namespace
 
+// The window that has the keyboard, followed on the main thread. The pointer only
+// identifies it: it is never used off the main thread.
+struct QtInputEvents::Focus {
+    std::mutex mutex;
+    QWindow* window = nullptr;
+    QMetaObject::Connection connection;
+};
+
+QtInputEvents::QtInputEvents()
+    : m_focus(std::make_shared<Focus>())
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    const std::weak_ptr<Focus> weak = m_focus;
+    const auto follow = [weak](QWindow* window) {
+        if (const std::shared_ptr<Focus> focus = weak.lock()) {
+            std::lock_guard lock(focus->mutex);
+            focus->window = window;
+        }
+    };
+    m_focus->connection = QObject::connect(app, &QGuiApplication::focusWindowChanged, app, follow);
+    if (QThread::currentThread() == app->thread())
+        follow(QGuiApplication::focusWindow());
+    else
+        QMetaObject::invokeMethod(app, [follow] { follow(QGuiApplication::focusWindow()); }, Qt::QueuedConnection);
+}
+
+QtInputEvents::~QtInputEvents()
+{
+    QObject::disconnect(m_focus->connection);
+}
+
 bool QtInputEvents::post(const InputEvent& event)
 {
     if (event.kind != EventKind::KeyDown && event.kind != EventKind::KeyUp)
@@ -93,14 +126,24 @@ bool QtInputEvents::post(const InputEvent& event)
     auto* app = QCoreApplication::instance();
     if (!app)
         return false;
+    QWindow* target = nullptr;
+    {
+        std::lock_guard lock(m_focus->mutex);
+        target = m_focus->window;
+    }
+    // No window of this program has the keyboard: the key was meant for another
+    // application, which this machine cannot reach.
+    if (!target)
+        return false;
     const QEvent::Type type = event.kind == EventKind::KeyDown ? QEvent::KeyPress : QEvent::KeyRelease;
     const Qt::Key key = qtKey(event.keyCode);
     const Qt::KeyboardModifiers mods = qtModifiers(event.flags);
     const QString text = event.text;
-    // The focus window belongs to the main thread: find it there.
-    QMetaObject::invokeMethod(app, [type, key, mods, text] {
-        if (QWindow* w = QGuiApplication::focusWindow())
-            QCoreApplication::postEvent(w, new SyntheticKeyEvent(type, key, mods, text));
+    // Delivered on the main thread, and only while the same window has the keyboard.
+    QMetaObject::invokeMethod(app, [target, type, key, mods, text] {
+        QWindow* now = QGuiApplication::focusWindow();
+        if (now && now == target)
+            QCoreApplication::postEvent(now, new SyntheticKeyEvent(type, key, mods, text));
     }, Qt::QueuedConnection);
     return true;
 }

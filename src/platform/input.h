@@ -8,8 +8,10 @@
 // flags (tt::keys). Every posted event carries this process's id as its source, so
 // that a key monitor can tell the program's own keys from the user's.
 //
-// On this machine key events reach only this program's own windows; mouse and
-// wheel events for other applications are not available (post() answers false).
+// On this machine a key event reaches only the window of this program that has
+// the keyboard when it is posted; with none, it has no target here and post()
+// answers false. Mouse and wheel events for other applications are not available
+// (post() answers false).
 
 #include <QPointF>
 #include <QString>
@@ -132,11 +134,20 @@ public:
 // The id of this process.
 qint64 ownProcessId();
 
-// This machine: key events go to the focused widget of this program, when one of
-// its windows is active; everything else answers false.
+// This machine: a key event goes to the window of this program that has the
+// keyboard when it is posted, and only if that window still has it when the event
+// arrives; with no such window the key is refused (false), never handed to a
+// window that takes the keyboard later. Everything else answers false. Made after
+// the application object, which it follows from the main thread.
 class QtInputEvents final : public IInputEvents {
 public:
+    QtInputEvents();
+    ~QtInputEvents() override;
     bool post(const InputEvent& event) override;
+
+private:
+    struct Focus;
+    std::shared_ptr<Focus> m_focus;
 };
 
 // This machine: key-downs inside this program's own windows (other applications'

@@ -11,7 +11,7 @@ QString unavailable()
 
 std::optional<QList<WindowInfo>> AbsentScreen::windowList(int)
 {
-    return QList<WindowInfo>{};
+    return std::nullopt;
 }
 
 bool AbsentScreen::preflightScreenCapture()

@@ -4,8 +4,8 @@
 //
 // Frames are global screen points, origin at the top left of the main display.
 // On this machine other applications' windows cannot be listed or captured and
-// the capture permission is never granted: the lists are empty and the shareable
-// content is refused with a reason.
+// the capture permission is never granted: the window list cannot be had, and the
+// shareable content is refused with a reason.
 
 #include <QImage>
 #include <QList>

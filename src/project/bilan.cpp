@@ -40,6 +40,11 @@ ErreurFichier::ErreurFichier(Operation operation, QString chemin, QString messag
 {
 }
 
+ErreurFichier::ErreurFichier(Operation operation, QString chemin, const tt::FileResult& echec)
+    : ErreurFichier(operation, std::move(chemin), echec.detail().isEmpty() ? echec.text() : echec.detail())
+{
+}
+
 QString ErreurFichier::description() const
 {
     if (m_operation == Operation::lecture)

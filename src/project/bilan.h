@@ -72,6 +72,9 @@ public:
     enum class Operation { lecture, ecriture };
 
     ErreurFichier(Operation operation, QString chemin, QString message);
+    // A failed file operation: the system's message when it gave one, else the
+    // result's text.
+    ErreurFichier(Operation operation, QString chemin, const tt::FileResult& echec);
 
     Operation operation() const { return m_operation; }
     const QString& chemin() const { return m_chemin; }

@@ -156,7 +156,7 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
     const QVariantMap canal = donneesPatch(patch);
 
     const int version = versionTranche(*cst.morceaux.front());
-    if (version != 11 && version != 14 && version != 16)
+    if (!versionTrancheConnue(version))
         throw Erreur::patch(nom);
     QByteArray corps = trancheConvertie(cst.morceaux.front()->corps, tranche->corps, cible != nullptr, version, nom);
 

@@ -294,4 +294,19 @@ bool estReserve(const Morceau& trak, const QHash<qint64, MorceauPtr>& envis)
     return false;
 }
 
+int versionTranche(const QByteArray& cst)
+{
+    if (cst.size() <= CstTranche::kVersion || !cst.startsWith(Tag::auco))
+        return -1;
+    const quint64 corps = u64(cst, CstTranche::kLongueurCorps);
+    if (corps < quint64(CstTranche::kVersion - kTailleFixe + 1) || corps > quint64(cst.size() - kTailleFixe))
+        return -1;
+    return quint8(cst.at(CstTranche::kVersion));
+}
+
+bool versionTrancheConnue(int version)
+{
+    return version == 11 || version == 14 || version == 16;
+}
+
 } // namespace ProjetDirect

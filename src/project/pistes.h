@@ -183,4 +183,55 @@ const QStringList& motsReserve();
 // Whether a Trak is a reserve track: its Envi's folded name contains a reserve word.
 bool estReserve(const Morceau& trak, const QHash<qint64, MorceauPtr>& envis);
 
+// ---- A patch's "#Root.cst" read as bytes ------------------------------------------
+// The file begins with the channel strip's chunk, so the strip's fields sit at fixed
+// offsets from the file's first byte (tag at 0, header to 28, body from 36). The
+// plug-in chunks ("UCuA", one per occupied insert slot) follow the strip.
+namespace CstTranche {
+// Low half of the strip's 64-bit body length (u32).
+inline constexpr qint64 kLongueurCorps = kTailleTag + kTailleEntete;
+// The strip's format version: body byte 26.
+inline constexpr qint64 kVersion = kTailleFixe + 26;
+// The track icon (u32), kept in step with the channel's "Track_icon".
+inline constexpr qint64 kIcone = 148;
+// Flag words (u32): bit 0x20000 of the first two and bit 2 of the third note a
+// Scripter in the older strip layout.
+inline constexpr qint64 kDrapeaux1 = 40;
+inline constexpr qint64 kDrapeaux2 = 100;
+inline constexpr qint64 kDrapeauxInserts = 164;
+// The bytes that hold the panning state.
+inline constexpr qint64 kPanoramique[] = {42, 102, 116, 120, 160, 161, 164};
+// The slot-in-use word (u32) of an insert slot.
+constexpr qint64 motSlot(int slot) { return 168 + 4 * qint64(slot); }
+} // namespace CstTranche
+
+// Chunk offsets in a plug-in chunk ("UCuA").
+namespace CstPlugin {
+// u32 that marks an insert plug-in, and its value.
+inline constexpr qint64 kMarque = 4;
+inline constexpr quint32 kValeurMarque = 0xE0005;
+// Byte: the insert slot that holds the plug-in.
+inline constexpr qint64 kSlot = 18;
+} // namespace CstPlugin
+
+// An Audio Unit's state chunk ("UCuA"): the state, an XML property list, starts 208
+// bytes after the tag; the fields before it are read from the state's start.
+namespace EtatPlugin {
+inline constexpr qint64 kDebut = 208;           // tag to state
+inline constexpr qint64 kLongueurCorps = 180;   // u32: low half of the body length, before the state
+inline constexpr qint64 kNom = 52;              // 12 bytes: plug-in name, UTF-8, zero-padded
+inline constexpr qint64 kTailleNom = 12;
+inline constexpr qint64 kFabricant = 40;        // u32: Audio Unit manufacturer code
+inline constexpr qint64 kSousType = 32;         // u32: Audio Unit subtype code
+inline constexpr qint64 kLongueurEtat = 20;     // u32: the state's length
+// The body holds 172 bytes before the state and 20 after it.
+inline constexpr qint64 kCorpsHorsEtat = 192;
+} // namespace EtatPlugin
+
+// The format version of the strip that begins a "#Root.cst" (-1 when the bytes do
+// not begin with a whole strip chunk long enough to hold one).
+int versionTranche(const QByteArray& cst);
+// Versions the loader knows how to convert: 11, 14 and 16.
+bool versionTrancheConnue(int version);
+
 } // namespace ProjetDirect

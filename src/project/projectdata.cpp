@@ -49,7 +49,7 @@ void enregistrerProjet(const Projet& projet, const QString& chemin)
 {
     const QByteArray sortie = octetsProjet(projet);
     if (const tt::FileResult r = tt::writeFileAtomically(chemin, sortie); !r)
-        throw ErreurFichier(ErreurFichier::Operation::ecriture, chemin, r.detail().isEmpty() ? r.text() : r.detail());
+        throw ErreurFichier(ErreurFichier::Operation::ecriture, chemin, r);
 }
 
 } // namespace ProjetDirect

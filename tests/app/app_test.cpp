@@ -1,12 +1,18 @@
+#include "app/cablage.h"
+#include "app/dialogs.h"
+#include "app/hud.h"
 #include "app/mainwindow.h"
+#include "app/services.h"
 #include "app/startup.h"
 
+#include "library/services.h"
 #include "platform/defaults.h"
+#include "platform/dialogs.h"
 #include "platform/localisation.h"
+#include "platform/registry.h"
 
 #include "support/guards.h"
 #include "support/temphome.h"
-#include "support/guards.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,4 +60,45 @@ TEST(App, FirstStartIsInEnglish)
     App::demarrer();
     EXPECT_EQ(tt::installedLanguage(), QStringLiteral("en"));
     EXPECT_EQ(VKApp::langue(), 0);
+}
+
+TEST(App, StartWiresThePatchWriters)
+{
+    tt::test::TempHome home;
+    const tt::test::Language langueGardee;
+    home.write(home.home(QStringLiteral("Library/Application Support/TesmoraTemplate/empreintes.json")),
+               R"({"instruments": {"sine:ABC": {}, "Bank/CSS Violins": {}}})");
+    {
+        const App::Cablage cablage;
+        App::demarrer();
+        const Disques::ClesEmpreintes cles = tt::indexDisques().clesEmpreintes();
+        EXPECT_EQ(cles.sine, QSet<QString>({QStringLiteral("ABC")}));
+        EXPECT_EQ(cles.noms, QSet<QString>({QStringLiteral("cssviolins"), QStringLiteral("violins")}));
+        EXPECT_EQ(&tt::dialogs(), tt::registry().peek<tt::IDialogs>());
+        EXPECT_NE(dynamic_cast<QtDialogs*>(&tt::dialogs()), nullptr);
+    }
+    // The wiring ends with the application: nothing of it is left.
+    EXPECT_TRUE(tt::indexDisques().clesEmpreintes().noms.isEmpty());
+    EXPECT_EQ(tt::registry().peek<tt::IDialogs>(), nullptr);
+
+    // The patch writers' texts are translated.
+    const tt::test::Language espagnol("es");
+    EXPECT_EQ(tr("format inattendu"), QStringLiteral("formato inesperado"));
+}
+
+TEST(App, WiringGivesTheWindowStateItsSinePatchWriterAndTheOverlayItsPanels)
+{
+    tt::test::TempHome home;
+    const tt::test::Language francais("fr");
+    {
+        const App::Cablage cablage;
+        EXPECT_NE(tt::registry().peek<IFabriquePanneaux>(), nullptr);
+        // No reference patch in Logic's patch folder: the writer's own error comes back.
+        EXPECT_FALSE(tt::patchsSINE().reference());
+        const Patch sine("/sine/x", "Orchestral Tools", "Berlin", "Flûte", "flute", 1, {}, "SINE", "sine:ABC");
+        const FabricationSINE f = tt::patchsSINE().fabriquer(sine, std::nullopt);
+        EXPECT_FALSE(f.chemin);
+        EXPECT_FALSE(f.erreur.isEmpty());
+    }
+    EXPECT_EQ(tt::registry().peek<tt::IPatchsSINE>(), nullptr);
 }

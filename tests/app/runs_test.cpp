@@ -77,6 +77,8 @@ protected:
         EXPECT_EQ(panneaux.visibles, 0);
         EXPECT_EQ(touches.actifs(), 0);
         EXPECT_EQ(desk.notifications(), (QList<QPair<QString, QString>>{kDebut, kFin}));
+        // The program asked to come to the front; the desktop brings it there a moment later.
+        desk.clock().advance(desk.activationLag());
         EXPECT_EQ(desk.frontmostPid(), desk.self().pid);
     }
 

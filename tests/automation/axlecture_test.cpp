@@ -91,7 +91,7 @@ TEST(AxLecture, AxTreeContainsIsExactAndBoundedInDepthAndVisits)
             n = n->add(El(QStringLiteral("AXGroup")).description(prefix + QString::number(d)));
         return top;
     };
-    desk.addWindow(app, chain(20, QStringLiteral("d")));
+    const sim::NodePtr deep = desk.addWindow(app, chain(20, QStringLiteral("d")));
     EXPECT_TRUE(bot.axTreeContains(QStringLiteral("d14")));
     EXPECT_FALSE(bot.axTreeContains(QStringLiteral("d15")));
     EXPECT_FALSE(bot.axTreeContains(QStringLiteral("d1 "))); // equality, not containment
@@ -103,6 +103,9 @@ TEST(AxLecture, AxTreeContainsIsExactAndBoundedInDepthAndVisits)
         wide->add(El(QStringLiteral("AXStaticText")).value(QStringLiteral("t%1").arg(i)));
     desk.addWindow(app, wide);
     sim::NodePtr last = desk.addWindow(app, El(QStringLiteral("AXWindow")).add(El(QStringLiteral("AXStaticText")).value(QStringLiteral("fin"))));
+    // Front to back: the chain, the wide window, the last one.
+    desk.raise(wide);
+    desk.raise(deep);
     // 16 visits in the chain (the refused one at depth 15 counts), then the wide
     // window and its first 3983 children make 4000.
     EXPECT_TRUE(bot.axTreeContains(QStringLiteral("t3982")));
@@ -149,11 +152,12 @@ TEST(SimScene, AnUnresponsiveApplicationCostsItsMessagingTimeOut)
     EXPECT_EQ(accessibility().attribute(sim::handle(item), ax::Selected).boolean(), true);
     EXPECT_EQ(accessibility().setAttribute(sim::handle(item), ax::Title, QStringLiteral("x")), AxStatus::AttributeUnsupported);
 
-    const AxElement appEl = accessibility().applicationElement(app.pid);
-    accessibility().setMessagingTimeout(appEl, 4.0);
+    // The time-out belongs to the handle it was set on.
+    const AxElement itemEl = sim::handle(item);
+    accessibility().setMessagingTimeout(itemEl, 4.0);
     app.unresponsive = true;
-    EXPECT_EQ(str(sim::handle(item), ax::Title), QString());
+    EXPECT_EQ(str(itemEl, ax::Title), QString());
     EXPECT_EQ(desk.clock().monotonicMs(), 4000);
     EXPECT_EQ(accessibility().performAction(sim::handle(item), ax::Press), AxStatus::CannotComplete);
-    EXPECT_EQ(desk.clock().monotonicMs(), 8000);
+    EXPECT_EQ(desk.clock().monotonicMs(), 10000);
 }

@@ -51,7 +51,9 @@ TEST(BotInput, ClickBringsTheTargetToTheFront)
     int clicks = 0;
     desk.addWindow(k.app, El(QStringLiteral("AXWindow")).frame({0, 0, 400, 300}).add(El(QStringLiteral("AXButton")).frame({10, 10, 50, 20}).onClick([&](sim::Node&, const InputEvent&) { ++clicks; })));
     k.bot.click(QPointF(20, 15));
-    EXPECT_EQ(desk.events().first().frontmostPid, k.app.pid);
+    // Kontakt comes forward while the pointer moves, before the button goes down.
+    ASSERT_EQ(desk.events().size(), 3);
+    EXPECT_EQ(desk.events()[1].frontmostPid, k.app.pid);
     EXPECT_EQ(clicks, 1);
 }
 
@@ -91,6 +93,7 @@ TEST(BotInput, TypingSendsOneKeyPairPerUtf16Unit)
     sim::NodePtr field = El(QStringLiteral("AXTextField")).editable();
     desk.addWindow(k.app, El(QStringLiteral("AXWindow")).add(field));
     desk.setFocus(k.app, field);
+    desk.setFrontmost(k.app.pid); // the timings below are typing alone
 
     struct Case { QString text; int pairs; qint64 ms; };
     const QList<Case> cases = {

@@ -81,6 +81,9 @@ TEST(MettreDevant, ActivatesAtOnceAndOpensTheBundleWhenStillBehind)
     tt::sim::SimDesktop desk;
     tt::sim::SimApp& docile = desk.addApp(LogicActif::kBundleId, QStringLiteral("Logic Pro"), QStringLiteral("/Applications/Logic Pro.app"));
     mettreDevant(*tt::workspace().runningApplication(docile.pid));
+    // Asked at once; the switch itself comes a moment later.
+    EXPECT_NE(desk.frontmostPid(), docile.pid);
+    desk.clock().advance(desk.activationLag());
     EXPECT_EQ(desk.frontmostPid(), docile.pid);
     desk.clock().advance(1s);
     EXPECT_TRUE(desk.openRequests().isEmpty());

@@ -120,8 +120,9 @@ TEST(ReadScreen, NothingReadWritesNoDumpWithDebugOff)
 TEST(ReadScreen, CaptureDumpsGrowPerWindowAndStopAfterForty)
 {
     Screen s;
-    s.window({120, 45, 800, 600}, {line(QStringLiteral("un")), line(QStringLiteral("deux"))});
+    // The window list goes front to back: the window opened last comes first.
     s.window({0, 0, 300.5, 200}, {line(QStringLiteral("trois"))});
+    s.window({120, 45, 800, 600}, {line(QStringLiteral("un")), line(QStringLiteral("deux"))});
     s.bot.readScreen(true);
     const QString dir = KontaktResaver::debugDir();
     EXPECT_EQ(readAll(dir + QStringLiteral("/capture-01.txt")), QString::fromUtf8("fenêtre (120.0, 45.0, 800.0, 600.0)\nun\ndeux").toUtf8());
@@ -214,9 +215,10 @@ TEST(Find, DialogOnlyAndZeroWideBoxesMoveOnToTheNextLine)
 {
     sim::SimDesktop desk;
     auto& app = desk.addApp(QStringLiteral("k"), QStringLiteral("K"));
-    sim::NodePtr wide = desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 900, 600}));
-    sim::NodePtr zero = desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 500, 300}));
+    // Opened back to front: the list reads wide, zero, dialog.
     sim::NodePtr dialog = desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({10, 20, 899.5, 400}));
+    sim::NodePtr zero = desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 500, 300}));
+    sim::NodePtr wide = desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 900, 600}));
     desk.setRecognizedLines(wide, {line(QStringLiteral("OK"))});
     sim::SimLine flat = line(QStringLiteral("OK"));
     flat.boxFor = [](qsizetype, qsizetype) { return std::optional<QRectF>(QRectF(0.5, 0.5, 0, 0.1)); };

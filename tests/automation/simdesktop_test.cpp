@@ -1,0 +1,372 @@
+// The simulated desktop keeps the real desktop's rules, seen through the platform
+// services alone: asynchronous activation, clicks, stacking, modal alerts,
+// untrusted events, held modifiers, per-handle time-outs, window titles.
+
+#include "platform/services.h"
+#include "simdesktop/simdesktop.h"
+
+#include <gtest/gtest.h>
+
+using namespace tt;
+using namespace std::chrono_literals;
+using sim::El;
+
+namespace {
+
+void post(InputEvent e)
+{
+    input().post(e);
+}
+
+void clickAt(QPointF p, quint64 flags = 0)
+{
+    post(InputEvent::mouse(EventKind::MouseDown, p, flags));
+    post(InputEvent::mouse(EventKind::MouseUp, p, flags));
+}
+
+void typeKey(quint16 code, const QString& text = {}, quint64 flags = 0)
+{
+    post(InputEvent::key(EventKind::KeyDown, code, flags, text));
+    post(InputEvent::key(EventKind::KeyUp, code, flags, text));
+}
+
+// A button that counts its clicks and keeps the flags of the last one.
+struct Counted {
+    int clicks = 0;
+    quint64 flags = 0;
+    sim::NodePtr node;
+    Counted(const QString& title, const QRectF& frame)
+        : node(El(QStringLiteral("AXButton")).title(title).frame(frame).onClick([this](sim::Node&, const InputEvent& e) {
+            ++clicks;
+            flags = e.flags;
+        }))
+    {
+    }
+};
+
+// An application in front with a button and the focused text field of one window.
+struct InFront {
+    InFront()
+        : app(desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example")))
+    {
+        desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 400, 300}).add(button.node).add(field));
+        desk.setFrontmost(app.pid);
+        desk.setFocus(app, field);
+    }
+    sim::SimDesktop desk;
+    sim::SimApp& app;
+    Counted button{QStringLiteral("OK"), {20, 20, 60, 20}};
+    sim::NodePtr field = El(QStringLiteral("AXTextField")).editable().frame({20, 60, 100, 20});
+};
+
+} // namespace
+
+TEST(SimDesktop, ActivationIsAcceptedAtOnceAndHappensAfterTheLag)
+{
+    struct Case {
+        const char* how;
+        std::function<bool(qint64 pid)> ask;
+    };
+    const Case cases[] = {
+        {"workspace", [](qint64 pid) { return workspace().activate(pid); }},
+        {"AXFrontmost", [](qint64 pid) {
+             return accessibility().setAttribute(accessibility().applicationElement(pid), ax::Frontmost, true) == AxStatus::Success;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        sim::SimDesktop desk;
+        desk.setActivationLag(250ms);
+        sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+        EXPECT_TRUE(c.ask(app.pid));
+        EXPECT_EQ(desk.frontmostPid(), ownProcessId());
+        EXPECT_FALSE(workspace().runningApplication(app.pid)->active);
+        desk.clock().advance(249ms);
+        EXPECT_EQ(desk.frontmostPid(), ownProcessId());
+        desk.clock().advance(1ms);
+        EXPECT_EQ(desk.frontmostPid(), app.pid);
+
+        // An application that refuses never comes forward, however long one waits.
+        sim::SimApp& stubborn = desk.addApp(QStringLiteral("com.example.other"), QStringLiteral("Other"));
+        stubborn.refusesActivation = true;
+        EXPECT_TRUE(c.ask(stubborn.pid));
+        desk.clock().advance(2s);
+        EXPECT_EQ(desk.frontmostPid(), app.pid);
+    }
+}
+
+TEST(SimDesktop, AClickOnABackgroundWindowActivatesItsApplicationAndReachesNothing)
+{
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    Counted button(QStringLiteral("OK"), {20, 20, 60, 20});
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 400, 300}).add(button.node));
+
+    clickAt({30, 30});
+    EXPECT_EQ(button.clicks, 0);
+    EXPECT_EQ(desk.frontmostPid(), ownProcessId());
+    desk.clock().advance(desk.activationLag());
+    EXPECT_EQ(desk.frontmostPid(), app.pid);
+
+    // In front now: the same click reaches the button.
+    clickAt({30, 30});
+    EXPECT_EQ(button.clicks, 1);
+}
+
+TEST(SimDesktop, AClickIsADownAndAnUpOnTheSameElement)
+{
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    Counted left(QStringLiteral("A"), {10, 10, 50, 20});
+    Counted right(QStringLiteral("B"), {100, 10, 50, 20});
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 400, 300}).add(left.node).add(right.node));
+    desk.setFrontmost(app.pid);
+
+    struct Case {
+        QPointF down;
+        QPointF up;
+        int leftClicks;
+        int rightClicks;
+    };
+    const Case cases[] = {
+        {{20, 20}, {120, 20}, 0, 0}, // pressed on one, released on the other
+        {{120, 20}, {20, 20}, 0, 0},
+        {{20, 20}, {300, 200}, 0, 0}, // released on the window's background
+        {{20, 20}, {25, 22}, 1, 0},
+        {{120, 20}, {110, 15}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        post(InputEvent::mouse(EventKind::MouseDown, c.down));
+        post(InputEvent::mouse(EventKind::MouseUp, c.up));
+        EXPECT_EQ(left.clicks, c.leftClicks) << c.down.x() << " → " << c.up.x();
+        EXPECT_EQ(right.clicks, c.rightClicks) << c.down.x() << " → " << c.up.x();
+    }
+    // An up without its down clicks nothing.
+    post(InputEvent::mouse(EventKind::MouseUp, {20, 20}));
+    EXPECT_EQ(left.clicks, 1);
+}
+
+TEST(SimDesktop, HitTestingFollowsTheStackingOrder)
+{
+    // Each scene has a window first, then something over the same point; the
+    // window is raised afterwards where the scene says so.
+    struct Case {
+        const char* scene;
+        std::function<sim::NodePtr(sim::SimDesktop&, sim::SimApp&)> over;
+        bool raiseWindow;
+    };
+    const Case cases[] = {
+        {"a pop-up menu", [](sim::SimDesktop&, sim::SimApp& a) { return a.element->add(El(QStringLiteral("AXMenu")).frame({0, 0, 200, 200})); }, true},
+        {"an alert", [](sim::SimDesktop& d, sim::SimApp& a) {
+             return d.addWindow(a, El(QStringLiteral("AXWindow")).subrole(QStringLiteral("AXDialog")).frame({0, 0, 200, 200}));
+         },
+         true},
+        {"a window opened later", [](sim::SimDesktop& d, sim::SimApp& a) { return d.addWindow(a, El(QStringLiteral("AXWindow")).frame({0, 0, 200, 200})); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        sim::SimDesktop desk;
+        sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+        desk.setFrontmost(app.pid);
+        const sim::NodePtr window = desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 400, 300}));
+        const sim::NodePtr over = c.over(desk, app);
+        if (c.raiseWindow)
+            desk.raise(window); // pop-ups and alerts stay above any window
+        EXPECT_EQ(desk.elementAt({50, 50}), over);
+        EXPECT_EQ(desk.elementAt({300, 250}), window);
+    }
+
+    // Raising the window below brings it back over another ordinary window.
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    const sim::NodePtr first = desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 400, 300}));
+    const sim::NodePtr second = desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 400, 300}));
+    EXPECT_EQ(desk.elementAt({50, 50}), second);
+    EXPECT_EQ(accessibility().performAction(sim::handle(first), ax::Raise), AxStatus::Success);
+    EXPECT_EQ(desk.elementAt({50, 50}), first);
+}
+
+TEST(SimDesktop, AModalAlertBlocksPressesKeysAndClicksElsewhereUntilAnswered)
+{
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    int saves = 0;
+    app.onKey = [&](sim::Node&, const InputEvent& e) {
+        if (e.kind == EventKind::KeyDown && e.keyCode == keys::S && e.flags == keys::CommandFlag)
+            ++saves;
+        return true;
+    };
+    int pressed = 0;
+    Counted button(QStringLiteral("Go"), {10, 10, 60, 20});
+    button.node->actions.insert(ax::Press, [&](sim::Node&) {
+        ++pressed;
+        return AxStatus::Success;
+    });
+    sim::NodePtr field = El(QStringLiteral("AXTextField")).editable().frame({10, 50, 100, 20});
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 800, 600}).add(button.node).add(field));
+    sim::NodePtr bar = app.element->add(El(QStringLiteral("AXMenuBar")));
+    int menuRuns = 0;
+    sim::NodePtr item = El(QStringLiteral("AXMenuItem")).title(QStringLiteral("Save")).attr(ax::Enabled, true).onPress([&](sim::Node&) { ++menuRuns; });
+    bar->add(El(QStringLiteral("AXMenuBarItem")).title(QStringLiteral("File")).add(El(QStringLiteral("AXMenu")).add(item)));
+    desk.setFrontmost(app.pid);
+    desk.setFocus(app, field);
+
+    bool answered = false;
+    sim::NodePtr ok = El(QStringLiteral("AXButton")).title(QStringLiteral("OK")).frame({500, 420, 60, 20});
+    sim::NodePtr alert = desk.addWindow(app, El(QStringLiteral("AXWindow")).subrole(QStringLiteral("AXDialog")).modal().frame({400, 300, 300, 150}).add(ok));
+    ok->actions.insert(ax::Press, [&](sim::Node&) {
+        answered = true;
+        alert->detach();
+        return AxStatus::Success;
+    });
+
+    // Under the alert: a press elsewhere is taken and ignored, a menu says no.
+    EXPECT_EQ(accessibility().performAction(sim::handle(button.node), ax::Press), AxStatus::Success);
+    EXPECT_EQ(accessibility().performAction(sim::handle(item), ax::Press), AxStatus::Failure);
+    EXPECT_EQ(accessibility().attribute(sim::handle(item), ax::Enabled).boolean(), false);
+    typeKey(keys::A, QStringLiteral("a"));
+    typeKey(keys::S, {}, keys::CommandFlag);
+    clickAt({20, 20});
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(menuRuns, 0);
+    EXPECT_EQ(button.node->presses, 0);
+    EXPECT_EQ(field->text(ax::Value), QString());
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(button.clicks, 0);
+
+    // A click on the alert's own button answers it; then everything works again.
+    clickAt({510, 430});
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(accessibility().performAction(sim::handle(button.node), ax::Press), AxStatus::Success);
+    EXPECT_EQ(accessibility().performAction(sim::handle(item), ax::Press), AxStatus::Success);
+    typeKey(keys::A, QStringLiteral("a"));
+    typeKey(keys::S, {}, keys::CommandFlag);
+    clickAt({20, 20});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(menuRuns, 1);
+    EXPECT_EQ(field->text(ax::Value), QStringLiteral("a"));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(button.clicks, 1);
+}
+
+TEST(SimDesktop, ADisabledElementRefusesItsActions)
+{
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    int runs = 0;
+    sim::NodePtr item = El(QStringLiteral("AXMenuItem")).title(QStringLiteral("Close")).attr(ax::Enabled, false).onPress([&](sim::Node&) { ++runs; });
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).add(item));
+    EXPECT_EQ(accessibility().performAction(sim::handle(item), ax::Press), AxStatus::Failure);
+    EXPECT_EQ(runs, 0);
+    item->set(ax::Enabled, true);
+    EXPECT_EQ(accessibility().performAction(sim::handle(item), ax::Press), AxStatus::Success);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(SimDesktop, EventsOfAnUntrustedProcessAreDropped)
+{
+    InFront scene;
+    sim::SimDesktop& desk = scene.desk;
+    Counted& button = scene.button;
+    const sim::NodePtr& field = scene.field;
+    QList<KeyDownSeen> seen;
+    const int token = keyMonitor().addKeyDownMonitor([&](const KeyDownSeen& k) { seen << k; });
+
+    desk.setAccessibilityTrusted(false);
+    EXPECT_TRUE(input().post(InputEvent::key(EventKind::KeyDown, keys::A, 0, QStringLiteral("x"))));
+    clickAt({30, 30});
+    EXPECT_EQ(field->text(ax::Value), QString());
+    EXPECT_EQ(button.clicks, 0);
+    EXPECT_TRUE(seen.isEmpty());
+    ASSERT_EQ(desk.events().size(), 3);
+    for (const sim::PostedEvent& e : desk.events())
+        EXPECT_TRUE(e.dropped);
+
+    desk.setAccessibilityTrusted(true);
+    typeKey(keys::A, QStringLiteral("x"));
+    clickAt({30, 30});
+    EXPECT_EQ(field->text(ax::Value), QStringLiteral("x"));
+    EXPECT_EQ(button.clicks, 1);
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_FALSE(desk.events().last().dropped);
+    keyMonitor().removeMonitor(token);
+}
+
+TEST(SimDesktop, ModifiersHeldByAFlagsChangedEventApplyToLaterKeysAndClicks)
+{
+    InFront scene;
+    sim::SimDesktop& desk = scene.desk;
+    Counted& button = scene.button;
+    const sim::NodePtr& field = scene.field;
+
+    // Command left down by an earlier event: typing becomes shortcuts.
+    post(InputEvent::key(EventKind::FlagsChanged, keys::Command, keys::CommandFlag));
+    EXPECT_EQ(desk.heldModifiers(), keys::CommandFlag);
+    typeKey(keys::A, QStringLiteral("b"));
+    clickAt({30, 30}, keys::ShiftFlag);
+    EXPECT_EQ(field->text(ax::Value), QString());
+    EXPECT_EQ(button.flags, keys::CommandFlag | keys::ShiftFlag);
+    EXPECT_EQ(desk.events()[1].flags, keys::CommandFlag);
+    EXPECT_EQ(desk.events()[1].event.flags, 0u);
+
+    // Released: keys type again and clicks carry only their own flags.
+    post(InputEvent::key(EventKind::FlagsChanged, keys::Command, 0));
+    typeKey(keys::A, QStringLiteral("b"));
+    clickAt({30, 30});
+    EXPECT_EQ(field->text(ax::Value), QStringLiteral("b"));
+    EXPECT_EQ(button.flags, 0u);
+}
+
+TEST(SimDesktop, TheMessagingTimeOutBelongsToTheHandle)
+{
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("W")));
+    const AxElement quick = accessibility().applicationElement(app.pid);
+    const AxElement copy = quick;
+    const AxElement other = accessibility().applicationElement(app.pid);
+    EXPECT_EQ(quick, other);
+    ASSERT_EQ(accessibility().setMessagingTimeout(quick, 1.0), AxStatus::Success);
+    const AxElement window = accessibility().attribute(quick, ax::Windows).elements().value(0);
+    ASSERT_FALSE(window.isNull());
+
+    app.unresponsive = true;
+    struct Case {
+        const char* handle;
+        AxElement element;
+        qint64 waitMs;
+    };
+    const Case cases[] = {
+        {"the handle set to 1 s", quick, 1000},
+        {"a copy of it", copy, 1000},
+        {"another handle of the same application", other, 6000},
+        {"an element read through the handle", window, 6000},
+    };
+    for (const Case& c : cases) {
+        const qint64 before = desk.clock().monotonicMs();
+        EXPECT_EQ(accessibility().attribute(c.element, ax::Title).status, AxStatus::CannotComplete) << c.handle;
+        EXPECT_EQ(desk.clock().monotonicMs() - before, c.waitMs) << c.handle;
+    }
+}
+
+TEST(SimDesktop, WindowTitlesInTheWindowListNeedTheScreenCapturePermission)
+{
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("Projet - Pistes")).frame({0, 0, 1200, 800}));
+    desk.addWindow(desk.self(), El(QStringLiteral("AXWindow")).title(QStringLiteral("TesmoraTemplate")).frame({0, 0, 600, 400}));
+    const auto titles = [] {
+        QMap<qint64, QString> out;
+        const auto list = screen().windowList(windowlist::OnScreenOnly | windowlist::ExcludeDesktopElements);
+        for (const WindowInfo& w : list.value_or(QList<WindowInfo>{}))
+            out.insert(w.ownerPid, w.name);
+        return out;
+    };
+    desk.setScreenCaptureAllowed(false);
+    EXPECT_EQ(titles().value(app.pid), QString());
+    EXPECT_EQ(titles().value(ownProcessId()), QStringLiteral("TesmoraTemplate"));
+    EXPECT_EQ(screen().windowList(0)->size(), 2);
+    desk.setScreenCaptureAllowed(true);
+    EXPECT_EQ(titles().value(app.pid), QStringLiteral("Projet - Pistes"));
+}

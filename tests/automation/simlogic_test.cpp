@@ -6,8 +6,10 @@
 #include "automation/logicbuilder.h"
 
 #include "simdesktop/simlogic.h"
+#include "support/logicfixtures.h"
 #include "support/temphome.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,50 @@ AxElement menuPath(const AxElement& app, const QStringList& path)
     return match;
 }
 
+QList<AxElement> windowsOf(const sim::SimLogic& logic)
+{
+    return accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::Windows).elements();
+}
+
+QStringList titles(const QList<AxElement>& elements)
+{
+    QStringList out;
+    for (const AxElement& e : elements)
+        out << str(e, ax::Title);
+    return out;
+}
+
+// The item of a menu or sub-menu element whose title is given; null when none.
+AxElement itemTitled(const AxElement& menu, const QString& title)
+{
+    for (const AxElement& item : ofRole(menu, QStringLiteral("AXMenuItem")))
+        if (str(item, ax::Title) == title)
+            return item;
+    return {};
+}
+
+AxElement submenu(const AxElement& item)
+{
+    return ofRole(item, QStringLiteral("AXMenu")).value(0);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void press(const AxElement& e)
+{
+    accessibility().performAction(e, ax::Press);
+}
+
+void commandS()
+{
+    input().post(InputEvent::key(EventKind::KeyDown, keys::S, keys::CommandFlag));
+    input().post(InputEvent::key(EventKind::KeyUp, keys::S, keys::CommandFlag));
+}
+
 } // namespace
 
 TEST(SimLogic, EnglishLogicAnswersAMenuWalkAndSavesItsProject)
@@ -83,6 +129,9 @@ TEST(SimLogic, EnglishLogicAnswersAMenuWalkAndSavesItsProject)
     EXPECT_EQ(accessibility().performAction(save, ax::Press), AxStatus::Success);
     EXPECT_EQ(logic.pressed(), QStringList{QStringLiteral("File > Save")});
 
+    // Logic gets to the command a little later; the ".bak" shows while it writes.
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral(".bak")));
+    b.pause(0.3);
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral(".bak")));
     b.pause(0.5);
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral(".bak")));
@@ -93,11 +142,13 @@ TEST(SimLogic, EnglishLogicAnswersAMenuWalkAndSavesItsProject)
     const AxElement library = menuPath(b.app, {QStringLiteral("View"), QStringLiteral("Show Library")});
     EXPECT_EQ(str(library, ax::MenuItemMarkChar), QString());
     accessibility().performAction(library, ax::Press);
+    b.pause(0.2);
     EXPECT_FALSE(str(library, ax::MenuItemMarkChar).isEmpty());
 
     // The Window menu lists the tracks window; closing the project empties both.
     EXPECT_FALSE(menuPath(b.app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")}).isNull());
     accessibility().performAction(menuPath(b.app, {QStringLiteral("File"), QStringLiteral("Close Project")}), ax::Press);
+    b.pause(0.4);
     EXPECT_TRUE(accessibility().attribute(b.app, ax::Windows).elements().isEmpty());
     EXPECT_TRUE(menuPath(b.app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")}).isNull());
 }
@@ -117,6 +168,7 @@ TEST(SimLogic, FrenchTitlesAndCommandS)
     LogicBuilder b;
     b.logic = workspace().runningApplication(logic.pid());
     b.key(keys::S, keys::CommandFlag);
+    b.pause(0.2);
     EXPECT_EQ(logic.saves(), 1);
     EXPECT_EQ(desk.events().first().frontmostPid, logic.pid());
 }
@@ -140,6 +192,7 @@ TEST(SimLogic, AlertButtonsPopupSearchAndPluginWindows)
 
     // Pop-up with a search field: typed text, Down, Return take the first hit.
     logic.openPopup({QStringLiteral("No Output"), QStringLiteral("Bus 120"), QStringLiteral("Bus 12")}, true);
+    desk.clock().advance(300ms); // the field takes the focus a moment after the menu opens
     const AxElement focused = accessibility().attribute(app, ax::FocusedUIElement).element();
     EXPECT_EQ(str(focused, ax::Role), QStringLiteral("AXTextField"));
     EXPECT_EQ(ofRole(app, QStringLiteral("AXMenu")).size(), 1);
@@ -176,9 +229,12 @@ TEST(SimLogic, OpeningThePackageWithLogicStartsItAndShowsTheProject)
     std::optional<RunningApplication> opened;
     workspace().open({QUrl::fromLocalFile(package)}, QStringLiteral("/Applications/Logic Pro.app"), {}, [&](std::optional<RunningApplication> a, QString) { opened = a; });
     ASSERT_TRUE(opened.has_value());
-    EXPECT_TRUE(opened->active);
-    EXPECT_EQ(workspace().frontmostApplication()->bundleIdentifier, QStringLiteral("com.apple.logic10"));
+    // The request is answered before Logic has come forward and shown the project.
+    EXPECT_FALSE(opened->active);
     const AxElement app = accessibility().applicationElement(opened->pid);
+    EXPECT_TRUE(accessibility().attribute(app, ax::Windows).elements().isEmpty());
+    desk.clock().advance(600ms);
+    EXPECT_EQ(workspace().frontmostApplication()->bundleIdentifier, QStringLiteral("com.apple.logic10"));
     EXPECT_EQ(str(accessibility().attribute(app, ax::Windows).elements().value(0), ax::Title), QStringLiteral("Travail - Tracks"));
     EXPECT_TRUE(QFileInfo::exists(package + QStringLiteral("/Alternatives/000/ProjectData")));
 }
@@ -226,19 +282,21 @@ TEST(SimLogic, ChooserInspectorHeaderAreaAndBusRanges)
         b.wheel(9000.0);
         EXPECT_EQ(logic.headerScrolls(), (QList<qint32>{-240, 4000}));
 
-        // Output menu: "Bus" groups ranges whose buses appear once the range is selected.
+        // Output menu: "Bus", once selected, groups ranges whose buses appear once
+        // the range is selected.
         const AxElement menu = sim::handle(logic.openOutputMenu(128, c.dash));
         AxElement bus;
         for (const AxElement& item : ofRole(menu, QStringLiteral("AXMenuItem")))
             if (str(item, ax::Title) == QStringLiteral("Bus"))
                 bus = item;
         ASSERT_FALSE(bus.isNull());
+        EXPECT_EQ(accessibility().setAttribute(bus, ax::Selected, true), AxStatus::Success);
         const QList<AxElement> ranges = ofRole(ofRole(bus, QStringLiteral("AXMenu")).value(0), QStringLiteral("AXMenuItem"));
         ASSERT_EQ(ranges.size(), 4);
-        EXPECT_EQ(str(ranges[3], ax::Title), QStringLiteral("97") + c.dash + QStringLiteral("128"));
-        const AxElement buses = ofRole(ranges[3], QStringLiteral("AXMenu")).value(0);
-        EXPECT_TRUE(kids(buses).isEmpty());
+        EXPECT_EQ(str(ranges[3], ax::Title), QStringLiteral("Bus 97 ") + c.dash + QStringLiteral(" 128"));
+        EXPECT_TRUE(ofRole(ranges[3], QStringLiteral("AXMenu")).isEmpty());
         EXPECT_EQ(accessibility().setAttribute(ranges[3], ax::Selected, true), AxStatus::Success);
+        const AxElement buses = ofRole(ranges[3], QStringLiteral("AXMenu")).value(0);
         const QList<AxElement> items = ofRole(buses, QStringLiteral("AXMenuItem"));
         ASSERT_EQ(items.size(), 32);
         EXPECT_EQ(accessibility().performAction(items[3], ax::Press), AxStatus::Success);
@@ -258,6 +316,7 @@ TEST(SimLogic, TypingInAPopupSearchFieldFiltersItsItems)
     bot.app = workspace().runningApplication(logic.pid());
     const AxElement popup = sim::handle(logic.openPopup(
         {QStringLiteral("No Output"), QStringLiteral("Bus 120"), QStringLiteral("Stereo Out"), QStringLiteral("Bus 12")}, true));
+    desk.clock().advance(300ms); // the field takes the focus a moment after the menu opens
     auto shown = [&] {
         QStringList titles;
         for (const AxElement& item : ofRole(popup, QStringLiteral("AXMenuItem")))
@@ -313,4 +372,250 @@ TEST(SimLogic, LabelsWithFullStopsAndNoBreakSpacesMatchOnceNormalised)
         EXPECT_EQ(str(item, ax::Title), c.raw);
         desk.quit(logic.app());
     }
+}
+
+TEST(SimLogicTime, EachRequestTakesEffectOnlyAfterItsDelay)
+{
+    test::TempHome home;
+    const QString package = test::logic::ProjectBuilder().addTracks(2).writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai"));
+    const QString data = package + QStringLiteral("/Alternatives/000/ProjectData");
+    struct Case {
+        const char* request;
+        bool projectOpen;
+        std::function<void(sim::SimLogic&)> ask;
+        std::function<bool(sim::SimLogic&)> done;
+        std::function<std::chrono::milliseconds(sim::SimLogic&)> delay;
+    };
+    const auto tracksShown = [](sim::SimLogic& l) { return titles(windowsOf(l)).contains(QStringLiteral("Essai - Tracks")); };
+    const auto openPackage = [package](sim::SimLogic&) {
+        workspace().open({QUrl::fromLocalFile(package)}, QStringLiteral("/Applications/Logic Pro.app"), {}, nullptr);
+    };
+    const Case cases[] = {
+        {"open", false, openPackage, tracksShown, [](sim::SimLogic& l) { return l.delays().open; }},
+        {"slow open", false,
+         [openPackage](sim::SimLogic& l) {
+             l.delays().open = sim::SimLogic::kSlowOpen;
+             openPackage(l);
+         },
+         tracksShown, [](sim::SimLogic&) { return sim::SimLogic::kSlowOpen; }},
+        {"close project", true, [](sim::SimLogic& l) { press(sim::handle(l.item({QStringLiteral("File"), QStringLiteral("Close Project")}))); },
+         [&](sim::SimLogic& l) { return !tracksShown(l); }, [](sim::SimLogic& l) { return l.delays().close; }},
+        {"save", true, [](sim::SimLogic& l) { press(sim::handle(l.item({QStringLiteral("File"), QStringLiteral("Save")}))); },
+         [data](sim::SimLogic&) { return QFileInfo::exists(data + QStringLiteral(".bak")); }, [](sim::SimLogic& l) { return l.delays().command; }},
+        {"Command-S", true, [](sim::SimLogic&) { commandS(); }, [](sim::SimLogic& l) { return l.saves() == 1; },
+         [](sim::SimLogic& l) { return l.delays().command; }},
+        {"show library", true, [](sim::SimLogic& l) { press(sim::handle(l.item({QStringLiteral("View"), QStringLiteral("Show Library")}))); },
+         [](sim::SimLogic& l) { return l.libraryShown(); }, [](sim::SimLogic& l) { return l.delays().command; }},
+        {"search field focus", true, [](sim::SimLogic& l) { l.openPopup({QStringLiteral("Bus 1")}, true); },
+         [](sim::SimLogic& l) {
+             const AxElement f = accessibility().attribute(accessibility().applicationElement(l.pid()), ax::FocusedUIElement).element();
+             return str(f, ax::Subrole) == QStringLiteral("AXSearchField");
+         },
+         [](sim::SimLogic& l) { return l.delays().searchFocus; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {.packagePath = c.projectOpen ? package : QString(), .projectOpen = c.projectOpen});
+        desk.setFrontmost(logic.pid());
+        c.ask(logic);
+        const std::chrono::milliseconds delay = c.delay(logic);
+        ASSERT_GT(delay.count(), 1);
+        EXPECT_FALSE(c.done(logic));
+        desk.clock().advance(delay - 1ms);
+        EXPECT_FALSE(c.done(logic));
+        desk.clock().advance(1ms);
+        EXPECT_TRUE(c.done(logic));
+    }
+}
+
+TEST(SimLogicModal, PressesKeysAndClicksAreIgnoredUnderAnAlertUntilItIsAnswered)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    const QString package = test::logic::ProjectBuilder().writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai"));
+    sim::SimLogic logic(desk, {.packagePath = package});
+    desk.setFrontmost(logic.pid());
+    const sim::NodePtr alert = logic.showAlert({QStringLiteral("The project was modified by another application.")}, {QStringLiteral("OK")});
+
+    const AxElement save = sim::handle(logic.item({QStringLiteral("File"), QStringLiteral("Save")}));
+    EXPECT_EQ(accessibility().performAction(save, ax::Press), AxStatus::Failure);
+    commandS();
+    // The tracks window's close button, a click on it and the wheel over its track headers.
+    EXPECT_EQ(accessibility().performAction(accessibility().attribute(sim::handle(logic.tracksWindow()), ax::CloseButton).element(), ax::Press),
+              AxStatus::Success);
+    input().post(InputEvent::mouse(EventKind::MouseDown, {15, 35}));
+    input().post(InputEvent::mouse(EventKind::MouseUp, {15, 35}));
+    input().post(InputEvent::mouse(EventKind::MouseMoved, {300, 400}));
+    input().post(InputEvent::wheel(-120));
+    desk.clock().advance(2s);
+    EXPECT_EQ(logic.saves(), 0);
+    EXPECT_TRUE(logic.pressed().isEmpty());
+    EXPECT_TRUE(logic.headerScrolls().isEmpty());
+    EXPECT_EQ(titles(windowsOf(logic)), (QStringList{QString(), QStringLiteral("Essai - Tracks")}));
+
+    press(sim::handle(alert->find(QStringLiteral("AXButton"), QStringLiteral("OK"))));
+    EXPECT_EQ(logic.alertAnswers(), QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(accessibility().performAction(save, ax::Press), AxStatus::Success);
+    commandS();
+    input().post(InputEvent::wheel(-120));
+    desk.clock().advance(1s);
+    EXPECT_EQ(logic.saves(), 2);
+    EXPECT_EQ(logic.headerScrolls(), QList<qint32>{-120});
+
+    // Two alerts: the later one, listed first, holds the earlier one too.
+    const sim::NodePtr first = logic.showAlert({QStringLiteral("first")}, {QStringLiteral("One")});
+    const sim::NodePtr second = logic.showAlert({QStringLiteral("second")}, {QStringLiteral("Two")});
+    EXPECT_EQ(windowsOf(logic).value(0), sim::handle(second));
+    press(sim::handle(first->find(QStringLiteral("AXButton"), QStringLiteral("One"))));
+    EXPECT_EQ(logic.alertAnswers().size(), 1);
+    press(sim::handle(second->find(QStringLiteral("AXButton"), QStringLiteral("Two"))));
+    press(sim::handle(first->find(QStringLiteral("AXButton"), QStringLiteral("One"))));
+    EXPECT_EQ(logic.alertAnswers(), (QStringList{QStringLiteral("OK"), QStringLiteral("Two"), QStringLiteral("One")}));
+}
+
+TEST(SimLogicMenus, TheBusRangesOfTheOutputMenuExistOnlyOnceSelected)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    logic.nameBus(12, QStringLiteral("STEM CORDES"));
+    const AxElement menu = sim::handle(logic.openOutputMenu(64, QChar(0x2013)));
+    EXPECT_EQ(titles(ofRole(menu, QStringLiteral("AXMenuItem"))),
+              (QStringList{QStringLiteral("No Output"), QStringLiteral("Stereo Output"), QStringLiteral("Bus")}));
+
+    // "Bus" holds nothing while closed, and a press does not open it.
+    const AxElement bus = itemTitled(menu, QStringLiteral("Bus"));
+    EXPECT_TRUE(kids(bus).isEmpty());
+    EXPECT_EQ(accessibility().performAction(bus, ax::Press), AxStatus::Success);
+    EXPECT_TRUE(kids(bus).isEmpty());
+    ASSERT_EQ(accessibility().setAttribute(bus, ax::Selected, true), AxStatus::Success);
+    const AxElement ranges = submenu(bus);
+    EXPECT_EQ(titles(ofRole(ranges, QStringLiteral("AXMenuItem"))),
+              (QStringList{QStringLiteral("Bus 1 \u2013 32"), QStringLiteral("Bus 33 \u2013 64")}));
+
+    // One range open at a time; its buses carry their names.
+    const AxElement low = itemTitled(ranges, QStringLiteral("Bus 1 \u2013 32"));
+    const AxElement high = itemTitled(ranges, QStringLiteral("Bus 33 \u2013 64"));
+    EXPECT_TRUE(submenu(high).isNull());
+    accessibility().setAttribute(high, ax::Selected, true);
+    EXPECT_EQ(str(ofRole(submenu(high), QStringLiteral("AXMenuItem")).value(4), ax::Title), QStringLiteral("Bus 37"));
+    accessibility().setAttribute(low, ax::Selected, true);
+    EXPECT_TRUE(submenu(high).isNull());
+    EXPECT_EQ(accessibility().attribute(high, ax::Selected).boolean(), false);
+    const AxElement named = ofRole(submenu(low), QStringLiteral("AXMenuItem")).value(11);
+    EXPECT_EQ(str(named, ax::Title), QStringLiteral("Bus 12 STEM CORDES"));
+    press(named);
+    EXPECT_EQ(logic.chosen(), QStringList{QStringLiteral("Bus 12 STEM CORDES")});
+    EXPECT_TRUE(ofRole(accessibility().applicationElement(logic.pid()), QStringLiteral("AXMenu")).isEmpty());
+}
+
+TEST(SimLogicMenus, SaveAndCloseAreDisabledWithoutAProject)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::French, .projectOpen = false});
+    desk.setFrontmost(logic.pid());
+    const AxElement app = accessibility().applicationElement(logic.pid());
+    const QList<QStringList> paths = {{QStringLiteral("Fichier"), QStringLiteral("Enregistrer")},
+                                      {QStringLiteral("Fichier"), QStringLiteral("Fermer le projet")}};
+    for (const QStringList& path : paths) {
+        const AxElement item = menuPath(app, path);
+        ASSERT_FALSE(item.isNull()) << path.join(QLatin1Char('>')).toStdString();
+        EXPECT_EQ(accessibility().attribute(item, ax::Enabled).boolean(), false);
+        EXPECT_EQ(accessibility().performAction(item, ax::Press), AxStatus::Failure);
+    }
+    commandS();
+    desk.clock().advance(1s);
+    EXPECT_TRUE(logic.pressed().isEmpty());
+    EXPECT_EQ(logic.saves(), 0);
+
+    logic.openProject(QStringLiteral("Essai"));
+    for (const QStringList& path : paths)
+        EXPECT_EQ(accessibility().attribute(menuPath(app, path), ax::Enabled).boolean(), true);
+    EXPECT_EQ(accessibility().performAction(menuPath(app, paths.first()), ax::Press), AxStatus::Success);
+}
+
+TEST(SimLogicWindows, TheWindowMenuBringsBackAProjectWindowThatWasClosed)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    const AxElement app = accessibility().applicationElement(logic.pid());
+    press(accessibility().attribute(sim::handle(logic.tracksWindow()), ax::CloseButton).element());
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+    EXPECT_EQ(logic.projectName(), QStringLiteral("Essai"));
+
+    const AxElement item = menuPath(app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")});
+    ASSERT_FALSE(item.isNull());
+    EXPECT_EQ(accessibility().performAction(item, ax::Press), AxStatus::Success);
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+    desk.clock().advance(logic.delays().command);
+    EXPECT_EQ(titles(windowsOf(logic)), QStringList{QStringLiteral("Essai - Tracks")});
+}
+
+TEST(SimLogicWindows, PluginWindowsBeginWithTheProjectNameAndCloseWithIt)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::Spanish});
+    logic.addPluginWindow(QStringLiteral("Inst 1"));
+    logic.showMixer();
+    // Front to back: the last opened first.
+    EXPECT_EQ(titles(windowsOf(logic)),
+              (QStringList{QStringLiteral("Essai - Mezclador"), QStringLiteral("Essai - Inst 1"), QStringLiteral("Essai - Pistas")}));
+    logic.closeProject();
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+}
+
+TEST(SimLogicProject, ASavedProjectReadsToItsLastByteAndADirectWriteSurvivesTheNextOpen)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    test::logic::ProjectBuilder builder;
+    builder.addTracks(3, QStringLiteral("Violons"));
+    const QString package = builder.writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai"));
+    const QString data = package + QStringLiteral("/Alternatives/000/ProjectData");
+    const QByteArray original = readAll(data);
+    sim::SimLogic logic(desk, {.projectOpen = false});
+    desk.setFrontmost(logic.pid());
+
+    // Opened in Logic, saved by Command-S: the file is Logic's project again.
+    workspace().open({QUrl::fromLocalFile(package)}, QStringLiteral("/Applications/Logic Pro.app"), {}, nullptr);
+    desk.clock().advance(logic.delays().open);
+    ASSERT_EQ(logic.projectName(), QStringLiteral("Essai"));
+    EXPECT_EQ(logic.projectData().morceaux.size(), builder.chunks().size());
+    QFile::remove(data);
+    commandS();
+    desk.clock().advance(logic.delays().command + logic.delays().saveDone);
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral(".bak")));
+    const QByteArray saved = readAll(data);
+    EXPECT_EQ(saved, original);
+    const ProjetDirect::Lecture read = ProjetDirect::lire(saved, ProjetDirect::kEnteteFichier);
+    EXPECT_EQ(read.morceaux.size(), builder.chunks().size());
+    EXPECT_EQ(read.fin, saved.size());
+
+    // Closed, written directly, opened again: Logic holds and saves the new chunks.
+    press(sim::handle(logic.item({QStringLiteral("File"), QStringLiteral("Close Project")})));
+    desk.clock().advance(logic.delays().close);
+    ProjetDirect::Projet direct = ProjetDirect::ouvrirProjet(data);
+    direct.morceaux.push_back(test::logic::genm(77, 1000));
+    ProjetDirect::enregistrerProjet(direct, data);
+    const QByteArray written = readAll(data);
+    workspace().open({QUrl::fromLocalFile(package)}, QStringLiteral("/Applications/Logic Pro.app"), {}, nullptr);
+    desk.clock().advance(logic.delays().open);
+    EXPECT_EQ(logic.projectData().morceaux.size(), builder.chunks().size() + 1);
+    logic.save();
+    desk.clock().advance(logic.delays().saveDone);
+    EXPECT_EQ(readAll(data), written);
+
+    // A data file that is not a project is refused with an alert.
+    logic.closeProject();
+    QFile f(data);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a project");
+    f.close();
+    logic.openProject(QStringLiteral("Essai"), package);
+    EXPECT_TRUE(logic.projectName().isEmpty());
+    EXPECT_EQ(titles(windowsOf(logic)), QStringList{QString()});
 }

@@ -1,6 +1,7 @@
 #include "platform/services.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -14,6 +15,18 @@ class CountingNotifications final : public IDistributedNotifications {
 public:
     QStringList posted;
     void post(const QString& name, const QString& object) override { posted << name + QLatin1Char(':') + object; }
+};
+
+// Counts the key presses a window receives.
+class KeyCounter final : public QObject {
+public:
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
 };
 
 } // namespace
@@ -33,6 +46,8 @@ TEST(Services, ThisMachineAnswersAbsentForWhatItCannotDo)
     EXPECT_EQ(audioUnitHost().instantiate({}, &error), nullptr);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(input().post(InputEvent::mouse(EventKind::MouseDown, QPointF(1, 1))));
+    // Other applications' windows cannot be listed here: no list, not an empty one.
+    EXPECT_FALSE(screen().windowList(windowlist::OnScreenOnly | windowlist::ExcludeDesktopElements).has_value());
 
     // Only this program runs, and it is in front.
     EXPECT_TRUE(workspace().runningApplications(QStringLiteral("com.apple.logic10")).isEmpty());
@@ -108,4 +123,29 @@ TEST(Services, KeyMonitorTellsTheProgramsOwnKeysFromTheUsers)
     EXPECT_EQ(seen[0].sourcePid, ownProcessId());
     EXPECT_EQ(seen[1].keyCode, keys::Escape);
     EXPECT_EQ(seen[1].sourcePid, 0);
+}
+
+TEST(Services, AKeyWithNoWindowOfThisProgramToReceiveItIsRefused)
+{
+    if (QGuiApplication::focusWindow())
+        GTEST_SKIP() << "a window of this program already has the keyboard";
+    QtInputEvents events;
+    // Meant for another application: refused, not kept for a window of ours.
+    EXPECT_FALSE(events.post(InputEvent::key(EventKind::KeyDown, keys::Return)));
+
+    QWindow window;
+    KeyCounter counter;
+    window.installEventFilter(&counter);
+    window.resize(200, 100);
+    window.show();
+    window.requestActivate();
+    if (!QTest::qWaitForWindowActive(&window))
+        GTEST_SKIP() << "no active window on this platform";
+    QTest::qWait(50);
+    EXPECT_EQ(counter.presses, 0);
+
+    // Once one of its windows has the keyboard, the key is delivered there.
+    EXPECT_TRUE(events.post(InputEvent::key(EventKind::KeyDown, keys::Return)));
+    QTest::qWait(50);
+    EXPECT_EQ(counter.presses, 1);
 }

@@ -9,10 +9,44 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <algorithm>
+
 namespace tt::sim {
 
 namespace {
 const char* const kWindowTag = "tt-sim-window";
+const QString kApplication = QStringLiteral("AXApplication");
+const QString kWindowRole = QStringLiteral("AXWindow");
+const QString kMenuRole = QStringLiteral("AXMenu");
+const QString kMenuItemRole = QStringLiteral("AXMenuItem");
+
+// The system's messaging time-out for a handle on which none was set.
+constexpr double kDefaultTimeout = 6.0;
+
+// What an element handle holds: its node, and the time-out set on this handle.
+struct Handle {
+    NodePtr node;
+    mutable double timeout = 0; // seconds; 0: the system's default
+};
+
+const Handle* handleOf(const AxElement& element)
+{
+    return element.isNull() ? nullptr : static_cast<const Handle*>(element.ref().get());
+}
+
+bool isAlert(const Node& window)
+{
+    const QString subrole = window.text(ax::Subrole);
+    return window.modal || subrole == QLatin1String("AXDialog") || subrole == QLatin1String("AXSystemDialog");
+}
+
+bool inside(const Node& node, const Node& ancestor)
+{
+    for (NodePtr n = std::const_pointer_cast<Node>(node.shared_from_this()); n; n = n->parent.lock())
+        if (n.get() == &ancestor)
+            return true;
+    return false;
+}
 } // namespace
 
 // ---------------------------------------------------------------- Node
@@ -177,6 +211,12 @@ El& El::unreadable()
     return *this;
 }
 
+El& El::modal()
+{
+    m_node->modal = true;
+    return *this;
+}
+
 El& El::add(const El& child)
 {
     m_node->add(child.node());
@@ -232,6 +272,8 @@ NodePtr nodeFromJson(const QJsonObject& o, QString* error, int depth)
         el.frame(QRectF(f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble()));
     if (o.value(QLatin1String("editable")).toBool())
         el.editable();
+    if (o.value(QLatin1String("modal")).toBool())
+        el.modal();
     for (const QJsonValue& a : o.value(QLatin1String("actions")).toArray())
         el.action(a.toString(), [](Node&) { return AxStatus::Success; });
     for (const QJsonValue& c : o.value(QLatin1String("children")).toArray()) {
@@ -261,14 +303,15 @@ AxElement handle(const NodePtr& node)
 {
     if (!node)
         return {};
-    return AxElement(std::static_pointer_cast<const void>(node), reinterpret_cast<quintptr>(node.get()));
+    auto h = std::make_shared<Handle>();
+    h->node = node;
+    return AxElement(std::static_pointer_cast<const void>(h), reinterpret_cast<quintptr>(node.get()));
 }
 
 NodePtr nodeOf(const AxElement& element)
 {
-    if (element.isNull())
-        return nullptr;
-    return std::const_pointer_cast<Node>(std::static_pointer_cast<const Node>(element.ref()));
+    const Handle* h = handleOf(element);
+    return h ? h->node : nullptr;
 }
 
 // ---------------------------------------------------------------- services
@@ -331,11 +374,10 @@ public:
             return ok(name == ax::Position ? AxValue(n->frame->topLeft()) : AxValue(n->frame->size()));
         }
         if (isApp && name == ax::Windows) {
-            QList<NodePtr> windows;
-            for (const NodePtr& c : n->children)
-                if (c->role() == QLatin1String("AXWindow"))
-                    windows << c;
-            return ok(elements(windows));
+            // Front to back, as the window list gives them.
+            if (app)
+                return ok(elements(m_d.stacked(*app, false)));
+            return ok(QList<AxElement>{});
         }
         if (isApp && name == ax::MenuBar) {
             for (const NodePtr& c : n->children)
@@ -361,9 +403,11 @@ public:
                     return ok(handle(p));
             return {AxStatus::NoValue, {}};
         }
+        if (name == ax::Enabled && n->role() == kMenuItemRole && m_d.blockedByModal(*n))
+            return ok(false); // the alert's session disables the menus
         if (!n->attrs.contains(name))
             return {AxStatus::NoValue, {}};
-        return ok(n->attrs.value(name));
+        return ok(fresh(n->attrs.value(name)));
     }
 
     QStringList attributeNames(const AxElement& element) override
@@ -400,9 +444,10 @@ public:
         if (n->onSet)
             return n->onSet(*n, name, value);
         SimApp* app = m_d.ownerOf(*n);
-        if (n->role() == QLatin1String("AXApplication") && name == ax::Frontmost) {
-            if (app && std::get_if<bool>(&value) && *std::get_if<bool>(&value) && !app->refusesActivation)
-                m_d.setFrontmost(app->pid);
+        if (n->role() == kApplication && name == ax::Frontmost) {
+            // Accepted at once; the switch comes later.
+            if (app && std::get_if<bool>(&value) && *std::get_if<bool>(&value))
+                m_d.requestActivation(app->pid);
             return AxStatus::Success;
         }
         if (name == ax::Focused) {
@@ -474,18 +519,22 @@ public:
             return status;
         if (n->unreadable)
             return AxStatus::CannotComplete;
+        const bool known = n->actions.contains(action) || (action == ax::Raise && n->role() == kWindowRole);
+        if (!known)
+            return AxStatus::ActionUnsupported;
+        if (m_d.blockedByModal(*n)) {
+            // Behind an alert: menus are disabled and say so; the rest ignores it.
+            return n->role() == kMenuItemRole ? AxStatus::Failure : AxStatus::Success;
+        }
+        const AxValue enabled = n->attrs.value(ax::Enabled);
+        if (const bool* on = std::get_if<bool>(&enabled); on && !*on)
+            return AxStatus::Failure;
         if (action == ax::Press)
             ++n->presses;
         if (auto it = n->actions.find(action); it != n->actions.end())
             return (*it)(*n);
-        if (action == ax::Raise && n->role() == QLatin1String("AXWindow")) {
-            if (NodePtr p = n->parent.lock()) {
-                p->children.removeAll(n);
-                p->children.prepend(n);
-            }
-            return AxStatus::Success;
-        }
-        return AxStatus::ActionUnsupported;
+        m_d.raise(n);
+        return AxStatus::Success;
     }
 
     QStringList actionNames(const AxElement& element) override
@@ -504,16 +553,33 @@ public:
     AxStatus setMessagingTimeout(const AxElement& element, double seconds) override
     {
         std::lock_guard lock(m_d.m_mutex);
-        NodePtr n = nodeOf(element);
-        if (!n)
+        const Handle* h = handleOf(element);
+        if (!h || !h->node)
             return AxStatus::InvalidElement;
-        if (SimApp* a = m_d.ownerOf(*n); a && n == a->element)
+        if (seconds < 0)
+            return AxStatus::IllegalArgument;
+        h->timeout = seconds;
+        if (SimApp* a = m_d.ownerOf(*h->node); a && h->node == a->element)
             a->messagingTimeout = seconds;
         return AxStatus::Success;
     }
 
 private:
     static AxReply ok(const AxValue& v) { return {AxStatus::Success, v}; }
+
+    // A stored value as a read gives it: every element in a handle of its own.
+    static AxValue fresh(const AxValue& v)
+    {
+        if (const AxElement* e = std::get_if<AxElement>(&v))
+            return handle(nodeOf(*e));
+        if (const QList<AxElement>* list = std::get_if<QList<AxElement>>(&v)) {
+            QList<AxElement> out;
+            for (const AxElement& e : *list)
+                out << handle(nodeOf(e));
+            return out;
+        }
+        return v;
+    }
 
     static QList<AxElement> elements(const QList<NodePtr>& nodes)
     {
@@ -537,8 +603,10 @@ private:
         }
         SimApp* app = m_d.ownerOf(*n);
         if (app && app->unresponsive) {
-            // The call waits for the messaging time-out (the system's 6 s by default).
-            m_delayMs = qint64((app->messagingTimeout > 0 ? app->messagingTimeout : 6.0) * 1000);
+            // The call waits for this handle's messaging time-out (the system's 6 s
+            // when none was set on it).
+            const double timeout = handleOf(element)->timeout;
+            m_delayMs = qint64((timeout > 0 ? timeout : kDefaultTimeout) * 1000);
             status = AxStatus::CannotComplete;
             return nullptr;
         }
@@ -571,26 +639,44 @@ public:
         InputEvent e = event;
         e.sourcePid = ownProcessId();
         std::lock_guard lock(m_d.m_mutex);
-        m_d.m_events.append({e, m_d.m_frontmost, m_d.m_clock.monotonicMs()});
+        PostedEvent posted{e, m_d.m_frontmost, m_d.m_clock.monotonicMs(), e.flags, false};
+        if (!m_d.m_trusted) {
+            // The system drops events of a process it does not trust.
+            posted.dropped = true;
+            m_d.m_events.append(posted);
+            return true;
+        }
+        if (e.kind == EventKind::FlagsChanged)
+            m_d.m_held = e.flags;
+        else if (e.kind != EventKind::MouseMoved && e.kind != EventKind::ScrollWheel)
+            e.flags |= m_d.m_held;
+        posted.flags = e.flags;
+        m_d.m_events.append(posted);
         switch (e.kind) {
         case EventKind::MouseMoved:
-        case EventKind::MouseDown:
         case EventKind::MouseDragged:
             m_d.m_pointer = e.point;
             break;
+        case EventKind::MouseDown:
+            m_d.m_pointer = e.point;
+            m_d.mouseDown(e);
+            break;
         case EventKind::MouseUp:
             m_d.m_pointer = e.point;
-            if (e.button == MouseButton::Left)
-                if (NodePtr hit = m_d.hitTest(e.point); hit && hit->onClick)
-                    hit->onClick(*hit, e);
+            m_d.mouseUp(e);
             break;
-        case EventKind::ScrollWheel:
-            for (NodePtr n = m_d.hitTest(m_d.m_pointer); n; n = n->parent.lock())
+        case EventKind::ScrollWheel: {
+            // Behind an alert, the wheel scrolls nothing either.
+            const NodePtr hit = m_d.hitTest(m_d.m_pointer);
+            if (hit && m_d.blockedByModal(*hit))
+                break;
+            for (NodePtr n = hit; n; n = n->parent.lock())
                 if (n->onScroll) {
                     n->onScroll(*n, e);
                     break;
                 }
             break;
+        }
         case EventKind::KeyDown:
             m_d.notifyKeyMonitors(KeyDownSeen{e.keyCode, e.flags, e.sourcePid});
             m_d.deliverKey(e);
@@ -698,20 +784,14 @@ public:
 private:
     QList<WindowInfo> windows(bool onScreenOnly) const
     {
-        // Front to back: the frontmost application first, each in its window order.
-        QList<const SimApp*> order;
-        for (const auto& a : m_d.m_apps)
-            if (a->pid == m_d.m_frontmost)
-                order.prepend(a.get());
-            else
-                order.append(a.get());
+        // Front to back: the frontmost application first, each in its stacking order.
+        // Other applications' titles need the screen capture permission.
         QList<WindowInfo> out;
-        for (const SimApp* a : order) {
+        for (const SimApp* a : m_d.frontFirst()) {
             if (a->terminated)
                 continue;
-            for (const NodePtr& w : a->element->children) {
-                if (w->role() != QLatin1String("AXWindow"))
-                    continue;
+            const bool titles = m_d.m_screenAllowed || a->pid == ownProcessId();
+            for (const NodePtr& w : m_d.stacked(*a, false)) {
                 const bool visible = w->onScreen && !a->hidden;
                 if (onScreenOnly && !visible)
                     continue;
@@ -719,8 +799,15 @@ private:
                 info.number = w->windowNumber;
                 info.ownerPid = a->pid;
                 info.ownerName = a->name;
-                info.name = w->title();
+                if (w->listedOwnerPid != 0)
+                    if (const SimApp* drawer = m_d.app(w->listedOwnerPid)) {
+                        info.ownerPid = drawer->pid;
+                        info.ownerName = drawer->name;
+                    }
+                info.name = titles ? w->title() : QString();
                 info.bounds = w->frame.value_or(QRectF());
+                info.layer = w->layer;
+                info.alpha = w->alpha;
                 info.onScreen = visible;
                 out << info;
             }
@@ -825,10 +912,7 @@ public:
         SimApp* a = m_d.app(pid);
         if (!a || a->terminated)
             return false;
-        if (!a->refusesActivation) {
-            a->hidden = false;
-            m_d.setFrontmost(pid);
-        }
+        m_d.requestActivation(pid); // accepted now, in front later
         return true;
     }
     bool unhide(qint64 pid) override
@@ -886,7 +970,7 @@ public:
                 if (app->onOpen && !urls.isEmpty())
                     app->onOpen(urls);
                 if (configuration.activates)
-                    activate(app->pid);
+                    m_d.requestActivation(app->pid);
                 result = m_d.snapshot(*app);
             }
         }
@@ -1040,12 +1124,90 @@ void SimDesktop::setFrontmost(qint64 pid)
     m_frontmost = pid;
 }
 
+void SimDesktop::requestActivation(qint64 pid)
+{
+    std::lock_guard lock(m_mutex);
+    SimApp* a = app(pid);
+    if (!a || a->terminated)
+        return;
+    if (m_activationLag.count() <= 0) {
+        activateNow(*a);
+        return;
+    }
+    const std::weak_ptr<int> alive = m_alive;
+    m_clock.schedule(m_activationLag, [this, alive, pid] {
+        if (alive.expired())
+            return;
+        std::lock_guard lock(m_mutex);
+        if (SimApp* later = app(pid); later && !later->terminated)
+            activateNow(*later);
+    });
+}
+
+void SimDesktop::activateNow(SimApp& a)
+{
+    if (a.refusesActivation)
+        return;
+    a.hidden = false;
+    m_frontmost = a.pid;
+}
+
+void SimDesktop::setActivationLag(std::chrono::milliseconds lag)
+{
+    std::lock_guard lock(m_mutex);
+    m_activationLag = lag;
+}
+
+std::chrono::milliseconds SimDesktop::activationLag() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_activationLag;
+}
+
 NodePtr SimDesktop::addWindow(SimApp& app, NodePtr window)
 {
     std::lock_guard lock(m_mutex);
     window->windowNumber = m_nextWindow++;
+    window->stackOrder = ++m_nextStack;
     app.element->add(window);
     return window;
+}
+
+void SimDesktop::raise(const NodePtr& window)
+{
+    std::lock_guard lock(m_mutex);
+    if (window)
+        window->stackOrder = ++m_nextStack;
+}
+
+NodePtr SimDesktop::modalWindow(const SimApp& a) const
+{
+    std::lock_guard lock(m_mutex);
+    if (a.terminated)
+        return nullptr;
+    // The most recent alert holds the application, the earlier ones included.
+    for (const NodePtr& c : stacked(a, false))
+        if (c->modal)
+            return c;
+    return nullptr;
+}
+
+bool SimDesktop::blockedByModal(const Node& node) const
+{
+    const NodePtr root = node.root();
+    for (const auto& a : m_apps) {
+        if (a->element != root)
+            continue;
+        const NodePtr modal = modalWindow(*a);
+        return modal && &node != a->element.get() && !inside(node, *modal);
+    }
+    return false;
+}
+
+NodePtr SimDesktop::elementAt(const QPointF& point)
+{
+    std::lock_guard lock(m_mutex);
+    return hitTest(point);
 }
 
 void SimDesktop::setFocus(SimApp& app, const NodePtr& node)
@@ -1097,10 +1259,40 @@ RunningApplication SimDesktop::snapshot(const SimApp& a) const
     return r;
 }
 
+QList<const SimApp*> SimDesktop::frontFirst() const
+{
+    QList<const SimApp*> order;
+    for (const auto& a : m_apps)
+        if (a->pid == m_frontmost)
+            order.prepend(a.get());
+        else
+            order.append(a.get());
+    return order;
+}
+
+QList<NodePtr> SimDesktop::stacked(const SimApp& a, bool withPopups) const
+{
+    // Pop-up menus above alerts above windows; within each, the most recently
+    // added or raised first.
+    QList<NodePtr> layers[3];
+    for (const NodePtr& c : a.element->children) {
+        if (c->role() == kMenuRole && withPopups)
+            layers[0] << c;
+        else if (c->role() == kWindowRole)
+            layers[isAlert(*c) ? 1 : 2] << c;
+    }
+    QList<NodePtr> out;
+    for (QList<NodePtr>& layer : layers) {
+        std::stable_sort(layer.begin(), layer.end(), [](const NodePtr& x, const NodePtr& y) { return x->stackOrder > y->stackOrder; });
+        out << layer;
+    }
+    return out;
+}
+
 NodePtr SimDesktop::hitTest(const QPointF& p)
 {
-    // The deepest element with a frame holding the point, in the front application
-    // first, then the others.
+    // The deepest element with a frame holding the point, in the stacking order:
+    // the front application first, then the others.
     std::function<NodePtr(const NodePtr&)> deepest = [&](const NodePtr& n) -> NodePtr {
         if (n->frame && !n->frame->contains(p))
             return nullptr;
@@ -1109,21 +1301,65 @@ NodePtr SimDesktop::hitTest(const QPointF& p)
                 return hit;
         return n->frame ? n : nullptr;
     };
-    QList<SimApp*> order;
-    for (const auto& a : m_apps)
-        if (a->pid == m_frontmost)
-            order.prepend(a.get());
-        else
-            order.append(a.get());
-    for (SimApp* a : order) {
+    for (const SimApp* a : frontFirst()) {
         if (a->terminated || a->hidden)
             continue;
-        for (const NodePtr& c : a->element->children)
-            if (c->role() != QLatin1String("AXWindow") || c->onScreen)
-                if (NodePtr hit = deepest(c))
-                    return hit;
+        for (const NodePtr& c : stacked(*a, true)) {
+            const AxValue minimized = c->attrs.value(ax::Minimized);
+            if (c->role() == kWindowRole && (!c->onScreen || (std::get_if<bool>(&minimized) && *std::get_if<bool>(&minimized))))
+                continue;
+            if (NodePtr hit = deepest(c))
+                return hit;
+        }
     }
     return nullptr;
+}
+
+void SimDesktop::mouseDown(const InputEvent& e)
+{
+    m_pressed.reset();
+    const NodePtr hit = hitTest(e.point);
+    if (!hit)
+        return;
+    SimApp* owner = ownerOf(*hit);
+    if (!owner)
+        return;
+    if (owner->pid != m_frontmost) {
+        // A click on a background application's window brings it forward and
+        // goes no further.
+        requestActivation(owner->pid);
+        return;
+    }
+    if (blockedByModal(*hit))
+        return;
+    NodePtr window = hit;
+    while (window && window->role() != kWindowRole)
+        window = window->parent.lock();
+    if (window && window->parent.lock() == owner->element)
+        window->stackOrder = ++m_nextStack;
+    m_pressed = hit;
+}
+
+void SimDesktop::mouseUp(const InputEvent& e)
+{
+    const NodePtr down = m_pressed.lock();
+    m_pressed.reset();
+    if (!down || e.button != MouseButton::Left)
+        return;
+    const NodePtr hit = hitTest(e.point);
+    if (hit != down || !attached(*hit) || blockedByModal(*hit))
+        return;
+    if (hit->onClick) {
+        hit->onClick(*hit, e);
+        return;
+    }
+    // A button without a click handler of its own is pressed by a click.
+    if (hit->role() == QLatin1String("AXButton")) {
+        const AxValue enabled = hit->attrs.value(ax::Enabled);
+        const bool* on = std::get_if<bool>(&enabled);
+        if (auto it = hit->actions.find(ax::Press); it != hit->actions.end() && !(on && !*on))
+            (*it)(*hit);
+    }
 }
 
 void SimDesktop::deliverKey(const InputEvent& e)
@@ -1132,6 +1368,14 @@ void SimDesktop::deliverKey(const InputEvent& e)
     if (!front || front->terminated)
         return;
     NodePtr focused = front->focused.lock();
+    if (const NodePtr modal = modalWindow(*front)) {
+        // Under an alert, keys reach only what is focused inside it.
+        if (!focused || !attached(*focused) || !inside(*focused, *modal)) {
+            if (modal->onKey)
+                modal->onKey(*modal, e);
+            return;
+        }
+    }
     if (focused && attached(*focused)) {
         if (focused->onKey && focused->onKey(*focused, e))
             return;
@@ -1222,6 +1466,12 @@ void SimDesktop::clearEvents()
 {
     std::lock_guard lock(m_mutex);
     m_events.clear();
+}
+
+quint64 SimDesktop::heldModifiers() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_held;
 }
 
 void SimDesktop::userPressesKey(quint16 keyCode, quint64 flags)

@@ -6,6 +6,33 @@
 // application that was in front; scripted text-recognition lines per window;
 // permissions a test grants or refuses; all on a tt::VirtualClock.
 //
+// It is as strict as the real desktop:
+// - Activation is asynchronous: activate() and setting AXFrontmost are accepted at
+//   once, and the application comes to the front activationLag() later (100 ms by
+//   default) on the virtual clock. setFrontmost() is the scene's immediate form.
+// - A click is a button-down and a button-up on the same element. A button-down on
+//   a window of an application that is not in front activates it (after the lag)
+//   and reaches nothing; hit testing follows the stacking order: the front
+//   application's pop-up menus, then its alerts, then its windows (the most recently
+//   added or raised first), then the other applications'.
+// - A window marked modal (an alert; the frontmost one when there are several)
+//   blocks its application: presses on anything
+//   outside it do nothing (menu items answer Failure and read AXEnabled false),
+//   clicks and wheel events outside it are dropped and keys reach only the element
+//   focused inside it.
+// - An element whose AXEnabled is false refuses every action with Failure.
+// - Events posted while this process is not trusted for accessibility are dropped
+//   (post() still answers true, as the system does); they show in events() as
+//   dropped.
+// - A flags-changed event sets the modifiers held from then on; they are added to
+//   the flags of every later key and button event.
+// - The messaging time-out belongs to one element handle (setMessagingTimeout on
+//   a handle changes that handle and its copies, not another handle of the same
+//   element, nor the elements read through it); a call on an unresponsive
+//   application waits the handle's time-out, 6 s when none was set.
+// - The window list gives other applications' window titles only with the screen
+//   capture permission.
+//
 //   tt::sim::SimDesktop desk;            // installs itself and its virtual clock
 //   auto& app = desk.addApp("com.example.app", "Example");
 //   auto win = desk.addWindow(app, sim::El("AXWindow").title("Main").frame({0, 0, 800, 600})
@@ -56,6 +83,11 @@ public:
     // Windows only.
     quint32 windowNumber = 0;
     bool onScreen = true;
+    bool modal = false;                // an alert: its application answers nothing else
+    quint64 stackOrder = 0;            // higher is in front (set by addWindow and AXRaise)
+    int layer = 0;                     // the window list's layer (0: ordinary windows)
+    double alpha = 1.0;
+    qint64 listedOwnerPid = 0;         // another process that draws it (a system panel); 0: its application
 
     // Applications only.
     qint64 pid = 0;
@@ -100,6 +132,8 @@ public:
     El& onKey(Node::KeyHandler h);
     El& editable();
     El& unreadable();
+    // A window that blocks the rest of its application while attached (an alert).
+    El& modal();
     El& add(const El& child);
     El& add(NodePtr child);
 
@@ -113,14 +147,15 @@ private:
 // A tree described as JSON, for scenes kept as data:
 //   {"role": "AXWindow", "subrole": "AXDialog", "title": "…", "description": "…",
 //    "help": "…", "value": "text" | 12 | true, "frame": [x, y, width, height],
-//    "attributes": {"AXMenuItemMarkChar": "✓"}, "editable": true,
+//    "attributes": {"AXMenuItemMarkChar": "✓"}, "editable": true, "modal": true,
 //    "actions": ["AXPress"], "children": [ … ]}
 // Listed actions succeed and are counted (Node::presses for AXPress); handlers are
 // added afterwards in C++ (Node::find). Null with a reason when the text is not
 // such a tree.
 NodePtr fromJson(const QByteArray& json, QString* error = nullptr);
 
-// The handle of a node, as the accessibility service gives it.
+// A new handle of a node, as the accessibility service gives one for every read:
+// equal to every other handle of the node, with a messaging time-out of its own.
 AxElement handle(const NodePtr& node);
 // The node of a handle (null for a null or foreign handle).
 NodePtr nodeOf(const AxElement& element);
@@ -136,7 +171,7 @@ struct SimApp {
     bool terminated = false;
     bool refusesActivation = false;    // activate() is accepted but nothing comes forward
     bool unresponsive = false;         // every accessibility read times out
-    double messagingTimeout = 0;       // last time-out set on its application element
+    double messagingTimeout = 0;       // last time-out set on a handle of its application element
     NodePtr element;                   // role AXApplication
     std::weak_ptr<Node> focused;       // AXFocusedUIElement
     Node::KeyHandler onKey;            // keys not consumed by the focused element
@@ -146,9 +181,11 @@ struct SimApp {
 
 // One event as posted, with the frontmost application at that moment.
 struct PostedEvent {
-    InputEvent event;
+    InputEvent event;                  // as posted (sourcePid set)
     qint64 frontmostPid = 0;
     qint64 atMs = 0;                   // virtual time
+    quint64 flags = 0;                 // the modifiers the receiver saw: posted and held
+    bool dropped = false;              // posted by an untrusted process: delivered nowhere
 };
 
 // A line of text the recogniser answers for a window.
@@ -184,12 +221,25 @@ public:
     SimApp* appByBundle(const QString& bundleIdentifier);
     void quit(SimApp& app);
     qint64 frontmostPid() const;
+    // The scene's own switch: the application is in front at once.
     void setFrontmost(qint64 pid);
+    // What activating does: the application comes to the front activationLag()
+    // later (at once with a lag of 0), unless it refuses activation or quits.
+    void requestActivation(qint64 pid);
+    void setActivationLag(std::chrono::milliseconds lag);
+    std::chrono::milliseconds activationLag() const;
 
-    // Windows and focus.
+    // Windows and focus. A window added or raised (AXRaise) goes in front of its
+    // application's other windows of its layer; AXWindows lists them front to back,
+    // alerts first.
     NodePtr addWindow(SimApp& app, NodePtr window);
+    void raise(const NodePtr& window);
     void setFocus(SimApp& app, const NodePtr& node);
     SimApp* ownerOf(const Node& node);
+    // The modal window (alert) that blocks an application; null when none.
+    NodePtr modalWindow(const SimApp& app) const;
+    // The element a button event at that point reaches (null when none).
+    NodePtr elementAt(const QPointF& point);
 
     // Permissions.
     void setAccessibilityTrusted(bool trusted);
@@ -209,6 +259,8 @@ public:
     // Events.
     QList<PostedEvent> events() const;
     void clearEvents();
+    // The modifier flags held since the last flags-changed event.
+    quint64 heldModifiers() const;
     // The user presses a key on the real keyboard (source process 0). Key monitors
     // are called on the main thread: at once from it, through its event loop from
     // any other thread.
@@ -249,9 +301,16 @@ private:
     friend class Extras;
 
     NodePtr hitTest(const QPointF& p);
+    // An application's windows and pop-ups front to back: pop-ups, alerts, windows.
+    QList<NodePtr> stacked(const SimApp& app, bool withPopups) const;
+    QList<const SimApp*> frontFirst() const;
     RunningApplication snapshot(const SimApp& app) const;
     bool attached(const Node& node) const;
+    bool blockedByModal(const Node& node) const;
     NodePtr windowByNumber(quint32 number) const;
+    void activateNow(SimApp& app);
+    void mouseDown(const InputEvent& e);
+    void mouseUp(const InputEvent& e);
     void deliverKey(const InputEvent& e);
     void notifyKeyMonitors(const KeyDownSeen& seen);
 
@@ -261,6 +320,10 @@ private:
     qint64 m_nextPid = 501;
     quint32 m_nextWindow = 100;
     qint64 m_frontmost = 0;
+    std::chrono::milliseconds m_activationLag{100};
+    quint64 m_nextStack = 0;
+    quint64 m_held = 0;
+    std::weak_ptr<Node> m_pressed;     // the element under the last button-down
     bool m_trusted = true;
     bool m_screenAllowed = true;
     bool m_grantsOnRequest = false;

@@ -1,8 +1,12 @@
 #include "simdesktop/simlogic.h"
 
+#include "support/logicfixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tt::sim {
 
@@ -16,6 +20,23 @@ const QString kItem = QStringLiteral("AXMenuItem");
 const QString kWindow = QStringLiteral("AXWindow");
 const QString kButton = QStringLiteral("AXButton");
 const QString kCheck = QStringLiteral("\u2713");
+
+QString dataPath(const QString& package)
+{
+    return package + QStringLiteral("/Alternatives/000/ProjectData");
+}
+
+// Writes in place, as Logic does (no temporary beside it), dated in virtual time.
+bool writeDated(const QString& path, const QByteArray& bytes, const QDateTime& date)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool ok = f.write(bytes) == bytes.size() && f.flush();
+    f.setFileTime(date, QFileDevice::FileModificationTime);
+    return ok;
+}
 } // namespace
 
 SimLogic::SimLogic(SimDesktop& desktop, Options options)
@@ -27,18 +48,16 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     m_app->version = m_options.version;
     m_menuBar = m_app->element->add(El(kMenuBar));
 
+    const QString file = L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo"));
     barItem(QStringLiteral("Logic Pro"));
-    addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
-                L3(QStringLiteral("Nouveau…"), QStringLiteral("New…"), QStringLiteral("Nuevo…")));
-    addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
-                L3(QStringLiteral("Enregistrer"), QStringLiteral("Save"), QStringLiteral("Guardar")),
-                [this](Node&) { save(); });
+    addMenuItem(file, L3(QStringLiteral("Nouveau…"), QStringLiteral("New…"), QStringLiteral("Nuevo…")));
+    m_saveItem = addMenuItem(file, L3(QStringLiteral("Enregistrer"), QStringLiteral("Save"), QStringLiteral("Guardar")),
+                             [this](Node&) { save(); });
     // Labels may carry three full stops and no-break spaces as well as "…" and "’".
-    addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
-                L3(QStringLiteral("Enregistrer\u00A0sous..."), QStringLiteral("Save As..."), QStringLiteral("Guardar como...")));
-    addMenuItem(L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
-                L3(QStringLiteral("Fermer le projet"), QStringLiteral("Close Project"), QStringLiteral("Cerrar proyecto")),
-                [this](Node&) { closeProject(); });
+    m_saveAsItem = addMenuItem(file, L3(QStringLiteral("Enregistrer\u00A0sous..."), QStringLiteral("Save As..."),
+                                        QStringLiteral("Guardar como...")));
+    m_closeItem = menu(file)->add(makeItem(L3(QStringLiteral("Fermer le projet"), QStringLiteral("Close Project"), QStringLiteral("Cerrar proyecto")),
+                                           file, [this](Node&) { closeProject(); }, &Delays::close));
     addMenuItem(L3(QStringLiteral("Piste"), QStringLiteral("Track"), QStringLiteral("Pista")),
                 L3(QStringLiteral("Nouvelle piste d’instrument logiciel"), QStringLiteral("New Software Instrument Track"),
                    QStringLiteral("Nueva pista de instrumento de software")));
@@ -52,21 +71,44 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     setLibraryShown(false);
 
     m_app->onKey = [this](Node&, const InputEvent& e) {
-        if (e.kind == EventKind::KeyDown && e.keyCode == keys::S && e.flags == keys::CommandFlag)
-            save();
-        else if (e.kind == EventKind::KeyDown && e.keyCode == keys::Escape)
+        if (e.kind == EventKind::KeyDown && e.keyCode == keys::S && e.flags == keys::CommandFlag) {
+            // The shortcut of File › Save: nothing without a project.
+            if (!m_project.isEmpty())
+                later(m_options.delays.command, [this] { save(); });
+        } else if (e.kind == EventKind::KeyDown && e.keyCode == keys::Escape) {
             closePopups();
+        }
         return true;
     };
-    m_app->onOpen = [this](const QList<QUrl>& urls) {
-        const QString path = urls.first().toLocalFile();
-        openProject(QFileInfo(path).completeBaseName(), path);
-    };
+    m_app->onOpen = [this](const QList<QUrl>& urls) { requestOpen(urls.first().toLocalFile()); };
 
     if (m_options.projectOpen)
         openProject(m_options.projectName, m_options.packagePath);
     else if (m_options.chooserAtLaunch)
         showProjectChooser();
+    refreshItems();
+}
+
+SimLogic::~SimLogic()
+{
+    // Its elements call back into this object: Logic goes with it.
+    m_desktop.quit(*m_app);
+}
+
+void SimLogic::later(std::chrono::milliseconds delay, std::function<void()> fn)
+{
+    const std::weak_ptr<int> alive = m_alive;
+    auto run = [this, alive, fn = std::move(fn)] {
+        if (alive.expired())
+            return;
+        std::lock_guard lock(m_desktop.mutex());
+        if (!m_app->terminated)
+            fn();
+    };
+    if (delay.count() <= 0)
+        run();
+    else
+        m_desktop.clock().schedule(delay, std::move(run));
 }
 
 NodePtr SimLogic::showProjectChooser()
@@ -88,6 +130,41 @@ QList<qint32> SimLogic::headerScrolls() const
     return m_headerScrolls;
 }
 
+NodePtr SimLogic::submenuItem(const QString& title, std::function<void(const NodePtr& menu)> fill)
+{
+    // The sub-menu opens when AXSelected is set on its item, and the item's
+    // siblings close theirs; a press does nothing.
+    NodePtr item = El(kItem).title(title).attr(ax::Selected, false).onPress([](Node&) {});
+    item->onSet = [fill](Node& n, const QString& name, const AxValue& value) {
+        const bool* on = std::get_if<bool>(&value);
+        if (name != ax::Selected)
+            return AxStatus::AttributeUnsupported;
+        if (!on)
+            return AxStatus::IllegalArgument;
+        const auto close = [](Node& i) {
+            i.attrs.insert(ax::Selected, false);
+            const auto menus = i.children;
+            for (const NodePtr& m : menus)
+                if (m->role() == kMenu)
+                    i.removeChild(m);
+        };
+        if (*on) {
+            if (NodePtr parent = n.parent.lock())
+                for (const NodePtr& sibling : parent->children)
+                    if (sibling.get() != &n && sibling->role() == kItem)
+                        close(*sibling);
+            const bool open = std::any_of(n.children.cbegin(), n.children.cend(), [](const NodePtr& c) { return c->role() == kMenu; });
+            if (!open)
+                fill(n.add(El(kMenu)));
+            n.attrs.insert(ax::Selected, true);
+        } else {
+            close(n);
+        }
+        return AxStatus::Success;
+    };
+    return item;
+}
+
 NodePtr SimLogic::openOutputMenu(int busCount, QChar dash)
 {
     std::lock_guard lock(m_desktop.mutex());
@@ -101,27 +178,27 @@ NodePtr SimLogic::openOutputMenu(int busCount, QChar dash)
     for (const QString& t : {L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
                              L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))})
         popup->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
-    NodePtr busItem = popup->add(El(kItem).title(QStringLiteral("Bus")));
-    NodePtr ranges = busItem->add(El(kMenu));
-    for (int first = 1; first <= busCount; first += 32) {
-        const int last = std::min(busCount, first + 31);
-        NodePtr range = ranges->add(El(kItem).title(QString::number(first) + dash + QString::number(last)));
-        NodePtr buses = range->add(El(kMenu));
-        range->onSet = [buses, first, last, choose](Node& n, const QString& name, const AxValue& value) {
-            const bool* on = std::get_if<bool>(&value);
-            if (name != ax::Selected || !on)
-                return AxStatus::AttributeUnsupported;
-            n.attrs.insert(ax::Selected, *on);
-            if (*on && buses->children.isEmpty())
+    popup->add(submenuItem(QStringLiteral("Bus"), [this, busCount, dash, choose](const NodePtr& ranges) {
+        for (int first = 1; first <= busCount; first += 32) {
+            const int last = std::min(busCount, first + 31);
+            const QString label = QStringLiteral("Bus %1 %2 %3").arg(first).arg(dash).arg(last);
+            ranges->add(submenuItem(label, [this, first, last, choose](const NodePtr& buses) {
                 for (int bus = first; bus <= last; ++bus) {
-                    const QString t = QStringLiteral("Bus %1").arg(bus);
+                    const QString name = m_busNames.value(bus);
+                    const QString t = QStringLiteral("Bus %1").arg(bus) + (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
                     buses->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
                 }
-            return AxStatus::Success;
-        };
-    }
+            }));
+        }
+    }));
     m_app->element->add(popup);
     return popup;
+}
+
+void SimLogic::nameBus(int bus, const QString& name)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_busNames.insert(bus, name);
 }
 
 QString SimLogic::L3(const QString& fr, const QString& en, const QString& es) const
@@ -177,22 +254,38 @@ NodePtr SimLogic::item(const QStringList& path) const
     return found;
 }
 
-NodePtr SimLogic::makeItem(const QString& title, const QString& barTitle, std::function<void(Node&)> onPress)
+NodePtr SimLogic::makeItem(const QString& title, const QString& barTitle, std::function<void(Node&)> onPress,
+                           std::chrono::milliseconds Delays::*delay)
 {
     const QString label = barTitle + QStringLiteral(" > ") + title;
-    return El(kItem).title(title).attr(ax::Enabled, true).onPress([this, label, onPress](Node& n) {
+    return El(kItem).title(title).attr(ax::Enabled, true).onPress([this, label, onPress, delay](Node& n) {
+        // The press is taken at once; the command runs when Logic gets to it.
         m_pressed << label;
-        if (onPress)
-            onPress(n);
+        if (!onPress)
+            return;
+        const std::weak_ptr<Node> weak = n.weak_from_this();
+        later(m_options.delays.*delay, [onPress, weak] {
+            if (NodePtr item = weak.lock())
+                onPress(*item);
+        });
     });
 }
 
 NodePtr SimLogic::addMenuItem(const QString& barTitle, const QString& title, std::function<void(Node&)> onPress)
 {
     std::lock_guard lock(m_desktop.mutex());
-    NodePtr bar = barItem(barTitle);
+    barItem(barTitle);
     NodePtr m = menu(barTitle);
-    return m->add(makeItem(title, barTitle, std::move(onPress)));
+    return m->add(makeItem(title, barTitle, std::move(onPress), &Delays::command));
+}
+
+void SimLogic::refreshItems()
+{
+    // Saving and closing need a project.
+    const bool project = !m_project.isEmpty();
+    for (const NodePtr& item : {m_saveItem, m_saveAsItem, m_closeItem})
+        if (item)
+            item->attrs.insert(ax::Enabled, project);
 }
 
 void SimLogic::setLibraryShown(bool shown)
@@ -205,40 +298,79 @@ void SimLogic::setLibraryShown(bool shown)
 
 void SimLogic::rebuildWindowMenu()
 {
+    // The open project's tracks window is listed, shown or not; choosing it brings
+    // it back and to the front.
     const QString title = L3(QStringLiteral("Fenêtre"), QStringLiteral("Window"), QStringLiteral("Ventana"));
     NodePtr m = menu(title);
     m->children.clear();
-    for (const NodePtr& w : m_app->element->children) {
-        const QString t = w->title();
-        if (w->role() == kWindow && t.endsWith(QStringLiteral(" - ") + L3(QStringLiteral("Pistes"), QStringLiteral("Tracks"), QStringLiteral("Pistas")))) {
-            std::weak_ptr<Node> weak = w;
-            m->add(makeItem(t, title, [this, weak](Node&) {
-                if (NodePtr win = weak.lock()) {
-                    win->onScreen = true;
-                    win->attrs.insert(ax::Main, true);
-                }
-            }));
+    if (!m_tracksWindow)
+        return;
+    const std::weak_ptr<Node> weak = m_tracksWindow;
+    m->add(makeItem(m_tracksWindow->title(), title, [this, weak](Node&) {
+        NodePtr win = weak.lock();
+        if (!win || win != m_tracksWindow)
+            return;
+        if (!win->parent.lock())
+            m_app->element->add(win);
+        win->onScreen = true;
+        win->attrs.insert(ax::Main, true);
+        m_desktop.raise(win);
+    }, &Delays::command));
+}
+
+void SimLogic::requestOpen(const QString& packagePath)
+{
+    // Logic opens the package in its own time; one already open comes forward.
+    later(m_options.delays.open, [this, packagePath] {
+        if (!m_project.isEmpty() && m_package == packagePath) {
+            if (m_tracksWindow && !m_tracksWindow->parent.lock())
+                m_app->element->add(m_tracksWindow);
+            m_desktop.raise(m_tracksWindow);
+            return;
         }
+        openProject(QFileInfo(packagePath).completeBaseName(), packagePath);
+    });
+}
+
+bool SimLogic::loadProject(const QString& packagePath)
+{
+    const QString data = dataPath(packagePath);
+    if (!QFileInfo::exists(data)) {
+        // A package without data: Logic starts it as a blank project.
+        m_data = test::logic::ProjectBuilder().projet();
+        try {
+            writeDated(data, ProjetDirect::octetsProjet(m_data), m_desktop.clock().now());
+        } catch (...) {
+            return false;
+        }
+        return true;
     }
+    try {
+        m_data = ProjetDirect::ouvrirProjet(data);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+void SimLogic::setProjectData(ProjetDirect::Projet data)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_data = std::move(data);
 }
 
 void SimLogic::openProject(const QString& name, const QString& packagePath)
 {
     std::lock_guard lock(m_desktop.mutex());
+    if (!packagePath.isEmpty() && !loadProject(packagePath)) {
+        showAlert({L3(QStringLiteral("Le projet « %1 » n’a pas pu être ouvert."), QStringLiteral("The project “%1” could not be opened."),
+                      QStringLiteral("No se ha podido abrir el proyecto “%1”."))
+                       .arg(name)},
+                  {QStringLiteral("OK")});
+        return;
+    }
     m_project = name;
     m_package = packagePath;
-    if (!packagePath.isEmpty()) {
-        const QString data = packagePath + QStringLiteral("/Alternatives/000/ProjectData");
-        QDir().mkpath(QFileInfo(data).absolutePath());
-        if (!QFileInfo::exists(data)) {
-            QFile f(data);
-            if (f.open(QIODevice::WriteOnly)) {
-                f.write("gnoS");
-                f.flush();
-                f.setFileTime(m_desktop.clock().now(), QFileDevice::FileModificationTime);
-            }
-        }
-    }
     const QString title = name + QStringLiteral(" - ") + L3(QStringLiteral("Pistes"), QStringLiteral("Tracks"), QStringLiteral("Pistas"));
     NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({8, 28, 14, 14});
     m_tracksWindow = m_desktop.addWindow(*m_app, El(kWindow)
@@ -262,14 +394,16 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
         m_chooser->detach();
         m_chooser = nullptr;
     }
+    // Closing the tracks window leaves the project open, without a window: the
+    // Window menu brings it back.
     std::weak_ptr<Node> weak = m_tracksWindow;
-    close->actions.insert(ax::Press, [this, weak](Node&) {
+    close->actions.insert(ax::Press, [weak](Node&) {
         if (NodePtr w = weak.lock())
             w->detach();
-        rebuildWindowMenu();
         return AxStatus::Success;
     });
     rebuildWindowMenu();
+    refreshItems();
 }
 
 void SimLogic::closeProject()
@@ -284,29 +418,30 @@ void SimLogic::closeProject()
             w->detach();
     m_tracksWindow = nullptr;
     m_project.clear();
+    m_package.clear();
+    m_data = {};
     rebuildWindowMenu();
+    refreshItems();
 }
 
 void SimLogic::save()
 {
     std::lock_guard lock(m_desktop.mutex());
     ++m_saves;
-    if (m_package.isEmpty())
+    if (m_package.isEmpty() || m_project.isEmpty())
         return;
-    const QString data = m_package + QStringLiteral("/Alternatives/000/ProjectData");
+    const QString data = dataPath(m_package);
     const QString bak = data + QStringLiteral(".bak");
+    QByteArray bytes;
+    try {
+        bytes = ProjetDirect::octetsProjet(m_data);
+    } catch (...) {
+        return;
+    }
+    QFile::remove(bak);
     QFile::copy(data, bak);
-    VirtualClock& clock = m_desktop.clock();
-    clock.schedule(200ms, [data, &clock, n = m_saves] {
-        QFile f(data);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write("gnoS");
-            f.write(QByteArray::number(n));
-            f.flush();
-            f.setFileTime(clock.now(), QFileDevice::FileModificationTime);
-        }
-    });
-    clock.schedule(400ms, [bak] { QFile::remove(bak); });
+    later(m_options.delays.saveWrite, [this, data, bytes] { writeDated(data, bytes, m_desktop.clock().now()); });
+    later(m_options.delays.saveDone, [bak] { QFile::remove(bak); });
 }
 
 NodePtr SimLogic::showMixer()
@@ -321,7 +456,7 @@ NodePtr SimLogic::addPluginWindow(const QString& title)
     NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({208, 128, 14, 14});
     NodePtr window = El(kWindow)
                          .subrole(QStringLiteral("AXStandardWindow"))
-                         .title(title)
+                         .title(m_project.isEmpty() ? title : m_project + QStringLiteral(" - ") + title)
                          .frame({200, 100, 700, 500})
                          .attr(ax::CloseButton, handle(close))
                          .add(close)
@@ -338,17 +473,20 @@ NodePtr SimLogic::addPluginWindow(const QString& title)
 NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole)
 {
     std::lock_guard lock(m_desktop.mutex());
-    El alert = El(kWindow).subrole(subrole).title(QString()).frame({500, 300, 460, 200});
+    El alert = El(kWindow).subrole(subrole).title(QString()).frame({500, 300, 460, 200}).modal();
     for (const QString& t : texts)
         alert.add(El(QStringLiteral("AXStaticText")).value(t));
     NodePtr window = alert.node();
     std::weak_ptr<Node> weak = window;
-    for (const QString& b : buttons)
-        alert.add(El(kButton).title(b).onPress([this, weak, b](Node&) {
+    qreal x = 860;
+    for (const QString& b : buttons) {
+        alert.add(El(kButton).title(b).frame({x, 460, 90, 24}).onPress([this, weak, b](Node&) {
             m_alertAnswers << b;
             if (NodePtr w = weak.lock())
                 w->detach();
         }));
+        x -= 100;
+    }
     return m_desktop.addWindow(*m_app, window);
 }
 
@@ -420,8 +558,14 @@ NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
     for (const QString& t : items)
         popup->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
     m_app->element->add(popup);
-    if (field)
-        m_app->focused = field;
+    if (field) {
+        // The field takes the focus when Logic gets to it, if the menu is still open.
+        const std::weak_ptr<Node> weakField = field;
+        later(m_options.delays.searchFocus, [this, weakField] {
+            if (NodePtr f = weakField.lock(); f && f->root() == m_app->element)
+                m_app->focused = f;
+        });
+    }
     return popup;
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+// The one error of the Kontakt instrument readers. Each reason has a fixed French
+// text; like every patch writer's error, it carries that text translated into the
+// interface language when the error is made (description(), what()). Callers that
+// treat a reason apart (an old container format goes to the resave route) test
+// motif(), never the text.
+
+#include "patches/erreur.h"
+
+#include <QString>
+
+namespace KontaktRapide {
+
+class Erreur : public Patches::ErreurTexte {
+public:
+    enum class Motif {
+        illisible,             // "illisible": the file cannot be read
+        formatNonReconnu,      // "format non reconnu": too short, or no "hsin" tag
+        ancienFormat,          // "ancien format Kontakt": an older container format
+        pasUnInstrument,       // "pas un instrument Kontakt": no instrument child
+        sansDonnees,           // "instrument sans données": no data child or program frame
+        nonCompressees,        // "données non compressées": the program is not marked compressed
+        tailleInvraisemblable, // "taille invraisemblable": a 64-bit size above 2^48, or too large to expand
+        structureInattendue,   // "structure inattendue": too many children
+        horsLimites,           // "hors limites": a read or slice outside the bytes
+        vide,                  // "vide": an empty compressed stream
+        fastlzTronque,         // "FastLZ tronqué": a compressed stream cut short
+        fastlzInvalide,        // "FastLZ invalide": a match before the start of the output
+    };
+
+    explicit Erreur(Motif motif);
+
+    Motif motif() const { return m_motif; }
+    // The French text of the reason, as it stands, whatever the language.
+    QString texte() const;
+
+    friend bool operator==(const Erreur& a, const Erreur& b) { return a.m_motif == b.m_motif; }
+
+private:
+    Motif m_motif;
+};
+
+} // namespace KontaktRapide
