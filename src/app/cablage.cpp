@@ -3,8 +3,10 @@
 #include "app/dialogs.h"
 #include "automation/logicactif.h"
 #include "automation/steplog.h"
+#include "disks/indexdisques.h"
 #include "library/services.h"
 #include "patches/empreinte.h"
+#include "patches/modelesfamilles.h"
 #include "patches/modeleskontakt.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -13,15 +15,6 @@
 #include <memory>
 
 namespace App {
-
-namespace {
-// The fingerprint keys come from the fingerprint files; the disk index is not read yet.
-class EmpreintesSeules final : public tt::IIndexDisques {
-public:
-    QList<InstrumentDisque> charger() const override { return {}; }
-    Disques::ClesEmpreintes clesEmpreintes() const override { return Empreinte::cles(); }
-};
-} // namespace
 
 Cablage::Cablage()
 {
@@ -40,7 +33,10 @@ Cablage::Cablage()
     m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::AbsentDistributedNotifications>());
     // The library's neighbours: the Logic lookup reads Logic's windows.
     m_services.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
-    m_services.install<tt::IIndexDisques>(std::make_shared<EmpreintesSeules>());
+    // The disk index, with the fingerprint keys of the fingerprint files; the
+    // per-family Kontakt templates.
+    m_services.install<tt::IIndexDisques>(std::make_shared<Disques::IndexFichiers>(&Empreinte::cles));
+    m_services.install<tt::IModelesKontakt>(std::make_shared<ModelesKontakt::Service>());
     // The patch writer logs its failures into the step log.
     ModelesKontakt::setJournal(&trace);
 }
