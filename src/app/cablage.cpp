@@ -5,8 +5,10 @@
 #include "app/view/panneauhud.h"
 #include "automation/logicactif.h"
 #include "automation/steplog.h"
+#include "disks/indexdisques.h"
 #include "library/services.h"
 #include "patches/empreinte.h"
+#include "patches/modelesfamilles.h"
 #include "patches/modeleskontakt.h"
 #include "patches/patchssine.h"
 #include "platform/clock.h"
@@ -18,13 +20,6 @@
 namespace App {
 
 namespace {
-// The fingerprint keys come from the fingerprint files; the disk index is not read yet.
-class EmpreintesSeules final : public tt::IIndexDisques {
-public:
-    QList<InstrumentDisque> charger() const override { return {}; }
-    Disques::ClesEmpreintes clesEmpreintes() const override { return Empreinte::cles(); }
-};
-
 // The SINE Player patch writer, for the runs of the window state.
 class PatchsSINEReels final : public tt::IPatchsSINE {
 public:
@@ -57,10 +52,13 @@ Cablage::Cablage()
     m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::AbsentDistributedNotifications>());
     // The library's neighbours: the Logic lookup reads Logic's windows.
     m_services.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
+    // The disk index, with the fingerprint keys of the fingerprint files; the
+    // per-family Kontakt templates.
+    m_services.install<tt::IIndexDisques>(std::make_shared<Disques::IndexFichiers>(&Empreinte::cles));
+    m_services.install<tt::IModelesKontakt>(std::make_shared<ModelesKontakt::Service>());
     // The overlay's panels, and what the window state's runs call.
     m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
     m_services.install<tt::IPatchsSINE>(std::make_shared<PatchsSINEReels>());
-    m_services.install<tt::IIndexDisques>(std::make_shared<EmpreintesSeules>());
     // The patch writer logs its failures into the step log.
     ModelesKontakt::setJournal(&trace);
 }

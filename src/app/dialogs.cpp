@@ -1,6 +1,9 @@
 #include "app/dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QListView>
+#include <QTreeView>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -82,11 +85,21 @@ std::optional<QString> QtDialogs::savePanel(const tt::SavePanelRequest& request)
 
 QStringList QtDialogs::openPanel(const tt::OpenPanelRequest& request)
 {
-    QFileDialog dialogue(nullptr, request.title, request.startFolder);
+    QFileDialog dialogue(QApplication::activeWindow(), request.title, request.startFolder);
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!request.prompt.isEmpty())
+        dialogue.setLabelText(QFileDialog::Accept, request.prompt);
     if (request.chooseFolders && !request.chooseFiles) {
         dialogue.setFileMode(QFileDialog::Directory);
         dialogue.setOption(QFileDialog::ShowDirsOnly, true);
+        if (request.multiple) {
+            // Qt's own dialog, so that several folders can be chosen at once.
+            dialogue.setOption(QFileDialog::DontUseNativeDialog, true);
+            for (auto* vue : dialogue.findChildren<QAbstractItemView*>()) {
+                if (qobject_cast<QListView*>(vue) || qobject_cast<QTreeView*>(vue))
+                    vue->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            }
+        }
     } else {
         dialogue.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }

@@ -2,6 +2,7 @@
 
 #include "app/vkrfonts.h"
 #include "library/dossiers.h"
+#include "patches/patchsvk.h"
 #include "platform/localisation.h"
 
 namespace App {
@@ -12,6 +13,8 @@ void demarrer()
     tt::installTranslations(AppLanguage::codeAtLaunch());
     VKRFonts::registerFonts();
     Dossiers::installer();
+    // The reference patches the library lacks.
+    PatchsVK::installerSiBesoin();
 }
 
 } // namespace App

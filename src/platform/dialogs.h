@@ -49,6 +49,7 @@ struct OpenPanelRequest {
     bool chooseFiles = true;
     bool chooseFolders = false;
     bool multiple = false;
+    QString prompt;       // the accept button's label (the system's when empty)
     QStringList suffixes; // file suffixes offered, without the dot; empty: any file
 
     friend bool operator==(const OpenPanelRequest&, const OpenPanelRequest&) = default;

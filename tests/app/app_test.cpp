@@ -5,6 +5,7 @@
 #include "app/services.h"
 #include "app/startup.h"
 
+#include "disks/disques.h"
 #include "library/services.h"
 #include "platform/defaults.h"
 #include "platform/dialogs.h"
@@ -15,10 +16,15 @@
 #include "support/temphome.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 TEST(App, WindowStartsAndQuitsCleanly)
 {
@@ -62,6 +68,19 @@ TEST(App, FirstStartIsInEnglish)
     EXPECT_EQ(VKApp::langue(), 0);
 }
 
+TEST(App, StartUpPlugsTheDiskIndexIntoTheLibrary)
+{
+    tt::test::TempHome home;
+    const tt::test::Language langueGardee;
+    const App::Cablage cablage;
+    App::demarrer();
+    EXPECT_TRUE(tt::indexDisques().charger().isEmpty());
+    const InstrumentDisque cello{QStringLiteral("/V/Lib/Cello.nki"), QStringLiteral("Kontakt"), QStringLiteral("Acme"),
+                                 QStringLiteral("Lib"), QStringLiteral("Cello"), QString(), false};
+    Disques::enregistrer({cello});
+    EXPECT_EQ(tt::indexDisques().charger(), QList<InstrumentDisque>{cello});
+}
+
 TEST(App, StartWiresThePatchWriters)
 {
     tt::test::TempHome home;
@@ -84,6 +103,26 @@ TEST(App, StartWiresThePatchWriters)
     // The patch writers' texts are translated.
     const tt::test::Language espagnol("es");
     EXPECT_EQ(tr("format inattendu"), QStringLiteral("formato inesperado"));
+}
+
+TEST(App, StartInstallsTheReferencePatchesAndTheKontaktTemplates)
+{
+    tt::test::TempHome home;
+    std::error_code ec;
+    std::filesystem::copy(TT_BUILD_RESOURCES_DIR "/PatchsVK", QFile::encodeName(tt::resourcesPath(QStringLiteral("PatchsVK"))).toStdString(),
+                          std::filesystem::copy_options::recursive, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    QDir().mkpath(home.home(QStringLiteral("Library/Audio/Plug-Ins/Components/Kontakt 8.component")));
+
+    const App::Cablage cablage;
+    App::demarrer();
+    const QString patchs = home.home(QStringLiteral("Music/Audio Music Apps/Patches/Instrument"));
+    EXPECT_TRUE(QFileInfo(patchs + QStringLiteral("/TesmoraTemplate/VK Kontakt.patch")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(patchs + QStringLiteral("/TesmoraTemplate/VK SINE.patch")));
+    // The library's template service now writes one template per family from it.
+    EXPECT_GT(tt::modelesKontakt().preparer(), 20);
+    EXPECT_TRUE(QFileInfo(patchs + QStringLiteral("/_VK Kontakt/VK Kontakt - violon.patch")).isDir());
+    EXPECT_EQ(tt::modelesKontakt().preparer(), 0);
 }
 
 TEST(App, WiringGivesTheWindowStateItsSinePatchWriterAndTheOverlayItsPanels)
