@@ -2,6 +2,7 @@
 #include "patches/identite.h"
 #include "patches/synthes.h"
 
+#include "support/guards.h"
 #include "support/synthfixtures.h"
 #include "support/temphome.h"
 

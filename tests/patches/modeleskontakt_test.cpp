@@ -1,6 +1,7 @@
 #include "patches/modeleskontakt.h"
 #include "patches/octets.h"
 
+#include "support/guards.h"
 #include "support/logicfixtures.h"
 #include "support/pluginfixtures.h"
 #include "support/temphome.h"

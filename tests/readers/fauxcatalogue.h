@@ -2,6 +2,7 @@
 
 // A catalog of installed Audio Units that a test fills, installed for its scope.
 
+#include "platform/registry.h"
 #include "platform/services.h"
 
 #include <QList>
@@ -10,7 +11,7 @@ namespace tt::test {
 
 class FauxCatalogue final : public IAudioUnitCatalog {
 public:
-    FauxCatalogue() : m_services(Services{.audioUnitCatalog = this}) {}
+    FauxCatalogue() { m_scope.install<IAudioUnitCatalog>(*this); }
 
     QList<AudioComponentInfo> components(const QString& type) override
     {
@@ -34,7 +35,7 @@ public:
     int appels = 0;
 
 private:
-    ScopedServices m_services;
+    ScopedServices m_scope;
 };
 
 } // namespace tt::test

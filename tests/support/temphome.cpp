@@ -30,12 +30,6 @@ QString TempHome::write(const QString& path, const QByteArray& bytes) const
     return full;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString sharedDir()
 {
     QString dir = qEnvironmentVariable("TT_SHARED_DIR");

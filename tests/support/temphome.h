@@ -7,7 +7,6 @@
 #include "platform/registry.h"
 #include "platform/roots.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -33,9 +32,6 @@ private:
     Roots m_roots;
     ScopedServices m_scope;
 };
-
-// A file's bytes (empty when it cannot be read).
-QByteArray readFile(const QString& path);
 
 // The shared/ folder beside the project (the corpus of real files lives there);
 // empty when it cannot be found.
