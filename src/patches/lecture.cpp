@@ -1,16 +1,13 @@
 #include "patches/lecture.h"
 
-#include <QFile>
+#include "platform/jsonfile.h"
 
 namespace Patches {
 
 std::optional<QByteArray> lireTout(const QString& chemin)
 {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    QByteArray octets;
+    if (tt::readFileBytes(chemin, &octets) != tt::ReadOutcome::Ok)
         return std::nullopt;
     return octets;
 }

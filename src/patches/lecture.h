@@ -9,7 +9,8 @@
 
 namespace Patches {
 
-// The file's bytes; nothing when it cannot be opened or read to the end.
+// The bytes of a file (tt::readFileBytes); nothing when there is no file there or
+// it cannot be read whole.
 std::optional<QByteArray> lireTout(const QString& chemin);
 
 } // namespace Patches
