@@ -5,6 +5,11 @@
 #include "app/services.h"
 #include "app/startup.h"
 
+#include "automation/builderror.h"
+#include "automation/logicbuilder.h"
+#include "builder/operations.h"
+#include "library/familles.h"
+
 #include "disks/disques.h"
 #include "library/services.h"
 #include "platform/defaults.h"
@@ -140,4 +145,37 @@ TEST(App, WiringGivesTheWindowStateItsSinePatchWriterAndTheOverlayItsPanels)
         EXPECT_FALSE(f.erreur.isEmpty());
     }
     EXPECT_EQ(tt::registry().peek<tt::IPatchsSINE>(), nullptr);
+}
+
+TEST(App, WiringGivesTheWindowStateTheBuildRun)
+{
+    tt::test::TempHome home;
+    const tt::test::Language francais("fr");
+    const App::Cablage cablage;
+    ASSERT_NE(tt::registry().peek<tt::IConstructeur>(), nullptr);
+
+    // The build run itself: its SINE step writes (and here fails, without a
+    // reference patch), then, with neither Logic running nor a blank project, it
+    // stops with the user's text before anything is opened.
+    LogicBuilder b;
+    QStringList lignes;
+    b.log = [&](const QString& l) { lignes << l; };
+    const Patch sine("/sine/x", "Orchestral Tools", "Berlin", "Flûte", "flute", 1, {}, "SINE", "sine:ABC");
+    const QList<BuildGroup> groupes{BuildGroup{Familles::stems().first(), {sine}}};
+    try {
+        tt::constructeur().construire(b, groupes, OptionsConstruction{true, true, true, true, false}, {});
+        ADD_FAILURE() << "the build went through";
+    } catch (const BuildError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Logic Pro n’est pas ouvert."));
+    }
+    ASSERT_EQ(lignes.size(), 1);
+    EXPECT_TRUE(lignes.first().startsWith(QStringLiteral("⚠︎ « Flûte » : patch non enregistré ("))) << lignes.first().toStdString();
+
+    // Gathering an open project's tracks into stacks is not there yet.
+    try {
+        tt::constructeur().ranger(b, {}, false, false);
+        ADD_FAILURE() << "the gathering went through";
+    } catch (const BuildError& e) {
+        EXPECT_EQ(e.description(), Builder::OperationsAbsentes::texte());
+    }
 }
