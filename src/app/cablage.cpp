@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/services.h"
+#include "app/servicesrapides.h"
 #include "app/view/panneauhud.h"
 #include "automation/logicactif.h"
 #include "automation/steplog.h"
@@ -14,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
+#include "quickpatches/services.h"
 
 #include <memory>
 
@@ -59,6 +61,8 @@ Cablage::Cablage()
     // The overlay's panels, and what the window state's runs call.
     m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
     m_services.install<tt::IPatchsSINE>(std::make_shared<PatchsSINEReels>());
+    // What the quick-patches controller reads and writes.
+    m_services.install<tt::IServicesRapides>(std::make_shared<ServicesRapides>());
     // The patch writer logs its failures into the step log.
     ModelesKontakt::setJournal(&trace);
 }
