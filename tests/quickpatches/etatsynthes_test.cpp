@@ -193,6 +193,7 @@ TEST(EtatSynthes, SignalerTouchesTheMarkerAndPostsOnce)
     const QByteArray marqueur = tt::test::readFile(PatchesModifies::marqueur());
     EXPECT_TRUE(QRegularExpression(u8("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$")).match(QString::fromUtf8(marqueur)).hasMatch())
         << marqueur.toStdString();
+    EXPECT_FALSE(marqueur.endsWith('\n'));
     EXPECT_EQ(QDateTime::fromString(QString::fromUtf8(marqueur), Qt::ISODate), env.temps->now().toUTC());
     ASSERT_TRUE(QTest::qWaitFor([&] { return notes.n() == 1; }, 2000));
     QTest::qWait(20);
