@@ -619,3 +619,100 @@ TEST(SimLogicProject, ASavedProjectReadsToItsLastByteAndADirectWriteSurvivesTheN
     EXPECT_TRUE(logic.projectName().isEmpty());
     EXPECT_EQ(titles(windowsOf(logic)), QStringList{QString()});
 }
+
+TEST(SimLogicProjects, SeveralProjectsEachWithTheirWindowsAndCloseProjectClosesOnlyTheFrontOne)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    const QString essai = test::logic::ProjectBuilder().writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai"));
+    const QString essai2 = test::logic::ProjectBuilder().addTracks(1).writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai 2"));
+    sim::SimLogic logic(desk, {.packagePath = essai});
+    desk.setFrontmost(logic.pid());
+    const AxElement app = accessibility().applicationElement(logic.pid());
+
+    // A second project opens beside the first, in front of it.
+    workspace().open({QUrl::fromLocalFile(essai2)}, QStringLiteral("/Applications/Logic Pro.app"), {}, nullptr);
+    desk.clock().advance(logic.delays().open);
+    EXPECT_EQ(logic.projectNames(), (QStringList{QStringLiteral("Essai"), QStringLiteral("Essai 2")}));
+    EXPECT_EQ(logic.projectName(), QStringLiteral("Essai 2"));
+    logic.addPluginWindow(QStringLiteral("Inst 1"));
+    EXPECT_EQ(titles(windowsOf(logic)),
+              (QStringList{QStringLiteral("Essai 2 - Inst 1"), QStringLiteral("Essai 2 - Tracks"), QStringLiteral("Essai - Tracks")}));
+    EXPECT_FALSE(menuPath(app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")}).isNull());
+    EXPECT_FALSE(menuPath(app, {QStringLiteral("Window"), QStringLiteral("Essai 2 - Tracks")}).isNull());
+
+    // Raising Essai's window makes it the front project: its mixer and its save.
+    accessibility().performAction(windowsOf(logic).value(2), ax::Raise);
+    EXPECT_EQ(logic.projectName(), QStringLiteral("Essai"));
+    logic.showMixer();
+    const QString data = essai + QStringLiteral("/Alternatives/000/ProjectData");
+    const QString data2 = essai2 + QStringLiteral("/Alternatives/000/ProjectData");
+    commandS();
+    desk.clock().advance(logic.delays().command);
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral(".bak")));
+    EXPECT_FALSE(QFileInfo::exists(data2 + QStringLiteral(".bak")));
+    desk.clock().advance(logic.delays().saveDone);
+
+    // Close Project closes Essai and its windows only, not "Essai 2" whose name
+    // begins the same way.
+    press(sim::handle(logic.item({QStringLiteral("File"), QStringLiteral("Close Project")})));
+    desk.clock().advance(logic.delays().close);
+    EXPECT_EQ(logic.projectNames(), QStringList{QStringLiteral("Essai 2")});
+    EXPECT_EQ(titles(windowsOf(logic)), (QStringList{QStringLiteral("Essai 2 - Inst 1"), QStringLiteral("Essai 2 - Tracks")}));
+    EXPECT_TRUE(menuPath(app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")}).isNull());
+    EXPECT_EQ(logic.projectData().morceaux.size(), test::logic::ProjectBuilder().addTracks(1).chunks().size());
+
+    // A project without a window shown stays the front one until another shows.
+    press(accessibility().attribute(sim::handle(logic.tracksWindow()), ax::CloseButton).element());
+    EXPECT_EQ(logic.projectName(), QStringLiteral("Essai 2"));
+    press(sim::handle(logic.item({QStringLiteral("File"), QStringLiteral("Close Project")})));
+    desk.clock().advance(logic.delays().close);
+    EXPECT_TRUE(logic.projectNames().isEmpty());
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+    EXPECT_TRUE(logic.projectName().isEmpty());
+}
+
+TEST(SimLogicDesktops, LogicOnAnotherDesktopKeepsItsWindowsButLeavesTheScreenUntilItsDesktopIsShown)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    const auto onScreen = [&] {
+        QStringList out;
+        for (const WindowInfo& w : screen().windowList(windowlist::OnScreenOnly | windowlist::ExcludeDesktopElements).value_or(QList<WindowInfo>{}))
+            if (w.ownerPid == logic.pid())
+                out << w.name;
+        return out;
+    };
+    ASSERT_EQ(onScreen(), QStringList{QStringLiteral("Essai - Tracks")});
+
+    // Activation does not bring the desktop: Logic comes to the front unseen.
+    logic.moveToOtherDesktop(false);
+    EXPECT_TRUE(logic.onOtherDesktop());
+    EXPECT_EQ(titles(windowsOf(logic)), QStringList{QStringLiteral("Essai - Tracks")});
+    EXPECT_TRUE(onScreen().isEmpty());
+    const QList<WindowInfo> all = screen().windowList(0).value();
+    EXPECT_TRUE(std::any_of(all.cbegin(), all.cend(), [&](const WindowInfo& w) { return w.ownerPid == logic.pid() && !w.onScreen; }));
+    EXPECT_EQ(desk.elementAt(QPointF(15, 35)), nullptr);
+    workspace().activate(logic.pid());
+    desk.clock().advance(1s);
+    EXPECT_EQ(desk.frontmostPid(), logic.pid());
+    EXPECT_TRUE(onScreen().isEmpty());
+
+    // The user shows Logic's desktop at the time the test chose.
+    logic.comeBackAfter(2500ms);
+    desk.clock().advance(2499ms);
+    EXPECT_TRUE(onScreen().isEmpty());
+    desk.clock().advance(1ms);
+    EXPECT_EQ(onScreen(), QStringList{QStringLiteral("Essai - Tracks")});
+    EXPECT_FALSE(logic.onOtherDesktop());
+    EXPECT_NE(desk.elementAt(QPointF(15, 35)), nullptr);
+
+    // Activation that brings the desktop into view, after the activation lag.
+    desk.setFrontmost(desk.self().pid);
+    logic.moveToOtherDesktop(true);
+    workspace().activate(logic.pid());
+    EXPECT_TRUE(onScreen().isEmpty());
+    desk.clock().advance(desk.activationLag());
+    EXPECT_EQ(onScreen(), QStringList{QStringLiteral("Essai - Tracks")});
+}
