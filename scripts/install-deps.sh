@@ -9,6 +9,8 @@ packages=(
   libgl-dev libxkbcommon-dev
   libplist-dev libplist-utils
   libsqlite3-dev
+  libicu-dev
+  lua5.4
   libgtest-dev libgmock-dev libbenchmark-dev
   libmsgpack-dev
   fonts-inter fonts-sora

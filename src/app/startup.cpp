@@ -1,8 +1,11 @@
 #include "app/startup.h"
 
 #include "app/alertelangue.h"
+#include "app/choixdossiers.h"
 #include "app/vkrfonts.h"
 #include "automation/steplog.h"
+#include "disks/etatdisques.h"
+#include "disks/indexdisques.h"
 #include "library/dossiers.h"
 #include "library/services.h"
 #include "patches/empreinte.h"
@@ -10,15 +13,6 @@
 #include "platform/localisation.h"
 
 namespace App {
-
-namespace {
-// The fingerprint keys come from the fingerprint files; the disk index is not read yet.
-class EmpreintesSeules final : public tt::IIndexDisques {
-public:
-    QList<InstrumentDisque> charger() const override { return {}; }
-    Disques::ClesEmpreintes clesEmpreintes() const override { return Empreinte::cles(); }
-};
-} // namespace
 
 void demarrer()
 {
@@ -28,8 +22,11 @@ void demarrer()
     static QtAlerteLangue alerteLangue;
     LangueLogic::setAlerte(&alerteLangue);
     Dossiers::installer();
-    static EmpreintesSeules empreintes;
-    tt::setIndexDisques(&empreintes);
+    // The disk index with the fingerprint keys of the fingerprint files, behind the
+    // library's disk-index service; the folder chooser of the disk scan.
+    static Disques::IndexFichiers indexDisques(&Empreinte::cles);
+    tt::setIndexDisques(&indexDisques);
+    EtatDisques::setChoixDossiers(&choisirDossiers);
     ModelesKontakt::setJournal(&trace);
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/services.h"
 
+#include <QQueue>
+
 using namespace tt;
 
 QString str(const AxElement& element, const QString& attribute)
@@ -40,6 +42,24 @@ QString label(const AxElement& element)
 {
     const QString title = str(element, ax::Title);
     return title.isEmpty() ? str(element, ax::Description) : title;
+}
+
+AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test)
+{
+    if (root.isNull())
+        return {};
+    QQueue<AxElement> queue;
+    queue.enqueue(root);
+    int examined = 0;
+    while (!queue.isEmpty() && examined < limit) {
+        const AxElement element = queue.dequeue();
+        ++examined;
+        if (test(element))
+            return element;
+        for (const AxElement& child : kids(element))
+            queue.enqueue(child);
+    }
+    return {};
 }
 
 } // namespace tt::axlecture

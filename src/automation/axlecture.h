@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The attribute's value when it is a text, else the empty text (no trimming, no
@@ -24,4 +25,8 @@ namespace tt::axlecture {
 // The label of an element: its "AXTitle", or its "AXDescription" when the title is
 // absent or empty.
 QString label(const AxElement& element);
+
+// A breadth-first walk from root (examined first) through "AXChildren": the first
+// element that passes the test, examining at most limit elements; null when none.
+AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test);
 } // namespace tt::axlecture

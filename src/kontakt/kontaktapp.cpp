@@ -10,6 +10,7 @@
 #include "library/logicactif.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
+#include "platform/packages.h"
 #include "platform/roots.h"
 #include "platform/services.h"
 
@@ -25,11 +26,7 @@ namespace {
 // Folders the system shows as one file: the search does not look inside them.
 bool isPackage(const QFileInfo& info)
 {
-    static const QStringList suffixes = {QStringLiteral("app"),       QStringLiteral("bundle"), QStringLiteral("framework"),
-                                         QStringLiteral("plugin"),    QStringLiteral("component"), QStringLiteral("vst"),
-                                         QStringLiteral("vst3"),      QStringLiteral("aaxplugin"), QStringLiteral("kext"),
-                                         QStringLiteral("pkg"),       QStringLiteral("mpkg")};
-    return info.isDir() && suffixes.contains(info.suffix().toLower());
+    return info.isDir() && isPackageName(info.fileName());
 }
 
 // Depth first, by name, hidden items included: the first "Kontakt 8….app".

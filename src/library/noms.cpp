@@ -5,9 +5,38 @@
 
 #include <QSet>
 
+#include <unicode/ustring.h>
+
 namespace Disques {
 
 using namespace tt;
+
+namespace {
+
+// Full lower-casing of a whole text with Unicode's context rules: a capital sigma
+// that ends a word becomes "ς", one inside a word "σ". Qt maps one character at a
+// time and knows no context.
+QString minuscules(const QString& s)
+{
+    if (s.isEmpty())
+        return s;
+    const auto* src = reinterpret_cast<const UChar*>(s.utf16());
+    const auto length = static_cast<int32_t>(s.size());
+    QString out(s.size() + 8, Qt::Uninitialized);
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t n = u_strToLower(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), src, length, "", &error);
+    if (error == U_BUFFER_OVERFLOW_ERROR) {
+        out.resize(n);
+        error = U_ZERO_ERROR;
+        n = u_strToLower(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), src, length, "", &error);
+    }
+    if (U_FAILURE(error))
+        return text::lower(s);
+    out.resize(n);
+    return out;
+}
+
+} // namespace
 
 const QStringList& sigles()
 {
@@ -53,7 +82,7 @@ QString cle(const QString& name)
         }
         return out;
     }
-    const QString lowered = text::lower(text::nfc(name));
+    const QString lowered = minuscules(text::nfc(name));
     QString out;
     out.reserve(lowered.size());
     for (const QString& g : text::graphemes(lowered)) {
@@ -95,13 +124,14 @@ QString capitaliseWord(const QString& word)
     static const QSet<QString> acronyms(sigles().cbegin(), sigles().cend());
     if (lettres.size() < 3 || l != text::upper(l) || hasNumber(word) || acronyms.contains(l) || romain(word))
         return word;
+    // The word is lower-cased whole (a final sigma needs the letters before it),
+    // then its first character is put back in capitals.
     const QStringList chars = text::graphemes(word);
-    if (chars.isEmpty())
+    const QString lowered = minuscules(word);
+    const QStringList lowChars = text::graphemes(lowered);
+    if (chars.isEmpty() || lowChars.isEmpty())
         return word;
-    QString out = text::upper(chars.first());
-    for (qsizetype i = 1; i < chars.size(); ++i)
-        out += text::lower(chars.at(i));
-    return out;
+    return text::upper(chars.first()) + lowered.mid(lowChars.first().size());
 }
 
 } // namespace

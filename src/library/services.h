@@ -9,25 +9,14 @@
 // The services are called from the library's background loads: implementations
 // must be safe to call from any thread.
 
+#include "library/instrumentdisque.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-// One instrument of the disk index, as far as the library reads it.
-struct InstrumentDisque {
-    QString chemin;  // the instrument's path or key ("sine:" then the identifier for SINE Player)
-    QString lecteur; // the player: "Kontakt", "SINE", "Spitfire" ...
-    QString editeur; // vendor, as the disk scan named it
-    QString banque;  // bank
-    QString nom;     // instrument name
-    QString famille; // family key, or empty
-    bool empreinte = false; // a fingerprint is known (kept for SINE Player instruments)
-
-    friend bool operator==(const InstrumentDisque&, const InstrumentDisque&) = default;
-};
 
 namespace Disques {
 // The name keys of the instruments that have a fingerprint.

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 
+#include "disks/disques.h"
 #include "library/services.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
@@ -52,6 +53,18 @@ TEST(App, FirstStartIsInEnglish)
     App::demarrer();
     EXPECT_EQ(tt::installedLanguage(), QStringLiteral("en"));
     EXPECT_EQ(VKApp::langue(), 0);
+    tt::installTranslations(QStringLiteral("fr"));
+}
+
+TEST(App, StartUpPlugsTheDiskIndexIntoTheLibrary)
+{
+    tt::test::TempHome home;
+    App::demarrer();
+    EXPECT_TRUE(tt::indexDisques().charger().isEmpty());
+    const InstrumentDisque cello{QStringLiteral("/V/Lib/Cello.nki"), QStringLiteral("Kontakt"), QStringLiteral("Acme"),
+                                 QStringLiteral("Lib"), QStringLiteral("Cello"), QString(), false};
+    Disques::enregistrer({cello});
+    EXPECT_EQ(tt::indexDisques().charger(), QList<InstrumentDisque>{cello});
     tt::installTranslations(QStringLiteral("fr"));
 }
 

@@ -18,6 +18,13 @@ TEST(Noms, Cle)
         {u8(""), u8("")},
         {u8("Chœurs – 2ème"), u8("chœurs2ème")},
         {u8("Ⅻ Strings"), u8("ⅻstrings")},
+        // Lower-casing follows Unicode's context rules: a sigma that ends a word
+        // becomes the final form, whatever follows the word.
+        {u8("ΣΑΣ"), u8("σας")},
+        {u8("ΣΑΣ ΧΟΡΟΣ"), u8("σαςχορος")},
+        {u8("ΧΟΡΟΣ-2"), u8("χορος2")},
+        {u8("ΣΑΣΑ"), u8("σασα")},
+        {u8("σας"), u8("σας")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Disques::cle(c.in), c.out) << c.in.toStdString();
@@ -52,6 +59,10 @@ TEST(Noms, Typo)
         // precomposed form is one letter.
         {u8("Q\u0303X"), u8("Q\u0303X")},
         {u8("Q\u0303XZ"), u8("Q\u0303xz")},
+        // A word is lower-cased whole: its final sigma takes the final form.
+        {u8("ΣΑΣ"), u8("Σας")},
+        {u8("ΟΔΟΣ ΣΑΣ"), u8("Οδος Σας")},
+        {u8("ΣΑΣΑ"), u8("Σασα")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Disques::typo(c.in), c.out) << c.in.toStdString();

@@ -1,5 +1,6 @@
 #include "simdesktop/simlogic.h"
 
+#include "platform/roots.h"
 #include "support/logicfixtures.h"
 
 #include <QDir>
@@ -64,8 +65,11 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     addMenuItem(L3(QStringLiteral("Piste"), QStringLiteral("Track"), QStringLiteral("Pista")),
                 L3(QStringLiteral("Attribuer une couleur de piste…"), QStringLiteral("Assign Track Color…"),
                    QStringLiteral("Asignar color de pista…")));
-    m_libraryItem = addMenuItem(L3(QStringLiteral("Présentation"), QStringLiteral("View"), QStringLiteral("Visualización")),
-                                L3(QStringLiteral("Afficher la bibliothèque"), QStringLiteral("Show Library"), QStringLiteral("Mostrar biblioteca")),
+    const QString libraryLabel =
+        m_options.libraryItem == LibraryItem::Library
+            ? L3(QStringLiteral("Bibliothèque"), QStringLiteral("Library"), QStringLiteral("Biblioteca"))
+            : L3(QStringLiteral("Afficher la bibliothèque"), QStringLiteral("Show Library"), QStringLiteral("Mostrar biblioteca"));
+    m_libraryItem = addMenuItem(L3(QStringLiteral("Présentation"), QStringLiteral("View"), QStringLiteral("Visualización")), libraryLabel,
                                 [this](Node&) { setLibraryShown(!m_libraryShown); });
     barItem(L3(QStringLiteral("Fenêtre"), QStringLiteral("Window"), QStringLiteral("Ventana")));
     setLibraryShown(false);
@@ -294,6 +298,7 @@ void SimLogic::setLibraryShown(bool shown)
     m_libraryItem->attrs.insert(ax::MenuItemMarkChar, shown ? AxValue(kCheck) : AxValue());
     if (!shown)
         m_libraryItem->attrs.remove(ax::MenuItemMarkChar);
+    placeLibraryPane();
 }
 
 void SimLogic::rebuildWindowMenu()
@@ -394,6 +399,7 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
         m_chooser->detach();
         m_chooser = nullptr;
     }
+    placeLibraryPane();
     // Closing the tracks window leaves the project open, without a window: the
     // Window menu brings it back.
     std::weak_ptr<Node> weak = m_tracksWindow;
@@ -576,6 +582,193 @@ void SimLogic::closePopups()
     for (const NodePtr& c : children)
         if (c->role() == kMenu)
             c->detach();
+}
+
+// ---------------------------------------------------------------- Library and patches
+
+QString SimLogic::patchFolder()
+{
+    return homePath(QStringLiteral("Music/Audio Music Apps/Patches/Instrument"));
+}
+
+void SimLogic::placeLibraryPane()
+{
+    if (!m_libraryPane) {
+        const QString save = L3(QStringLiteral("Enregistrer\u2026"), QStringLiteral("Save\u2026"), QStringLiteral("Guardar\u2026"));
+        m_libraryPane = El(QStringLiteral("AXGroup"))
+                            .description(L3(QStringLiteral("Bibliothèque"), QStringLiteral("Library"), QStringLiteral("Biblioteca")))
+                            .frame({0, 100, 210, 760})
+                            .add(El(QStringLiteral("AXSearchField")).editable().frame({8, 108, 194, 22}))
+                            .add(El(kButton).title(L3(QStringLiteral("Supprimer"), QStringLiteral("Delete"), QStringLiteral("Eliminar"))).frame({8, 828, 90, 22}))
+                            .add(El(kButton).title(save).frame({110, 828, 90, 22}).onPress([this](Node&) {
+                                later(m_options.delays.saveSheet, [this] { showSaveSheet(); });
+                            }));
+    }
+    m_libraryPane->detach();
+    if (m_libraryShown && m_tracksWindow)
+        m_tracksWindow->add(m_libraryPane);
+}
+
+NodePtr SimLogic::saveSheet() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return m_saveSheet;
+}
+
+QStringList SimLogic::savedPatches() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return m_savedPatches;
+}
+
+void SimLogic::showSaveSheet()
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (m_saveSheet || !m_tracksWindow)
+        return;
+    const QString strip = m_nameField ? m_nameField->text(ax::Value) : QStringLiteral("Inst 1");
+    // The strip's name, selected: the first key typed replaces it.
+    m_nameSelected = true;
+    NodePtr field = El(QStringLiteral("AXTextField")).value(strip).editable().frame({520, 180, 300, 22}).onKey([this](Node& f, const InputEvent& e) {
+        if (e.kind != EventKind::KeyDown)
+            return true;
+        QString value = f.text(ax::Value);
+        if (e.keyCode == keys::Return && e.flags == 0) {
+            confirmSave();
+            return true;
+        }
+        if (e.keyCode == keys::Escape) {
+            closeSaveSheet();
+            return true;
+        }
+        if (e.keyCode == keys::A && (e.flags & keys::CommandFlag))
+            m_nameSelected = true;
+        else if (e.keyCode == keys::Delete && e.text.isEmpty())
+            value = m_nameSelected ? QString() : value.chopped(std::min<qsizetype>(1, value.size()));
+        else if (!e.text.isEmpty() && !(e.flags & (keys::CommandFlag | keys::ControlFlag)))
+            value = m_nameSelected ? e.text : value + e.text;
+        else
+            return true;
+        if (!(e.keyCode == keys::A && (e.flags & keys::CommandFlag)))
+            m_nameSelected = false;
+        f.attrs.insert(ax::Value, value);
+        return true;
+    });
+    m_saveSheet = El(QStringLiteral("AXSheet"))
+                      .frame({420, 140, 520, 180})
+                      .add(El(QStringLiteral("AXStaticText")).value(L3(QStringLiteral("Enregistrer sous :"), QStringLiteral("Save As:"), QStringLiteral("Guardar como:"))))
+                      .add(field)
+                      .add(El(kButton).title(L3(QStringLiteral("Annuler"), QStringLiteral("Cancel"), QStringLiteral("Cancelar"))).frame({700, 280, 100, 24}).onPress([this](Node&) {
+                          closeSaveSheet();
+                      }))
+                      .add(El(kButton).title(L3(QStringLiteral("Enregistrer"), QStringLiteral("Save"), QStringLiteral("Guardar"))).frame({820, 280, 100, 24}).onPress([this](Node&) {
+                          confirmSave();
+                      }));
+    m_tracksWindow->add(m_saveSheet);
+    m_focusBeforeSheet = m_app->focused;
+    m_app->focused = field;
+}
+
+void SimLogic::confirmSave()
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (!m_saveSheet || m_saveSheet->find(QStringLiteral("AXSheet")) != m_saveSheet)
+        return; // a question is already up
+    const NodePtr field = m_saveSheet->find(QStringLiteral("AXTextField"));
+    const QString name = field ? field->text(ax::Value) : QString();
+    if (name.trimmed().isEmpty())
+        return;
+    const QString folder = joinPath(patchFolder(), name + QStringLiteral(".patch"));
+    std::weak_ptr<Node> weakSheet = m_saveSheet;
+    // Written a little later, unless the sheet went meanwhile.
+    const auto saveLater = [this, folder, weakSheet] {
+        later(m_options.delays.patchWrite, [this, folder, weakSheet] {
+            if (weakSheet.lock() != m_saveSheet)
+                return;
+            writePatch(folder);
+            closeSaveSheet();
+        });
+    };
+    if (!QFileInfo::exists(folder)) {
+        saveLater();
+        return;
+    }
+    // The name is taken: Logic asks first (Return answers Cancel).
+    later(150ms, [this, name, weakSheet, saveLater] {
+        NodePtr sheet = weakSheet.lock();
+        if (!sheet || sheet != m_saveSheet)
+            return;
+        NodePtr question = El(QStringLiteral("AXSheet")).frame({460, 170, 440, 120}).node();
+        std::weak_ptr<Node> weakQuestion = question;
+        const auto dismiss = [this, weakQuestion] {
+            if (NodePtr q = weakQuestion.lock())
+                q->detach();
+            if (m_saveSheet)
+                m_app->focused = m_saveSheet->find(QStringLiteral("AXTextField"));
+        };
+        question->add(El(QStringLiteral("AXStaticText"))
+                          .value(L3(QStringLiteral("« %1 » existe déjà. Voulez-vous le remplacer ?"), QStringLiteral("\u201c%1\u201d already exists. Do you want to replace it?"),
+                                    QStringLiteral("«%1» ya existe. ¿Quieres reemplazarlo?"))
+                                     .arg(name)));
+        question->add(El(kButton).title(L3(QStringLiteral("Annuler"), QStringLiteral("Cancel"), QStringLiteral("Cancelar"))).onPress([dismiss](Node&) { dismiss(); }));
+        question->add(El(kButton).title(L3(QStringLiteral("Remplacer"), QStringLiteral("Replace"), QStringLiteral("Reemplazar"))).onPress([saveLater](Node&) {
+            saveLater();
+        }));
+        question->onKey = [dismiss](Node&, const InputEvent& e) {
+            if (e.kind == EventKind::KeyDown && (e.keyCode == keys::Return || e.keyCode == keys::Escape))
+                dismiss();
+            return true;
+        };
+        sheet->add(question);
+        m_app->focused = question;
+    });
+}
+
+void SimLogic::writePatch(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString strip = joinPath(folder, QStringLiteral("#Root.cst"));
+    QFile f(strip);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    QByteArray bytes = "channel strip: " + (m_nameField ? m_nameField->text(ax::Value) : QString()).toUtf8() + '\n';
+    if (m_kontakt)
+        bytes += "Kontakt 8: " + m_kontakt->instrument().toUtf8() + '\n';
+    f.write(bytes);
+    f.flush();
+    f.setFileTime(m_desktop.clock().now(), QFileDevice::FileModificationTime);
+    f.close();
+    m_savedPatches << folder;
+}
+
+void SimLogic::closeSaveSheet()
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (!m_saveSheet)
+        return;
+    m_saveSheet->detach();
+    m_saveSheet = nullptr;
+    m_app->focused = m_focusBeforeSheet;
+}
+
+std::shared_ptr<SimKontaktView> SimLogic::showKontakt(KontaktViewOptions options, const QString& track)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (m_kontakt && m_kontakt->window())
+        m_kontakt->window()->detach();
+    NodePtr window = addPluginWindow(track);
+    window->frame = QRectF(200, 100, 1000, 680);
+    options.dialogTitle = L3(QStringLiteral("Ouvrir"), QStringLiteral("Open"), QStringLiteral("Abrir"));
+    options.openLabel = options.dialogTitle;
+    options.cancelLabel = L3(QStringLiteral("Annuler"), QStringLiteral("Cancel"), QStringLiteral("Cancelar"));
+    m_kontakt = SimKontaktView::attach(m_desktop, *m_app, window, std::move(options));
+    return m_kontakt;
+}
+
+std::shared_ptr<SimKontaktView> SimLogic::kontakt() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return m_kontakt;
 }
 
 } // namespace tt::sim

@@ -20,6 +20,7 @@
 
 #include "project/projectdata.h"
 #include "simdesktop/simdesktop.h"
+#include "simdesktop/simkontaktview.h"
 
 #include <chrono>
 
@@ -28,6 +29,9 @@ namespace tt::sim {
 class SimLogic {
 public:
     enum class Language { French, English, Spanish };
+    // The View menu's item that shows the Library: "Show Library" (with its check
+    // mark) or "Library" ("Bibliothèque", "Biblioteca").
+    enum class LibraryItem { ShowLibrary, Library };
 
     // How long Logic takes, on the virtual clock. A test that needs the easy case
     // sets a delay to zero; a slow Logic takes several seconds to open (kSlowOpen).
@@ -38,6 +42,8 @@ public:
         std::chrono::milliseconds searchFocus{300}; // a pop-up's search field takes the focus
         std::chrono::milliseconds saveWrite{200};   // from the start of a save to the data written
         std::chrono::milliseconds saveDone{400};    // from the start of a save to the ".bak" gone
+        std::chrono::milliseconds saveSheet{400};   // the Library's "Save…": its sheet shows
+        std::chrono::milliseconds patchWrite{300};  // a confirmed patch name: the patch written
     };
     static constexpr std::chrono::milliseconds kSlowOpen{8000};
 
@@ -49,6 +55,7 @@ public:
         bool chooserAtLaunch = false;   // with no project open: the project chooser shows
         QString bundlePath = QStringLiteral("/Applications/Logic Pro.app");
         QString version = QStringLiteral("11.1");
+        LibraryItem libraryItem = LibraryItem::ShowLibrary;
         Delays delays = {};
     };
 
@@ -133,8 +140,25 @@ public:
     void nameBus(int bus, const QString& name);
     QStringList chosen() const { return m_chosen; }
 
-    // Library toggle (View menu), checked while shown.
+    // Library toggle (View menu), checked while shown. While shown, the tracks
+    // window holds the Library pane with its "Save…" button ("Enregistrer…",
+    // "Guardar…"), which saves the selected track's channel strip as a patch: a
+    // sheet ("AXSheet") asks for the name in its focused field (the strip's name,
+    // selected: typing replaces it); Return or its save button writes
+    // "<name>.patch/#Root.cst" in Logic's patch folder, dated on the virtual clock;
+    // a name already there first raises a replace question (Return cancels it).
     bool libraryShown() const { return m_libraryShown; }
+    NodePtr libraryPane() const { return m_libraryPane; }
+    NodePtr saveSheet() const;
+    // Logic's user patch folder ("<home>/Music/Audio Music Apps/Patches/Instrument").
+    static QString patchFolder();
+    // The patch folders written, in order.
+    QStringList savedPatches() const;
+
+    // Kontakt 8 in a plug-in window of the selected track ("<project> - <track>"),
+    // in front, its file dialog in Logic's language; replaces any earlier one.
+    std::shared_ptr<SimKontaktView> showKontakt(KontaktViewOptions options = {}, const QString& track = QStringLiteral("Inst 1"));
+    std::shared_ptr<SimKontaktView> kontakt() const;
 
     // Every menu item pressed, as its path of titles joined with " > ".
     QStringList pressed() const { return m_pressed; }
@@ -146,6 +170,11 @@ private:
     void rebuildWindowMenu();
     void refreshItems();
     void setLibraryShown(bool shown);
+    void placeLibraryPane();
+    void showSaveSheet();
+    void confirmSave();
+    void writePatch(const QString& folder);
+    void closeSaveSheet();
     void requestOpen(const QString& packagePath);
     bool loadProject(const QString& packagePath);
     NodePtr submenuItem(const QString& title, std::function<void(const NodePtr& menu)> fill);
@@ -175,6 +204,12 @@ private:
     QStringList m_pressed;
     QStringList m_alertAnswers;
     QStringList m_chosen;
+    NodePtr m_libraryPane;
+    NodePtr m_saveSheet;
+    std::weak_ptr<Node> m_focusBeforeSheet;
+    bool m_nameSelected = false;
+    QStringList m_savedPatches;
+    std::shared_ptr<SimKontaktView> m_kontakt;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

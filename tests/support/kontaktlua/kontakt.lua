@@ -1,0 +1,58 @@
+-- A stand-in of the part of Kontakt's script API that the load script calls, for
+-- tests. Runs the script given as the first argument with these functions in
+-- place:
+--   lua5.4 kontakt.lua <script> [error=<text>] [nothing=1] [name=<text>]
+-- By default a load succeeds for an existing ".nki" file (any case) and names the
+-- instrument after its file; any other path fails with an error text. Options:
+--   error=<text>   every load fails with error(<text>)
+--   nothing=1      a load succeeds but lists no instrument
+--   name=<text>    the name of every loaded instrument
+-- Each call is reported on standard output as one line "@kontakt <call> <value>".
+
+local script = arg[1]
+local options = {}
+for i = 2, #arg do
+  local key, value = arg[i]:match("^([%a_]+)=(.*)$")
+  if key then options[key] = value end
+end
+
+local function report(call, value)
+  io.stdout:write("@kontakt ", call, " ", value or "", "\n")
+  io.stdout:flush()
+end
+
+local slots = {}
+
+Kontakt = {}
+
+function Kontakt.reset_multi()
+  slots = {}
+  report("reset_multi")
+end
+
+function Kontakt.load_instrument(path)
+  report("load_instrument", tostring(path))
+  if options.error then error(options.error) end
+  if type(path) ~= "string" or not path:lower():match("%.nki$") then
+    error("Not an instrument file: " .. tostring(path), 0)
+  end
+  local file = io.open(path, "rb")
+  if not file then error("File not found: " .. path, 0) end
+  file:close()
+  if options.nothing then return end
+  local name = options.name or path:match("([^/]*)%.[nN][kK][iI]$")
+  slots[#slots + 1] = name
+  report("loaded", name)
+end
+
+function Kontakt.get_instrument_indices()
+  local indices = {}
+  for i = 1, #slots do indices[i] = i - 1 end
+  return indices
+end
+
+function Kontakt.get_instrument_name(index)
+  return slots[index + 1]
+end
+
+dofile(script)
