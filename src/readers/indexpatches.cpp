@@ -1,9 +1,10 @@
 #include "readers/indexpatches.h"
 
-#include "readers/arborescence.h"
-
 #include "library/bibliotheque.h"
 #include "library/noms.h"
+
+#include "disks/parcours.h"
+#include "platform/packages.h"
 
 #include <QDir>
 #include <QStringList>
@@ -30,7 +31,7 @@ qsizetype longueur(const QString& cle)
 Index construire()
 {
     Index index;
-    Lecteurs::parcourir(Bibliotheque::racineLogic(), [&](const QFileInfo& entree, int) {
+    Disques::interne::parcourir(Bibliotheque::racineLogic(), {}, [&](const QFileInfo& entree, int) {
         const QString nom = entree.fileName();
         if (entree.suffix() == kExtension) {
             const QString dossier = entree.absolutePath();
@@ -38,9 +39,9 @@ Index construire()
             QSet<QString>& dossiers = index[Disques::cle(nom.chopped(kExtension.size() + 1))];
             dossiers.insert(Disques::cle(QFileInfo(dossier).fileName()));
             dossiers.insert(Disques::cle(QFileInfo(dessus).fileName()));
-            return Lecteurs::Suite::passer;
+            return Disques::interne::Suite::NePasEntrer;
         }
-        return Lecteurs::estPaquet(nom) ? Lecteurs::Suite::passer : Lecteurs::Suite::entrer;
+        return tt::isPackageName(nom) ? Disques::interne::Suite::NePasEntrer : Disques::interne::Suite::Continuer;
     });
     return index;
 }

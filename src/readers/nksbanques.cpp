@@ -1,12 +1,13 @@
 #include "readers/nksbanques.h"
 
-#include "readers/arborescence.h"
 #include "readers/indexpatches.h"
 
+#include "disks/listes.h"
+#include "disks/parcours.h"
 #include "library/bibliotheque.h"
 #include "patches/synthes.h"
 
-#include "platform/jsonfile.h"
+#include "platform/packages.h"
 #include "platform/roots.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -23,16 +24,6 @@ namespace {
 const QString kExtension = QStringLiteral("nksf");
 constexpr int kProfondeurMax = 5;
 
-// The list of preset files the last disk scan met ("nks.json"); empty when it is
-// missing or is not an array of texts.
-QStringList listeDisques()
-{
-    QStringList chemins;
-    tt::JsonFile::readTextArray(tt::homePath(QStringLiteral("Library/Application Support/TesmoraTemplate/nks.json")),
-                                &chemins);
-    return chemins;
-}
-
 // Something is there, a link included (even one that leads nowhere).
 bool occupe(const QString& chemin)
 {
@@ -42,15 +33,16 @@ bool occupe(const QString& chemin)
 
 void chercher(const QString& racine, QStringList& trouves)
 {
-    Lecteurs::parcourir(racine, [&](const QFileInfo& entree, int profondeur) {
+    using Disques::interne::Suite;
+    Disques::interne::parcourir(racine, {}, [&](const QFileInfo& entree, int profondeur) {
         if (profondeur > kProfondeurMax)
-            return Lecteurs::Suite::passer;
+            return Suite::NePasEntrer;
         const QString nom = tt::text::lower(entree.fileName());
         if (nom == u"node_modules" || nom == u"caches" || nom == u"samples")
-            return Lecteurs::Suite::passer;
+            return Suite::NePasEntrer;
         if (tt::text::lower(entree.suffix()) == kExtension && !entree.isDir())
             trouves.append(entree.filePath());
-        return Lecteurs::estPaquet(entree.fileName()) ? Lecteurs::Suite::passer : Lecteurs::Suite::entrer;
+        return tt::isPackageName(entree.fileName()) ? Suite::NePasEntrer : Suite::Continuer;
     });
 }
 
@@ -96,7 +88,7 @@ QList<Banque> detecter()
     QSet<QString> vus;
     QStringList ordre;                   // group keys as first met
     QHash<QString, QList<Preset>> groupes;
-    for (const QString& chemin : listeDisques() + dansLeSysteme()) {
+    for (const QString& chemin : chargerListe() + dansLeSysteme()) {
         if (!QFileInfo::exists(chemin))
             continue;
         std::optional<Preset> p = lireFichier(chemin);

@@ -1,5 +1,6 @@
 #include "readers/nksbanques.h"
 
+#include "disks/listes.h"
 #include "library/bibliotheque.h"
 #include "platform/services.h"
 #include "support/msgpackfixtures.h"
@@ -8,8 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -77,15 +76,6 @@ QByteArray preset(const QString& editeur, const QString& banque, const QString& 
                   const QByteArray& plid, const QByteArray& etat = nks::etatVC2())
 {
     return nks::preset(nks::nisi(editeur, banque, categorie, nom), plid, etat);
-}
-
-// The disk scan's list of preset files.
-void listeDisques(const QStringList& chemins)
-{
-    QFile f(utilisateur(QStringLiteral("TesmoraTemplate/nks.json")));
-    QDir().mkpath(QFileInfo(f).absolutePath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonArray::fromStringList(chemins)).toJson(QJsonDocument::Compact));
 }
 
 QStringList noms(const Banque& b)
@@ -190,7 +180,7 @@ TEST(NksDetection, BanksFromTheScanListAndTheSystemFolders)
           nks::preset(mp::dico({mp::cle("deviceType", mp::texte("FX")), mp::cle("name", mp::texte("Verb"))}), parMagic));
     const QString casse = poser(home.home(QStringLiteral("Disk/Broken.nksf")), "RIFF....NIKS");
     // The scan's list comes first: B1 from the list and from the search is one preset.
-    listeDisques({b1, home.home(QStringLiteral("Disk/Gone.nksf")), casse, b1});
+    NKS::enregistrerListe({b1, home.home(QStringLiteral("Disk/Gone.nksf")), casse, b1});
     // An earlier patch of Zap, saved by hand in a folder named after the bank.
     bundle(tt::joinPath(Bibliotheque::racineLogic(), QStringLiteral("Mine/Vintage/Zap.patch")));
 
