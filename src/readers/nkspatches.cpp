@@ -126,7 +126,7 @@ Synthes::Bilan creer(const Banque& banque, const Progression& progression)
 {
     Synthes::Bilan bilan;
     const std::optional<QString> depuis = reference();
-    if (!depuis || !occupe(*depuis) || !banque.plugin) {
+    if (!depuis || !QFileInfo::exists(*depuis) || !banque.plugin) {
         bilan.erreurs.append(Synthes::Erreur(Synthes::Erreur::Cas::reference).description());
         return bilan;
     }
