@@ -207,15 +207,27 @@ std::optional<Preset> lire(QByteArrayView octets, const QString& fichier)
     return p;
 }
 
-std::optional<Preset> lireFichier(const QString& fichier)
+std::optional<QByteArray> octetsFichier(const QString& fichier)
 {
+    // Only regular files: a pipe or a device named like a preset would block or never end.
+    const QFileInfo info(fichier);
+    if (!info.isFile() || info.size() > kTailleMax)
+        return std::nullopt;
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    QByteArray octets = f.readAll();
+    if (f.error() != QFileDevice::NoError || octets.size() > kTailleMax)
         return std::nullopt;
-    return lire(octets, fichier);
+    return octets;
+}
+
+std::optional<Preset> lireFichier(const QString& fichier)
+{
+    const std::optional<QByteArray> octets = octetsFichier(fichier);
+    if (!octets)
+        return std::nullopt;
+    return lire(*octets, fichier);
 }
 
 } // namespace NKS

@@ -10,7 +10,6 @@
 #include "platform/roots.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -113,13 +112,10 @@ std::optional<QByteArray> etat(QByteArrayView fichier)
 
 std::optional<QByteArray> etatFichier(const QString& fichier)
 {
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> octets = octetsFichier(fichier);
+    if (!octets)
         return std::nullopt;
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return etat(octets);
+    return etat(*octets);
 }
 
 Synthes::Bilan creer(const Banque& banque, const Progression& progression)
