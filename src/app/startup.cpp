@@ -9,7 +9,9 @@
 #include "library/dossiers.h"
 #include "library/services.h"
 #include "patches/empreinte.h"
+#include "patches/modelesfamilles.h"
 #include "patches/modeleskontakt.h"
+#include "patches/patchsvk.h"
 #include "platform/localisation.h"
 
 namespace App {
@@ -27,7 +29,10 @@ void demarrer()
     static Disques::IndexFichiers indexDisques(&Empreinte::cles);
     tt::setIndexDisques(&indexDisques);
     EtatDisques::setChoixDossiers(&choisirDossiers);
+    static ModelesKontakt::Service modeles;
+    tt::setModelesKontakt(&modeles);
     ModelesKontakt::setJournal(&trace);
+    PatchsVK::installerSiBesoin();
 }
 
 } // namespace App

@@ -172,6 +172,33 @@ void setJournal(Journal journal)
     g_journal.store(journal ? journal : &journalParDefaut);
 }
 
+std::optional<QString> chercher(const QString& dossier, const QString& nom, bool sansSouligne)
+{
+    // Hidden entries are left out by the listing.
+    const QFileInfoList entrees = QDir(dossier).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                                                              QDir::Name);
+    for (const QFileInfo& e : entrees) {
+        const QString n = tt::text::nfc(e.fileName());
+        if (sansSouligne && n.startsWith(u'_'))
+            continue;
+        if (e.suffix() == u"patch") {
+            if (n == nom)
+                return e.filePath();
+            continue;
+        }
+        if (e.isDir() && !e.isSymLink()) {
+            if (std::optional<QString> trouve = chercher(e.filePath(), nom, sansSouligne))
+                return trouve;
+        }
+    }
+    return std::nullopt;
+}
+
+void noter(const QString& ligne)
+{
+    g_journal.load()(ligne);
+}
+
 bool fabriquer(const QString& depuis, const QString& vers, const QString& nom, const QString& famille,
                const Modifier& modifier)
 {

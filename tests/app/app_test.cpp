@@ -9,10 +9,15 @@
 #include "support/temphome.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 TEST(App, WindowStartsAndQuitsCleanly)
 {
@@ -82,4 +87,24 @@ TEST(App, StartWiresThePatchWriters)
     tt::installTranslations(QStringLiteral("es"));
     EXPECT_EQ(tr("format inattendu"), QStringLiteral("formato inesperado"));
     tt::installTranslations(QStringLiteral("fr"));
+}
+
+TEST(App, StartInstallsTheReferencePatchesAndTheKontaktTemplates)
+{
+    tt::test::TempHome home;
+    std::error_code ec;
+    std::filesystem::copy(TT_BUILD_RESOURCES_DIR "/PatchsVK", QFile::encodeName(tt::resourcesPath(QStringLiteral("PatchsVK"))).toStdString(),
+                          std::filesystem::copy_options::recursive, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    QDir().mkpath(home.home(QStringLiteral("Library/Audio/Plug-Ins/Components/Kontakt 8.component")));
+
+    App::demarrer();
+    const QString patchs = home.home(QStringLiteral("Music/Audio Music Apps/Patches/Instrument"));
+    EXPECT_TRUE(QFileInfo(patchs + QStringLiteral("/TesmoraTemplate/VK Kontakt.patch")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(patchs + QStringLiteral("/TesmoraTemplate/VK SINE.patch")));
+    // The library's template service now writes one template per family from it.
+    EXPECT_GT(tt::modelesKontakt().preparer(), 20);
+    EXPECT_TRUE(QFileInfo(patchs + QStringLiteral("/_VK Kontakt/VK Kontakt - violon.patch")).isDir());
+    EXPECT_EQ(tt::modelesKontakt().preparer(), 0);
+    tt::setModelesKontakt(nullptr);
 }

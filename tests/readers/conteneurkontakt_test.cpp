@@ -12,20 +12,10 @@
 using namespace KontaktRapide;
 using namespace tt::test::kontakt;
 using Motif = Erreur::Motif;
+using tt::test::kontakt::echec;
 using tt::test::mp::hex;
 
 namespace {
-
-// The reason a call fails with, or nothing when it succeeds.
-std::optional<Motif> echec(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Erreur& e) {
-        return e.motif();
-    }
-    return std::nullopt;
-}
 
 QByteArray programmeExemple()
 {
