@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QtEndian>
 
@@ -96,17 +95,6 @@ std::pair<Bilan, QList<std::pair<qint64, qint64>>> executer(const Banque& b)
 QString ligne(const QString& nom, Synthes::Erreur::Cas cas)
 {
     return nom + QStringLiteral(" : ") + Synthes::Erreur(cas).description();
-}
-
-QStringList contenu(const QString& dossier)
-{
-    QStringList liste;
-    QDirIterator it(dossier, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        liste.append(QDir(dossier).relativeFilePath(it.next()));
-    liste.sort();
-    return liste;
 }
 
 } // namespace
@@ -227,7 +215,7 @@ TEST(NksPatches, WritesStateIdentityAndCategory)
     EXPECT_EQ(appels, (QList<std::pair<qint64, qint64>>{{0, 2}, {2, 2}}));
 
     const QString racine = Bibliotheque::racineLogic();
-    EXPECT_EQ(contenu(racine), (QStringList{"Acme", "Acme/Vintage", "Acme/Vintage/Leads", "Acme/Vintage/Leads/Saw 1.patch",
+    EXPECT_EQ(px::everything(racine), (QStringList{"Acme", "Acme/Vintage", "Acme/Vintage/Leads", "Acme/Vintage/Leads/Saw 1.patch",
                                              "Acme/Vintage/Leads/Saw 1.patch/#Root.cst",
                                              "Acme/Vintage/Leads/Saw 1.patch/data.plist", "Acme/Vintage/Pads",
                                              "Acme/Vintage/Pads/Glass-Pad- 2.patch",
@@ -243,9 +231,7 @@ TEST(NksPatches, WritesStateIdentityAndCategory)
         const QByteArray cst = fcst.readAll();
         const auto place = Synthes::localiserEtat(cst);
         ASSERT_TRUE(place) << p.nom.toStdString();
-        const auto plist = tt::Plist::parse(cst.mid(place->debut, place->finPlist - place->debut));
-        ASSERT_TRUE(plist);
-        const QVariantMap au = plist->root.toMap();
+        const QVariantMap au = px::pluginStateOf(bundle);
         EXPECT_EQ(au.value("jucePluginState").toByteArray(), etat);
         EXPECT_EQ(au.value("name").toString(), p.nom);
         EXPECT_EQ(au.value("manufacturer").toLongLong(), qint64(kPlugin.fabricant));
@@ -257,9 +243,7 @@ TEST(NksPatches, WritesStateIdentityAndCategory)
         EXPECT_EQ(Octets::u32(cst, place->debut - 40), kPlugin.fabricant);
         EXPECT_EQ(Octets::u32(cst, place->debut - 32), kMagic);
 
-        QFile fdonnees(bundle + QStringLiteral("/data.plist"));
-        ASSERT_TRUE(fdonnees.open(QIODevice::ReadOnly));
-        const QVariantMap canal = tt::Plist::parse(fdonnees.readAll())->root.toMap().value("channels").toList().first().toMap();
+        const QVariantMap canal = px::channelOf(bundle);
         EXPECT_EQ(canal.value("Channel_name").toString(), p.nom);
         EXPECT_EQ(canal.value("Channel_chaStrCategory"), QVariant(QString()));
     }
@@ -358,7 +342,7 @@ TEST(NksPatches, UnusableReferenceLeavesNothingBehind)
         }
         const auto [bilan, appels] = executer(b);
         EXPECT_EQ(bilan, Bilan{.erreurs = erreurs}) << c.nom;
-        EXPECT_EQ(contenu(racine), QStringList{}) << c.nom;
+        EXPECT_EQ(px::everything(racine), QStringList{}) << c.nom;
     }
 }
 
@@ -374,5 +358,5 @@ TEST(NksPatches, RefusesADestinationBehindALink)
     const auto [bilan, _] = executer(b);
     EXPECT_EQ(bilan, (Bilan{.erreurs = {QStringLiteral("Saw : ")
                                         + PatchsSINE::Erreur(PatchsSINE::Erreur::Cas::destination).description()}}));
-    EXPECT_EQ(contenu(home.home(QStringLiteral("Outside"))), QStringList{});
+    EXPECT_EQ(px::everything(home.home(QStringLiteral("Outside"))), QStringList{});
 }
