@@ -1,10 +1,10 @@
 #include "readers/nks.h"
 
 #include "library/classeur.h"
+#include "patches/lecture.h"
 #include "platform/text.h"
 #include "readers/msgpack.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -209,15 +209,12 @@ std::optional<Preset> lire(QByteArrayView octets, const QString& fichier)
 
 std::optional<QByteArray> octetsFichier(const QString& fichier)
 {
-    // Only regular files: a pipe or a device named like a preset would block or never end.
+    // Only regular files (a pipe named like a preset would block), within the limit.
     const QFileInfo info(fichier);
     if (!info.isFile() || info.size() > kTailleMax)
         return std::nullopt;
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError || octets.size() > kTailleMax)
+    std::optional<QByteArray> octets = Patches::lireTout(fichier);
+    if (!octets || octets->size() > kTailleMax)
         return std::nullopt;
     return octets;
 }

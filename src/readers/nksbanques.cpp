@@ -5,7 +5,9 @@
 #include "disks/listes.h"
 #include "disks/parcours.h"
 #include "library/bibliotheque.h"
+#include "patches/progression.h"
 #include "patches/synthes.h"
+#include "readers/presetssynthes.h"
 
 #include "platform/packages.h"
 #include "platform/roots.h"
@@ -23,13 +25,6 @@ namespace {
 
 const QString kExtension = QStringLiteral("nksf");
 constexpr int kProfondeurMax = 5;
-
-// Something is there, a link included (even one that leads nowhere).
-bool occupe(const QString& chemin)
-{
-    const QFileInfo info(chemin);
-    return info.exists() || info.isSymLink();
-}
 
 void chercher(const QString& racine, QStringList& trouves)
 {
@@ -147,28 +142,15 @@ QStringList dansLeSysteme()
     return trouves;
 }
 
-std::optional<quint32> code(const QString& quatre)
-{
-    if (quatre.size() != 4)
-        return std::nullopt;
-    quint32 n = 0;
-    for (const QChar c : quatre) {
-        if (c.unicode() > 0xFF)
-            return std::nullopt;
-        n = (n << 8) | c.unicode();
-    }
-    return n;
-}
-
 Plugins plugins()
 {
     Plugins installes;
     for (const tt::AudioComponentInfo& c : tt::audioUnitCatalog().components(tt::audiounit::MusicDevice)) {
-        const std::optional<quint32> sousType = code(c.subtype);
-        const std::optional<quint32> fabricant = code(c.manufacturer);
-        if (c.type != tt::audiounit::MusicDevice || !sousType || !fabricant)
+        const quint32 sousType = Synthes::code4(c.subtype);
+        const quint32 fabricant = Synthes::code4(c.manufacturer);
+        if (c.type != tt::audiounit::MusicDevice || sousType == 0 || fabricant == 0)
             continue;
-        installes[*sousType].append(Plugin{*fabricant, c.name});
+        installes[sousType].append(Plugin{fabricant, c.name});
     }
     return installes;
 }
@@ -187,7 +169,7 @@ int nouveaux(const Banque& banque)
         return 0;
     int n = 0;
     for (const Preset& p : banque.presets) {
-        if (p.format && !banque.deja.contains(p.fichier) && !occupe(destination(p)))
+        if (p.format && !banque.deja.contains(p.fichier) && !Synthes::occupe(destination(p)))
             ++n;
     }
     return n;

@@ -15,8 +15,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace NKS {
 
 // Installed instrument Audio Units by subtype, each list in the order the system
@@ -41,13 +39,9 @@ QList<Banque> detecter();
 QStringList dansLeSysteme();
 
 // The installed instrument Audio Units (type "aumu"), through the platform's
-// catalog. A component whose subtype or manufacturer is no four-character code is
-// left out.
+// catalog. A component whose subtype or manufacturer is no four-character code
+// (Synthes::code4) is left out.
 Plugins plugins();
-
-// A four-character code as a number ("Acme" -> 0x41636D65); nothing unless the
-// text is four Latin-1 characters.
-std::optional<quint32> code(const QString& quatre);
 
 // Where the patch of a preset goes: Logic's user patch folder / vendor / bank /
 // category / name + ".patch", each level cleaned by Synthes::propre.

@@ -9,7 +9,6 @@
 
 #include "platform/roots.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -57,26 +56,6 @@ std::optional<QByteArray> composant(QByteArrayView corps)
         return donnees.toByteArray();
     }
     return std::nullopt;
-}
-
-// Something is there, a link included (even one that leads nowhere).
-bool occupe(const QString& chemin)
-{
-    const QFileInfo info(chemin);
-    return info.exists() || info.isSymLink();
-}
-
-// Calls the progress function on the main thread, later.
-void poster(const Progression& progression, qint64 fait, qint64 total)
-{
-    if (!progression)
-        return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-        progression(fait, total);
-        return;
-    }
-    QMetaObject::invokeMethod(app, [progression, fait, total] { progression(fait, total); }, Qt::QueuedConnection);
 }
 
 // Ends the bundle writer's hook: the writer then writes nothing.
@@ -139,10 +118,10 @@ Synthes::Bilan creer(const Banque& banque, const Progression& progression)
     for (qint64 i = 0; i < total; ++i) {
         const Preset& preset = *aFaire.at(i);
         if (i % 10 == 0)
-            poster(progression, i, total);
+            Synthes::poster(progression, i, total);
 
         const QString vers = destination(preset);
-        if (occupe(vers)) {
+        if (Synthes::occupe(vers)) {
             ++bilan.deja;
             continue;
         }
@@ -184,7 +163,7 @@ Synthes::Bilan creer(const Banque& banque, const Progression& progression)
             bilan.erreurs.append(ligne(preset, Synthes::Erreur(Synthes::Erreur::Cas::format).description()));
         }
     }
-    poster(progression, total, total);
+    Synthes::poster(progression, total, total);
     return bilan;
 }
 

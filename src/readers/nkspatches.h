@@ -8,13 +8,13 @@
 
 #include "readers/nks.h"
 
+#include "patches/progression.h"
 #include "patches/synthes.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace NKS {
@@ -34,7 +34,7 @@ std::optional<QByteArray> etat(QByteArrayView fichier);
 std::optional<QByteArray> etatFichier(const QString& fichier);
 
 // Progress of a run: presets done, presets in all.
-using Progression = std::function<void(qint64 fait, qint64 total)>;
+using Progression = Synthes::Progression;
 
 // Writes the patches of the bank's presets that have a format, are not in its
 // `deja` and have nothing at their destination (NKS::destination), on the calling

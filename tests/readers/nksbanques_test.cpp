@@ -2,10 +2,11 @@
 
 #include "disks/listes.h"
 #include "library/bibliotheque.h"
-#include "platform/services.h"
 #include "support/msgpackfixtures.h"
 #include "support/nksfixtures.h"
 #include "support/temphome.h"
+
+#include "fauxcatalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,33 +20,12 @@ using NKS::Preset;
 
 namespace {
 
-// Installed Audio Units that a test lists, in place for its scope.
-class Catalogue final : public tt::IAudioUnitCatalog {
-public:
-    Catalogue() : m_services(tt::Services{.audioUnitCatalog = this}) {}
-
-    QList<tt::AudioComponentInfo> components(const QString& type) override
-    {
-        ++appels;
-        QList<tt::AudioComponentInfo> liste;
-        for (const tt::AudioComponentInfo& c : std::as_const(composants))
-            if (type.isEmpty() || c.type == type)
-                liste.append(c);
-        return liste;
-    }
-
-    void ajouter(const QString& sousType, const QString& fabricant, const QString& nom,
-                 const QString& type = tt::audiounit::MusicDevice)
-    {
-        composants.append(tt::AudioComponentInfo{type, sousType, fabricant, nom, QStringLiteral("Maker"), 1, {}});
-    }
-
-    QList<tt::AudioComponentInfo> composants;
-    int appels = 0;
-
-private:
-    tt::ScopedServices m_services;
-};
+// Adds an installed component to a test's catalog.
+void ajouter(FauxCatalogue& catalogue, const QString& sousType, const QString& fabricant, const QString& nom,
+             const QString& type = tt::audiounit::MusicDevice)
+{
+    catalogue.composants.append(tt::AudioComponentInfo{type, sousType, fabricant, nom, QStringLiteral("Maker"), 1, {}});
+}
 
 quint32 code(const char quatre[5])
 {
@@ -128,34 +108,31 @@ TEST(NksDetection, SystemFoldersSearch)
 
 TEST(NksDetection, InstalledPluginsFromTheCatalog)
 {
-    Catalogue catalogue;
-    catalogue.ajouter(QStringLiteral("Abcd"), QStringLiteral("Mkr1"), QStringLiteral("One"));
-    catalogue.ajouter(QStringLiteral("Abcd"), QStringLiteral("Mkr2"), QStringLiteral("Two"));
-    catalogue.ajouter(QStringLiteral("Wxyz"), QStringLiteral("Mkr1"), QStringLiteral("Three"));
-    catalogue.ajouter(QStringLiteral("Abcd"), QStringLiteral("Mkr3"), QStringLiteral("Effect"), tt::audiounit::Effect);
-    catalogue.ajouter(QStringLiteral("Abc"), QStringLiteral("Mkr1"), QStringLiteral("Short code"));
-    catalogue.ajouter(QStringLiteral("Abcd"), QStringLiteral("M\u00E9r1"), QStringLiteral("Latin-1 maker"));
-    catalogue.ajouter(QStringLiteral("Abcd"), QStringLiteral("M\u2013r1"), QStringLiteral("Beyond Latin-1"));
+    FauxCatalogue catalogue;
+    ajouter(catalogue, QStringLiteral("Abcd"), QStringLiteral("Mkr1"), QStringLiteral("One"));
+    ajouter(catalogue, QStringLiteral("Abcd"), QStringLiteral("Mkr2"), QStringLiteral("Two"));
+    ajouter(catalogue, QStringLiteral("Wxyz"), QStringLiteral("Mkr1"), QStringLiteral("Three"));
+    ajouter(catalogue, QStringLiteral("Abcd"), QStringLiteral("Mkr3"), QStringLiteral("Effect"), tt::audiounit::Effect);
+    ajouter(catalogue, QStringLiteral("Abc"), QStringLiteral("Mkr1"), QStringLiteral("Short code"));
+    ajouter(catalogue, QStringLiteral("Abcd"), QStringLiteral("M\u00E9r1"), QStringLiteral("Latin-1 maker"));
+    ajouter(catalogue, QStringLiteral("Abcd"), QStringLiteral("M\u2013r1"), QStringLiteral("Beyond Latin-1"));
     const NKS::Plugins attendu = {
         {code("Abcd"), {Plugin{code("Mkr1"), "One"}, Plugin{code("Mkr2"), "Two"}, Plugin{0x4DE97231, "Latin-1 maker"}}},
         {code("Wxyz"), {Plugin{code("Mkr1"), "Three"}}},
     };
     EXPECT_EQ(NKS::plugins(), attendu);
-    EXPECT_EQ(NKS::code(QStringLiteral("Acme")), 0x41636D65u);
-    EXPECT_EQ(NKS::code(QStringLiteral("Acm")), std::nullopt);
-    EXPECT_EQ(NKS::code(QStringLiteral("Acmee")), std::nullopt);
 }
 
 TEST(NksDetection, BanksFromTheScanListAndTheSystemFolders)
 {
     TempHome home;
-    Catalogue catalogue;
+    FauxCatalogue catalogue;
     const quint32 abcd = code("Abcd"), wxyz = code("Wxyz");
-    catalogue.ajouter(QStringLiteral("Abcd"), QStringLiteral("Mkr9"), QStringLiteral("Acme Synth"));
-    catalogue.ajouter(QStringLiteral("Abcd"), QStringLiteral("Mkr8"), QStringLiteral("Acme Synth Alt"));
-    catalogue.ajouter(QStringLiteral("Wxyz"), QStringLiteral("Mkr3"), QStringLiteral("Other"));
-    catalogue.ajouter(QStringLiteral("Wxyz"), QStringLiteral("Mkr2"), QStringLiteral("Nova M2"));
-    catalogue.ajouter(QStringLiteral("Wxyz"), QStringLiteral("Mkr1"), QStringLiteral("Nova M1"));
+    ajouter(catalogue, QStringLiteral("Abcd"), QStringLiteral("Mkr9"), QStringLiteral("Acme Synth"));
+    ajouter(catalogue, QStringLiteral("Abcd"), QStringLiteral("Mkr8"), QStringLiteral("Acme Synth Alt"));
+    ajouter(catalogue, QStringLiteral("Wxyz"), QStringLiteral("Mkr3"), QStringLiteral("Other"));
+    ajouter(catalogue, QStringLiteral("Wxyz"), QStringLiteral("Mkr2"), QStringLiteral("Nova M2"));
+    ajouter(catalogue, QStringLiteral("Wxyz"), QStringLiteral("Mkr1"), QStringLiteral("Nova M1"));
 
     // Nothing on the machine: no bank, and no list needed.
     EXPECT_TRUE(NKS::detecter().isEmpty());

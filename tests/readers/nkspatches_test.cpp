@@ -6,6 +6,7 @@
 #include "patches/octets.h"
 #include "patches/patchssine.h"
 #include "platform/plist.h"
+#include "platform/registry.h"
 #include "support/nksfixtures.h"
 #include "support/pluginfixtures.h"
 #include "support/temphome.h"
@@ -190,12 +191,14 @@ TEST(NksPatches, ReferenceAndPlugInRequired)
     EXPECT_EQ(rapport, attendu);
     EXPECT_TRUE(aucun.isEmpty());
 
-    tt::Roots sansRessources = home.roots();
-    sansRessources.resources.clear();
-    tt::Roots::set(sansRessources);
-    EXPECT_EQ(NKS::reference(), std::nullopt);
-    EXPECT_EQ(executer(b).first, attendu);
-    tt::Roots::set(home.roots());
+    {
+        tt::Roots sansRessources = home.roots();
+        sansRessources.resources.clear();
+        tt::ScopedServices scope;
+        scope.set(sansRessources);
+        EXPECT_EQ(NKS::reference(), std::nullopt);
+        EXPECT_EQ(executer(b).first, attendu);
+    }
     EXPECT_FALSE(QFileInfo::exists(Bibliotheque::racineLogic()));
 }
 
