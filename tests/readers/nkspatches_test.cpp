@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "support/nksfixtures.h"
 #include "support/pluginfixtures.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QCoreApplication>
@@ -347,6 +348,27 @@ TEST(NksPatches, UnusableReferenceLeavesNothingBehind)
         EXPECT_EQ(bilan, Bilan{.erreurs = erreurs}) << c.nom;
         EXPECT_EQ(px::everything(racine), QStringList{}) << c.nom;
     }
+}
+
+TEST(NksPatches, TheShippedReferenceServes)
+{
+    TempHome home;
+    const QString bundle = QStringLiteral("Synthes/REF NKS.patch/");
+    for (const char* f : {"#Root.cst", "data.plist"})
+        home.write(tt::resourcesPath(bundle + QLatin1String(f)),
+                   tt::test::readFile(QStringLiteral(TT_SOURCE_DIR "/resources/") + bundle + QLatin1String(f)));
+    const QByteArray vc2 = nks::etatVC2(octetsNumerotes(64));
+    const Banque b = banque({preset(home, "One", avecCorps(vc2)),
+                             preset(home, "Two", avecCorps(nks::fichierVST3({{"Comp", "component"}})), "Pads",
+                                    Format::juceVST3)});
+    const auto [bilan, _] = executer(b);
+    EXPECT_EQ(bilan, (Bilan{.faits = 2, .noms = {"One", "Two"}}));
+    const QVariantMap un = px::pluginStateOf(NKS::destination(b.presets[0]));
+    EXPECT_EQ(un.value("jucePluginState").toByteArray(), vc2);
+    EXPECT_EQ(un.value("manufacturer").toLongLong(), qint64(kPlugin.fabricant));
+    EXPECT_FALSE(un.contains("data"));
+    EXPECT_EQ(px::pluginStateOf(NKS::destination(b.presets[1])).value("jucePluginState").toByteArray(),
+              QByteArray("component"));
 }
 
 TEST(NksPatches, RefusesADestinationBehindALink)
