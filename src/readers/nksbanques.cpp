@@ -1,13 +1,13 @@
 #include "readers/nksbanques.h"
 
 #include "readers/indexpatches.h"
+#include "readers/presetssynthes.h"
 
 #include "disks/listes.h"
 #include "disks/parcours.h"
 #include "library/bibliotheque.h"
 #include "patches/progression.h"
 #include "patches/synthes.h"
-#include "readers/presetssynthes.h"
 
 #include "platform/packages.h"
 #include "platform/roots.h"

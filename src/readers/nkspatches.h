@@ -23,8 +23,8 @@ namespace NKS {
 // resources folder. Whether the bundle exists is not checked.
 std::optional<QString> reference();
 
-// The plug-in state of a preset, from the body of its "PCHK" chunk (after the
-// 4-byte version): a body beginning with "VC2!" is the state, whole; a VST 3
+// The plug-in state of a preset, from the bytes of its file: the body of its
+// "PCHK" chunk (after the 4-byte version). A body beginning with "VC2!" is the state, whole; a VST 3
 // preset file ("VST3", more than 48 bytes) gives the data of its first "Comp"
 // entry, cut before the private data a JUCE plug-in appends (8 bytes before
 // "JUCEPrivateData" when that text stands past index 7). Every offset and size is
