@@ -1,3 +1,4 @@
+#include "app/cablage.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationDomain(QStringLiteral("brenvale.com"));
     QApplication::setQuitOnLastWindowClosed(true);
 
+    const App::Cablage cablage;
     App::demarrer();
 
     MainWindow window;

@@ -4,7 +4,7 @@
 #include "automation/logicbuilder.h"
 
 #include "library/ll.h"
-#include "library/logicactif.h"
+#include "automation/logicactif.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 #include "platform/services.h"

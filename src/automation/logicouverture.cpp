@@ -9,7 +9,7 @@
 #include "automation/steplog.h"
 
 #include "library/dossiers.h"
-#include "library/logicactif.h"
+#include "automation/logicactif.h"
 #include "platform/localisation.h"
 #include "platform/services.h"
 

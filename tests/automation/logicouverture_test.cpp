@@ -5,7 +5,7 @@
 #include "automation/run.h"
 #include "automation/steplog.h"
 
-#include "library/logicactif.h"
+#include "automation/logicactif.h"
 #include "platform/plist.h"
 #include "platform/roots.h"
 #include "platform/services.h"

@@ -1,8 +1,10 @@
 #pragma once
 
 // Which Logic Pro is meant: the running copy the automation drives, and bringing a
-// running application to the front.
+// running application to the front. The library reaches the choice only through
+// tt::IApplicationsLogic, whose implementation here the application installs.
 
+#include "library/services.h"
 #include "platform/workspace.h"
 
 #include <QString>
@@ -14,7 +16,7 @@
 
 struct LogicActif {
     // Logic Pro's bundle identifier.
-    static inline const QString kBundleId = QStringLiteral("com.apple.logic10");
+    static inline const QString kBundleId = QString::fromUtf16(tt::kIdentifiantLogic);
 
     // The running Logic to use: the only one, else the active one, else the one
     // with the most windows (equal counts: the one launched last). Nothing when no
@@ -29,6 +31,21 @@ struct LogicActif {
     // Every installed Logic application, in the order the system knows them.
     static QStringList installees();
 };
+
+namespace tt {
+
+// The Logic lookup of the library: the running Logic of LogicActif::app(), and the
+// installed applications whose Info.plist names Logic's bundle identifier (under
+// the Applications root and its sub-folders one level down, and the home folder's
+// "Applications"), the highest "CFBundleShortVersionString" first (equal versions
+// in the order the system knows them).
+class ApplicationsLogicDossier final : public IApplicationsLogic {
+public:
+    std::optional<QString> enCours() const override;
+    QStringList installees() const override;
+};
+
+} // namespace tt
 
 // Brings a running application to the front: asks it to activate at once and,
 // 0.5 s later (through tt::clock()), opens it again when it is still not in front.

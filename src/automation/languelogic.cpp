@@ -1,4 +1,6 @@
-#include "library/languelogic.h"
+#include "automation/languelogic.h"
+
+#include "automation/logicactif.h"
 
 #include "platform/accessibility.h"
 #include "platform/defaults.h"
@@ -17,11 +19,9 @@ namespace LangueLogic {
 
 namespace {
 
-std::atomic<IAlerteLangue*> g_alerte{nullptr};
 std::atomic<bool> g_dejaVerifiee{false};
 
 const QString kLogicMobile = QStringLiteral("com.apple.mobilelogic");
-const QString kLogic = QStringLiteral("com.apple.logic10");
 
 QString titre(tt::IAccessibility& ax, const tt::AxElement& element)
 {
@@ -42,11 +42,6 @@ QString versionLogic(const tt::RunningApplication& logic)
 
 } // namespace
 
-void setAlerte(IAlerteLangue* alerte)
-{
-    g_alerte.store(alerte);
-}
-
 bool dejaVerifiee()
 {
     return g_dejaVerifiee.load();
@@ -57,52 +52,46 @@ void setDejaVerifiee(bool verifiee)
     g_dejaVerifiee.store(verifiee);
 }
 
-AlerteLangue alerte(int langue, const QString& nomAppli)
+tt::AlertRequest alerte(int langue, const QString& nomAppli)
 {
-    AlerteLangue a;
+    tt::AlertRequest a;
     switch (langue) {
     case 1:
         a.message = QStringLiteral("Logic Pro est dans une langue que %@ ne lit pas encore");
-        a.informatif = QStringLiteral(
+        a.informativeText = QStringLiteral(
             "%@ fonctionne avec Logic Pro en anglais, français ou espagnol. Pour changer seulement la langue de Logic : "
             "Réglages Système › Général › Langue et région › Applications › +, choisissez Logic Pro et Français (ou English), "
             "puis relancez Logic.\n\n"
             "Vous voulez %@ dans votre langue ? Dites-le-nous : nous traduisons les langues les plus demandées.");
-        a.boutons = {QStringLiteral("OK"), QStringLiteral("Demander ma langue")};
+        a.buttons = {QStringLiteral("OK"), QStringLiteral("Demander ma langue")};
         break;
     case 2:
         a.message = QStringLiteral("Logic Pro está en un idioma que %@ aún no lee");
-        a.informatif = QStringLiteral(
+        a.informativeText = QStringLiteral(
             "%@ funciona con Logic Pro en inglés, francés o español. Para cambiar solo el idioma de Logic: "
             "Ajustes del Sistema › General › Idioma y región › Aplicaciones › +, elige Logic Pro y Español (o English), "
             "y reinicia Logic.\n\n"
             "¿Quieres %@ en tu idioma? Dínoslo: traducimos los idiomas más solicitados.");
-        a.boutons = {QStringLiteral("OK"), QStringLiteral("Solicitar mi idioma")};
+        a.buttons = {QStringLiteral("OK"), QStringLiteral("Solicitar mi idioma")};
         break;
     default:
         a.message = QStringLiteral("Logic Pro is in a language %@ doesn't read yet");
-        a.informatif = QStringLiteral(
+        a.informativeText = QStringLiteral(
             "%@ works with Logic Pro in English, French or Spanish. To change only Logic's language: "
             "System Settings › General › Language & Region › Applications › +, choose Logic Pro and English, "
             "then restart Logic.\n\n"
             "Would you like %@ in your language? Tell us: we translate the most requested ones.");
-        a.boutons = {QStringLiteral("OK"), QStringLiteral("Request my language")};
+        a.buttons = {QStringLiteral("OK"), QStringLiteral("Request my language")};
         break;
     }
     a.message.replace(QStringLiteral("%@"), nomAppli);
-    a.informatif.replace(QStringLiteral("%@"), nomAppli);
+    a.informativeText.replace(QStringLiteral("%@"), nomAppli);
     return a;
 }
 
 QString plier(const QString& titre)
 {
-    const QString decompose = titre.normalized(QString::NormalizationForm_D);
-    QString sans;
-    sans.reserve(decompose.size());
-    for (const QChar c : decompose)
-        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing && c.category() != QChar::Mark_SpacingCombining)
-            sans += c;
-    return tt::text::nfc(tt::text::lower(sans));
+    return tt::text::fold(titre);
 }
 
 void verifier(const QString& nomAppli)
@@ -111,7 +100,7 @@ void verifier(const QString& nomAppli)
         return;
     std::optional<tt::RunningApplication> logic;
     for (const tt::RunningApplication& a : tt::workspace().runningApplications()) {
-        if (!a.terminated && (a.bundleIdentifier == kLogic || a.bundleIdentifier == kLogicMobile)) {
+        if (!a.terminated && (a.bundleIdentifier == LogicActif::kBundleId || a.bundleIdentifier == kLogicMobile)) {
             logic = a;
             break;
         }
@@ -148,9 +137,7 @@ void verifier(const QString& nomAppli)
             return;
 
     const QString titreFichier = titre(ax, menus.at(2));
-    const AlerteLangue a = alerte(VKApp::langue(), nomAppli);
-    IAlerteLangue* montreur = g_alerte.load();
-    const int choix = montreur ? montreur->montrer(a) : 0;
+    const int choix = tt::dialogs().alert(alerte(VKApp::langue(), nomAppli));
     if (choix == 1)
         DemandeLangue::ouvrirEmail(nomAppli, titreFichier, versionLogic(*logic));
 }

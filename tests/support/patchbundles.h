@@ -1,11 +1,13 @@
 #pragma once
 
 // Builders of patch bundles and of the fakes of the library's neighbouring
-// services, for the loading tests.
+// services, for the library's tests (header only: only they include it).
 
 #include "library/classeur.h"
+#include "library/patch.h"
 #include "library/services.h"
 #include "platform/plist.h"
+#include "platform/registry.h"
 #include "platform/roots.h"
 
 #include <QDir>
@@ -53,6 +55,15 @@ inline QString bundle(const QString& racine, const QString& relatif, const QVari
     return chemin;
 }
 
+// The names of the entries, in order.
+inline QStringList noms(const QList<Patch>& patches)
+{
+    QStringList out;
+    for (const Patch& p : patches)
+        out << p.name;
+    return out;
+}
+
 inline QSet<QString> lignes(const QString& texte)
 {
     const QStringList l = texte.split(u'\n', Qt::SkipEmptyParts);
@@ -67,16 +78,16 @@ struct IndexDisquesFaux final : IIndexDisques {
     Disques::ClesEmpreintes clesEmpreintes() const override { return cles; }
 };
 
-// Installs a service for the life of a scope, then puts the default back.
-template <typename I, void (*Set)(I*)>
+// Installs a service for the life of a scope, then puts back what was there.
+template <typename I>
 struct Installe {
-    explicit Installe(I* service) { Set(service); }
-    ~Installe() { Set(nullptr); }
-    Installe(const Installe&) = delete;
-    Installe& operator=(const Installe&) = delete;
+    explicit Installe(I* service) { m_scope.install<I>(*service); }
+
+private:
+    ScopedServices m_scope;
 };
-using InstalleIndex = Installe<IIndexDisques, &setIndexDisques>;
-using InstalleModeles = Installe<IModelesKontakt, &setModelesKontakt>;
-using InstalleApplications = Installe<IApplicationsLogic, &setApplicationsLogic>;
+using InstalleIndex = Installe<IIndexDisques>;
+using InstalleModeles = Installe<IModelesKontakt>;
+using InstalleApplications = Installe<IApplicationsLogic>;
 
 } // namespace tt::test

@@ -9,31 +9,14 @@
 // The check is advisory and runs at most once per launch once it could read the
 // menu bar (the running Logic may still be starting: then the next run tries again).
 
+#include "platform/dialogs.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-// A modal alert: a message, an informative text and buttons (the first is the
-// default one).
-struct AlerteLangue {
-    QString message;
-    QString informatif;
-    QStringList boutons;
-};
-
-// Shows the alert and answers the index of the button chosen. The application
-// installs one on a window system; without one, every alert answers 0.
-class IAlerteLangue {
-public:
-    virtual ~IAlerteLangue() = default;
-    virtual int montrer(const AlerteLangue& alerte) = 0;
-};
-
 namespace LangueLogic {
-
-// Installs the alert (not owned; nullptr: every alert answers 0).
-void setAlerte(IAlerteLangue* alerte);
 
 // Set once the menu bar has been read with enough titles; the check then does
 // nothing more until the application starts again.
@@ -41,13 +24,14 @@ bool dejaVerifiee();
 void setDejaVerifiee(bool verifiee);
 
 // The alert in the interface language (0 English, 1 French, 2 Spanish), with
-// every "%@" replaced by nomAppli.
-AlerteLangue alerte(int langue, const QString& nomAppli);
+// every "%@" replaced by nomAppli; the first button ("OK") is the default.
+tt::AlertRequest alerte(int langue, const QString& nomAppli);
 
 // Folds a title for comparison: case and accents ignored.
 QString plier(const QString& titre);
 
-// Runs the check on the running Logic (main thread; the alert is modal).
+// Runs the check on the running Logic (main thread; the alert is modal, shown
+// through tt::dialogs()).
 void verifier(const QString& nomAppli);
 
 } // namespace LangueLogic

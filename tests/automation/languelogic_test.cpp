@@ -1,8 +1,9 @@
-#include "library/languelogic.h"
+#include "automation/languelogic.h"
 
 #include "platform/defaults.h"
 #include "simdesktop/simdesktop.h"
 #include "simdesktop/simlogic.h"
+#include "support/scripteddialogs.h"
 #include "support/temphome.h"
 
 #include <QCoreApplication>
@@ -16,31 +17,11 @@ using tt::sim::SimLogic;
 
 namespace {
 
-// Answers every alert with a chosen button and keeps what it was shown.
-class AlerteTest final : public IAlerteLangue {
-public:
-    int reponse = 0;
-    QList<AlerteLangue> montrees;
-    int montrer(const AlerteLangue& a) override
-    {
-        montrees << a;
-        return reponse;
-    }
-};
-
 // Each test starts as a fresh launch, with its own alert.
 class LangueLogicTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        LangueLogic::setDejaVerifiee(false);
-        LangueLogic::setAlerte(&alerte);
-    }
-    void TearDown() override
-    {
-        LangueLogic::setAlerte(nullptr);
-        LangueLogic::setDejaVerifiee(false);
-    }
+    void SetUp() override { LangueLogic::setDejaVerifiee(false); }
+    void TearDown() override { LangueLogic::setDejaVerifiee(false); }
 
     // Logic's menu bar as the system gives it: the Apple menu first, then the
     // application menu and the File menu third.
@@ -60,7 +41,8 @@ protected:
     }
 
     tt::test::TempHome home;
-    AlerteTest alerte;
+    // Answers every alert with the scripted button and keeps what it was shown.
+    tt::test::ScriptedDialogs dialogues;
 };
 
 } // namespace
@@ -73,7 +55,7 @@ TEST_F(LangueLogicTest, SupportedLanguagesPassOnceAndThenNoMoreReads)
         SimLogic logic(desk, {.language = langue});
         LangueLogic::verifier(QStringLiteral("TesmoraTemplate"));
         EXPECT_TRUE(LangueLogic::dejaVerifiee());
-        EXPECT_TRUE(alerte.montrees.isEmpty());
+        EXPECT_TRUE(dialogues.alerts.isEmpty());
 
         // The second run reads nothing: an unresponsive Logic costs no time.
         logic.app().unresponsive = true;
@@ -91,16 +73,16 @@ TEST_F(LangueLogicTest, UnknownLanguageShowsTheAlertOnceAndTheRequestOpensAMail)
     tt::sim::SimDesktop desk;
     SimLogic logic(desk, {.language = SimLogic::Language::English});
     menusEn(logic, {QStringLiteral("Datei"), QStringLiteral("Spur"), QStringLiteral("Darstellung"), QStringLiteral("Fenster")});
-    alerte.reponse = 1;
+    dialogues.alertAnswers = {1};
 
     LangueLogic::verifier(QStringLiteral("TesmoraTemplate"));
-    ASSERT_EQ(alerte.montrees.size(), 1);
-    const AlerteLangue& a = alerte.montrees.first();
+    ASSERT_EQ(dialogues.alerts.size(), 1);
+    const tt::AlertRequest& a = dialogues.alerts.first();
     EXPECT_EQ(a.message, QStringLiteral("Logic Pro est dans une langue que TesmoraTemplate ne lit pas encore"));
-    EXPECT_TRUE(a.informatif.startsWith(QStringLiteral("TesmoraTemplate fonctionne avec Logic Pro")));
-    EXPECT_TRUE(a.informatif.contains(QStringLiteral("Réglages Système › Général › Langue et région › Applications › +")));
-    EXPECT_TRUE(a.informatif.contains(QStringLiteral("relancez Logic.\n\nVous voulez TesmoraTemplate dans votre langue ?")));
-    EXPECT_EQ(a.boutons, (QStringList{QStringLiteral("OK"), QStringLiteral("Demander ma langue")}));
+    EXPECT_TRUE(a.informativeText.startsWith(QStringLiteral("TesmoraTemplate fonctionne avec Logic Pro")));
+    EXPECT_TRUE(a.informativeText.contains(QStringLiteral("Réglages Système › Général › Langue et région › Applications › +")));
+    EXPECT_TRUE(a.informativeText.contains(QStringLiteral("relancez Logic.\n\nVous voulez TesmoraTemplate dans votre langue ?")));
+    EXPECT_EQ(a.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Demander ma langue")}));
 
     ASSERT_EQ(desk.openedUrls().size(), 1);
     const QUrl url = desk.openedUrls().first();
@@ -113,7 +95,7 @@ TEST_F(LangueLogicTest, UnknownLanguageShowsTheAlertOnceAndTheRequestOpensAMail)
 
     // Once per launch, whatever the language found.
     LangueLogic::verifier(QStringLiteral("TesmoraTemplate"));
-    EXPECT_EQ(alerte.montrees.size(), 1);
+    EXPECT_EQ(dialogues.alerts.size(), 1);
     EXPECT_EQ(desk.openedUrls().size(), 1);
 }
 
@@ -131,16 +113,16 @@ TEST_F(LangueLogicTest, OkDoesNothingMoreAndTheTextsFollowTheInterfaceLanguage)
     };
     for (const Cas& c : cas) {
         LangueLogic::setDejaVerifiee(false);
-        alerte.montrees.clear();
+        dialogues.alerts.clear();
         tt::Defaults::setValue(QStringLiteral("vkLang"), QString::fromUtf8(c.vkLang));
         tt::sim::SimDesktop desk;
         SimLogic logic(desk, {.language = SimLogic::Language::French});
         menusEn(logic, {QStringLiteral("Αρχείο"), QStringLiteral("Κομμάτι"), QStringLiteral("Προβολή"), QStringLiteral("Παράθυρο")});
         LangueLogic::verifier(QStringLiteral("TesmoraTemplate"));
-        ASSERT_EQ(alerte.montrees.size(), 1) << c.vkLang;
-        EXPECT_EQ(alerte.montrees.first().message, QString::fromUtf8(c.message));
-        EXPECT_EQ(alerte.montrees.first().boutons.value(1), QString::fromUtf8(c.bouton));
-        EXPECT_FALSE(alerte.montrees.first().informatif.contains(QStringLiteral("%@")));
+        ASSERT_EQ(dialogues.alerts.size(), 1) << c.vkLang;
+        EXPECT_EQ(dialogues.alerts.first().message, QString::fromUtf8(c.message));
+        EXPECT_EQ(dialogues.alerts.first().buttons.value(1), QString::fromUtf8(c.bouton));
+        EXPECT_FALSE(dialogues.alerts.first().informativeText.contains(QStringLiteral("%@")));
         EXPECT_TRUE(desk.openedUrls().isEmpty());
     }
 }
@@ -170,7 +152,7 @@ TEST_F(LangueLogicTest, NothingIsDecidedWhileLogicIsAbsentOrStillStarting)
     barre->children.at(3)->set(tt::ax::Title, QStringLiteral("View"));
     LangueLogic::verifier(QStringLiteral("TesmoraTemplate"));
     EXPECT_TRUE(LangueLogic::dejaVerifiee());
-    EXPECT_TRUE(alerte.montrees.isEmpty());
+    EXPECT_TRUE(dialogues.alerts.isEmpty());
 }
 
 TEST_F(LangueLogicTest, TheFirstLogicOfTheSystemListIsExamined)
@@ -183,7 +165,7 @@ TEST_F(LangueLogicTest, TheFirstLogicOfTheSystemListIsExamined)
         barre->add(El(QStringLiteral("AXMenuBarItem")).title(QString::fromUtf8(t)));
     SimLogic logic(desk, {.language = SimLogic::Language::French});
     LangueLogic::verifier(QStringLiteral("TesmoraTemplate"));
-    EXPECT_EQ(alerte.montrees.size(), 1);
+    EXPECT_EQ(dialogues.alerts.size(), 1);
 }
 
 TEST_F(LangueLogicTest, FoldingIgnoresCaseAndAccents)

@@ -1,4 +1,6 @@
-#include "library/logicactif.h"
+#include "automation/logicactif.h"
+
+#include "library/dossiers.h"
 
 #include "platform/accessibility.h"
 #include "platform/clock.h"
@@ -7,6 +9,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -86,3 +89,35 @@ void mettreDevant(const tt::RunningApplication& application)
         tt::workspace().openApplication(a->bundlePath, configuration, nullptr);
     });
 }
+
+namespace tt {
+
+std::optional<QString> ApplicationsLogicDossier::enCours() const
+{
+    const QString chemin = LogicActif::chemin();
+    if (chemin.isEmpty())
+        return std::nullopt;
+    return chemin;
+}
+
+QStringList ApplicationsLogicDossier::installees() const
+{
+    struct Candidat {
+        QString chemin;
+        QString version;
+    };
+    QList<Candidat> trouves;
+    for (const QString& app : LogicActif::installees()) {
+        const QVariant version = bundleInformation(app).value(QStringLiteral("CFBundleShortVersionString"));
+        trouves.append({app, version.typeId() == QMetaType::QString ? version.toString() : QStringLiteral("0")});
+    }
+    std::stable_sort(trouves.begin(), trouves.end(), [](const Candidat& a, const Candidat& b) {
+        return Dossiers::comparerVersions(a.version, b.version) > 0;
+    });
+    QStringList out;
+    for (const Candidat& c : trouves)
+        out.append(c.chemin);
+    return out;
+}
+
+} // namespace tt

@@ -1,7 +1,10 @@
-#include "library/logicactif.h"
+#include "automation/logicactif.h"
 
+#include "platform/plist.h"
+#include "platform/roots.h"
 #include "simdesktop/simdesktop.h"
 #include "simdesktop/simlogic.h"
+#include "support/temphome.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +112,64 @@ TEST(MettreDevant, NoSecondAttemptForAQuitApplicationOrOneWithoutBundle)
     desk.quit(partie);
     desk.clock().advance(1s);
     EXPECT_TRUE(desk.openRequests().isEmpty());
+}
+
+TEST(ApplicationsLogicDossier, TheRunningLogicIsAskedOfTheWorkspace)
+{
+    tt::test::TempHome home;
+    struct Workspace final : tt::IWorkspace {
+        QList<tt::RunningApplication> apps;
+        void relaunchSelf(std::function<void(bool)>) override {}
+        bool openUrl(const QUrl&) override { return false; }
+        bool reveal(const QString&) override { return false; }
+        QList<tt::RunningApplication> runningApplications(const QString& id) override
+        {
+            QList<tt::RunningApplication> out;
+            for (const tt::RunningApplication& a : apps) {
+                if (id.isEmpty() || a.bundleIdentifier == id)
+                    out << a;
+            }
+            return out;
+        }
+    } workspace;
+    tt::ScopedServices scope;
+    scope.install<tt::IWorkspace>(workspace);
+
+    const QString running = tt::applicationsPath(QStringLiteral("Somewhere/Logic Running.app"));
+    tt::RunningApplication gone;
+    gone.pid = 1;
+    gone.bundleIdentifier = QStringLiteral("com.apple.logic10");
+    gone.bundlePath = QStringLiteral("/gone.app");
+    gone.terminated = true;
+    tt::RunningApplication other;
+    other.pid = 2;
+    other.bundleIdentifier = QStringLiteral("com.other");
+    other.bundlePath = QStringLiteral("/other.app");
+    tt::RunningApplication live;
+    live.pid = 3;
+    live.bundleIdentifier = QStringLiteral("com.apple.logic10");
+    live.bundlePath = running;
+    workspace.apps = {gone, other, live};
+    EXPECT_EQ(tt::ApplicationsLogicDossier().enCours(), running);
+
+    workspace.apps = {gone, other};
+    EXPECT_EQ(tt::ApplicationsLogicDossier().enCours(), std::nullopt);
+}
+
+TEST(ApplicationsLogicDossier, InstalledOnesHighestVersionFirst)
+{
+    tt::test::TempHome home;
+    const auto installer = [](const QString& nom, const QString& version) {
+        const QString bundle = tt::applicationsPath(nom);
+        QVariantMap info{{QStringLiteral("CFBundleIdentifier"), LogicActif::kBundleId}};
+        if (!version.isEmpty())
+            info.insert(QStringLiteral("CFBundleShortVersionString"), version);
+        tt::Plist::writeFile(tt::joinPath(bundle, QStringLiteral("Contents/Info.plist")), info, tt::Plist::Format::Xml);
+        return bundle;
+    };
+    const QString sans = installer(QStringLiteral("A Logic.app"), QString());
+    const QString neuf = installer(QStringLiteral("B Logic.app"), QStringLiteral("10.9"));
+    const QString dix = installer(QStringLiteral("C Logic.app"), QStringLiteral("10.10"));
+    const QString egal = installer(QStringLiteral("D Logic.app"), QStringLiteral("10.010"));
+    EXPECT_EQ(tt::ApplicationsLogicDossier().installees(), (QStringList{dix, egal, neuf, sans}));
 }
