@@ -1,6 +1,5 @@
-// The library's and the automation's tests run with the Logic lookup that the
-// executable installs (automation/logicactif.h), as they meet it in the
-// application.
+// The library's tests run with the Logic lookup that the executable installs
+// (automation/logicactif.h), as the library meets it in the application.
 
 #include "automation/logicactif.h"
 #include "platform/registry.h"
