@@ -14,10 +14,12 @@
 #include "platform/registry.h"
 #include "quickpatches/etatsynthes.h"
 #include "quickpatches/services.h"
+#include "readers/nksbanques.h"
 
 #include "support/guards.h"
 #include "support/kontaktfixtures.h"
 #include "support/kontaktgabarit.h"
+#include "support/nksfixtures.h"
 #include "support/temphome.h"
 
 #include <QApplication>
@@ -159,6 +161,12 @@ TEST(App, WiringGivesTheQuickPatchesItsReadersOnThisMachine)
                                            QStringLiteral("Violins"), QString(), false},
                           InstrumentDisque{QStringLiteral("sine:123"), QStringLiteral("SINE"), QStringLiteral("Orchestral Tools"),
                                            QStringLiteral("Berlin"), QStringLiteral("Flute"), QString(), false}});
+    // An NKS preset the NKS reader reads: its plug-in is not installed here.
+    namespace nks = tt::test::nks;
+    home.write(home.home(QStringLiteral("Library/Application Support/Acme/Pad.nksf")),
+               nks::preset(nks::nisi(QStringLiteral("Acme"), QStringLiteral("Pads"), QStringLiteral("Warm"), QStringLiteral("Pad")),
+                           nks::plidMagic(nks::code("Acme"))));
+    ASSERT_EQ(NKS::detecter().size(), 1);
     {
         const App::Cablage cablage;
         EXPECT_NE(tt::registry().peek<tt::IServicesRapides>(), nullptr);
