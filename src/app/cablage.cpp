@@ -2,9 +2,10 @@
 
 #include "app/dialogs.h"
 #include "app/services.h"
+#include "app/servicesrapides.h"
 #include "app/view/panneauhud.h"
-#include "automation/logicactif.h"
 #include "automation/builderror.h"
+#include "automation/logicactif.h"
 #include "automation/steplog.h"
 #include "builder/buildrun.h"
 #include "builder/operations.h"
@@ -17,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
+#include "quickpatches/services.h"
 
 #include <memory>
 
@@ -80,6 +82,8 @@ Cablage::Cablage()
     m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
     m_services.install<tt::IPatchsSINE>(std::make_shared<PatchsSINEReels>());
     m_services.install<tt::IConstructeur>(std::make_shared<ConstructeurLogic>());
+    // What the quick-patches controller reads and writes.
+    m_services.install<tt::IServicesRapides>(std::make_shared<ServicesRapides>());
     // The patch writer logs its failures into the step log.
     ModelesKontakt::setJournal(&trace);
 }

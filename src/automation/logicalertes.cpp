@@ -17,28 +17,6 @@ constexpr int kBudgetAlerte = 200;
 // Characters of an unrecognised alert's text in the log.
 constexpr qsizetype kTexteNote = 160;
 
-// Case and diacritics left out, with no locale: canonical decomposition, the
-// combining marks dropped, full lower case.
-QString plier(const QString& s)
-{
-    const QString d = s.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(d.size());
-    for (qsizetype i = 0; i < d.size(); ++i) {
-        char32_t cp = d.at(i).unicode();
-        qsizetype n = 1;
-        if (d.at(i).isHighSurrogate() && i + 1 < d.size() && d.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(d.at(i), d.at(i + 1));
-            n = 2;
-        }
-        const QChar::Category c = QChar::category(cp);
-        if (c != QChar::Mark_NonSpacing && c != QChar::Mark_SpacingCombining && c != QChar::Mark_Enclosing)
-            out.append(QStringView(d).mid(i, n));
-        i += n - 1;
-    }
-    return text::lower(out);
-}
-
 bool contientUn(const QString& texte, std::initializer_list<const char*> mots)
 {
     for (const char* m : mots)
@@ -54,6 +32,8 @@ QString debut(const QString& texte, qsizetype n)
     return g.size() <= n ? texte : g.mid(0, n).join(QString());
 }
 
+// Texts are compared folded (text::fold): case and diacritics left out, with no
+// locale, so that "Problème", "Problem" and "problema" meet.
 struct Alerte {
     QString texte;               // folded static texts, joined by a blank
     QList<AxElement> boutons;
@@ -66,7 +46,7 @@ Alerte lireAlerte(const AxElement& fenetre)
     axlecture::parcourir(fenetre, kBudgetAlerte, [&](const AxElement& e) {
         const QString role = str(e, ax::Role);
         if (role == QLatin1String("AXStaticText"))
-            textes << plier(str(e, ax::Value));
+            textes << text::fold(str(e, ax::Value));
         else if (role == QLatin1String("AXButton"))
             a.boutons << e;
         return true;
@@ -96,7 +76,7 @@ std::optional<QString> LogicBuilder::gererAlertesLogic(const AxElement& dans)
         if (a.texte.contains(QLatin1String("audio unit"))
             || (a.texte.contains(QLatin1String("plug-in")) && contientUn(a.texte, {"problem", "probleme", "problema"}))) {
             for (const AxElement& b : a.boutons) {
-                const QString titre = plier(str(b, ax::Title));
+                const QString titre = text::fold(str(b, ax::Title));
                 if (titre == QLatin1String("recover") || titre == QLatin1String("recuperer") || titre == QLatin1String("recuperar")) {
                     accessibility().performAction(b, ax::Press);
                     log(tr("⚠︎ Logic : un plugin a planté, « Récupérer » cliqué"));
@@ -108,7 +88,7 @@ std::optional<QString> LogicBuilder::gererAlertesLogic(const AxElement& dans)
         if (!contientUn(a.texte, {"auto", "unexpected", "inopin", "inesperad"}))
             continue;
         for (const AxElement& b : a.boutons) {
-            const QString titre = plier(str(b, ax::Title));
+            const QString titre = text::fold(str(b, ax::Title));
             if (contientUn(titre, {"saved", "enregistr", "guardad"}) && !titre.contains(QLatin1String("auto"))) {
                 accessibility().performAction(b, ax::Press);
                 log(tr("⚠︎ Logic proposait la sauvegarde automatique : version enregistrée ouverte"));

@@ -80,7 +80,7 @@ public:
     // What enregistrerEtFermer saw: whether the project's data file settled after
     // the save, and whether the project's windows went after Close Project. The
     // project file may be written directly only when both hold (ok()).
-    struct Fermeture {
+    struct [[nodiscard]] Fermeture {
         bool enregistre = false;
         bool ferme = false;
         bool ok() const { return enregistre && ferme; }

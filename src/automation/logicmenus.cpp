@@ -39,9 +39,9 @@ std::optional<qint64> nombre(QStringView texte)
 {
     std::optional<qint64> n;
     for (const QChar c : texte) {
-        const int chiffre = c.digitValue();
-        if (chiffre < 0)
+        if (!c.isDigit())
             continue;
+        const int chiffre = c.digitValue();
         const qint64 avant = n.value_or(0);
         if (avant > (std::numeric_limits<qint64>::max() - chiffre) / 10)
             return std::nullopt;

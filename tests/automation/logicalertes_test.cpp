@@ -6,6 +6,7 @@
 #include "platform/localisation.h"
 #include "platform/services.h"
 #include "simdesktop/simlogic.h"
+#include "support/guards.h"
 #include "support/logichooks.h"
 #include "support/temphome.h"
 
@@ -148,9 +149,10 @@ TEST(LogicAlertes, AnUnansweredAutoSaveAlertIsLoggedOnceWithItsFoldedTextCutAndI
 
     // In English the line is translated, the alert's own words are not.
     s.logic.showAlert({QStringLiteral("Unexpected quit")}, {QStringLiteral("OK")});
-    ASSERT_GT(installTranslations(QStringLiteral("en")), 0);
-    s.builder.gererAlertesLogic();
-    installTranslations(QStringLiteral("fr"));
+    {
+        const test::Language english("en");
+        s.builder.gererAlertesLogic();
+    }
     EXPECT_EQ(s.journal.textes().value(1), QStringLiteral("⚠︎ unrecognised Logic alert: “unexpected quit” — buttons: OK"));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/localisation.h"
 #include "platform/services.h"
 #include "simdesktop/simlogic.h"
+#include "support/guards.h"
 #include "support/logichooks.h"
 #include "support/temphome.h"
 
@@ -94,12 +95,14 @@ TEST(LogicConnexion, LogicWithoutAnyWindowFailsAfterTwentyAttempts)
     sim::SimLogic logic(desk, {.projectOpen = false});
     for (const char* langue : {"fr", "en"}) {
         SCOPED_TRACE(langue);
-        installTranslations(QString::fromLatin1(langue));
         LogicBuilder b;
         test::Journal journal(b);
         const qint64 debut = desk.clock().monotonicMs();
-        const QString erreur = connecter(b);
-        installTranslations(QStringLiteral("fr"));
+        QString erreur;
+        {
+            const test::Language langueDuTest(langue);
+            erreur = connecter(b);
+        }
         EXPECT_EQ(desk.clock().monotonicMs() - debut, 10000);
         const QStringList lignes = journal.textes();
         ASSERT_EQ(lignes.size(), 21);

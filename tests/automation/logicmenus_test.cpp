@@ -518,6 +518,8 @@ TEST(LogicPopup, FailuresCloseTheMenuLogWhatWasSeenAndNameTheEntry)
          QStringLiteral("[menu sortie] cherché « Bus 37 », vu : No Output | Stereo Output | Bus | Bus 1 \u2013 32"), 1, {QStringLiteral("Bus")}},
         {"an entry without a number is never looked for in ranges", [](Scene& s) { return sim::handle(s.logic.outputSlot()); },
          QStringLiteral("Bus A"), QStringLiteral("« Bus A » introuvable dans le menu de sortie"), QString(), 1, {QStringLiteral("Bus")}},
+        {"a number too long to read", [](Scene& s) { return sim::handle(s.logic.outputSlot()); }, QStringLiteral("Bus 99999999999999999999"),
+         QStringLiteral("« Bus 99999999999999999999 » introuvable dans le menu de sortie"), QString(), 1, {QStringLiteral("Bus")}},
         // The entry lies under a third level of ranges: a fourth sub-menu level is never searched.
         {"no fourth level",
          [](Scene& s) {

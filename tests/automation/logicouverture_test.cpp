@@ -1,12 +1,13 @@
 // Opening the work project in the simulated Logic, and waiting for Logic on the
 // displayed desktop, in virtual time.
 
+#include "automation/logicactif.h"
 #include "automation/logicbuilder.h"
 #include "automation/run.h"
 #include "automation/steplog.h"
 
-#include "automation/logicactif.h"
 #include "platform/plist.h"
+#include "platform/registry.h"
 #include "platform/roots.h"
 #include "platform/services.h"
 #include "simdesktop/simlogic.h"
@@ -111,6 +112,16 @@ QList<QUrl> urls(const QString& package)
     return {QUrl::fromLocalFile(package)};
 }
 
+// The Logic lookup the executable installs, through which the library finds the
+// Logic that opens projects.
+class LogicOuverture : public ::testing::Test {
+protected:
+    LogicOuverture() { m_scope.install<IApplicationsLogic>(std::make_shared<ApplicationsLogicDossier>()); }
+
+private:
+    ScopedServices m_scope;
+};
+
 } // namespace
 
 TEST(LogicProjetRegle, AWindowOfAProjectIsItsNameAloneOrFollowedByADashOrItsExtension)
@@ -150,7 +161,7 @@ TEST(LogicProjetRegle, AWindowOfAProjectIsItsNameAloneOrFollowedByADashOrItsExte
     EXPECT_EQ(LogicBuilder::nomDuProjet(QStringLiteral("/Users/u/Music/v1.2 Essai.logicx")), QStringLiteral("v1.2 Essai"));
 }
 
-TEST(LogicOuverture, TheCallReturnsTwoSecondsAfterTheFirstCheckThatSeesTheProjectAndAsksNothingWhenLogicIsFree)
+TEST_F(LogicOuverture, TheCallReturnsTwoSecondsAfterTheFirstCheckThatSeesTheProjectAndAsksNothingWhenLogicIsFree)
 {
     test::TempHome home;
     const QString package = paquet(home, QStringLiteral("Essai"));
@@ -190,7 +201,7 @@ TEST(LogicOuverture, TheCallReturnsTwoSecondsAfterTheFirstCheckThatSeesTheProjec
     }
 }
 
-TEST(LogicOuverture, AnotherProjectOpenAsksFirstAndAnyAnswerButContinuerCancelsWithNothingOpened)
+TEST_F(LogicOuverture, AnotherProjectOpenAsksFirstAndAnyAnswerButContinuerCancelsWithNothingOpened)
 {
     test::TempHome home;
     const QString package = paquet(home, QStringLiteral("Essai"));
@@ -226,7 +237,7 @@ TEST(LogicOuverture, AnotherProjectOpenAsksFirstAndAnyAnswerButContinuerCancelsW
     EXPECT_TRUE(desk.openRequests().isEmpty());
 }
 
-TEST(LogicOuverture, OnlyTitlesOfAnotherProjectMakeLogicNotReady)
+TEST_F(LogicOuverture, OnlyTitlesOfAnotherProjectMakeLogicNotReady)
 {
     test::TempHome home;
     const QString package = paquet(home, QStringLiteral("Essai"));
@@ -259,7 +270,7 @@ TEST(LogicOuverture, OnlyTitlesOfAnotherProjectMakeLogicNotReady)
     }
 }
 
-TEST(LogicOuverture, LogicNotRunningAsksThenContinuerOpensThePackageWithTheLogicToUseWhichStarts)
+TEST_F(LogicOuverture, LogicNotRunningAsksThenContinuerOpensThePackageWithTheLogicToUseWhichStarts)
 {
     test::TempHome home;
     sim::SimDesktop desk;
@@ -299,7 +310,7 @@ TEST(LogicOuverture, LogicNotRunningAsksThenContinuerOpensThePackageWithTheLogic
     EXPECT_TRUE(personne.questions().isEmpty());
 }
 
-TEST(LogicOuverture, AProjectNeverShownGetsTheInstructionAtTheSixteenthCheckAndFailsAfterTheHundredTwentiethWithItHidden)
+TEST_F(LogicOuverture, AProjectNeverShownGetsTheInstructionAtTheSixteenthCheckAndFailsAfterTheHundredTwentiethWithItHidden)
 {
     test::TempHome home;
     sim::SimDesktop desk;
@@ -329,7 +340,7 @@ TEST(LogicOuverture, AProjectNeverShownGetsTheInstructionAtTheSixteenthCheckAndF
     EXPECT_EQ(lignes[1].atMs, 5000);
 }
 
-TEST(LogicOuverture, AStopOrACancellationWhileTheInstructionShowsEndsTheCallAndHidesIt)
+TEST_F(LogicOuverture, AStopOrACancellationWhileTheInstructionShowsEndsTheCallAndHidesIt)
 {
     test::TempHome home;
     const QString package = paquet(home, QStringLiteral("Essai"));
@@ -353,7 +364,7 @@ TEST(LogicOuverture, AStopOrACancellationWhileTheInstructionShowsEndsTheCallAndH
     }
 }
 
-TEST(LogicOuverture, TheUsersProjectWhoseNameBeginsLikeTheWorkProjectsIsAnotherProject)
+TEST_F(LogicOuverture, TheUsersProjectWhoseNameBeginsLikeTheWorkProjectsIsAnotherProject)
 {
     test::TempHome home;
     sim::SimDesktop desk;
@@ -372,7 +383,7 @@ TEST(LogicOuverture, TheUsersProjectWhoseNameBeginsLikeTheWorkProjectsIsAnotherP
     EXPECT_EQ(logic.projectName(), QStringLiteral("Essai"));
 }
 
-TEST(LogicOuverture, OnARunsThreadTheQuestionWaitsOnTheMainThreadAndEscapeEndsTheWait)
+TEST_F(LogicOuverture, OnARunsThreadTheQuestionWaitsOnTheMainThreadAndEscapeEndsTheWait)
 {
     test::TempHome home;
     sim::SimDesktop desk;

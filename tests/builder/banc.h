@@ -171,6 +171,8 @@ public:
         }
         test::livrerPeriodiquement(desk.clock());
         m_scope.install<IModelesKontakt>(modeles);
+        // The Logic lookup the executable installs.
+        m_scope.install<IApplicationsLogic>(std::make_shared<ApplicationsLogicDossier>());
         b.progress = [this](const QString& ligne) {
             {
                 std::lock_guard lock(m_mutex);
