@@ -44,6 +44,15 @@ QString label(const AxElement& element)
     return title.isEmpty() ? str(element, ax::Description) : title;
 }
 
+QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role)
+{
+    QList<AxElement> out;
+    for (const AxElement& k : kids(element))
+        if (str(k, ax::Role) == role)
+            out << k;
+    return out;
+}
+
 void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit)
 {
     QList<AxElement> pile{racine};

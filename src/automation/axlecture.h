@@ -26,6 +26,9 @@ namespace tt::axlecture {
 // absent or empty.
 QString label(const AxElement& element);
 
+// The element's children whose "AXRole" is role, in order.
+QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role);
+
 // Walks an element and its descendants depth-first in document order, with an
 // explicit stack (children pushed in reverse), examining at most budget elements,
 // the element itself included. visit returns false to end the walk.

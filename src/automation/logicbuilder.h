@@ -77,6 +77,16 @@ public:
         QStringList boutons;
     };
 
+    // What enregistrerEtFermer saw: whether the project's data file settled after
+    // the save, and whether the project's windows went after Close Project. The
+    // project file may be written directly only when both hold (ok()).
+    struct [[nodiscard]] Fermeture {
+        bool enregistre = false;
+        bool ferme = false;
+        bool ok() const { return enregistre && ferme; }
+        friend bool operator==(const Fermeture&, const Fermeture&) = default;
+    };
+
     // What gererAlertesLogic answered.
     static inline const QString kPluginRecupere = QStringLiteral("au");
     static inline const QString kVersionEnregistree = QStringLiteral("reprise");
@@ -182,6 +192,51 @@ public:
     // Logic came; fails only with BuildError::stop or tt::TaskCancelled.
     void attendreLogicALEcran();
 
+    // ---- Logic's menus
+    //
+    // A menu path is a list of labels, French as a rule: the first names a title of
+    // the menu bar, each further one an item of the menu opened by the previous one.
+    // Each label matches its English and Spanish forms too (LL::v), after norm().
+    // The menu bar is read in the accessibility tree only: nothing opens on screen,
+    // no event is sent and nothing waits. Before a connection every read answers
+    // its failure value.
+
+    // Presses the item at the end of the path. True when it was found and Logic
+    // took the press.
+    bool pressMenu(const QStringList& path);
+    // Whether the item at the end of the path carries a check mark; none when the
+    // path leads nowhere.
+    std::optional<bool> menuChecked(const QStringList& path) const;
+    // The pop-up menus open on screen (the application's "AXMenu" children).
+    QList<tt::AxElement> openMenus() const;
+    // Every item of a menu, its sub-menus' included, each before the items of its
+    // own sub-menu and before its next sibling; at most 4000 elements examined.
+    QList<tt::AxElement> menuItems(const tt::AxElement& menu) const;
+    // The search field of an open menu when it has the keyboard focus; null when
+    // the focus is elsewhere (the inspector's name field and the fields of a
+    // project window do not count).
+    tt::AxElement searchFocused() const;
+
+    // Opens the pop-up button el (an output slot) and chooses item in its menu:
+    // typed into the menu's search field when Logic puts the focus there, else
+    // found by walking the menu, down through "Bus" and the sub-menus of bus
+    // ranges. BuildError::msg naming the entry when it cannot (the menu closed with
+    // Escape), BuildError::stop during a pause.
+    void chooseInMenu(const tt::AxElement& el, const QString& item);
+
+    // ---- Saving and closing
+
+    // Saves the project open in Logic (File › Save, else Command-S), waits up to a
+    // minute for its data file to be written and to settle, closes it (File › Close
+    // Project) and waits up to 20 s for its windows to go, answering Logic's alerts
+    // meanwhile. Never fails on a save or a close that did not happen: the result
+    // tells, and a warning is logged. BuildError::stop during a wait.
+    Fermeture enregistrerEtFermer(const QString& package);
+    // Closes every plug-in window left open (a window holding a Compare control
+    // among its first 300 elements, with a close button); the main, tracks and
+    // mixer windows stay. BuildError::stop during a wait.
+    void fermerFenetresPlugins();
+
     // ---- Projects' windows
 
     // The name of a project package: its last component without the extension
@@ -209,4 +264,9 @@ private:
     // run's token.
     int poser(const Question& question);
     bool logicActive() const;
+    // The item at the end of a menu path; null when the path leads nowhere.
+    tt::AxElement itemDeMenu(const QStringList& path) const;
+    // Whether no window of project nom remains (false when Logic's windows cannot
+    // be read while it still runs).
+    bool fenetresParties(const QString& nom) const;
 };

@@ -44,16 +44,6 @@ QStringList titresDe(const QList<AxElement>& fenetres)
     return titres;
 }
 
-// Children of an element that have a role.
-QList<AxElement> deRole(const AxElement& element, const QString& role)
-{
-    QList<AxElement> out;
-    for (const AxElement& k : kids(element))
-        if (str(k, ax::Role) == role)
-            out << k;
-    return out;
-}
-
 } // namespace
 
 QString LogicBuilder::nomDuProjet(const QString& package)
@@ -162,11 +152,11 @@ bool LogicBuilder::choisirFenetreProjetDansMenu()
     const AxElement menuBar = barre.status == AxStatus::Success ? barre.element() : AxElement();
     if (menuBar.isNull())
         return false;
-    const QList<AxElement> titres = deRole(menuBar, QStringLiteral("AXMenuBarItem"));
+    const QList<AxElement> titres = axlecture::enfantsDeRole(menuBar, QStringLiteral("AXMenuBarItem"));
     for (qsizetype i = titres.size() - 1; i >= 0; --i) {
         QList<AxElement> items;
-        for (const AxElement& menu : deRole(titres.at(i), QStringLiteral("AXMenu")))
-            items << deRole(menu, QStringLiteral("AXMenuItem"));
+        for (const AxElement& menu : axlecture::enfantsDeRole(titres.at(i), QStringLiteral("AXMenu")))
+            items << axlecture::enfantsDeRole(menu, QStringLiteral("AXMenuItem"));
         for (const AxElement& item : items)
             if (LL::fenetrePistes(axlecture::label(item)))
                 return accessibility().performAction(item, ax::Press) == AxStatus::Success;

@@ -79,5 +79,41 @@
         <source>Affichez Logic (son bureau ou sa fenêtre) : la création reprend toute seule</source>
         <translation>Show Logic (its desktop or its window): the build resumes by itself</translation>
     </message>
+    <message>
+        <source>emplacement introuvable</source>
+        <translation>slot not found</translation>
+    </message>
+    <message>
+        <source>la recherche du menu n’a pas reçu « %@ »</source>
+        <translation>the menu search did not receive “%@”</translation>
+    </message>
+    <message>
+        <source>[menu sortie] cherché « %@ », vu : %@</source>
+        <translation>[output menu] looked for “%@”, seen: %@</translation>
+    </message>
+    <message>
+        <source>aucun menu ouvert</source>
+        <translation>no menu open</translation>
+    </message>
+    <message>
+        <source>« %@ » introuvable dans le menu de sortie</source>
+        <translation>“%@” not found in the output menu</translation>
+    </message>
+    <message>
+        <source>Enregistrement du projet…</source>
+        <translation>Saving the project…</translation>
+    </message>
+    <message>
+        <source>projet enregistré</source>
+        <translation>project saved</translation>
+    </message>
+    <message>
+        <source>⚠︎ enregistrement du projet non confirmé</source>
+        <translation>⚠︎ project save not confirmed</translation>
+    </message>
+    <message>
+        <source>⚠︎ menu Fichier › Fermer le projet introuvable</source>
+        <translation>⚠︎ menu File › Close Project not found</translation>
+    </message>
 </context>
 </TS>

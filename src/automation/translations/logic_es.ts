@@ -79,5 +79,41 @@
         <source>Affichez Logic (son bureau ou sa fenêtre) : la création reprend toute seule</source>
         <translation>Muestre Logic (su escritorio o su ventana): la creación se reanuda sola</translation>
     </message>
+    <message>
+        <source>emplacement introuvable</source>
+        <translation>ranura no encontrada</translation>
+    </message>
+    <message>
+        <source>la recherche du menu n’a pas reçu « %@ »</source>
+        <translation>la búsqueda del menú no recibió «%@»</translation>
+    </message>
+    <message>
+        <source>[menu sortie] cherché « %@ », vu : %@</source>
+        <translation>[menú de salida] buscado «%@», visto: %@</translation>
+    </message>
+    <message>
+        <source>aucun menu ouvert</source>
+        <translation>ningún menú abierto</translation>
+    </message>
+    <message>
+        <source>« %@ » introuvable dans le menu de sortie</source>
+        <translation>«%@» no encontrado en el menú de salida</translation>
+    </message>
+    <message>
+        <source>Enregistrement du projet…</source>
+        <translation>Guardando el proyecto…</translation>
+    </message>
+    <message>
+        <source>projet enregistré</source>
+        <translation>proyecto guardado</translation>
+    </message>
+    <message>
+        <source>⚠︎ enregistrement du projet non confirmé</source>
+        <translation>⚠︎ guardado del proyecto no confirmado</translation>
+    </message>
+    <message>
+        <source>⚠︎ menu Fichier › Fermer le projet introuvable</source>
+        <translation>⚠︎ menú Archivo › Cerrar proyecto no encontrado</translation>
+    </message>
 </context>
 </TS>

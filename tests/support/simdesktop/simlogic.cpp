@@ -138,7 +138,7 @@ NodePtr SimLogic::submenuItem(const QString& title, std::function<void(const Nod
 {
     // The sub-menu opens when AXSelected is set on its item, and the item's
     // siblings close theirs; a press does nothing.
-    NodePtr item = El(kItem).title(title).attr(ax::Selected, false).onPress([](Node&) {});
+    NodePtr item = El(kItem).title(title).attr(ax::Selected, false).onPress([this, title](Node&) { m_popupPressed << title; });
     item->onSet = [fill](Node& n, const QString& name, const AxValue& value) {
         const bool* on = std::get_if<bool>(&value);
         if (name != ax::Selected)
@@ -171,32 +171,123 @@ NodePtr SimLogic::submenuItem(const QString& title, std::function<void(const Nod
 
 NodePtr SimLogic::openOutputMenu(int busCount, QChar dash)
 {
+    OutputMenu options;
+    options.busCount = busCount;
+    options.dash = dash;
+    return openOutputMenu(options, QPointF(320, 210));
+}
+
+QString SimLogic::busTitle(int bus) const
+{
+    const QString name = m_busNames.value(bus);
+    return QStringLiteral("Bus %1").arg(bus) + (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
+}
+
+void SimLogic::fillBuses(const NodePtr& menu, int first, int last, int level, const OutputMenu& options,
+                         const std::function<void(const QString&)>& choose)
+{
+    if (level >= options.ranges.size() || options.ranges.at(level) <= 0) {
+        for (int bus = first; bus <= last; ++bus) {
+            const QString t = busTitle(bus);
+            menu->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+                m_popupPressed << t;
+                choose(t);
+            }));
+        }
+        return;
+    }
+    const int size = options.ranges.at(level);
+    for (int from = first; from <= last; from += size) {
+        const int to = std::min(last, from + size - 1);
+        const QString label = options.rangeLabel ? options.rangeLabel(from, to)
+                                                 : QStringLiteral("Bus %1 %2 %3").arg(from).arg(options.dash).arg(to);
+        menu->add(submenuItem(label, [this, from, to, level, options, choose](const NodePtr& sub) {
+            fillBuses(sub, from, to, level + 1, options, choose);
+        }));
+    }
+}
+
+NodePtr SimLogic::openOutputMenu(const OutputMenu& options, QPointF at, std::function<void(const QString&)> onChosen)
+{
     std::lock_guard lock(m_desktop.mutex());
-    NodePtr popup = El(kMenu).frame({300, 200, 200, 72});
+    // The top row under the pointer.
+    NodePtr popup = El(kMenu).frame({at.x() - 20, at.y() - 10, 240, 400});
     std::weak_ptr<Node> weakPopup = popup;
-    auto choose = [this, weakPopup](const QString& title) {
+    auto choose = [this, weakPopup, onChosen](const QString& title) {
         m_chosen << title;
         if (NodePtr p = weakPopup.lock())
             p->detach();
+        if (onChosen)
+            onChosen(title);
     };
-    for (const QString& t : {L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
-                             L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))})
-        popup->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
-    popup->add(submenuItem(QStringLiteral("Bus"), [this, busCount, dash, choose](const NodePtr& ranges) {
-        for (int first = 1; first <= busCount; first += 32) {
-            const int last = std::min(busCount, first + 31);
-            const QString label = QStringLiteral("Bus %1 %2 %3").arg(first).arg(dash).arg(last);
-            ranges->add(submenuItem(label, [this, first, last, choose](const NodePtr& buses) {
-                for (int bus = first; bus <= last; ++bus) {
-                    const QString name = m_busNames.value(bus);
-                    const QString t = QStringLiteral("Bus %1").arg(bus) + (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
-                    buses->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
-                }
-            }));
-        }
+    const QStringList outputs{L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
+                              L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))};
+    for (const QString& t : outputs)
+        popup->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+            m_popupPressed << t;
+            choose(t);
+        }));
+    popup->add(submenuItem(QStringLiteral("Bus"), [this, options, choose](const NodePtr& buses) {
+        fillBuses(buses, 1, options.busCount, 0, options, choose);
     }));
+
+    if (options.search != MenuSearch::None) {
+        NodePtr field = El(QStringLiteral("AXTextField")).subrole(QStringLiteral("AXSearchField")).editable().frame({at.x() - 16, at.y() - 8, 232, 20});
+        const std::weak_ptr<Node> weakField = field;
+        const auto focusLater = [this, weakField] {
+            later(m_options.delays.searchFocus, [this, weakField] {
+                if (NodePtr f = weakField.lock(); f && f->root() == m_app->element)
+                    m_app->focused = f;
+            });
+        };
+        field->onClick = [focusLater](Node&, const InputEvent&) { focusLater(); };
+        auto menuItems = std::make_shared<QList<NodePtr>>();
+        const int busCount = options.busCount;
+        searchField(field, weakPopup, choose, [this, menuItems, choose, outputs, busCount](Node& p, const QString& value) {
+            if (menuItems->isEmpty())
+                for (const NodePtr& c : p.children)
+                    if (c->role() == kItem)
+                        menuItems->append(c);
+            const auto shown = p.children;
+            for (const NodePtr& c : shown)
+                if (c->role() == kItem)
+                    p.removeChild(c);
+            if (value.isEmpty()) {
+                for (const NodePtr& item : *menuItems)
+                    p.add(item);
+                return;
+            }
+            // Every entry of the menu, those of its sub-menus included.
+            QStringList entries = outputs;
+            for (int bus = 1; bus <= busCount; ++bus)
+                entries << busTitle(bus);
+            for (const QString& t : entries)
+                if (t.contains(value, Qt::CaseInsensitive))
+                    p.add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+                        m_popupPressed << t;
+                        choose(t);
+                    }));
+        });
+        popup->children.prepend(field);
+        field->parent = popup;
+        if (options.search == MenuSearch::AtOpen)
+            focusLater();
+    }
     m_app->element->add(popup);
     return popup;
+}
+
+QStringList SimLogic::popupPressed() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return m_popupPressed;
+}
+
+NodePtr SimLogic::outputSlot() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr p = front();
+    return p ? p->outputSlot : nullptr;
 }
 
 void SimLogic::nameBus(int bus, const QString& name)
@@ -281,6 +372,30 @@ NodePtr SimLogic::addMenuItem(const QString& barTitle, const QString& title, std
     barItem(barTitle);
     NodePtr m = menu(barTitle);
     return m->add(makeItem(title, barTitle, std::move(onPress), &Delays::command));
+}
+
+NodePtr SimLogic::addMenuItem(const QStringList& path, std::function<void(Node&)> onPress)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (path.size() < 2)
+        return nullptr;
+    barItem(path.first());
+    NodePtr current = menu(path.first());
+    for (qsizetype i = 1; i + 1 < path.size(); ++i) {
+        NodePtr opener;
+        for (const NodePtr& c : current->children)
+            if (c->role() == kItem && c->title() == path.at(i))
+                opener = c;
+        if (!opener)
+            opener = current->add(El(kItem).title(path.at(i)).attr(ax::Enabled, true).add(El(kMenu).title(path.at(i))));
+        current = nullptr;
+        for (const NodePtr& c : opener->children)
+            if (c->role() == kMenu)
+                current = c;
+        if (!current)
+            current = opener->add(El(kMenu).title(path.at(i)));
+    }
+    return current->add(makeItem(path.last(), path.mid(0, path.size() - 1).join(QStringLiteral(" > ")), std::move(onPress), &Delays::command));
 }
 
 void SimLogic::refreshItems()
@@ -470,6 +585,19 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
                              .value(QStringLiteral("Inst 1"))
                              .editable()
                              .frame({10, 120, 180, 20});
+    // The output slot opens the output menu where it is clicked; the choice shows
+    // on the slot.
+    project->outputSlot = El(kButton)
+                              .title(L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")))
+                              .help(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")))
+                              .frame({20, 520, 160, 18});
+    const std::weak_ptr<Node> weakSlot = project->outputSlot;
+    project->outputSlot->onClick = [this, weakSlot](Node&, const InputEvent& e) {
+        openOutputMenu(m_outputMenu, e.point, [weakSlot](const QString& chosen) {
+            if (NodePtr slot = weakSlot.lock())
+                slot->attrs.insert(ax::Title, chosen);
+        });
+    };
     project->headerArea = El(QStringLiteral("AXGroup")).frame({220, 140, 260, 700}).onScroll([this](Node&, const InputEvent& e) {
         m_headerScrolls << e.wheelY;
     });
@@ -480,7 +608,7 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
                                 .attr(ax::Main, true)
                                 .attr(ax::CloseButton, handle(close))
                                 .add(close)
-                                .add(El(QStringLiteral("AXGroup")).frame({0, 100, 210, 800}).add(project->nameField))
+                                .add(El(QStringLiteral("AXGroup")).frame({0, 100, 210, 800}).add(project->nameField).add(project->outputSlot))
                                 .add(project->headerArea);
     // Closing the tracks window leaves the project open, without a window: the
     // Window menu brings it back.
@@ -589,6 +717,52 @@ NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons
     return m_desktop.addWindow(*m_app, window);
 }
 
+void SimLogic::searchField(const NodePtr& field, const std::weak_ptr<Node>& popup, std::function<void(const QString&)> choose,
+                           std::function<void(Node& popup, const QString& value)> filter)
+{
+    auto highlighted = std::make_shared<bool>(false);
+    field->onKey = [this, popup, highlighted, choose, filter](Node& f, const InputEvent& e) {
+        if (e.kind == EventKind::KeyUp && !e.text.isEmpty())
+            return true;
+        if (e.kind != EventKind::KeyDown)
+            return false;
+        const NodePtr p = popup.lock();
+        const bool erase = e.keyCode == keys::Delete && e.text.isEmpty();
+        if ((!e.text.isEmpty() || erase) && e.flags == 0) {
+            QString value = f.text(ax::Value);
+            if (erase)
+                value.chop(1);
+            else
+                value += e.text;
+            f.attrs.insert(ax::Value, value);
+            *highlighted = false;
+            if (p)
+                filter(*p, value);
+            return true;
+        }
+        if (!e.text.isEmpty())
+            return false;
+        if (e.keyCode == keys::Down) {
+            *highlighted = true;
+            return true;
+        }
+        if (e.keyCode == keys::Return && *highlighted) {
+            if (p)
+                for (const NodePtr& c : p->children)
+                    if (c->role() == kItem) {
+                        choose(c->title());
+                        break;
+                    }
+            return true;
+        }
+        if (e.keyCode == keys::Escape) {
+            closePopups();
+            return true;
+        }
+        return false;
+    };
+}
+
 NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
 {
     std::lock_guard lock(m_desktop.mutex());
@@ -602,60 +776,26 @@ NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
     NodePtr field;
     if (withSearchField) {
         field = El(QStringLiteral("AXTextField")).subrole(QStringLiteral("AXSearchField")).editable().frame({304, 202, 232, 20});
-        auto highlighted = std::make_shared<bool>(false);
+        // Typing filters the menu: only the items holding the text stay.
         auto all = std::make_shared<QList<NodePtr>>();
-        field->onKey = [this, weakPopup, highlighted, choose, all](Node& f, const InputEvent& e) {
-            if (e.kind == EventKind::KeyUp && !e.text.isEmpty())
-                return true;
-            if (e.kind != EventKind::KeyDown)
-                return false;
-            const bool erase = e.keyCode == keys::Delete && e.text.isEmpty();
-            if ((!e.text.isEmpty() || erase) && e.flags == 0) {
-                // Typing filters the menu: only the items holding the text stay.
-                QString value = f.text(ax::Value);
-                if (erase)
-                    value.chop(1);
-                else
-                    value += e.text;
-                f.attrs.insert(ax::Value, value);
-                if (NodePtr p = weakPopup.lock()) {
-                    if (all->isEmpty())
-                        for (const NodePtr& c : p->children)
-                            if (c->role() == kItem)
-                                all->append(c);
-                    for (const NodePtr& item : *all)
-                        p->removeChild(item);
-                    for (const NodePtr& item : *all)
-                        if (item->title().contains(value, Qt::CaseInsensitive))
-                            p->add(item);
-                }
-                return true;
-            }
-            if (!e.text.isEmpty())
-                return false;
-            if (e.keyCode == keys::Down) {
-                *highlighted = true;
-                return true;
-            }
-            if (e.keyCode == keys::Return && *highlighted) {
-                if (NodePtr p = weakPopup.lock())
-                    for (const NodePtr& c : p->children)
-                        if (c->role() == kItem) {
-                            choose(c->title());
-                            break;
-                        }
-                return true;
-            }
-            if (e.keyCode == keys::Escape) {
-                closePopups();
-                return true;
-            }
-            return false;
-        };
+        searchField(field, weakPopup, choose, [all](Node& p, const QString& value) {
+            if (all->isEmpty())
+                for (const NodePtr& c : p.children)
+                    if (c->role() == kItem)
+                        all->append(c);
+            for (const NodePtr& item : *all)
+                p.removeChild(item);
+            for (const NodePtr& item : *all)
+                if (item->title().contains(value, Qt::CaseInsensitive))
+                    p.add(item);
+        });
         popup->add(field);
     }
     for (const QString& t : items)
-        popup->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
+        popup->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+            m_popupPressed << t;
+            choose(t);
+        }));
     m_app->element->add(popup);
     if (field) {
         // The field takes the focus when Logic gets to it, if the menu is still open.

@@ -4,8 +4,9 @@
 // the application element, the tracks window "<project> - Pistes/Tracks/Pistas",
 // a menu bar in French, English or Spanish (menus held while closed, items that
 // press, check marks, items disabled without a project), the Window menu listing
-// the open projects' tracks windows, pop-up menus (a search field, the output
-// menu with its Bus sub-menus), modal alerts, plug-in windows with a Compare
+// the open projects' tracks windows, sub-menus at any depth, pop-up menus (a
+// search field, the output menu with its Bus sub-menus, opened from the
+// inspector's output slot), modal alerts, plug-in windows with a Compare
 // control, and the project package whose "Alternatives/000/ProjectData" Logic
 // reads when it opens the project and writes back, chunk by chunk, when it saves.
 //
@@ -58,7 +59,7 @@ public:
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
-        QString packagePath;            // the project package; empty: none on disk
+        QString packagePath{};          // the project package; empty: none on disk
         bool projectOpen = true;        // a project (and its tracks window) is open
         bool chooserAtLaunch = false;   // with no project open: the project chooser shows
         QString bundlePath = QStringLiteral("/Applications/Logic Pro.app");
@@ -91,6 +92,11 @@ public:
     // Adds an item to the menu of a bar title (created when missing). Pressing it
     // records the press at once and runs onPress after the command delay.
     NodePtr addMenuItem(const QString& barTitle, const QString& title, std::function<void(Node&)> onPress = {});
+    // Adds an item at a path of titles in the interface language: the bar title,
+    // the items that open sub-menus (created when missing), then the item itself.
+    // Like the menus of the menu bar, a sub-menu is in the accessibility tree while
+    // closed. The press is recorded as the whole path.
+    NodePtr addMenuItem(const QStringList& path, std::function<void(Node&)> onPress = {});
 
     // Projects.
     // Opens at once, in front of the projects already open. With a package, Logic
@@ -154,7 +160,39 @@ public:
     // closes the menu.
     NodePtr openOutputMenu(int busCount = 128, QChar dash = QChar(0x2013));
     void nameBus(int bus, const QString& name);
+
+    // The output menu that the inspector's output slot opens.
+    // search: Logic's search field at the top of the menu, if any, takes the focus
+    // searchFocus after the menu opens (AtOpen), or only once clicked (OnClick: the
+    // menu opens with the field under the pointer, so a second click on the slot
+    // lands on it). Typing filters every entry of the menu, the buses of the Bus
+    // sub-menus included whether opened or not, into a list of hits (entries
+    // holding the text, in menu order); Down then Return chooses the first hit;
+    // erasing the text brings the menu back.
+    // ranges: the bus ranges under "Bus", outer level first ({32}: "Bus 1 – 32" ...;
+    // {128, 32} nests two levels; {} lists the buses in "Bus" itself).
+    enum class MenuSearch { None, AtOpen, OnClick };
+    struct OutputMenu {
+        int busCount = 128;
+        QChar dash = QChar(0x2013);
+        QList<int> ranges{32};
+        MenuSearch search = MenuSearch::None;
+        // A range's label; by default "Bus <first> <dash> <last>".
+        std::function<QString(int first, int last)> rangeLabel;
+    };
+    // The menu the slot opens; a test may change it at any time.
+    OutputMenu& outputMenu() { return m_outputMenu; }
+    // Opens an output menu with its top row at the point (the search field when
+    // there is one); onChosen gets the entry chosen.
+    NodePtr openOutputMenu(const OutputMenu& menu, QPointF at, std::function<void(const QString&)> onChosen = {});
+    // The front project's inspector output slot: a pop-up button (role AXButton,
+    // help "Slot de sortie", "Output slot", "Ranura de salida") showing the track's
+    // output; a click opens outputMenu() there, and a choice shows on the slot.
+    NodePtr outputSlot() const;
     QStringList chosen() const { return m_chosen; }
+    // Every item of a pop-up menu pressed (entries and items opening sub-menus
+    // alike), by title, in order.
+    QStringList popupPressed() const;
 
     // Library toggle (View menu), checked while shown. While shown, the tracks
     // window holds the Library pane with its "Save…" button ("Enregistrer…",
@@ -195,6 +233,7 @@ private:
         NodePtr tracksWindow;
         NodePtr nameField;
         NodePtr headerArea;
+        NodePtr outputSlot;
         QList<std::weak_ptr<Node>> windows;     // every window of the project
     };
     using ProjectPtr = std::shared_ptr<Project>;
@@ -215,6 +254,15 @@ private:
     void requestOpen(const QString& packagePath);
     std::optional<ProjetDirect::Projet> loadProject(const QString& packagePath);
     NodePtr submenuItem(const QString& title, std::function<void(const NodePtr& menu)> fill);
+    // The buses first..last under a menu, grouped by the ranges from level on.
+    void fillBuses(const NodePtr& menu, int first, int last, int level, const OutputMenu& options,
+                   const std::function<void(const QString&)>& choose);
+    QString busTitle(int bus) const;
+    // Makes field a menu's search field: typing or Delete sets its value and
+    // filter refills the menu; Down then Return chooses the first item; Escape
+    // closes the menus.
+    void searchField(const NodePtr& field, const std::weak_ptr<Node>& popup, std::function<void(const QString&)> choose,
+                     std::function<void(Node& popup, const QString& value)> filter);
     // Runs fn after delay on the virtual clock (at once for no delay), under the
     // desktop's lock, unless Logic has quit or this object is gone by then.
     void later(std::chrono::milliseconds delay, std::function<void()> fn);
@@ -232,11 +280,13 @@ private:
     NodePtr m_saveAsItem;
     NodePtr m_closeItem;
     QMap<int, QString> m_busNames;
+    OutputMenu m_outputMenu;
     bool m_libraryShown = false;
     int m_saves = 0;
     QStringList m_pressed;
     QStringList m_alertAnswers;
     QStringList m_chosen;
+    QStringList m_popupPressed;
     NodePtr m_libraryPane;
     NodePtr m_saveSheet;
     std::weak_ptr<Node> m_focusBeforeSheet;
