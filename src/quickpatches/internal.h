@@ -2,8 +2,12 @@
 
 // What the controller's operations share, apart from its header.
 
+#include "platform/errors.h"
+
 #include <QFileInfo>
 #include <QString>
+
+#include <exception>
 
 namespace Rapides {
 
@@ -15,6 +19,13 @@ inline constexpr int kUtilisateur = 1;  // the runs the user started
 inline bool existe(const QString& chemin)
 {
     return !chemin.isEmpty() && QFileInfo::exists(chemin);
+}
+
+// The text of an error for the user: a run error's description, else what().
+inline QString raison(const std::exception& e)
+{
+    const auto* erreur = dynamic_cast<const tt::RunError*>(&e);
+    return erreur ? erreur->description() : QString::fromUtf8(e.what());
 }
 
 } // namespace Rapides

@@ -86,24 +86,21 @@ void EtatSynthes::creerKontakt()
     lancer(Rapides::kUtilisateur, [this, &s, liste, n, table] {
         ResumeRun resume;
         QStringList noms;
-        const auto raison = [](const std::exception& e) {
-            const auto* erreur = dynamic_cast<const tt::RunError*>(&e);
-            return erreur ? erreur->description() : QString::fromUtf8(e.what());
-        };
         // The template is loaded before anything else: without it no instrument is
         // tried, even when there is none to make.
         tt::IServicesRapides::CreateurKontakt creer;
         try {
             creer = s.preparerKontakt();
         } catch (const std::exception& e) {
-            resume.erreurs << raison(e);
+            resume.erreurs << Rapides::raison(e);
         }
         for (qint64 j = 0; creer && j < n; ++j) {
             if (j % 5 == 0)
                 plusTard([this, j, n] { setProgression({j, n}); });
             const InstrumentDisque& instrument = liste.at(j);
             try {
-                const KontaktRapide::Creation creation = creer(instrument, Editeurs::resoudre(instrument.editeur, table));
+                const KontaktRapide::Creation creation =
+                    creer(instrument, Editeurs::resoudre(instrument.editeur, table), std::nullopt);
                 if (creation.ecrit()) {
                     ++resume.faits;
                     if (creation.ajuste)
@@ -114,7 +111,7 @@ void EtatSynthes::creerKontakt()
                     ++resume.deja;
                 }
             } catch (const std::exception& e) {
-                resume.erreurs << instrument.nom + QStringLiteral(" : ") + raison(e);
+                resume.erreurs << instrument.nom + QStringLiteral(" : ") + Rapides::raison(e);
             }
         }
         plusTard([this, resume, noms, n, table] {
