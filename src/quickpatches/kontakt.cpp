@@ -98,21 +98,8 @@ void EtatSynthes::creerKontakt()
             if (j % 5 == 0)
                 plusTard([this, j, n] { setProgression({j, n}); });
             const InstrumentDisque& instrument = liste.at(j);
-            try {
-                const KontaktRapide::Creation creation =
-                    creer(instrument, Editeurs::resoudre(instrument.editeur, table), std::nullopt);
-                if (creation.ecrit()) {
-                    ++resume.faits;
-                    if (creation.ajuste)
-                        ++resume.avecEmpreinte;
-                    noms << instrument.banque + QStringLiteral(" ▸ ") + instrument.nom;
-                } else {
-                    // A patch already stood there: nothing was written for this one.
-                    ++resume.deja;
-                }
-            } catch (const std::exception& e) {
-                resume.erreurs << instrument.nom + QStringLiteral(" : ") + Rapides::raison(e);
-            }
+            Rapides::fabriquerKontakt(creer, instrument, Editeurs::resoudre(instrument.editeur, table), std::nullopt, resume,
+                                      noms);
         }
         plusTard([this, resume, noms, n, table] {
             setBilan(kCleKontakt, resume.texte());

@@ -136,21 +136,7 @@ void EtatSynthes::lancerResave(const QList<InstrumentDisque>& passe, const QStri
                 resume.erreurs << instrument.nom + QStringLiteral(" : ") + ::tr("copie introuvable");
                 continue;
             }
-            try {
-                const KontaktRapide::Creation creation =
-                    creer(instrument, Editeurs::resoudre(instrument.editeur, table), copie);
-                if (creation.ecrit()) {
-                    ++resume.faits;
-                    if (creation.ajuste)
-                        ++resume.avecEmpreinte;
-                    noms << instrument.banque + QStringLiteral(" ▸ ") + instrument.nom;
-                } else {
-                    // A patch already stood there: nothing was written for this one.
-                    ++resume.deja;
-                }
-            } catch (const std::exception& e) {
-                resume.erreurs << instrument.nom + QStringLiteral(" : ") + Rapides::raison(e);
-            }
+            Rapides::fabriquerKontakt(creer, instrument, Editeurs::resoudre(instrument.editeur, table), copie, resume, noms);
         }
         plusTard([this, resume, noms, table] { terminerAncien(resume.texte(), noms, table); });
     };

@@ -6,37 +6,16 @@
 #include "library/patchesapple.h"
 #include "library/patchesmodifies.h"
 #include "platform/defaults.h"
-#include "simdesktop/simdesktop.h"
 #include "support/scripteddialogs.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
+using faux::noms;
+using faux::Scene;
 using faux::u8;
 
 namespace {
-
-// The controller on fakes, with the simulated desktop's permissions.
-struct Scene {
-    explicit Scene(const QList<InstrumentDisque>& anciens = {})
-    {
-        env.etat->setAnciensRestants(anciens);
-    }
-    ~Scene() { env.etat.reset(); }
-
-    EtatSynthes& etat() { return *env.etat; }
-    // The messages of the alerts shown, in order.
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const faux::Dialogues::Alerte& a : env.dialogues.alertes)
-            out << a.demande.message;
-        return out;
-    }
-
-    faux::Environnement env;
-    tt::sim::SimDesktop desk;
-};
 
 QList<InstrumentDisque> instruments(int n, const QString& banque = QStringLiteral("Strings"),
                                     const QString& editeur = QStringLiteral("Acme"))
@@ -45,14 +24,6 @@ QList<InstrumentDisque> instruments(int n, const QString& banque = QStringLitera
     for (int i = 0; i < n; ++i)
         out << faux::instrument(QStringLiteral("%1 %2").arg(banque).arg(i, 3, 10, QLatin1Char('0')), u8("Kontakt"), banque,
                                 editeur);
-    return out;
-}
-
-QStringList noms(const QList<InstrumentDisque>& liste)
-{
-    QStringList out;
-    for (const InstrumentDisque& i : liste)
-        out << i.nom;
     return out;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/roots.h"
 #include "readers/kontakterreur.h"
 
+#include "simdesktop/simdesktop.h"
 #include "support/guards.h"
 #include "support/temphome.h"
 
@@ -558,6 +559,37 @@ public:
     std::unique_ptr<EtatDisques> disques;
     std::unique_ptr<EtatSynthes> etat;
 };
+
+// The controller on fakes with the simulated desktop (its permissions, its
+// workspace), holding old-format instruments still to make.
+struct Scene {
+    explicit Scene(const QList<InstrumentDisque>& anciens = {})
+    {
+        env.etat->setAnciensRestants(anciens);
+    }
+    ~Scene() { env.etat.reset(); }
+
+    EtatSynthes& etat() { return *env.etat; }
+    // The messages of the alerts shown, in order.
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const Dialogues::Alerte& a : env.dialogues.alertes)
+            out << a.demande.message;
+        return out;
+    }
+
+    Environnement env;
+    tt::sim::SimDesktop desk;
+};
+
+inline QStringList noms(const QList<InstrumentDisque>& instruments)
+{
+    QStringList out;
+    for (const InstrumentDisque& i : instruments)
+        out << i.nom;
+    return out;
+}
 
 inline QString destinationKontakt(const InstrumentDisque& instrument)
 {

@@ -4,44 +4,21 @@
 #include "faux.h"
 
 #include "library/patchesmodifies.h"
-#include "simdesktop/simdesktop.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
 
+using faux::noms;
+using faux::Scene;
 using faux::u8;
 
 namespace {
 
-struct Scene {
-    explicit Scene(const QList<InstrumentDisque>& anciens = {})
-    {
-        env.etat->setAnciensRestants(anciens);
-        kontakt = faux::kontakt(u8("NI"), u8("8.2.0"));
-    }
-    ~Scene() { env.etat.reset(); }
-
-    EtatSynthes& etat() { return *env.etat; }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const faux::Dialogues::Alerte& a : env.dialogues.alertes)
-            out << a.demande.message;
-        return out;
-    }
-
-    faux::Environnement env;
-    tt::sim::SimDesktop desk;
-    QString kontakt;
-};
-
-QStringList noms(const QList<InstrumentDisque>& liste)
+// A Kontakt 8 application in the Applications root.
+QString kontakt8()
 {
-    QStringList out;
-    for (const InstrumentDisque& i : liste)
-        out << i.nom;
-    return out;
+    return faux::kontakt(u8("NI"), u8("8.2.0"));
 }
 
 QString diagnostic(const QString& relatif = {})
@@ -124,7 +101,7 @@ TEST(Resave, EachLibraryFolderIsResavedInPathOrderThenThePatchesComeFromTheCopie
     faux::Compteur notes(PatchesModifies::kNom);
 
     s.porteLancement.fermer();
-    etat.lancerResave(passe, sc.kontakt);
+    etat.lancerResave(passe, kontakt8());
     // At once: the step, the progress and the flag; the diagnostic folder emptied.
     EXPECT_TRUE(etat.resaveEnCours());
     EXPECT_EQ(etat.resaveEtape(), u8("Préparation…"));
@@ -147,7 +124,7 @@ TEST(Resave, EachLibraryFolderIsResavedInPathOrderThenThePatchesComeFromTheCopie
     EXPECT_EQ(s.bots, 1);
     EXPECT_EQ(s.surPrincipal, 0);
     const QString base = faux::Services::base();
-    EXPECT_EQ(s.appels(), (QStringList{u8("prepare"), u8("launch ") + sc.kontakt, u8("resave ") + base + u8("/Acme (5)"),
+    EXPECT_EQ(s.appels(), (QStringList{u8("prepare"), u8("launch ") + kontakt8(), u8("resave ") + base + u8("/Acme (5)"),
                                        u8("resave ") + base + u8("/Zeta (5)"), u8("quit")}));
     // The patches were made from the copies, never from a path outside the jobs.
     EXPECT_EQ(s.sources.size(), 10);
@@ -207,7 +184,7 @@ TEST(Resave, AStoppedRunQuitsKontaktOffersTheReportAndMakesNoPatch)
         sc.env.dialogues.liste = {tt::FenetreApp{4, u8("TesmoraTemplate"), true, false, true}};
         sc.env.dialogues.reponses = {1}; // "OK"
 
-        sc.etat().lancerResave(passe, sc.kontakt);
+        sc.etat().lancerResave(passe, kontakt8());
         sc.env.attendre();
 
         QStringList appels;
@@ -248,7 +225,7 @@ TEST(Resave, TheReportOfAStoppedRunIsWrittenOnAWorkerAndShown)
             sc.env.dialogues.liste = {tt::FenetreApp{4, u8("TesmoraTemplate"), true, false, true}};
         sc.env.dialogues.reponses = {0}; // "Créer le rapport sur le Bureau"
 
-        sc.etat().lancerResave(passe, sc.kontakt);
+        sc.etat().lancerResave(passe, kontakt8());
         sc.env.attendre();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sc.desk.revealed().isEmpty(); }, 20000));
 
@@ -289,7 +266,7 @@ TEST(Resave, TheDiagnosticFolderGoesAtTheStartButNothingALinkLeadsTo)
         Scene sc(passe);
         c.preparer();
 
-        sc.etat().lancerResave(passe, sc.kontakt);
+        sc.etat().lancerResave(passe, kontakt8());
         sc.env.attendre();
 
         // What the link led to is untouched; a real folder stands in its place,
@@ -363,7 +340,7 @@ TEST(Resave, NothingIsShownWhenZipCannotStart)
     sc.env.dialogues.reponses = {0};
     Chemin vide(sc.env.home.home(u8("nulle-part")).toUtf8());
 
-    sc.etat().lancerResave(passe, sc.kontakt);
+    sc.etat().lancerResave(passe, kontakt8());
     sc.env.attendre();
     ASSERT_EQ(sc.env.dialogues.alertes.size(), 1);
     QThreadPool::globalInstance()->waitForDone();
@@ -377,7 +354,7 @@ TEST(Resave, ARunStillGoingWhenTheControllerGoesIsWaitedFor)
     const QList<InstrumentDisque> passe{faux::instrument(u8("A1"))};
     Scene sc(passe);
     sc.env.services.porteLancement.fermer();
-    sc.etat().lancerResave(passe, sc.kontakt);
+    sc.etat().lancerResave(passe, kontakt8());
     ASSERT_TRUE(QTest::qWaitFor([&] { return sc.env.services.appels().size() == 2; }, 5000));
     sc.env.services.porteLancement.ouvrir();
     // The controller cancels the run and waits for it; Kontakt is quit either way.
