@@ -6,7 +6,8 @@
 #include "quickpatches/services.h"
 
 #include "patches/patchssine.h"
-#include "platform/localisation.h"
+
+#include <utility>
 
 // ---- One synth player ----------------------------------------------------------------------
 
