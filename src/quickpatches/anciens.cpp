@@ -7,6 +7,7 @@
 #include "quickpatches/services.h"
 
 #include "automation/kontaktresaver.h"
+#include "kontakt/batchresaver.h"
 #include "automation/steplog.h"
 #include "disks/etatdisques.h"
 #include "library/editeurs.h"
@@ -65,7 +66,7 @@ void EtatSynthes::reenregistrerKontakt(const std::optional<QSet<QString>>& banqu
                                                            tt::applicationsPath());
         // Kept even when its version is refused below.
         if (kontakt)
-            tt::Defaults::setValue(kKontaktPath, *kontakt);
+            tt::Defaults::setValue(BatchResaver::kKontaktPathKey, *kontakt);
     }
     if (!kontakt) {
         alerte(::tr("Kontakt 8 (application autonome) introuvable."));

@@ -92,8 +92,6 @@ public:
     static QString cleNKS(const QString& idBanque);
     // The bank of an old-format instrument: its editeur, " · ", its banque.
     static QString cleBanque(const InstrumentDisque& instrument);
-    // The user default holding the Kontakt 8 application the user chose.
-    static inline const QString kKontaktPath = QStringLiteral("kontaktPath");
 
     static QString texteLong();
     static QString aideLong();

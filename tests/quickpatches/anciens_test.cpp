@@ -102,7 +102,7 @@ TEST(Anciens, TheRefusalsComeInOrderEachLeftAsTheOldFormatSummary)
         EXPECT_EQ(sc.env.dialogues.choix.size(), c.choix);
         EXPECT_TRUE(sc.env.services.lots.isEmpty());
         EXPECT_TRUE(sc.env.services.preparations.isEmpty());
-        EXPECT_FALSE(tt::Defaults::contains(EtatSynthes::kKontaktPath));
+        EXPECT_FALSE(tt::Defaults::contains(BatchResaver::kKontaktPathKey));
         EXPECT_EQ(sc.etat().anciensRestants().size(), 3);
     }
 }
@@ -119,14 +119,14 @@ TEST(Anciens, TheChooserLooksInTheApplicationsFolderAndKeepsWhatTheUserPicked)
     ASSERT_EQ(sc.env.dialogues.choix.size(), 1);
     EXPECT_EQ(sc.env.dialogues.choix[0],
               (QPair<QString, QString>{u8("Où est l’application Kontakt 8 (autonome) ?"), tt::applicationsPath()}));
-    EXPECT_EQ(tt::Defaults::stringValue(EtatSynthes::kKontaktPath), k7);
+    EXPECT_EQ(tt::Defaults::stringValue(BatchResaver::kKontaktPathKey), k7);
     EXPECT_EQ(sc.messages(), QStringList{versionRefusee("7.10.1")});
 
     // A Kontakt 8 picked: kept, and the pass is offered.
     sc.env.dialogues.applications = {k8};
     sc.env.dialogues.reponses = {0, 1};
     sc.etat().reenregistrerKontakt();
-    EXPECT_EQ(tt::Defaults::stringValue(EtatSynthes::kKontaktPath), k8);
+    EXPECT_EQ(tt::Defaults::stringValue(BatchResaver::kKontaktPathKey), k8);
     ASSERT_EQ(sc.env.dialogues.alertes.size(), 2);
     EXPECT_EQ(sc.env.dialogues.alertes[1].demande.message, u8("Ré-enregistrer 2 instrument(s) avec Kontakt"));
 

@@ -150,7 +150,7 @@ private:
     std::atomic<bool> m_ouverte{true};
 };
 
-class Services final : public tt::IServicesRapides {
+class Services : public tt::IServicesRapides {
 public:
     // ---- Players
     QList<Synthes::Lecteur> installes;
