@@ -2,6 +2,7 @@
 // and end to end on the simulated desktop with the simulated Kontakt 8.
 
 #include "app/cablage.h"
+#include "app/services.h"
 #include "app/servicesrapides.h"
 
 #include "quickpatches/faux.h"
@@ -99,4 +100,47 @@ TEST(ServicesRapides, TheBatchResaveRunsOnTheProgramsResaverEndToEnd)
         EXPECT_EQ(tt::test::readFile(it.key()), it.value());
     EXPECT_TRUE(etapes.contains(u8("Ré-enregistrés : 2 / 2")));
     EXPECT_TRUE(etat.anciensRestants().isEmpty());
+}
+
+TEST(ServicesRapides, TheHostedRouteIsTheHostedKontaktInForce)
+{
+    // A hosted Kontakt that makes the first record, finds the second's patch and
+    // fails the third.
+    class Integre final : public tt::IKontaktIntegre {
+    public:
+        bool disponible() const override { return true; }
+        void lot(const QList<Patch>& patches, std::function<void(const QString&)> log,
+                 std::function<void(qint64, qint64, const QString&)> etape, tt::CancelToken,
+                 std::function<void(const ResultatLot&)> fin) override
+        {
+            recus = patches;
+            for (qsizetype k = 0; k < patches.size(); ++k)
+                etape(k + 1, patches.size(), patches[k].name);
+            log(u8("✓ a"));
+            fin(ResultatLot{1, 1, {u8("c")}, {u8("a")}});
+        }
+        QList<Patch> recus;
+    };
+    tt::test::TempHome home;
+    const tt::test::Language francais("fr");
+    auto integre = std::make_shared<Integre>();
+    tt::ScopedServices scope;
+    scope.install<tt::IKontaktIntegre>(integre);
+    App::ServicesRapides services;
+    EXPECT_TRUE(services.kontaktIntegreDisponible());
+
+    const QList<Patch> patches{Patch(u8("/a.nki"), u8("Acme"), u8("B"), u8("a"), QString(), 99),
+                               Patch(u8("/b.nki"), u8("Acme"), u8("B"), u8("b"), QString(), 99),
+                               Patch(u8("/c.nki"), u8("Acme"), u8("B"), u8("c"), QString(), 99)};
+    QStringList lignes;
+    QList<qint64> numeros;
+    std::optional<tt::LotIntegre> resultat;
+    services.lotIntegre(
+        patches, [&](const QString& l) { lignes << l; }, [&](qint64 k, qint64, const QString&) { numeros << k; },
+        [&](const tt::LotIntegre& r) { resultat = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resultat.has_value(); }, 2000));
+    EXPECT_EQ(*resultat, (tt::LotIntegre{1, 1, {u8("c")}, {u8("a")}}));
+    EXPECT_EQ(integre->recus, patches);
+    EXPECT_EQ(numeros, (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(lignes, QStringList{u8("✓ a")});
 }
