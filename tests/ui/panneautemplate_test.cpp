@@ -331,6 +331,13 @@ TEST_F(VuePanneauBuild, RunButtonShowsTheElapsedTimeAndTheJournalItsLastLines)
     EXPECT_EQ(bouton->texte(), QStringLiteral("Création en cours…  1 min 15 s"));
     desk.clock().advance(std::chrono::seconds(1));
     EXPECT_EQ(bouton->texte(), QStringLiteral("Création en cours…  1 min 16 s"));
+    // Its digits are of one width: the text keeps its place as they change.
+    QApplication::processEvents();
+    const QRect place = bouton->findChild<QLabel*>(QStringLiteral("libelle"))->geometry();
+    desk.clock().advance(std::chrono::seconds(5));
+    EXPECT_EQ(bouton->texte(), QStringLiteral("Création en cours…  1 min 21 s"));
+    QApplication::processEvents();
+    EXPECT_EQ(bouton->findChild<QLabel*>(QStringLiteral("libelle"))->geometry(), place);
     // The switches stay usable.
     EXPECT_TRUE(panneau->interrupteurs().at(5)->isEnabled());
 

@@ -6,10 +6,12 @@
 #include "app/view/style.h"
 
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 BoutonPlein::BoutonPlein(const QFont& police, qreal rayon, QWidget* parent)
     : QAbstractButton(parent)
@@ -49,6 +51,31 @@ void BoutonPlein::setTexte(const QString& texte)
     setText(texte);
     m_libelle->setText(texte);
     setAccessibleName(texte);
+    if (!m_chiffresFixes)
+        return;
+    // The label is as wide as the text with every digit at the widest one's width,
+    // and holds it from the left: the row keeps its place while the digits change.
+    const QFontMetricsF mesures(m_libelle->font());
+    QChar large = u'0';
+    for (char16_t c = u'1'; c <= u'9'; ++c) {
+        if (mesures.horizontalAdvance(QChar(c)) > mesures.horizontalAdvance(large))
+            large = QChar(c);
+    }
+    QString gabarit = texte;
+    for (QChar& c : gabarit) {
+        if (c >= u'0' && c <= u'9')
+            c = large;
+    }
+    m_libelle->setMinimumWidth(qCeil(mesures.horizontalAdvance(gabarit)));
+}
+
+void BoutonPlein::setChiffresFixes(bool fixes)
+{
+    m_chiffresFixes = fixes;
+    m_libelle->setAlignment(fixes ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    if (!fixes)
+        m_libelle->setMinimumWidth(0);
+    setTexte(texte());
 }
 
 QString BoutonPlein::texte() const

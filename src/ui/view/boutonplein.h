@@ -36,6 +36,9 @@ public:
     bool occupe() const;
     // Horizontal inner space on each side.
     void setMarges(int marge);
+    // Digits take the room of the widest one, so that a text counting time keeps
+    // its place from one second to the next.
+    void setChiffresFixes(bool fixes);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -61,4 +64,5 @@ private:
     // The focus came from the keyboard (Tab): only then is its ring drawn, so that a
     // sheet's button focused on opening does not look chosen.
     bool m_focusClavier = false;
+    bool m_chiffresFixes = false;
 };

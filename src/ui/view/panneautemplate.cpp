@@ -526,6 +526,7 @@ QWidget* PanneauTemplate::construireActions()
     m_creer = new BoutonPlein(Style::police(14, QFont::DemiBold), 8, bloc);
     m_creer->setObjectName(QStringLiteral("creer"));
     m_creer->setFixedHeight(44);
+    m_creer->setChiffresFixes(true);
     m_creer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_creer, &QAbstractButton::clicked, this, [this] { Panneau::lancer(m_etat, build()); });
     colonne->addWidget(m_creer);
