@@ -194,21 +194,7 @@ QString Bibliotheque::abreviation(const QString& texte)
     const qsizetype cut = t.indexOf(separateur);
     const QString partie = cut >= 0 ? t.left(cut) : t;
 
-    // Words: maximal runs of characters (a base with its marks, so that a mark
-    // with no precomposed form stays inside its word) that are letters or digits.
-    QList<QStringList> mots;
-    QStringList mot;
-    for (const QString& g : tt::text::graphemes(partie)) {
-        const char32_t cp = tt::text::firstCodePoint(g);
-        if (tt::text::isAlphabetic(cp) || tt::text::isNumeric(cp)) {
-            mot << g;
-        } else if (!mot.isEmpty()) {
-            mots << mot;
-            mot.clear();
-        }
-    }
-    if (!mot.isEmpty())
-        mots << mot;
+    const QList<QStringList> mots = tt::text::words(partie);
 
     if (mots.isEmpty())
         return {};
