@@ -84,6 +84,28 @@ QString ligneHistorique(const Bibliotheque::Rangement& pas)
     return QLocale().toString(pas.date.time(), QLocale::ShortFormat) + QStringLiteral(" · ") + pas.texte;
 }
 
+Entete entete(const Bibliotheque& bib)
+{
+    Entete e;
+    const QList<Bibliotheque::Rangement>& historique = bib.historique();
+    if (historique.isEmpty())
+        return e;
+    e.indice = false;
+    e.dernier = historique.first().texte;
+    e.menu = historique.size() >= 2;
+    if (e.menu) {
+        e.titreMenu = titreHistorique(historique.size());
+        for (const Bibliotheque::Rangement& pas : historique)
+            e.items << ligneHistorique(pas);
+    }
+    return e;
+}
+
+QString indice()
+{
+    return tr("Glissez un éditeur sur un autre pour les ranger ensemble (rien n’est déplacé sur le disque).");
+}
+
 QString libelleBanques(qsizetype banques)
 {
     return tr("%lld banque(s)", banques);

@@ -54,6 +54,20 @@ void vider(Bibliotheque& bib, const QString& dossier);
 QString titreHistorique(qsizetype pas);
 QString ligneHistorique(const Bibliotheque::Rangement& pas);
 
+// The header line: the hint while the history is empty; otherwise the newest
+// step's text with the undo button, and the history menu (newest first) from two
+// steps on.
+struct Entete {
+    bool indice = true;
+    QString dernier;
+    bool menu = false;
+    QString titreMenu;
+    QStringList items;
+    friend bool operator==(const Entete&, const Entete&) = default;
+};
+Entete entete(const Bibliotheque& bib);
+QString indice();
+
 // Texts of a card: the bank count (shown in capitals) and the accessibility label.
 QString libelleBanques(qsizetype banques);
 QString accessibilite(const Carte& carte);
