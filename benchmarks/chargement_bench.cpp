@@ -2,6 +2,8 @@
 // (parse, vendor resolution and clean-up, merge, bank names, indexes), and the scan
 // of a patch folder of 5,000 bundles.
 
+#include "bibliothequefictive.h"
+
 #include "library/bibliotheque.h"
 #include "library/classeur.h"
 #include "library/patchesapple.h"
@@ -19,35 +21,8 @@
 
 namespace {
 
-const QStringList& instruments()
-{
-    static const QStringList list{
-        QStringLiteral("Violins"), QStringLiteral("Violas"), QStringLiteral("Cellos"), QStringLiteral("Basses"),
-        QStringLiteral("Horns"), QStringLiteral("Trumpets"), QStringLiteral("Flûte"), QStringLiteral("Hautbois"),
-        QStringLiteral("Clarinette"), QStringLiteral("Bassons"), QStringLiteral("Timbales"), QStringLiteral("Harpe"),
-        QStringLiteral("Célesta"), QStringLiteral("Chœurs"), QStringLiteral("Mark-Tree"), QStringLiteral("Pad_Warm")};
-    return list;
-}
-
-// The text of a cache of n user patches over 40 vendors and 300 banks, with
-// sub-folders, as a real patch folder gives it.
-QString cacheDe(int n)
-{
-    const QString racine = Bibliotheque::racineLogic();
-    QStringList lignes;
-    lignes.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const QString vendor = i % 10 == 0 ? QStringLiteral("Albion") : QStringLiteral("VENDOR_%1").arg(i % 40);
-        const QString bank = QStringLiteral("Bank %1 Vol.%2").arg(i % 300).arg(i % 7);
-        const QString name = QStringLiteral("%1 Legato %2").arg(instruments().at(i % instruments().size())).arg(i);
-        const QString famille = PatchesApple::ordre().at(i % PatchesApple::ordre().size());
-        const QString path = QStringLiteral("%1/%2/%3/0%4 Longs/%5.patch").arg(racine, vendor, bank).arg(i % 5).arg(name);
-        lignes.append(QStringList{QStringLiteral("@@P"), path, vendor, bank, name, famille,
-                                  QString::number(PatchesApple::rang(famille))}
-                          .join(u'\t'));
-    }
-    return lignes.join(u'\n');
-}
+using bench::cacheDe;
+using bench::instruments;
 
 void BM_ChargerLeCache(benchmark::State& state)
 {
@@ -82,6 +57,18 @@ void BM_Fusionner(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Fusionner)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The indexes of the patches tab over the loaded entries (search texts, vendors,
+// banks, families, name counts).
+void BM_Indexer(benchmark::State& state)
+{
+    const QList<Patch> entrees =
+        Bibliotheque::appliquerNomsBanques(Bibliotheque::fusionner(Bibliotheque::analyser(cacheDe(static_cast<int>(state.range(0))))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Bibliotheque::indexer(entrees, Bibliotheque::kOngletPatches));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Indexer)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // A patch folder of n bundles: 20 vendors, 25 banks each, one sub-folder level,
 // half the data.plist files binary, a few multi-channel and "_" folders.

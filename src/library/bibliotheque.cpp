@@ -3,6 +3,7 @@
 #include "library/dossiers.h"
 #include "library/familles.h"
 #include "library/recherche.h"
+#include "platform/parallel.h"
 #include "platform/roots.h"
 #include "platform/text.h"
 
@@ -66,8 +67,14 @@ void Bibliotheque::setMessage(const std::optional<QString>& message)
 void Bibliotheque::setTous(QList<Patch> tous)
 {
     Q_ASSERT_X(QThread::currentThread() == thread(), "Bibliotheque::setTous", "the library changes on its own thread only");
-    m_tous = std::move(tous);
+    remplacerTous(std::move(tous));
     appliquer();
+}
+
+void Bibliotheque::remplacerTous(QList<Patch> tous)
+{
+    m_tous = std::move(tous);
+    m_nbPatches = std::count_if(m_tous.cbegin(), m_tous.cend(), [](const Patch& p) { return p.estPatch(); });
 }
 
 void Bibliotheque::appliquer()
@@ -86,34 +93,65 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
 {
     const bool ongletPatches = onglet == kOngletPatches;
     Index index;
-    index.patches.reserve(tous.size());
-    for (const Patch& p : tous) {
-        if (p.estPatch() == ongletPatches)
-            index.patches.append(p);
+    const qsizetype retenus =
+        std::count_if(tous.cbegin(), tous.cend(), [&](const Patch& p) { return p.estPatch() == ongletPatches; });
+    if (retenus == tous.size()) {
+        index.patches = tous;
+    } else {
+        index.patches.reserve(retenus);
+        for (const Patch& p : tous) {
+            if (p.estPatch() == ongletPatches)
+                index.patches.append(p);
+        }
     }
 
-    QHash<QString, QSet<QString>> banquesVues;
-    QHash<QString, QString> stemDe; // family key → stem key, looked up once per family
-    index.debutsCles.clear();
-    index.debutsCles.reserve(index.patches.size() + 1);
-    for (const Patch& p : std::as_const(index.patches)) {
-        QSet<QString>& vues = banquesVues[p.vendor];
-        if (!vues.contains(p.bank)) {
-            vues.insert(p.bank);
-            index.banquesPar[p.vendor].append(p.bank);
+    // The search texts, folded side by side, then laid end to end in list order.
+    const qsizetype n = index.patches.size();
+    constexpr qsizetype kParTache = 2000;
+    QList<QByteArray> textes(tt::chunkCount(n, kParTache));
+    QList<QList<qsizetype>> debuts(textes.size());
+    tt::parallelChunks(n, kParTache, [&](int part, qsizetype debut, qsizetype fin) {
+        QByteArray& texte = textes[part];
+        QList<qsizetype>& d = debuts[part];
+        d.reserve(fin - debut);
+        for (qsizetype i = debut; i < fin; ++i) {
+            d.append(texte.size());
+            ajouterTexteRecherche(texte, index.patches.at(i));
         }
-        index.patchesPar[p.vendor + u'\t' + p.bank].append(p);
+    });
+    index.debutsCles.clear();
+    index.debutsCles.reserve(n + 1);
+    qsizetype longueur = 0;
+    for (const QByteArray& texte : std::as_const(textes))
+        longueur += texte.size();
+    index.texteCles.reserve(longueur);
+    for (qsizetype part = 0; part < textes.size(); ++part) {
+        const qsizetype base = index.texteCles.size();
+        for (const qsizetype d : std::as_const(debuts[part]))
+            index.debutsCles.append(base + d);
+        index.texteCles += textes[part];
+    }
+    index.debutsCles.append(index.texteCles.size());
+
+    // Vendor → bank → entries; the "vendor\tbank" keys are made once per bank.
+    QHash<QString, QHash<QString, QList<Patch>>> parBanque;
+    QHash<QString, QString> stemDe; // family key → stem key, looked up once per family
+    index.compteNoms.reserve(n);
+    for (const Patch& p : std::as_const(index.patches)) {
+        parBanque[p.vendor][p.bank].append(p);
         auto stem = stemDe.constFind(p.family);
         if (stem == stemDe.constEnd())
             stem = stemDe.insert(p.family, Familles::stem(p.family).key);
         index.parFamille[*stem].append(p);
         ++index.compteNoms[p.name];
-        index.debutsCles.append(index.texteCles.size());
-        index.texteCles += texteRecherche(p).toUtf8();
     }
-    index.debutsCles.append(index.texteCles.size());
-    for (QStringList& banques : index.banquesPar)
+    for (auto v = parBanque.begin(); v != parBanque.end(); ++v) {
+        QStringList banques = v->keys();
         tt::sortFinder(banques);
+        index.banquesPar.insert(v.key(), banques);
+        for (auto b = v->begin(); b != v->end(); ++b)
+            index.patchesPar.insert(v.key() + u'\t' + b.key(), std::move(*b));
+    }
 
     QSet<QString> noms;
     for (auto it = index.banquesPar.cbegin(); it != index.banquesPar.cend(); ++it)
@@ -179,7 +217,7 @@ QList<Patch> Bibliotheque::doublonsRenommables() const
 
 qsizetype Bibliotheque::nbPatches() const
 {
-    return std::count_if(m_tous.cbegin(), m_tous.cend(), [](const Patch& p) { return p.estPatch(); });
+    return m_nbPatches;
 }
 
 qsizetype Bibliotheque::nbLibraries() const

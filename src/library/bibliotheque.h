@@ -139,6 +139,9 @@ public:
     // The search text of one entry: name, bank, vendor and the folders of its
     // location, as written and with ".", "_" and "-" runs made blanks, folded.
     static QString texteRecherche(const Patch& patch);
+    // Appends texteRecherche(patch) in UTF-8 (without making the text first when it
+    // is plain ASCII).
+    static void ajouterTexteRecherche(QByteArray& cles, const Patch& patch);
     // Every entry of the tab whose search text holds every word of the query.
     Resultat chercher(const QString& texte, qsizetype limite = kLimiteRecherche) const;
     static const QRegularExpression& reApostrophes();
@@ -212,12 +215,16 @@ Q_SIGNALS:
 private:
     // Rebuilds the indexes of the current tab and publishes them.
     void appliquer();
+    // Takes every entry (the indexes are not rebuilt).
+    void remplacerTous(QList<Patch> tous);
     void publier(Index index);
     void noter(const QString& texte);
     // Keeps a background job, to be waited for on destruction.
     void garder(QFuture<void> travail);
 
     QList<Patch> m_tous;
+    // How many of m_tous are Logic patches, counted whenever m_tous changes.
+    qsizetype m_nbPatches = 0;
     Index m_index;
     QString m_onglet = kOngletPatches;
     bool m_chargement = false;

@@ -12,6 +12,7 @@
 #include "library/services.h"
 #include "platform/jsonfile.h"
 #include "platform/localisation.h"
+#include "platform/parallel.h"
 #include "platform/plist.h"
 #include "platform/regex.h"
 #include "platform/roots.h"
@@ -23,8 +24,11 @@
 #include <QFutureWatcher>
 #include <QJsonObject>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtConcurrent/qtconcurrenttask.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -163,23 +167,49 @@ void parcourir(ScanUtilisateur& scan, const QString& dossier, const QStringList&
 
 // ---- Parsing ---------------------------------------------------------------------
 
+// The leading number of a group folder ("02 Longs", "z1 FX"): an optional "z",
+// digits, then blanks; the name without it.
+QStringView sansNumero(QStringView partie)
+{
+    const auto essayer = [&](qsizetype i) -> qsizetype {
+        const qsizetype chiffres = i;
+        while (i < partie.size() && partie.at(i).isDigit())
+            ++i;
+        if (i == chiffres)
+            return -1;
+        const qsizetype blancs = i;
+        while (i < partie.size() && partie.at(i).isSpace())
+            ++i;
+        return i > blancs ? i : -1;
+    };
+    qsizetype fin = partie.startsWith(u'z') ? essayer(1) : -1;
+    if (fin < 0)
+        fin = essayer(0);
+    return fin < 0 ? partie : partie.sliced(fin);
+}
+
 QString groupeDe(const QString& path, const QString& banque)
 {
     static const QString instrument = QStringLiteral("/Instrument/");
     const qsizetype debut = path.indexOf(instrument);
     if (debut < 0 || banque.isEmpty())
         return {};
-    const QStringList parties = path.mid(debut + instrument.size()).split(u'/', Qt::SkipEmptyParts);
+    QVarLengthArray<QStringView, 16> parties;
+    const QStringView reste = QStringView(path).sliced(debut + instrument.size());
+    for (const QStringView partie : reste.tokenize(u'/', Qt::SkipEmptyParts))
+        parties.append(partie);
     qsizetype i = 0;
-    while (i < parties.size() && !tt::text::equal(parties.at(i), banque))
+    while (i < parties.size() && parties[i] != banque && !tt::text::equal(parties[i].toString(), banque))
         ++i;
     if (i >= parties.size() - 2)
         return {};
-    static const QRegularExpression numero = tt::Regex::make(QStringLiteral("^z?\\d+\\s+"));
-    QStringList groupe;
-    for (qsizetype j = i + 1; j < parties.size() - 1; ++j)
-        groupe.append(tt::text::nfc(QString(parties.at(j)).remove(numero)));
-    return groupe.join(kSeparateurGroupe);
+    QString groupe;
+    for (qsizetype j = i + 1; j < parties.size() - 1; ++j) {
+        if (j > i + 1)
+            groupe += kSeparateurGroupe;
+        groupe += sansNumero(parties[j]);
+    }
+    return tt::text::nfc(groupe);
 }
 
 // ---- The load --------------------------------------------------------------------
@@ -220,14 +250,18 @@ QString Bibliotheque::lirePatches()
 bool Bibliotheque::proposable(const Patch& patch)
 {
     static const char* const prefixes[] = {"REF ", "TEST ", "CAL ", "VK ", "TESMORA MESURE"};
-    const QString haut = tt::text::upper(patch.name);
+    // A plain ASCII name is compared without case at once; any other is put in
+    // capitals and in lower case first, as letters may change length.
+    const bool ascii = std::all_of(patch.name.cbegin(), patch.name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString haut = ascii ? patch.name : tt::text::upper(patch.name);
     for (const char* prefixe : prefixes) {
-        if (haut.startsWith(QLatin1StringView(prefixe)))
+        if (haut.startsWith(QLatin1StringView(prefixe), ascii ? Qt::CaseInsensitive : Qt::CaseSensitive))
             return false;
     }
     if (patch.name.startsWith(u'~'))
         return false;
-    if (tt::text::lower(patch.name).contains(QLatin1StringView("-scripter")))
+    if (ascii ? patch.name.contains(QLatin1StringView("-scripter"), Qt::CaseInsensitive)
+              : tt::text::lower(patch.name).contains(QLatin1StringView("-scripter")))
         return false;
     if (patch.vendor.isEmpty())
         return false;
@@ -240,9 +274,46 @@ bool Bibliotheque::proposable(const Patch& patch)
 
 QList<Patch> Bibliotheque::analyser(const QString& texte)
 {
-    const Editeurs::Table table = Editeurs::table();
+    static const QString divers = QStringLiteral("/Instrument/Divers/");
+    const QList<QStringView> lignes = QStringView(texte).split(u'\n', Qt::SkipEmptyParts);
+
+    // One line's fields as read, before its vendor and bank are resolved and cleaned.
+    struct Ligne {
+        QString path;
+        QString v;
+        QString b;
+        QString nom;
+        QString famille;
+        qint64 rang = 99;
+        QString groupe;
+        bool divers = false;
+    };
+    // Runs of lines are read side by side; every later step keeps their order.
+    constexpr qsizetype kParTache = 4000;
+    QList<QList<Ligne>> lues(tt::chunkCount(lignes.size(), kParTache));
+    tt::parallelChunks(lignes.size(), kParTache, [&](int part, qsizetype debut, qsizetype fin) {
+        QList<Ligne>& out = lues[part];
+        out.reserve(fin - debut);
+        for (qsizetype i = debut; i < fin; ++i) {
+            const QList<QStringView> champs = lignes[i].split(u'\t', Qt::KeepEmptyParts);
+            if (champs.size() < 7 || champs[0] != kMarqueur)
+                continue;
+            Ligne l;
+            l.path = champs[1].toString();
+            l.v = tt::text::nfc(champs[2].toString());
+            l.b = tt::text::nfc(champs[3].toString());
+            l.nom = tt::text::nfc(champs[4].toString());
+            l.famille = champs[5].toString();
+            l.rang = PatchesApple::lireRang(champs[6]);
+            l.groupe = groupeDe(l.path, l.b);
+            l.divers = l.path.contains(divers);
+            out.append(std::move(l));
+        }
+    });
+
     // Vendors and banks repeat from line to line: each distinct text is resolved
-    // and cleaned once.
+    // and cleaned once, for the whole text.
+    const Editeurs::Table table = Editeurs::table();
     QHash<QString, QString> resolus;
     QHash<QString, QString> propres;
     const auto typo = [&](const QString& s) -> QString {
@@ -251,33 +322,46 @@ QList<Patch> Bibliotheque::analyser(const QString& texte)
             it = propres.insert(s, Disques::typo(s));
         return *it;
     };
-    static const QString divers = QStringLiteral("/Instrument/Divers/");
-
-    QList<Patch> out;
-    for (const QStringView ligne : QStringView(texte).split(u'\n', Qt::SkipEmptyParts)) {
-        const QList<QStringView> champs = ligne.split(u'\t', Qt::KeepEmptyParts);
-        if (champs.size() < 7 || champs[0] != kMarqueur)
-            continue;
-        const QString path = champs[1].toString();
-        const QString v = tt::text::nfc(champs[2].toString());
-        const QString b = tt::text::nfc(champs[3].toString());
-
-        QString vendor;
-        QString banque;
-        if (path.contains(divers)) {
-            vendor = table.value(v, QStringLiteral("Divers"));
-            banque = !b.isEmpty() && b != v ? v + kSeparateurGroupe + b : v;
-        } else {
-            auto it = resolus.constFind(v);
-            if (it == resolus.constEnd())
-                it = resolus.insert(v, Editeurs::resoudre(v, table));
-            vendor = *it;
-            banque = b;
+    for (QList<Ligne>& part : lues) {
+        for (Ligne& l : part) {
+            if (l.divers) {
+                const QString vendor = table.value(l.v, QStringLiteral("Divers"));
+                l.b = typo(!l.b.isEmpty() && l.b != l.v ? l.v + kSeparateurGroupe + l.b : l.v);
+                l.v = typo(vendor);
+            } else {
+                auto it = resolus.constFind(l.v);
+                if (it == resolus.constEnd())
+                    it = resolus.insert(l.v, Editeurs::resoudre(l.v, table));
+                l.v = typo(*it);
+                l.b = typo(l.b);
+            }
         }
-        Patch p(path, typo(vendor), typo(banque), tt::text::nfc(champs[4].toString()), champs[5].toString(),
-                PatchesApple::lireRang(champs[6]), groupeDe(path, b));
-        if (proposable(p))
-            out.append(std::move(p));
+    }
+
+    QList<QList<Patch>> parts(lues.size());
+    tt::parallelChunks(lues.size(), 1, [&](int, qsizetype debut, qsizetype fin) {
+        for (qsizetype k = debut; k < fin; ++k) {
+            QList<Patch>& out = parts[k];
+            out.reserve(lues[k].size());
+            for (Ligne& l : lues[k]) {
+                Patch p(std::move(l.path), std::move(l.v), std::move(l.b), std::move(l.nom), std::move(l.famille), l.rang,
+                        std::move(l.groupe));
+                if (proposable(p))
+                    out.append(std::move(p));
+            }
+            lues[k].clear();
+        }
+    });
+    if (parts.size() == 1)
+        return parts.first();
+    QList<Patch> out;
+    qsizetype total = 0;
+    for (const QList<Patch>& part : std::as_const(parts))
+        total += part.size();
+    out.reserve(total);
+    for (QList<Patch>& part : parts) {
+        std::move(part.begin(), part.end(), std::back_inserter(out));
+        part.clear();
     }
     return out;
 }
@@ -315,7 +399,7 @@ void Bibliotheque::charger(bool forcer)
         Resultat r = watcher->future().resultCount() > 0 ? watcher->result() : Resultat();
         const auto adopter = [&] {
             m_publiee = generation;
-            m_tous = std::move(r.tous);
+            remplacerTous(std::move(r.tous));
             if (onglet == m_onglet)
                 publier(std::move(r.index));
             else

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/jsonfile.h"
+#include "platform/parallel.h"
 #include "platform/regex.h"
 #include "platform/roots.h"
 #include "platform/text.h"
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,20 +62,28 @@ QList<Patch> Bibliotheque::fusionner(const QList<Patch>& patches)
     static const QRegularExpression code = tt::Regex::make(QStringLiteral("^[A-Z0-9]{2,5}\\s+"));
     const Disques::ClesEmpreintes empreintes = tt::indexDisques().clesEmpreintes();
 
-    QList<Patch> out;
-    out.reserve(patches.size());
+    // The name keys of every patch, worked out side by side.
+    QList<Patch> out = patches;
+    QList<std::pair<QString, QString>> cles(patches.size());
+    tt::parallelChunks(patches.size(), 4000, [&](int, qsizetype debut, qsizetype fin) {
+        for (qsizetype i = debut; i < fin; ++i) {
+            const QString& nom = patches.at(i).name;
+            const QString k1 = Disques::cle(nom);
+            // The key without a leading code, such as "CSS " in "CSS Violins" (a name
+            // that does not begin with a capital or a digit has none).
+            const bool peutEtreCode = !nom.isEmpty() && ((nom.front() >= u'A' && nom.front() <= u'Z')
+                                                         || (nom.front() >= u'0' && nom.front() <= u'9'));
+            const QRegularExpressionMatch m = peutEtreCode ? code.match(nom) : QRegularExpressionMatch();
+            cles[i] = {k1, m.hasMatch() ? Disques::cle(nom.mid(m.capturedEnd())) : k1};
+        }
+    });
     QSet<QString> pris;
     pris.reserve(patches.size() * 2);
-    for (const Patch& p : patches) {
-        const QString k1 = Disques::cle(p.name);
-        // The key without a leading code, such as "CSS " in "CSS Violins".
-        const QRegularExpressionMatch m = code.match(p.name);
-        const QString k2 = m.hasMatch() ? Disques::cle(p.name.mid(m.capturedEnd())) : k1;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const auto& [k1, k2] = cles.at(i);
         pris.insert(k1);
         pris.insert(k2);
-        Patch copie = p;
-        copie.empreinte = empreintes.noms.contains(k1) || empreintes.noms.contains(k2);
-        out.append(std::move(copie));
+        out[i].empreinte = empreintes.noms.contains(k1) || empreintes.noms.contains(k2);
     }
 
     const Editeurs::Table table = Editeurs::table();
@@ -92,6 +103,9 @@ QList<Patch> Bibliotheque::fusionner(const QList<Patch>& patches)
 QList<Patch> Bibliotheque::appliquerNomsBanques(const QList<Patch>& patches)
 {
     const QMap<QString, QString> noms = lireNomsBanques();
+    // No name given and none given before: every bank shows as it is.
+    if (noms.isEmpty() && std::none_of(patches.cbegin(), patches.cend(), [](const Patch& p) { return !p.banqueOrigine.isEmpty(); }))
+        return patches;
     QList<Patch> out = patches;
     for (Patch& p : out) {
         const QString origine = p.banqueOrigine.isEmpty() ? p.bank : p.banqueOrigine;

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <unicode/ustring.h>
 
 namespace Disques {
@@ -59,10 +61,29 @@ bool romain(const QString& word)
     return re.match(word).hasMatch();
 }
 
+namespace {
+
+// The key of any text: lower-cased whole, then the letters and digits, one
+// user-perceived character (a base with its marks) at a time.
+QString cleComplete(const QString& name)
+{
+    const QString lowered = minuscules(text::nfc(name));
+    QString out;
+    out.reserve(lowered.size());
+    for (const QString& g : text::graphemes(lowered)) {
+        const char32_t cp = text::firstCodePoint(g);
+        if (text::isAlphabetic(cp) || text::isNumeric(cp))
+            out += g;
+    }
+    return out;
+}
+
+} // namespace
+
 QString cle(const QString& name)
 {
     // Plain ASCII, the common case: letters lower-cased, digits kept, the rest
-    // dropped, as the general path below would do.
+    // dropped, as the general path would do.
     bool ascii = true;
     for (const QChar c : name) {
         if (c.unicode() >= 0x80) {
@@ -82,13 +103,21 @@ QString cle(const QString& name)
         }
         return out;
     }
-    const QString lowered = minuscules(text::nfc(name));
+    // Latin letters below U+0300, where the combining marks begin, before and after
+    // lower-casing: each character is then a whole one, already composed.
+    const auto latin = [](const QString& s) {
+        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x300; });
+    };
+    if (!latin(name))
+        return cleComplete(name);
+    const QString lowered = minuscules(name);
+    if (!latin(lowered))
+        return cleComplete(name);
     QString out;
     out.reserve(lowered.size());
-    for (const QString& g : text::graphemes(lowered)) {
-        const char32_t cp = text::firstCodePoint(g);
-        if (text::isAlphabetic(cp) || text::isNumeric(cp))
-            out += g;
+    for (const QChar c : lowered) {
+        if (text::isAlphabetic(c.unicode()) || text::isNumeric(c.unicode()))
+            out += c;
     }
     return out;
 }

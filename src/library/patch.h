@@ -37,6 +37,9 @@ struct Patch {
     friend bool operator==(const Patch& a, const Patch& b);
 };
 
+// Texts and plain values only: lists move their entries as blocks of bytes.
+Q_DECLARE_TYPEINFO(Patch, Q_RELOCATABLE_TYPE);
+
 size_t qHash(const Patch& patch, size_t seed = 0);
 
 template <>

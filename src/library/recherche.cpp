@@ -215,6 +215,70 @@ QString Bibliotheque::texteRecherche(const Patch& patch)
     return cle(tout);
 }
 
+void Bibliotheque::ajouterTexteRecherche(QByteArray& cles, const Patch& patch)
+{
+    // The same text as texteRecherche(), written straight into the bytes when every
+    // field is ASCII: folding then only lowers capitals and straightens "`".
+    const QString& lieu = patch.instrument.isEmpty() ? patch.path : patch.instrument;
+    const auto ascii = [](const QString& s) {
+        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (!ascii(patch.name) || !ascii(patch.bank) || !ascii(patch.vendor) || !ascii(lieu)) {
+        cles += texteRecherche(patch).toUtf8();
+        return;
+    }
+    QVarLengthArray<QStringView, 24> parties;
+    const QStringView vue(lieu);
+    qsizetype debut = 0;
+    while (debut <= vue.size()) {
+        qsizetype fin = vue.indexOf(u'/', debut);
+        if (fin < 0)
+            fin = vue.size();
+        if (fin > debut)
+            parties.append(vue.sliced(debut, fin - debut));
+        debut = fin + 1;
+    }
+    QVarLengthArray<QStringView, 32> champs;
+    champs << patch.name << u" " << patch.bank << u" " << patch.vendor << u" ";
+    for (qsizetype i = 2; i + 1 < parties.size(); ++i) {
+        if (i > 2)
+            champs << u" ";
+        champs << parties[i];
+    }
+    const auto plier = [](char16_t u) -> char {
+        if (u >= u'A' && u <= u'Z')
+            return char(u + 32);
+        return u == u'`' ? '\'' : char(u);
+    };
+    qsizetype longueur = 0;
+    for (const QStringView champ : champs)
+        longueur += champ.size();
+    // Written in place: the folded fields, a blank, then the same with every run of
+    // ".", "_" and "-" made one blank (never longer).
+    const qsizetype base = cles.size();
+    cles.resize(base + 2 * longueur + 1);
+    char* o = cles.data() + base;
+    for (const QStringView champ : champs) {
+        for (const QChar c : champ)
+            *o++ = plier(c.unicode());
+    }
+    *o++ = ' ';
+    bool dansRun = false;
+    for (const QStringView champ : champs) {
+        for (const QChar c : champ) {
+            if (estSeparateur(c)) {
+                if (!dansRun)
+                    *o++ = ' ';
+                dansRun = true;
+            } else {
+                *o++ = plier(c.unicode());
+                dansRun = false;
+            }
+        }
+    }
+    cles.truncate(o - cles.data());
+}
+
 Bibliotheque::Resultat Bibliotheque::chercher(const QString& texte, qsizetype limite) const
 {
     const QStringList mots = cle(texte).split(u' ', Qt::SkipEmptyParts);

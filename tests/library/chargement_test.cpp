@@ -260,6 +260,11 @@ TEST(Analyser, GroupsFromTheFoldersBelowTheBank)
         {"/u/Instrument/Acme/Strings/Orchestral 2/Violins.patch", "Strings", "Orchestral 2"},
         {"/u/Patches/Acme/Strings/Longs/Violins.patch", "Strings", ""},
         {"/u/Instrument/Acme/Strings/Longs/Violins.patch", "", ""},
+        {"/u/Instrument/Acme/Strings/z Longs/Violins.patch", "Strings", "z Longs"},
+        {"/u/Instrument/Acme/Strings/12Longs/Violins.patch", "Strings", "12Longs"},
+        {"/u/Instrument/Acme/Strings/\u0660\u0662\u00A0Longs/Violins.patch", "Strings", "Longs"},
+        {"/u/Instrument/Acme/Strings/zz1 Longs/Violins.patch", "Strings", "zz1 Longs"},
+        {"/u/Instrument/Acme/Stri\u0301ngs/01 Longs/Violins.patch", "Str\u00EDngs", "Longs"},
     };
     for (const auto& c : cas) {
         const QString texte = QStringList{QStringLiteral("@@P"), QString::fromUtf8(c.chemin), QStringLiteral("Acme"),
@@ -294,6 +299,10 @@ TEST(Proposable, RefusesTheAppsOwnAndHiddenPatches)
         {"Modeles", "Strings", "Violins", true},
         {"Acme", "Mes Track Stacks", "Violins", false},
         {"Acme", "mes track stacks", "Violins", true},
+        {"Acme", "Strings", "R\u00E9f Violin", true},
+        {"Acme", "Strings", "vk Fl\u00F8te", false},
+        {"Acme", "Strings", "Stra\u00DFe-SCRIPTER", false},
+        {"Acme", "Strings", "\u00DF-Scripte", true},
     };
     for (const auto& c : cas) {
         const Patch p(QStringLiteral("/p.patch"), QString::fromUtf8(c.vendor), QString::fromUtf8(c.bank),

@@ -85,3 +85,15 @@ TEST(Noms, CleOfPlainAsciiMatchesTheGeneralPath)
         EXPECT_EQ(Disques::cle(s) + u8("é"), Disques::cle(s + u8("é"))) << int(c);
     }
 }
+
+TEST(Noms, CleOfLatinTextsMatchesTheGeneralPath)
+{
+    // Every character from U+0080 to U+02FF; a decomposed "é" after it sends the
+    // same text through the general path.
+    for (char16_t c = 0x80; c < 0x300; ++c) {
+        const QString s = QStringLiteral("a%1Z9").arg(QChar(c));
+        EXPECT_EQ(Disques::cle(s) + u8("é"), Disques::cle(s + u8("e\u0301"))) << int(c);
+    }
+    // A capital whose lower case carries a combining mark keeps it.
+    EXPECT_EQ(Disques::cle(u8("İstanbul")), u8("i\u0307stanbul"));
+}

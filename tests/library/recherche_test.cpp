@@ -76,8 +76,26 @@ TEST(Recherche, SearchTextJoinsNameBankVendorAndLocationFolders)
                99, QString(), QStringLiteral("Kontakt"), QStringLiteral("/Volumes/Disk/Libs/Secret/x.nki")),
          QStringLiteral("n b v libs secret n b v libs secret")},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Bibliotheque::texteRecherche(c.patch), c.texte) << c.patch.path.toStdString();
+        // Written straight into the index's bytes, the same text.
+        QByteArray octets("avant|");
+        Bibliotheque::ajouterTexteRecherche(octets, c.patch);
+        EXPECT_EQ(octets, "avant|" + c.texte.toUtf8()) << c.patch.path.toStdString();
+    }
+    // Texts that are not plain ASCII, and ASCII that folding changes.
+    const Patch autres[] = {
+        Patch(QStringLiteral("/Users/ana/Music/Été/Flûte_Solo.patch"), QStringLiteral("Ünï"), QStringLiteral("L\u2019Ami"),
+              QStringLiteral("Flûte Solo"), QString(), 99),
+        Patch(QStringLiteral("/Users/ana/Music/A..B/`Q`__R--S.patch"), QStringLiteral("V`-"), QStringLiteral("K.."),
+              QStringLiteral("`Q`__R--S"), QString(), 99),
+        Patch(QStringLiteral("/x"), QString(), QString(), QString(), QString(), 99),
+    };
+    for (const Patch& p : autres) {
+        QByteArray octets;
+        Bibliotheque::ajouterTexteRecherche(octets, p);
+        EXPECT_EQ(octets, Bibliotheque::texteRecherche(p).toUtf8()) << p.path.toStdString();
+    }
 }
 
 TEST(Recherche, EveryWordMustOccurWhateverTheCaseAccentsAndApostrophes)

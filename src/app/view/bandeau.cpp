@@ -34,12 +34,10 @@ Bandeau::Bandeau(const QString& cle, const QString& icone, const QColor& couleur
     colonne->setSpacing(4);
     m_titre = Style::texte(::tr(titre), Style::police(13, QFont::DemiBold), Color::vkrText, this);
     m_titre->setObjectName(QStringLiteral("titre"));
-    m_titre->setWordWrap(true);
     colonne->addWidget(m_titre);
     m_texte = Style::texte(::tr(texte), Style::police(12), Color::vkrMuted, this);
     m_texte->setObjectName(QStringLiteral("explication"));
     m_texte->setWordWrap(true);
-    m_texte->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     colonne->addWidget(m_texte);
     rangee->addLayout(colonne, 1);
 

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace {
 
 // The search box's frame: a dark field with a thin line around.
@@ -78,15 +80,35 @@ void BarreNavigation::actualiser()
     const Navigation n = Navigation::de(m_etat, m_mode.mode());
     if (m_construite && n == m_navigation)
         return;
-    // Only the spinner follows the loading state; the rest is the left part.
-    Navigation sansChargement = n;
-    sansChargement.chargement = m_navigation.chargement;
-    const bool gaucheChange = !m_construite || !(sansChargement == m_navigation);
+    // The left part is made again only when its pieces change; new counts or names
+    // are written into the pieces in place.
+    const auto forme = [](const Navigation& x) {
+        return std::tuple(x.gauche, x.retour, x.onglets, x.rangement, x.recherche);
+    };
+    const bool formeChange = !m_construite || forme(n) != forme(m_navigation);
     m_navigation = n;
     m_construite = true;
     m_indicateur->setVisible(n.chargement);
-    if (gaucheChange)
+    if (formeChange)
         construireGauche();
+    else
+        remplirGauche();
+}
+
+void BarreNavigation::remplirGauche()
+{
+    const Navigation& n = m_navigation;
+    if (m_lieu)
+        m_lieu->setText(n.lieu);
+    if (m_titre)
+        m_titre->setText(n.titre);
+    if (m_onglets) {
+        m_onglets->setLibelle(0, n.ongletPatches);
+        m_onglets->setLibelle(1, n.ongletLibraries);
+        m_onglets->setIndex(m_etat.bib().onglet() == Bibliotheque::kOngletPatches ? 0 : 1);
+    }
+    if (m_rangement)
+        m_rangement->setIndex(m_etat.rangerParFamille() ? 1 : 0);
 }
 
 void BarreNavigation::construireGauche()
@@ -99,6 +121,11 @@ void BarreNavigation::construireGauche()
     ancien->hide();
     ancien->setParent(nullptr);
     ancien->deleteLater();
+
+    m_lieu = nullptr;
+    m_titre = nullptr;
+    m_onglets = nullptr;
+    m_rangement = nullptr;
 
     auto* rangee = new QHBoxLayout(m_gauche);
     rangee->setContentsMargins(0, 0, 0, 0);
@@ -124,18 +151,17 @@ void BarreNavigation::construireGauche()
         });
         rangee->addWidget(retour);
         rangee->addWidget(Style::texte(QStringLiteral("›"), Style::police(14, QFont::DemiBold), Color::vkrMuted, m_gauche));
-        auto* lieu = Style::texte(n.lieu, Style::police(14, QFont::DemiBold), Color::vkrText, m_gauche);
-        lieu->setObjectName(QStringLiteral("lieu"));
-        rangee->addWidget(lieu);
+        m_lieu = Style::texte(n.lieu, Style::police(14, QFont::DemiBold), Color::vkrText, m_gauche);
+        m_lieu->setObjectName(QStringLiteral("lieu"));
+        rangee->addWidget(m_lieu);
         m_gauche->show();
         return;
     }
 
     if (n.onglets) {
-        auto* onglets = new Segments({n.ongletPatches, n.ongletLibraries}, m_gauche);
+        auto* onglets = m_onglets = new Segments({n.ongletPatches, n.ongletLibraries}, m_gauche);
         onglets->setObjectName(QStringLiteral("onglets"));
         onglets->setFixedWidth(300);
-        onglets->setIndex(m_etat.bib().onglet() == Bibliotheque::kOngletPatches ? 0 : 1);
         onglets->setToolTip(tr("Patches : ceux de votre Bibliothèque Logic. Libraries : les instruments trouvés sur vos "
                                "disques qui n’ont pas encore de patch."));
         connect(onglets, &Segments::choisi, this, [this](int i) {
@@ -143,15 +169,14 @@ void BarreNavigation::construireGauche()
         });
         rangee->addWidget(onglets);
     } else {
-        auto* titre = Style::texte(n.titre, Style::police(15, QFont::DemiBold), Color::vkrText, m_gauche);
-        titre->setObjectName(QStringLiteral("titre"));
-        rangee->addWidget(titre);
+        m_titre = Style::texte(n.titre, Style::police(15, QFont::DemiBold), Color::vkrText, m_gauche);
+        m_titre->setObjectName(QStringLiteral("titre"));
+        rangee->addWidget(m_titre);
     }
     if (n.rangement) {
-        auto* rangement = new Segments({tr("Éditeurs"), tr("Familles")}, m_gauche);
+        auto* rangement = m_rangement = new Segments({tr("Éditeurs"), tr("Familles")}, m_gauche);
         rangement->setObjectName(QStringLiteral("rangement"));
         rangement->setFixedWidth(190);
-        rangement->setIndex(m_etat.rangerParFamille() ? 1 : 0);
         rangement->setToolTip(tr("Ranger par éditeur, ou par famille d’instruments (Cordes, Cuivres, Bois…)"));
         connect(rangement, &Segments::choisi, this, [this](int i) { m_etat.setRangerParFamille(i == 1); });
         rangee->addWidget(rangement);
@@ -161,5 +186,6 @@ void BarreNavigation::construireGauche()
         titre->setObjectName(QStringLiteral("recherche"));
         rangee->addWidget(titre);
     }
+    remplirGauche();
     m_gauche->show();
 }

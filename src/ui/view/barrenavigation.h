@@ -15,6 +15,8 @@ class Etat;
 class Indicateur;
 class ModeApp;
 class QHBoxLayout;
+class QLabel;
+class Segments;
 
 class BarreNavigation final : public QWidget {
     Q_OBJECT
@@ -30,12 +32,18 @@ public:
 private:
     void actualiser();
     void construireGauche();
+    // Writes the texts and choices of the current left part again.
+    void remplirGauche();
 
     Etat& m_etat;
     ModeApp& m_mode;
     Navigation m_navigation;
     bool m_construite = false;
     QWidget* m_gauche = nullptr;
+    QLabel* m_lieu = nullptr;
+    QLabel* m_titre = nullptr;
+    Segments* m_onglets = nullptr;
+    Segments* m_rangement = nullptr;
     QWidget* m_recherche = nullptr;
     Indicateur* m_indicateur = nullptr;
 };

@@ -1,0 +1,240 @@
+// Start-up with a library cache of 50,000 user patches: from the start-up steps to
+// the library published on the main thread and the first screen drawn after it,
+// beside its floor measured in the same run: reading the same cache file and
+// splitting it into owned strings (lines, then fields). The start-up counters give
+// the ratio to that floor ("ratio"; "ratio_processeur" compares the processor time
+// of every thread, which a busy machine does not change) and the longest the event loop waited while
+// the library loaded, once the window was first drawn ("attente_max_ms"), which
+// tells whether the window stayed responsive.
+//
+//   ./build/benchmarks/tt_bench_demarrage
+
+#include "bibliothequefictive.h"
+
+#include "app/etat.h"
+#include "app/startup.h"
+#include "library/bibliotheque.h"
+#include "library/dossiers.h"
+#include "platform/defaults.h"
+#include "platform/jsonfile.h"
+#include "platform/registry.h"
+#include "platform/roots.h"
+#include "ui/parcours.h"
+#include "ui/surveillance.h"
+#include "ui/view/contentview.h"
+#include "ui/view/fenetre.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kPatches = 50000;
+
+// Processor time of the whole process (every thread), or of the calling thread
+// only, in milliseconds.
+double processeurMs(int qui = RUSAGE_SELF)
+{
+    rusage r{};
+    getrusage(qui, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
+// The floor: the cache read and split into owned strings.
+qsizetype plancher()
+{
+    QFile f(Bibliotheque::cache());
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QString texte = QString::fromUtf8(f.readAll());
+    QList<QStringList> lignes;
+    lignes.reserve(kPatches);
+    for (const QStringView ligne : QStringView(texte).split(u'\n', Qt::SkipEmptyParts)) {
+        QStringList champs;
+        champs.reserve(7);
+        for (const QStringView champ : ligne.split(u'\t'))
+            champs.append(champ.toString());
+        lignes.append(std::move(champs));
+    }
+    return lignes.size();
+}
+
+// The floor's median time over a few runs, and its processor time.
+std::pair<double, double> plancherMs()
+{
+    std::vector<double> mesures;
+    std::vector<double> processeur;
+    for (int i = 0; i < 7; ++i) {
+        const double avant = processeurMs();
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(plancher());
+        mesures.push_back(t.nsecsElapsed() / 1e6);
+        processeur.push_back(processeurMs() - avant);
+    }
+    std::sort(mesures.begin(), mesures.end());
+    std::sort(processeur.begin(), processeur.end());
+    return {mesures[mesures.size() / 2], processeur[processeur.size() / 2]};
+}
+
+// Notes the window's first paint, and the first paint once the library is published.
+class Peinture final : public QObject {
+public:
+    bool premiere = false;
+    bool publie = false;
+    bool dessine = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            premiere = true;
+            if (publie)
+                dessine = true;
+        }
+        return false;
+    }
+};
+
+struct Mesure {
+    double totalMs = 0;
+    double premiereImageMs = 0; // the window first drawn
+    double processeurMs = 0;
+    double principalMs = 0; // of the main thread
+    double publieMs = 0;
+    double attenteMaxMs = 0;
+};
+
+// One start-up: the window opened by the start-up steps, until the library is
+// published and drawn. The window is closed afterwards.
+Mesure demarrer()
+{
+    Mesure m;
+    Peinture peinture;
+    qApp->installEventFilter(&peinture);
+
+    const double processeurAvant = processeurMs();
+    const double principalAvant = processeurMs(RUSAGE_THREAD);
+    QElapsedTimer t;
+    t.start();
+    App::demarrer();
+    App::presenter(*qApp);
+    FenetrePrincipale* fenetre = GroupeFenetres::fenetres().last();
+    Bibliotheque& bib = fenetre->contenu()->etat().bib();
+    const auto verifier = [&] {
+        if (!peinture.publie && bib.patches().size() == kPatches) {
+            peinture.publie = true;
+            m.publieMs = t.nsecsElapsed() / 1e6;
+        }
+    };
+    QObject::connect(&bib, &Bibliotheque::patchesChanged, &bib, verifier);
+    verifier();
+
+    // A tick every millisecond once the window is drawn: the longest wait between
+    // two is how long the window did not answer while the library loaded.
+    qint64 dernier = t.nsecsElapsed();
+    QTimer tic;
+    tic.setInterval(1);
+    QObject::connect(&tic, &QTimer::timeout, &tic, [&] {
+        const qint64 maintenant = t.nsecsElapsed();
+        if (!peinture.premiere) {
+            dernier = maintenant;
+            return;
+        }
+        if (m.premiereImageMs == 0)
+            m.premiereImageMs = maintenant / 1e6;
+        m.attenteMaxMs = std::max(m.attenteMaxMs, (maintenant - dernier) / 1e6);
+        dernier = maintenant;
+    });
+    tic.start();
+    while (!(peinture.publie && peinture.dessine) && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m.totalMs = t.nsecsElapsed() / 1e6;
+    m.processeurMs = processeurMs() - processeurAvant;
+    m.principalMs = processeurMs(RUSAGE_THREAD) - principalAvant;
+    tic.stop();
+    qApp->removeEventFilter(&peinture);
+
+    fenetre->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return m;
+}
+
+void BM_Plancher(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plancher());
+}
+BENCHMARK(BM_Plancher)->Unit(benchmark::kMillisecond);
+
+void BM_Demarrage(benchmark::State& state)
+{
+    const auto [plancher, plancherProcesseur] = plancherMs();
+    double total = 0;
+    double publie = 0;
+    double attente = 0;
+    double processeur = 0;
+    double principal = 0;
+    double premiere = 0;
+    for (auto _ : state) {
+        const Mesure m = demarrer();
+        state.SetIterationTime(m.totalMs / 1000.0);
+        total += m.totalMs;
+        publie += m.publieMs;
+        processeur += m.processeurMs;
+        principal += m.principalMs;
+        premiere += m.premiereImageMs;
+        attente = std::max(attente, m.attenteMaxMs);
+    }
+    const double n = double(state.iterations());
+    state.counters["plancher_ms"] = plancher;
+    state.counters["publie_ms"] = publie / n;
+    state.counters["ratio"] = total / n / plancher;
+    // The work done, whatever the cores: processor time of every thread, to the floor's.
+    state.counters["ratio_processeur"] = processeur / n / plancherProcesseur;
+    state.counters["attente_max_ms"] = attente;
+    // What the main thread itself did, window included.
+    state.counters["principal_ms"] = principal / n;
+    state.counters["premiere_image_ms"] = premiere / n;
+}
+BENCHMARK(BM_Demarrage)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    App::identifier(application);
+    // Never read or write the real home's files.
+    QTemporaryDir sandbox;
+    tt::ScopedServices sandboxed;
+    sandboxed.set(tt::Roots::under(sandbox.path()));
+    sandboxed.install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(sandbox.filePath(QStringLiteral("defaults.json"))));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The cache of 50,000 patches, the template screen, and a patch folder whose
+    // signature is already known (no full rescan at start-up).
+    QDir().mkpath(Dossiers::racine());
+    tt::writeFileAtomically(Bibliotheque::cache(), bench::cacheDe(kPatches).toUtf8());
+    tt::Defaults::setValue(QStringLiteral("vkLang"), QStringLiteral("fr"));
+    tt::Defaults::setValue(Parcours::kCleMode, Parcours::kInstant);
+    SurveillancePatches::setDernierCompte(Parcours::signaturePatches());
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,75 @@
+#include "platform/parallel.h"
+
+#include <QThread>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
+
+namespace tt {
+
+namespace {
+
+// The helpers give way to the threads that draw the windows: they run at a lower
+// priority, where the system allows it.
+void cederLaPlace()
+{
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
+#endif
+}
+
+} // namespace
+
+int chunkCount(qsizetype n, qsizetype minChunk)
+{
+    const qsizetype parTaille = minChunk > 0 ? n / minChunk : n;
+    // One core is left to the main thread.
+    const qsizetype coeurs = std::max(1, QThread::idealThreadCount() - 1);
+    return int(std::clamp<qsizetype>(std::min(parTaille, coeurs), 1, 64));
+}
+
+void parallelChunks(qsizetype n, qsizetype minChunk, const std::function<void(int chunk, qsizetype begin, qsizetype end)>& work)
+{
+    const int k = chunkCount(n, minChunk);
+    const auto bornes = [&](int i) { return std::pair<qsizetype, qsizetype>{n * i / k, n * (i + 1) / k}; };
+    if (k == 1) {
+        work(0, 0, n);
+        return;
+    }
+    std::vector<std::exception_ptr> erreurs(static_cast<size_t>(k));
+    std::vector<std::thread> fils;
+    fils.reserve(size_t(k - 1));
+    for (int i = 1; i < k; ++i) {
+        fils.emplace_back([&, i] {
+            cederLaPlace();
+            try {
+                const auto [debut, fin] = bornes(i);
+                work(i, debut, fin);
+            } catch (...) {
+                erreurs[size_t(i)] = std::current_exception();
+            }
+        });
+    }
+    try {
+        const auto [debut, fin] = bornes(0);
+        work(0, debut, fin);
+    } catch (...) {
+        erreurs[0] = std::current_exception();
+    }
+    for (std::thread& f : fils)
+        f.join();
+    for (const std::exception_ptr& e : erreurs) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+}
+
+} // namespace tt

@@ -1,0 +1,27 @@
+#pragma once
+
+// Work on a long list spread over the processor's cores: [0, n) is cut into
+// contiguous chunks, each run on its own thread (the caller's thread takes the
+// first one), and the call returns once every chunk is done. Callers gather the
+// chunks' results in chunk order, so the outcome is the same as one pass.
+//
+//   const int k = tt::chunkCount(lignes.size(), 2000);
+//   QList<QList<Patch>> parts(k);
+//   tt::parallelChunks(lignes.size(), 2000, [&](int chunk, qsizetype begin, qsizetype end) { ... parts[chunk] ... });
+//
+// The work must be safe to run on several threads at once. An exception thrown by
+// a chunk is rethrown to the caller (the first, by chunk order) once all have ended.
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace tt {
+
+// How many chunks parallelChunks makes of n items, each at least minChunk long
+// (at least one chunk, at most one per core).
+int chunkCount(qsizetype n, qsizetype minChunk);
+
+void parallelChunks(qsizetype n, qsizetype minChunk, const std::function<void(int chunk, qsizetype begin, qsizetype end)>& work);
+
+} // namespace tt
