@@ -35,13 +35,35 @@ void ModeleListePatches::basculer(int section)
     if (section < 0 || section >= m_sections.size())
         return;
     const QString cle = Pupitres::cleRepli(m_titre, m_sections.at(section).nom);
-    beginResetModel();
     if (m_ouverts.contains(cle))
         m_ouverts.remove(cle);
     else
         m_ouverts.insert(cle);
+    const QList<Ligne> avant = m_lignes;
     construire();
-    endResetModel();
+    const QList<Ligne> apres = m_lignes;
+    m_lignes = avant;
+    qsizetype p = 0;
+    while (p < avant.size() && p < apres.size() && avant.at(p) == apres.at(p))
+        ++p;
+    const int debut = int(p);
+    const int ecart = int(apres.size() - avant.size());
+    if (ecart > 0)
+        beginInsertRows({}, debut, debut + ecart - 1);
+    else if (ecart < 0)
+        beginRemoveRows({}, debut, debut - ecart - 1);
+    m_lignes = apres;
+    if (ecart > 0)
+        endInsertRows();
+    else if (ecart < 0)
+        endRemoveRows();
+    // The fold button's text.
+    for (int i = debut; i < m_lignes.size(); ++i) {
+        if (m_lignes.at(i).genre == Genre::repli && m_lignes.at(i).section == section) {
+            Q_EMIT dataChanged(index(i), index(i));
+            break;
+        }
+    }
 }
 
 bool ModeleListePatches::estCoche(const Patch& patch) const

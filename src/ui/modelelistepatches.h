@@ -36,6 +36,7 @@ public:
         qsizetype fin = 0;
         // The first row of the list (no gap above it).
         bool premiere = false;
+        friend bool operator==(const Ligne&, const Ligne&) = default;
     };
 
     explicit ModeleListePatches(const Etat& etat, QObject* parent = nullptr);
@@ -48,7 +49,8 @@ public:
     qsizetype seuil() const { return Pupitres::seuil(m_sections.size()); }
 
     bool ouvert(int section) const;
-    // Unfolds a folded section, folds an unfolded one.
+    // Unfolds a folded section, folds an unfolded one: the rows past its first
+    // thirty patches come or go, the others stay where they are.
     void basculer(int section);
     const QSet<QString>& ouverts() const { return m_ouverts; }
 
