@@ -13,7 +13,9 @@
 #include "patches/modeleskontakt.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/http.h"
 #include "platform/services.h"
+#include "ui/logos.h"
 #include "ui/parcours.h"
 
 #include <memory>
@@ -55,6 +57,11 @@ Cablage::Cablage()
     EtatDisques::setChoixDossiers(&choisirDossiers);
     // The patch writer logs its failures into the step log.
     ModelesKontakt::setJournal(&trace);
+    // The vendor logos, fetched over the network.
+    m_services.install<tt::IHttpClient>(std::make_shared<tt::QtHttpClient>());
+    const auto logos = std::make_shared<Logos>();
+    m_services.install<tt::ILogos>(logos);
+    m_services.install<Logos>(logos);
 }
 
 Cablage::~Cablage()
