@@ -1,12 +1,13 @@
 #include "ui/view/dessin.h"
 
+#include "app/palette.h"
 #include "app/view/icones.h"
 
+#include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
-#include <QStyleOptionButton>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace Dessin {
@@ -31,23 +32,28 @@ void carte(QPainter& p, const QRectF& r, qreal rayon, const QColor& fond, const 
     p.restore();
 }
 
-int coteCase(const QWidget* widget)
+int coteCase(const QWidget*)
 {
-    const QStyle* s = widget ? widget->style() : nullptr;
-    return s ? s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) : 14;
+    // The frame of the window's check boxes (12 points and a 1-point border).
+    return 14;
 }
 
 QRect caseACocher(QPainter& p, const QRect& zone, bool coche, const QWidget* widget)
 {
+    // Drawn like the window's check boxes, so a row of the lists reads as the
+    // check boxes elsewhere: a dark square framed in grey, blue with a dark tick
+    // once ticked.
     const int cote = coteCase(widget);
     const QRect carre(zone.left(), zone.top() + (zone.height() - cote) / 2, cote, cote);
-    QStyleOptionButton option;
-    if (widget)
-        option.initFrom(widget);
-    option.rect = carre;
-    option.state = QStyle::State_Enabled | (coche ? QStyle::State_On : QStyle::State_Off);
-    if (widget)
-        widget->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, widget);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(carre).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(coche ? Color::vkmBlue : Color::vkrDim, 1));
+    p.setBrush(coche ? Color::vkmBlue : QColor(13, 13, 15));
+    p.drawRoundedRect(r, 3, 3);
+    if (coche)
+        symbole(p, r.center(), cote - 2, QStringLiteral("checkmark"), QColor(4, 22, 27));
+    p.restore();
     return carre;
 }
 
@@ -77,6 +83,19 @@ qreal largeur(const QString& t, const QFont& f)
 int hauteur(const QFont& f)
 {
     return qCeil(QFontMetricsF(f).height());
+}
+
+void barreFine(QAbstractScrollArea* zone)
+{
+    zone->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    zone->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgb(%1,%2,%3); border-radius: 4px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                                                 .arg(Color::vkrLine2.red())
+                                                 .arg(Color::vkrLine2.green())
+                                                 .arg(Color::vkrLine2.blue()));
 }
 
 } // namespace Dessin

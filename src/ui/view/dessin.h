@@ -1,7 +1,7 @@
 #pragma once
 
-// Drawing shared by the browsing views' delegates: rounded cards, the platform's
-// check box, symbols, elided texts and the size of a text at a font.
+// Drawing shared by the browsing views' delegates: rounded cards, check boxes,
+// symbols, elided texts, the size of a text at a font, and the panels' scroll bar.
 
 #include <QColor>
 #include <QFont>
@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+class QAbstractScrollArea;
 class QPainter;
 class QWidget;
 
@@ -18,7 +19,7 @@ namespace Dessin {
 void carte(QPainter& p, const QRectF& r, qreal rayon, const QColor& fond, const QColor& trait, qreal largeur,
            Qt::PenStyle style = Qt::SolidLine);
 
-// The platform's check box, ticked or not, in a square of the style's size at the
+// A check box drawn like the window's own, ticked or not, in its square at the
 // vertical centre of zone, from its left edge. Answers the square.
 QRect caseACocher(QPainter& p, const QRect& zone, bool coche, const QWidget* widget);
 // The side of the check box square.
@@ -34,5 +35,8 @@ void texte(QPainter& p, const QRectF& r, const QString& t, const QFont& f, const
 qreal largeur(const QString& t, const QFont& f);
 // The height of one line at a font.
 int hauteur(const QFont& f);
+
+// The thin dark scroll bar of the panels, shown while there is something to scroll.
+void barreFine(QAbstractScrollArea* zone);
 
 } // namespace Dessin

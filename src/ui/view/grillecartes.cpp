@@ -1,4 +1,5 @@
 #include "ui/view/grillecartes.h"
+#include "ui/view/dessin.h"
 
 #include "ui/rangementediteurs.h"
 
@@ -90,8 +91,8 @@ GrilleCartes::GrilleCartes(int hauteurCarte, Rappels rappels, QWidget* parent)
     setDropIndicatorShown(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(20);
+    Dessin::barreFine(this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
@@ -138,7 +139,9 @@ void GrilleCartes::resizeEvent(QResizeEvent* event)
 
 void GrilleCartes::mettreEnPage()
 {
-    const int largeur = std::max(1, viewport()->width());
+    // The list view wraps a cell that would end on the viewport's last pixel: the
+    // columns share one pixel less than the width.
+    const int largeur = std::max(1, viewport()->width() - 1);
     m_colonnes = std::max(1, largeur / (kLargeurMin + kEspace));
     const QSize cellule(largeur / m_colonnes, m_hauteur + kEspace);
     if (gridSize() != cellule)

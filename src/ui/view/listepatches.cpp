@@ -195,6 +195,7 @@ ListePatches::ListePatches(Etat& etat, QWidget* parent)
     m_vue->setFocusPolicy(Qt::NoFocus);
     m_vue->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_vue->verticalScrollBar()->setSingleStep(22);
+    Dessin::barreFine(m_vue);
     m_vue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_vue->setLayoutMode(QListView::Batched);
     m_vue->setBatchSize(500);

@@ -179,8 +179,8 @@ ResultatsRecherche::ResultatsRecherche(Etat& etat, QWidget* parent)
     m_vue->setFocusPolicy(Qt::NoFocus);
     m_vue->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_vue->verticalScrollBar()->setSingleStep(22);
+    Dessin::barreFine(m_vue);
     m_vue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_vue->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_vue->setMouseTracking(true);
     m_vue->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_vue->viewport()->setAutoFillBackground(false);
