@@ -10,6 +10,7 @@
 #include "platform/http.h"
 #include "platform/registry.h"
 #include "platform/roots.h"
+#include "clientlocal.h"
 #include "support/serveurhttp.h"
 #include "support/temphome.h"
 
@@ -127,26 +128,6 @@ public:
 
 private:
     QMutex m_verrou;
-};
-
-// Qt's client with every host sent to the local server: https://host/path becomes
-// http://127.0.0.1:port/host/path, so that nothing leaves the machine.
-class ClientLocal final : public tt::IHttpClient {
-public:
-    explicit ClientLocal(const tt::test::ServeurHttp& serveur) : m_serveur(serveur) {}
-    tt::HttpResponse get(const tt::HttpRequest& requete, const tt::CancelToken* arret) override
-    {
-        tt::HttpRequest local = requete;
-        QString chemin = u'/' + requete.url.host() + requete.url.path();
-        if (requete.url.hasQuery())
-            chemin += u'?' + requete.url.query(QUrl::FullyEncoded);
-        local.url = m_serveur.url(chemin);
-        return m_reel.get(local, arret);
-    }
-
-private:
-    const tt::test::ServeurHttp& m_serveur;
-    tt::QtHttpClient m_reel;
 };
 
 class LogosTest : public ::testing::Test {
@@ -378,7 +359,7 @@ TEST(Logos, TheBestCandidateIsTheFirstOfTheGreatestWidthAndAWideOneEndsTheSearch
 TEST_F(LogosTest, ADownloadWritesThePictureAsPngUnderTheVendorName)
 {
     tt::test::ServeurHttp serveur;
-    ClientLocal client(serveur);
+    logos::ClientLocal client(serveur);
     // The site has no icon, www. answers an error, the first service a small
     // picture, the second an icon file whose widest picture is 128.
     serveur.repondre(QStringLiteral("/www.native-instruments.com/apple-touch-icon.png"), 500, "panne");
@@ -403,7 +384,7 @@ TEST_F(LogosTest, ADownloadWritesThePictureAsPngUnderTheVendorName)
 
     // A body past the cap counts as no answer; a replaced file is replaced whole.
     tt::test::ServeurHttp autre;
-    ClientLocal clientAutre(autre);
+    logos::ClientLocal clientAutre(autre);
     autre.repondre(QStringLiteral("/native-instruments.com/apple-touch-icon.png"), 200,
                    png(200) + QByteArray(Logos::kTailleMax, '\0'));
     autre.repondre(QStringLiteral("/www.native-instruments.com/apple-touch-icon.png"), 200, png(64, Qt::blue));
@@ -416,7 +397,7 @@ TEST_F(LogosTest, CompletionFetchesOnlyTheMissingLogosOfKnownVendorsAndRunsOneAt
 {
     tt::test::ServeurHttp serveur;
     tt::ScopedServices scope;
-    scope.install<tt::IHttpClient>(std::make_shared<ClientLocal>(serveur));
+    scope.install<tt::IHttpClient>(std::make_shared<logos::ClientLocal>(serveur));
     serveur.repondre(QStringLiteral("/native-instruments.com/apple-touch-icon.png"), 200, png(180, Qt::green));
     serveur.repondre(QStringLiteral("/heavyocity.com/apple-touch-icon.png"), 200, png(180, Qt::green));
     // Soundiron has a logo of the user's already; Arturia has none anywhere.
