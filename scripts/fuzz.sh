@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh                 every target, 60 seconds each
 #   scripts/fuzz.sh 300 nki fastlz  those targets, 300 seconds each
 #
-# Targets: msgpack nks fastlz nki. A crash leaves its input in
+# Targets: msgpack nks fastlz nki chemins greffe gabarit. A crash leaves its input in
 # build-fuzz/artifacts/; keep it as a named file in tests/readers/regressions/
 # and add it to the table of tests/readers/regressions_test.cpp.
 set -euo pipefail
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 secondes=${1:-60}
 shift || true
 cibles=("$@")
-[ ${#cibles[@]} -eq 0 ] && cibles=(msgpack nks fastlz nki)
+[ ${#cibles[@]} -eq 0 ] && cibles=(msgpack nks fastlz nki chemins greffe gabarit)
 
 bash scripts/install-deps.sh
 manquants=()
@@ -42,6 +42,7 @@ for c in "${cibles[@]}"; do
   case $c in
     nks) options+=(-dict=tests/fuzz/nks.dict) ;;
     nki) options+=(-dict=tests/fuzz/nki.dict) ;;
+    chemins|greffe|gabarit) options+=(-dict=tests/fuzz/programme.dict) ;;
   esac
   echo "== $c: ${secondes}s"
   debut=$(date +%s)

@@ -1,20 +1,25 @@
 #include "app/cablage.h"
 
-#include "app/choixdossiers.h"
 #include "app/dialogs.h"
 #include "app/services.h"
+#include "app/servicesrapides.h"
 #include "app/view/panneauhud.h"
+#include "automation/builderror.h"
 #include "automation/logicactif.h"
 #include "automation/steplog.h"
-#include "disks/etatdisques.h"
+#include "builder/buildrun.h"
+#include "builder/operations.h"
 #include "disks/indexdisques.h"
 #include "library/services.h"
 #include "patches/empreinte.h"
+#include "patches/modelesfamilles.h"
 #include "patches/modeleskontakt.h"
+#include "patches/patchssine.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
 #include "platform/services.h"
+#include "quickpatches/services.h"
 #include "ui/logos.h"
 #include "ui/parcours.h"
 
@@ -27,6 +32,37 @@ namespace {
 class ParcoursFenetre final : public tt::IParcours {
 public:
     bool complet() const override { return Parcours::complet(); }
+};
+
+// The SINE Player patch writer, for the runs of the window state.
+class PatchsSINEReels final : public tt::IPatchsSINE {
+public:
+    std::optional<QString> reference() override { return PatchsSINE::reference(); }
+    FabricationSINE fabriquer(const Patch& patch, const std::optional<QString>& reference) override
+    {
+        try {
+            return FabricationSINE{PatchsSINE::fabriquer(patch, reference), QString()};
+        } catch (const tt::RunError& e) {
+            return FabricationSINE{std::nullopt, e.description()};
+        }
+    }
+};
+
+// The builder's runs for the window state: the whole build runs BuildRun on the
+// run's builder, with the operations on Logic's tracks and stacks this program has.
+class ConstructeurLogic final : public tt::IConstructeur {
+public:
+    BuildReport construire(LogicBuilder& builder, const QList<BuildGroup>& groupes, const OptionsConstruction& options,
+                           const QSet<QString>& doublons) override
+    {
+        Builder::OperationsAbsentes operations;
+        return BuildRun(builder, operations)
+            .run(groupes, options.stacks, options.parBanque, options.stems, options.importStems, options.effets, doublons);
+    }
+    BuildReport ranger(LogicBuilder&, const QList<PisteRangee>&, bool, bool) override
+    {
+        throw BuildError::msg(Builder::OperationsAbsentes::texte());
+    }
 };
 } // namespace
 
@@ -47,14 +83,18 @@ Cablage::Cablage()
     m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::AbsentDistributedNotifications>());
     // The library's neighbours: the Logic lookup reads Logic's windows.
     m_services.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
+    // The disk index, with the fingerprint keys of the fingerprint files; the
+    // per-family Kontakt templates.
+    m_services.install<tt::IIndexDisques>(std::make_shared<Disques::IndexFichiers>(&Empreinte::cles));
+    m_services.install<tt::IModelesKontakt>(std::make_shared<ModelesKontakt::Service>());
+    // The overlay's panels, and what the window state's runs call.
+    m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
+    m_services.install<tt::IPatchsSINE>(std::make_shared<PatchsSINEReels>());
+    m_services.install<tt::IConstructeur>(std::make_shared<ConstructeurLogic>());
+    // What the quick-patches controller reads and writes.
+    m_services.install<tt::IServicesRapides>(std::make_shared<ServicesRapides>());
     // The main window's route, read by the instant project's summary.
     m_services.install<tt::IParcours>(std::make_shared<ParcoursFenetre>());
-    // The overlay's panels.
-    m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
-    // The disk index, with the fingerprint keys of the fingerprint files; the disk
-    // scan's folder chooser.
-    m_services.install<tt::IIndexDisques>(std::make_shared<Disques::IndexFichiers>(&Empreinte::cles));
-    EtatDisques::setChoixDossiers(&choisirDossiers);
     // The patch writer logs its failures into the step log.
     ModelesKontakt::setJournal(&trace);
     // The vendor logos, fetched over the network.
@@ -66,7 +106,6 @@ Cablage::Cablage()
 
 Cablage::~Cablage()
 {
-    EtatDisques::setChoixDossiers({});
     ModelesKontakt::setJournal(nullptr);
 }
 

@@ -1,6 +1,9 @@
 #include "app/dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QListView>
+#include <QTreeView>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -51,7 +54,7 @@ int choix(const QMessageBox& box, const QList<QAbstractButton*>& boutons)
 class ChoixFichiers final : public QFileDialog {
 public:
     ChoixFichiers(bool dossiersAussi, const QString& titre, const QString& depart)
-        : QFileDialog(nullptr, titre, depart)
+        : QFileDialog(QApplication::activeWindow(), titre, depart)
         , m_dossiersAussi(dossiersAussi)
     {
         if (m_dossiersAussi)
@@ -118,6 +121,14 @@ QStringList QtDialogs::openPanel(const tt::OpenPanelRequest& request)
     if (request.chooseFolders && !request.chooseFiles) {
         dialogue.setFileMode(QFileDialog::Directory);
         dialogue.setOption(QFileDialog::ShowDirsOnly, true);
+        if (request.multiple) {
+            // Qt's own dialog, so that several folders can be chosen at once.
+            dialogue.setOption(QFileDialog::DontUseNativeDialog, true);
+            for (auto* vue : dialogue.findChildren<QAbstractItemView*>()) {
+                if (qobject_cast<QListView*>(vue) || qobject_cast<QTreeView*>(vue))
+                    vue->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            }
+        }
     } else {
         dialogue.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }

@@ -8,6 +8,7 @@
 #include "platform/defaults.h"
 #include "platform/input.h"
 #include "platform/localisation.h"
+#include "platform/localnotifications.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -160,8 +161,7 @@ Etat::Etat(QObject* parent)
                 QMetaObject::invokeMethod(this, &Etat::verifierPatchesModifies, Qt::QueuedConnection);
         });
     }
-    connect(&PatchesModifies::avis(), &PatchesModifies::Avis::patchesModifies, this, &Etat::verifierPatchesModifies,
-            Qt::QueuedConnection);
+    m_creesIci = tt::localNotifications().observe(PatchesModifies::kNom, this, [this] { verifierPatchesModifies(); });
 }
 
 // ---- Published fields ------------------------------------------------------------

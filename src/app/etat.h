@@ -23,6 +23,7 @@
 #include "app/banqueref.h"
 #include "library/bibliotheque.h"
 #include "library/patch.h"
+#include "platform/localnotifications.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -274,6 +275,8 @@ private:
     std::unique_ptr<tt::EscapeMonitor> m_echap;
     std::unique_ptr<tt::EscapeMonitor> m_echapKontakt;
     std::unique_ptr<tt::CancelToken> m_lotKontakt;
+    // The notice of patches made elsewhere in the program.
+    tt::LocalNotifications::Observation m_creesIci;
     // The marker date last acted on, so that one marker reloads the library once.
     std::optional<QDateTime> m_marqueurTraite;
     // Last, so that they go first: a run still working is cancelled and waited for

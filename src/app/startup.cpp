@@ -4,6 +4,7 @@
 #include "app/view/style.h"
 #include "app/vkrfonts.h"
 #include "library/dossiers.h"
+#include "patches/patchsvk.h"
 #include "platform/clock.h"
 #include "platform/localisation.h"
 #include "ui/services.h"
@@ -28,6 +29,8 @@ void demarrer()
     tt::installTranslations(AppLanguage::codeAtLaunch());
     VKRFonts::registerFonts();
     Dossiers::installer();
+    // The reference patches the library lacks.
+    PatchsVK::installerSiBesoin();
 }
 
 void presenter(QApplication& application)

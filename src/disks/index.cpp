@@ -24,9 +24,8 @@ QString fichierCache()
 
 void enregistrer(const QList<InstrumentDisque>& instruments)
 {
-    const tt::FileResult ecrit = tt::writeFileAtomically(fichierCache(), encoder(instruments));
-    if (!ecrit)
-        qWarning("Disk index not written: %s", qUtf8Printable(ecrit.detail().isEmpty() ? ecrit.text() : ecrit.detail()));
+    if (const tt::FileResult r = tt::writeFileAtomically(fichierCache(), encoder(instruments)); !r)
+        qWarning("Disk index not written: %s", qUtf8Printable(r.text()));
 }
 
 QList<InstrumentDisque> charger()

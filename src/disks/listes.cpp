@@ -10,10 +10,8 @@ namespace {
 
 void ecrireListe(const QString& fichier, const QStringList& chemins)
 {
-    const tt::FileResult ecrit = tt::JsonFile::write(fichier, QJsonArray::fromStringList(chemins), tt::JsonFile::Style::Compact);
-    if (!ecrit)
-        qWarning("Preset list not written: %s: %s", qUtf8Printable(fichier),
-                 qUtf8Printable(ecrit.detail().isEmpty() ? ecrit.text() : ecrit.detail()));
+    if (const tt::FileResult r = tt::JsonFile::write(fichier, QJsonArray::fromStringList(chemins), tt::JsonFile::Style::Compact); !r)
+        qWarning("Preset list not written: %s", qUtf8Printable(r.text()));
 }
 
 QStringList lireListe(const QString& fichier)

@@ -132,10 +132,9 @@ void LogicCapturer::writeScript(const QString& nki)
     const QString text = scriptText(nextFile(), chargeFile());
     if (!QDir().mkpath(dir))
         throw CaptureError::file(QStringLiteral("Can\u2019t create the folder \u201c") + dir + QStringLiteral("\u201d."));
-    const FileResult written = writeFileAtomically(luaScript(), text.toUtf8());
-    if (!written)
+    if (const FileResult r = writeFileAtomically(luaScript(), text.toUtf8()); !r)
         throw CaptureError::file(QStringLiteral("Can\u2019t write \u201c") + luaScript() + QStringLiteral("\u201d: ")
-                                 + (written.detail().isEmpty() ? written.text() : written.detail()));
+                                 + (r.detail().isEmpty() ? r.text() : r.detail()));
     writeNext(nki);
 }
 

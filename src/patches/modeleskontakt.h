@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 namespace ModelesKontakt {
 
@@ -37,9 +38,17 @@ using Modifier = std::function<void(QByteArray& cst, QVariantMap& canal)>;
 bool fabriquer(const QString& depuis, const QString& vers, const QString& nom, const QString& famille,
                const Modifier& modifier = {});
 
+// The first bundle named `nom` (exactly, ".patch" included) met walking `dossier`
+// depth first in name order: hidden entries are skipped, bundles and links never
+// entered; with `sansSouligne`, an entry whose name begins with "_" is skipped
+// with everything below it. Nothing when there is none or the folder is unreadable.
+std::optional<QString> chercher(const QString& dossier, const QString& nom, bool sansSouligne = false);
+
 // Where the writer logs its failures (one line each). The start-up points it at the
 // step log; until then lines go to Qt's warning output. Callable from any thread.
 using Journal = void (*)(const QString& ligne);
 void setJournal(Journal journal);
+// Writes one line to that log.
+void noter(const QString& ligne);
 
 } // namespace ModelesKontakt

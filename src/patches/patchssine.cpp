@@ -37,24 +37,6 @@ QString texteErreur(Erreur::Cas cas)
 
 const QString kPrefixe = QStringLiteral("sine:");
 
-std::optional<QString> chercherReference(const QString& dossier, const QString& nom)
-{
-    const QFileInfoList entrees = QDir(dossier).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-                                                              QDir::Name);
-    for (const QFileInfo& entree : entrees) {
-        if (entree.suffix() == u"patch") {
-            if (entree.fileName() == nom)
-                return entree.filePath();
-            continue;
-        }
-        if (entree.isDir() && !entree.isSymLink()) {
-            if (std::optional<QString> trouve = chercherReference(entree.filePath(), nom))
-                return trouve;
-        }
-    }
-    return std::nullopt;
-}
-
 // Thrown by the state edit when the player state is not what SINE Player writes.
 struct EtatInattendu {};
 
@@ -68,7 +50,7 @@ Erreur::Erreur(Cas cas)
 
 std::optional<QString> reference()
 {
-    return chercherReference(Bibliotheque::racineLogic(), nomReference + QStringLiteral(".patch"));
+    return ModelesKontakt::chercher(Bibliotheque::racineLogic(), nomReference + QStringLiteral(".patch"));
 }
 
 QString destination(const Patch& patch)

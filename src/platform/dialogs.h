@@ -46,11 +46,11 @@ struct SavePanelRequest {
 struct OpenPanelRequest {
     QString title;
     QString message; // a line above the file list, when not empty
-    QString prompt;  // the accept button's label, when not empty
     QString startFolder;
     bool chooseFiles = true;
     bool chooseFolders = false;
     bool multiple = false;
+    QString prompt;       // the accept button's label (the system's when empty)
     QStringList suffixes; // file suffixes offered, without the dot; empty: any file
 
     friend bool operator==(const OpenPanelRequest&, const OpenPanelRequest&) = default;

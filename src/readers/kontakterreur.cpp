@@ -35,6 +35,18 @@ QString texteDe(Erreur::Motif motif, bool traduire)
         return traduire ? ::tr("FastLZ tronqué") : QStringLiteral("FastLZ tronqué");
     case Erreur::Motif::fastlzInvalide:
         return traduire ? ::tr("FastLZ invalide") : QStringLiteral("FastLZ invalide");
+    case Erreur::Motif::gabaritIntrouvable:
+        return traduire ? ::tr("gabarit introuvable") : QStringLiteral("gabarit introuvable");
+    case Erreur::Motif::gabaritIllisible:
+        return traduire ? ::tr("gabarit illisible") : QStringLiteral("gabarit illisible");
+    case Erreur::Motif::gabarit:
+        return traduire ? ::tr("gabarit") : QStringLiteral("gabarit");
+    case Erreur::Motif::banqueProtegee:
+        return traduire ? ::tr("banque protégée") : QStringLiteral("banque protégée");
+    case Erreur::Motif::structureInstrument:
+        return traduire ? ::tr("structure d'instrument inattendue") : QStringLiteral("structure d'instrument inattendue");
+    case Erreur::Motif::ecriturePatch:
+        return traduire ? ::tr("écriture du patch") : QStringLiteral("écriture du patch");
     }
     return {};
 }

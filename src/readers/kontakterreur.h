@@ -27,6 +27,12 @@ public:
         vide,                  // "vide": an empty compressed stream
         fastlzTronque,         // "FastLZ tronqué": a compressed stream cut short
         fastlzInvalide,        // "FastLZ invalide": a match before the start of the output
+        gabaritIntrouvable,    // "gabarit introuvable": the template patch or its f02 block is missing
+        gabaritIllisible,      // "gabarit illisible": no property list or no "vstdata" in the template strip
+        gabarit,               // "gabarit": the template state or program is not laid out as expected
+        banqueProtegee,        // "banque protégée": the program does not start with record 0x28
+        structureInstrument,   // "structure d'instrument inattendue": record 0x47 or 0x4B missing
+        ecriturePatch,         // "écriture du patch": the patch bundle could not be written
     };
 
     explicit Erreur(Motif motif);

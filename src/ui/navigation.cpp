@@ -40,12 +40,14 @@ Navigation Navigation::de(const Etat& etat, const QString& mode)
     const QString deuxBlancs = QStringLiteral("  ");
     if (mode == Parcours::kBuild) {
         n.onglets = true;
+        n.ongletPatchesChoisi = etat.bib().onglet() == Bibliotheque::kOngletPatches;
         n.ongletPatches = tr("Patches") + deuxBlancs + QString::number(etat.bib().nbPatches());
         n.ongletLibraries = tr("Libraries") + deuxBlancs + QString::number(etat.bib().nbLibraries());
     } else {
         n.titre = tr("Mes patchs") + deuxBlancs + QString::number(etat.bib().nbPatches());
     }
     n.rangement = sansRecherche;
+    n.parFamille = etat.rangerParFamille();
     n.recherche = !sansRecherche;
     return n;
 }

@@ -20,14 +20,17 @@ struct Navigation {
     QString retour;
     QString lieu;
 
-    // Mode "build": the tab picker, its two segments with their counts.
+    // Mode "build": the tab picker, its two segments with their counts, and the tab.
     bool onglets = false;
+    bool ongletPatchesChoisi = true;
     QString ongletPatches;
     QString ongletLibraries;
     // Other modes: the title with the count of patches.
     QString titre;
-    // No search: the picker by vendor or by family. A search: the title "Recherche".
+    // No search: the picker by vendor or by family (and which). A search: the title
+    // "Recherche".
     bool rangement = false;
+    bool parFamille = false;
     bool recherche = false;
 
     // The library is loading.

@@ -59,9 +59,9 @@ int main(int argc, char** argv)
     QDir().mkpath(sortie);
 
     QTemporaryDir bac;
-    auto bacServices = std::make_unique<tt::ScopedServices>();
-    bacServices->set(tt::Roots::under(bac.path()));
-    bacServices->install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(bac.filePath(QStringLiteral("defaults.json"))));
+    auto racines = std::make_unique<tt::ScopedServices>();
+    racines->set(tt::Roots::under(bac.path()));
+    racines->install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(bac.filePath(QStringLiteral("defaults.json"))));
     tt::installTranslations(langue);
     Disques::setDossiersAjoutes({QStringLiteral("/Volumes/Projects/Libraries")});
 
@@ -95,9 +95,10 @@ int main(int argc, char** argv)
 
     // Before any scan, on its own.
     QTemporaryDir vide;
-    tt::ScopedServices videServices;
-    videServices.set(tt::Roots::under(vide.path()));
-    videServices.install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(vide.filePath(QStringLiteral("defaults.json"))));
+    racines.reset(); // the previous roots come back first, then the new ones go in
+    racines = std::make_unique<tt::ScopedServices>();
+    racines->set(tt::Roots::under(vide.path()));
+    racines->install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(vide.filePath(QStringLiteral("defaults.json"))));
     EtatDisques neuf;
     MesBanquesView seule(false, {}, false, nullptr, &neuf);
     seule.resize(900, 620);

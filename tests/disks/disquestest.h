@@ -3,9 +3,9 @@
 // Helpers of the disk scan tests: records, a fingerprint source held in memory,
 // and files written into the temporary home.
 
-#include "platform/registry.h"
 #include "library/instrumentdisque.h"
 #include "library/services.h"
+#include "platform/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,8 +42,10 @@ struct EmpreintesFaux final : IIndexDisques {
 };
 
 struct InstalleEmpreintes {
-    explicit InstalleEmpreintes(IIndexDisques* s) { scope.install<IIndexDisques>(*s); }
-    tt::ScopedServices scope;
+    explicit InstalleEmpreintes(IIndexDisques* s) { m_scope.install<IIndexDisques>(*s); }
+
+private:
+    ScopedServices m_scope;
 };
 
 // Creates a file with its folders; returns its path.

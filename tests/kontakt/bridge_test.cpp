@@ -113,8 +113,8 @@ TEST(LuaBridge, RefusedRequestsWriteNothing)
     test::TempHome other;
     Roots roots = other.roots();
     roots.home = other.base() + QStringLiteral("/ho\nme");
-    auto scope = std::make_unique<ScopedServices>();
-    scope->set(roots);
+    ScopedServices racines;
+    racines.set(roots);
     try {
         LogicCapturer::writeScript(QStringLiteral("/a/b.nki"));
         FAIL() << "a capture folder with a line break";
@@ -123,7 +123,6 @@ TEST(LuaBridge, RefusedRequestsWriteNothing)
         EXPECT_TRUE(e.description().contains(QStringLiteral("\\n")));
     }
     EXPECT_FALSE(QFileInfo::exists(roots.home));
-    scope.reset();
 }
 
 TEST(LuaBridge, AnswersAreTakenOnlyWhenTheyMatchTheLatestRequest)
@@ -294,8 +293,8 @@ TEST_F(LoadScript, AFolderNamedLikeTheClosingBracketStaysAPath)
     Roots roots = home.roots();
     roots.home = home.base() + QStringLiteral("/h]==]..os.exit(7)..[==[");
     QDir().mkpath(roots.home);
-    ScopedServices scope;
-    scope.set(roots);
+    ScopedServices racines;
+    racines.set(roots);
     ASSERT_TRUE(LogicCapturer::captureDir().contains(QStringLiteral("]==]")));
 
     const QString violin = instrument(home, QStringLiteral("Violin.nki"));

@@ -141,11 +141,14 @@ TEST(Services, AKeyWithNoWindowOfThisProgramToReceiveItIsRefused)
     window.requestActivate();
     if (!QTest::qWaitForWindowActive(&window))
         GTEST_SKIP() << "no active window on this platform";
-    QTest::qWait(50);
+    // The refused key queued nothing: whatever was pending is delivered now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(counter.presses, 0);
 
     // Once one of its windows has the keyboard, the key is delivered there.
     EXPECT_TRUE(events.post(InputEvent::key(EventKind::KeyDown, keys::Return)));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.presses >= 1; }, 5000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(counter.presses, 1);
 }

@@ -15,6 +15,16 @@ QByteArray le(quint64 v, int largeur)
 
 } // namespace
 
+std::optional<KontaktRapide::Erreur::Motif> echec(const std::function<void()>& appel)
+{
+    try {
+        appel();
+    } catch (const KontaktRapide::Erreur& e) {
+        return e.motif();
+    }
+    return std::nullopt;
+}
+
 void poser(QByteArray& octets, qsizetype position, quint64 valeur, int largeur)
 {
     if (octets.size() < position + largeur)

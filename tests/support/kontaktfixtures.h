@@ -4,10 +4,13 @@
 // stack and child list, frame stacks, and program frames holding a FastLZ-
 // compressed program. Every size field is computed from what it encloses.
 
+#include "readers/kontakterreur.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 
+#include <functional>
 #include <optional>
 
 namespace tt::test::kontakt {
@@ -43,6 +46,9 @@ struct Element {
 QByteArray instrument(const QByteArray& pileDonnees);
 // An instrument whose data stack is a frame 100 around a program frame of `programme`.
 QByteArray instrumentAvecProgramme(const QByteArray& programme);
+
+// The reason a call fails with, or nothing when it succeeds.
+std::optional<KontaktRapide::Erreur::Motif> echec(const std::function<void()>& appel);
 
 // Writes a little-endian number of `largeur` bytes at `position`.
 void poser(QByteArray& octets, qsizetype position, quint64 valeur, int largeur);

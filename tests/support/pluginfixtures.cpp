@@ -8,8 +8,10 @@
 #include "platform/roots.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
 
@@ -128,6 +130,59 @@ QString writeReference(const QString& folder, const QString& name, const QByteAr
     spec.channel = channel;
     spec.plistFormat = format;
     return logic::writePatch(folder, name, spec);
+}
+
+QVariantMap channelOf(const QString& bundle)
+{
+    const auto doc = tt::Plist::readFile(QDir(bundle).filePath(QStringLiteral("data.plist")));
+    return doc ? doc->root.toMap().value(QStringLiteral("channels")).toList().value(0).toMap() : QVariantMap{};
+}
+
+QVariantMap pluginStateOf(const QString& bundle)
+{
+    QFile f(QDir(bundle).filePath(QStringLiteral("#Root.cst")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray cst = f.readAll();
+    const qsizetype debut = cst.indexOf("<?xml");
+    const qsizetype fin = debut < 0 ? -1 : cst.indexOf("</plist>", debut);
+    if (fin < 0)
+        return {};
+    const auto doc = tt::Plist::parse(cst.mid(debut, fin + 8 - debut));
+    return doc ? doc->root.toMap() : QVariantMap{};
+}
+
+QStringList everything(const QString& folder)
+{
+    QStringList list;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        list.append(QDir(folder).relativeFilePath(it.next()));
+    list.sort();
+    return list;
+}
+
+QByteArray fingerprintFile(const QList<Fingerprint>& instruments)
+{
+    QJsonObject all;
+    for (const Fingerprint& f : instruments) {
+        QJsonObject entry{{QStringLiteral("patch"), f.key.section(u'/', -1)}, {QStringLiteral("banque"), f.key.section(u'/', 0, 0)}};
+        QJsonObject gain;
+        if (f.gainDb)
+            gain.insert(QStringLiteral("patch_db"), *f.gainDb);
+        QJsonObject corrections;
+        for (auto it = f.corrections.cbegin(); it != f.corrections.cend(); ++it)
+            corrections.insert(QString::number(it.key()), it.value());
+        if (!corrections.isEmpty())
+            gain.insert(QStringLiteral("articulations"), corrections);
+        if (!gain.isEmpty())
+            entry.insert(QStringLiteral("gain"), gain);
+        if (!f.articulationSet.isEmpty())
+            entry.insert(QStringLiteral("jeu"), f.articulationSet);
+        all.insert(f.key, entry);
+    }
+    return tt::JsonFile::encode(QJsonDocument(QJsonObject{{QStringLiteral("instruments"), all}}), tt::JsonFile::Style::Compact);
 }
 
 QByteArray gainResource()

@@ -12,8 +12,13 @@
 #include "platform/plist.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
+
+#include <optional>
 
 namespace tt::test::plugins {
 
@@ -49,6 +54,28 @@ QVariantMap sineState(const QByteArray& json, const QByteArray& after = {});
 // strip when the channel has none).
 QString writeReference(const QString& folder, const QString& name, const QByteArray& pluginChunks,
                        QVariantMap channel = {}, tt::Plist::Format format = tt::Plist::Format::Binary);
+
+// --- Reading what a writer left -------------------------------------------------
+
+// Channel 0 of a bundle's "data.plist"; empty when it does not read.
+QVariantMap channelOf(const QString& bundle);
+// The property list of the first plug-in state in a bundle's "#Root.cst" (from
+// "<?xml" to "</plist>"); empty when there is none.
+QVariantMap pluginStateOf(const QString& bundle);
+// Every entry under a folder, hidden ones included, relative to it, sorted.
+QStringList everything(const QString& folder);
+
+// --- Fingerprints ----------------------------------------------------------------
+
+// One instrument of a fingerprint file.
+struct Fingerprint {
+    QString key;                    // "<bank>/<name>"
+    std::optional<double> gainDb = {};
+    QString articulationSet = {};   // file name, extension included; empty: none
+    QMap<qint64, double> corrections = {};
+};
+// A fingerprint file listing them.
+QByteArray fingerprintFile(const QList<Fingerprint>& instruments);
 
 // --- The fingerprint resources -------------------------------------------------
 

@@ -298,6 +298,12 @@ TEST(ContentView, NavigationBarWidgets)
         auto* onglets = barreBuild->findChild<Segments*>(QStringLiteral("onglets"));
         ASSERT_TRUE(onglets);
         EXPECT_EQ(onglets->libelles(), (QStringList{QStringLiteral("Patches  1"), QStringLiteral("Libraries  0")}));
+        EXPECT_EQ(onglets->index(), 0);
+        // The picker follows the tab, whoever changes it.
+        v.etat().bib().setOnglet(Bibliotheque::kOngletLibraries);
+        EXPECT_EQ(onglets->index(), 1);
+        v.etat().bib().setOnglet(Bibliotheque::kOngletPatches);
+        EXPECT_EQ(onglets->index(), 0);
         v.etat().setEditeur(QStringLiteral("Acme"));
         v.etat().setEditeur(std::nullopt);
     }

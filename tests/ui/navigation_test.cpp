@@ -75,6 +75,19 @@ TEST(Navigation, BreadcrumbsAndPickersByStateAndMode)
         EXPECT_EQ(n.recherche, c.recherchee);
     }
 
+    // The pickers show the tab and the sorting in force.
+    etat.setFamille(std::nullopt);
+    etat.setEditeur(std::nullopt);
+    etat.setRecherche(QString());
+    EXPECT_TRUE(Navigation::de(etat, QStringLiteral("build")).ongletPatchesChoisi);
+    EXPECT_FALSE(Navigation::de(etat, QStringLiteral("build")).parFamille);
+    etat.bib().setOnglet(Bibliotheque::kOngletLibraries);
+    etat.setRangerParFamille(true);
+    EXPECT_FALSE(Navigation::de(etat, QStringLiteral("build")).ongletPatchesChoisi);
+    EXPECT_TRUE(Navigation::de(etat, QStringLiteral("build")).parFamille);
+    etat.bib().setOnglet(Bibliotheque::kOngletPatches);
+    etat.setRangerParFamille(false);
+
     // Translated, the family name and the buttons; a vendor's name never.
     const tt::test::Language anglais("en");
     etat.setRecherche(QString());

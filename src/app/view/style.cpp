@@ -120,7 +120,15 @@ void appliquerTheme(QApplication& application)
         "QMenu::item:selected { background-color: rgba(64,200,224,0.22); }"
         "QMenu::item:disabled { color: rgb(110,110,118); }"
         "QMenu::separator { height: 1px; background: rgb(42,42,48); margin: 4px 8px; }"
-        "QMenu::indicator { width: 13px; height: 13px; left: 7px; }"));
+        "QMenu::indicator { width: 13px; height: 13px; left: 7px; }"
+        // Check boxes with a visible frame on the dark panels.
+        "QCheckBox { spacing: 7px; }"
+        "QCheckBox::indicator { width: 12px; height: 12px; border: 1px solid rgb(110,110,118); border-radius: 3px;"
+        " background-color: rgb(13,13,15); }"
+        "QCheckBox::indicator:hover { border-color: rgb(138,138,146); }"
+        "QCheckBox::indicator:checked { border-color: rgb(64,200,224); background-color: rgb(64,200,224);"
+        " image: url(:/application/coche.svg); }"
+        "QCheckBox::indicator:disabled { border-color: rgb(42,42,48); }"));
 }
 
 } // namespace Style

@@ -51,5 +51,29 @@
         <source>FastLZ invalide</source>
         <translation>invalid FastLZ</translation>
     </message>
+    <message>
+        <source>gabarit introuvable</source>
+        <translation>template not found</translation>
+    </message>
+    <message>
+        <source>gabarit illisible</source>
+        <translation>unreadable template</translation>
+    </message>
+    <message>
+        <source>gabarit</source>
+        <translation>template</translation>
+    </message>
+    <message>
+        <source>banque protégée</source>
+        <translation>protected library</translation>
+    </message>
+    <message>
+        <source>structure d'instrument inattendue</source>
+        <translation>unexpected instrument structure</translation>
+    </message>
+    <message>
+        <source>écriture du patch</source>
+        <translation>writing the patch</translation>
+    </message>
 </context>
 </TS>

@@ -51,5 +51,29 @@
         <source>FastLZ invalide</source>
         <translation>FastLZ no válido</translation>
     </message>
+    <message>
+        <source>gabarit introuvable</source>
+        <translation>plantilla no encontrada</translation>
+    </message>
+    <message>
+        <source>gabarit illisible</source>
+        <translation>plantilla ilegible</translation>
+    </message>
+    <message>
+        <source>gabarit</source>
+        <translation>plantilla</translation>
+    </message>
+    <message>
+        <source>banque protégée</source>
+        <translation>biblioteca protegida</translation>
+    </message>
+    <message>
+        <source>structure d'instrument inattendue</source>
+        <translation>estructura de instrumento inesperada</translation>
+    </message>
+    <message>
+        <source>écriture du patch</source>
+        <translation>escritura del patch</translation>
+    </message>
 </context>
 </TS>

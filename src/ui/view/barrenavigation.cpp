@@ -105,10 +105,10 @@ void BarreNavigation::remplirGauche()
     if (m_onglets) {
         m_onglets->setLibelle(0, n.ongletPatches);
         m_onglets->setLibelle(1, n.ongletLibraries);
-        m_onglets->setIndex(m_etat.bib().onglet() == Bibliotheque::kOngletPatches ? 0 : 1);
+        m_onglets->setIndex(n.ongletPatchesChoisi ? 0 : 1);
     }
     if (m_rangement)
-        m_rangement->setIndex(m_etat.rangerParFamille() ? 1 : 0);
+        m_rangement->setIndex(n.parFamille ? 1 : 0);
 }
 
 void BarreNavigation::construireGauche()

@@ -24,7 +24,9 @@ VuePiedDePage::VuePiedDePage(Etat& etat, QWidget* parent)
     m_message->setObjectName(QStringLiteral("message"));
     m_message->setMinimumWidth(0);
     m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    rangee->addWidget(m_message, 1);
+    rangee->addWidget(m_message, 3);
+    // The version and the language stay on the right, with or without a status.
+    rangee->addStretch(1);
 
     m_version = Style::texte(PiedDePage::ligneVersion(), Style::policeMono(9, QFont::Normal, 0.5), QColor(69, 69, 76), this);
     m_version->setObjectName(QStringLiteral("version"));
