@@ -15,6 +15,7 @@
 #include "ui/view/listepatches.h"
 
 #include "app/etat.h"
+#include "app/view/style.h"
 #include "library/bibliotheque.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
@@ -118,6 +119,7 @@ void enregistrer(QWidget* w, const QString& dossier, const QString& nom, const Q
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    Style::appliquerTheme(application);
     const QString langue = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("fr");
     const QString sortie = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::currentPath();
     QDir().mkpath(sortie);

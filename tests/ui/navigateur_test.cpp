@@ -264,6 +264,14 @@ TEST(GrilleFamillesVue, DroppingACardReordersTheFamiliesAndStoresTheOrder)
     const QStringList cordes{QStringLiteral("cordes"), QStringLiteral("cuivres"), QStringLiteral("percussions")};
     EXPECT_EQ(g.cles(), cordes);
     EXPECT_EQ(g.grille()->model()->rowCount(), 3);
+    // Columns of at least 170 points: three cards share a row 900 wide, and the
+    // third goes below the first in a grid 400 wide.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.grille()->rectCarte(2).top() == g.grille()->rectCarte(0).top(); }));
+    EXPECT_GE(g.grille()->rectCarte(0).width(), 170);
+    g.resize(400, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.grille()->rectCarte(2).left() == g.grille()->rectCarte(0).left(); }));
+    EXPECT_GT(g.grille()->rectCarte(2).top(), g.grille()->rectCarte(0).top());
+    g.resize(900, 600);
 
     // Percussions onto brass.
     EXPECT_TRUE(deposer(g.grille(), 1, QStringLiteral("percussions")));
@@ -512,6 +520,12 @@ TEST(ResultatsRechercheVue, TickingAndOpeningTheVendorFromABlock)
     r.show();
     etat.setRecherche(QStringLiteral("horn"));
     EXPECT_EQ(r.modele()->resume(), QStringLiteral("3 patch(es)"));
+    // Columns of at least 260 points: several in a panel 900 wide, one in 400.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.modele()->colonnes() >= 2; }));
+    r.resize(400, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.modele()->colonnes() == 1; }));
+    r.resize(900, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.modele()->colonnes() >= 2; }));
 
     auto trouver = [&](ResultatsRecherche::Zone zone) -> std::optional<ResultatsRecherche::Element> {
         for (int i = 0; i < r.modele()->rowCount(); ++i) {

@@ -139,9 +139,11 @@ void GrilleCartes::resizeEvent(QResizeEvent* event)
 
 void GrilleCartes::mettreEnPage()
 {
-    // The list view wraps a cell that would end on the viewport's last pixel: the
-    // columns share one pixel less than the width.
-    const int largeur = std::max(1, viewport()->width() - 1);
+    // The columns leave room for the scroll bar whether it shows or not, so that
+    // its coming or going never changes their number; and the list view wraps a
+    // cell that would end on the viewport's last pixel, so they share one pixel
+    // less than the width.
+    const int largeur = std::max(1, contentsRect().width() - verticalScrollBar()->sizeHint().width() - 1);
     m_colonnes = std::max(1, largeur / (kLargeurMin + kEspace));
     const QSize cellule(largeur / m_colonnes, m_hauteur + kEspace);
     if (gridSize() != cellule)

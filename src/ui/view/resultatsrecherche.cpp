@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -180,6 +181,7 @@ ResultatsRecherche::ResultatsRecherche(Etat& etat, QWidget* parent)
     m_vue->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_vue->verticalScrollBar()->setSingleStep(22);
     Dessin::barreFine(m_vue);
+    m_vue->installEventFilter(this);
     m_vue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_vue->setMouseTracking(true);
     m_vue->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
@@ -188,15 +190,20 @@ ResultatsRecherche::ResultatsRecherche(Etat& etat, QWidget* parent)
     connect(&Logos::partage(), &Logos::versionChanged, m_vue->viewport(), qOverload<>(&QWidget::update));
 }
 
-void ResultatsRecherche::resizeEvent(QResizeEvent* event)
+bool ResultatsRecherche::eventFilter(QObject* objet, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    colonnes();
+    // The columns follow the list's own width, known once the layout has placed it.
+    if (objet == m_vue && event->type() == QEvent::Resize)
+        colonnes();
+    return QWidget::eventFilter(objet, event);
 }
 
 void ResultatsRecherche::colonnes()
 {
-    const int largeur = m_vue->viewport()->width() - 2 * kMarge - kRetrait;
+    // Room is left for the scroll bar whether it shows or not, so that its coming
+    // or going never changes the number of columns.
+    const int largeur = m_vue->contentsRect().width() - m_vue->verticalScrollBar()->sizeHint().width() - 2 * kMarge
+                        - kRetrait;
     m_modele->setColonnes(std::max(1, (largeur + kEspaceColonnes) / (kLargeurMin + kEspaceColonnes)));
 }
 

@@ -31,7 +31,7 @@ public:
     QString infobulle(const QPoint& position) const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
     friend class DelegueResultats;
