@@ -12,7 +12,9 @@
 #include "ui/view/ecrantemplate.h"
 #include "ui/view/grillecartes.h"
 #include "ui/view/grilleediteurs.h"
+#include "ui/modelelistepatches.h"
 #include "ui/view/listepatches.h"
+#include "ui/view/triangledoublon.h"
 
 #include "app/etat.h"
 #include "app/view/style.h"
@@ -168,6 +170,21 @@ int main(int argc, char** argv)
     etat.setEditeur(QStringLiteral("Cinematic Studio"));
     etat.setBanque(QStringLiteral("CS Strings"));
     enregistrer(&vue, sortie, QStringLiteral("liste-patches"), langue);
+    // The explanation of the first duplicate name.
+    if (ListePatches* liste = vue.findChild<ListePatches*>()) {
+        for (int ligne = 0; ligne < liste->modele()->rowCount() && !liste->popover(); ++ligne) {
+            for (const ListePatches::Element& e : liste->elements(ligne)) {
+                if (e.zone == ListePatches::Zone::triangle) {
+                    liste->cliquer(e.rect.center());
+                    break;
+                }
+            }
+        }
+        if (liste->popover()) {
+            enregistrer(liste->popover(), sortie, QStringLiteral("doublon"), langue);
+            liste->popover()->close();
+        }
+    }
 
     etat.bib().setOnglet(Bibliotheque::kOngletLibraries);
     etat.bib().setTous(bibliotheque());

@@ -55,7 +55,9 @@ TriangleDoublon::TriangleDoublon(const Patch& patch, const Bibliotheque& bib, QW
 
 void TriangleDoublon::ouvrirSous(const QRect& zone)
 {
-    adjustSize();
+    // Its height for its fixed width: the wrapped paragraphs take every line they need.
+    layout()->activate();
+    resize(kLargeur, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kLargeur) : sizeHint().height());
     QPoint coin(zone.center().x() - width() / 2, zone.bottom() + 2);
     if (const QScreen* ecran = QGuiApplication::screenAt(zone.center())) {
         const QRect dispo = ecran->availableGeometry();
