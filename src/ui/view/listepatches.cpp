@@ -3,6 +3,7 @@
 #include "ui/modelelistepatches.h"
 #include "ui/nomendouble.h"
 #include "ui/pupitres.h"
+#include "ui/view/deleguezones.h"
 #include "ui/view/dessin.h"
 #include "ui/view/triangledoublon.h"
 
@@ -12,15 +13,12 @@
 #include "platform/localisation.h"
 
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,9 +60,15 @@ QString libelleSection(const Pupitres::Section& s)
 
 } // namespace
 
-class DelegueListePatches final : public QStyledItemDelegate {
+class DelegueListePatches final : public DelegueZones {
 public:
-    explicit DelegueListePatches(ListePatches& liste) : QStyledItemDelegate(&liste), m_liste(liste) {}
+    explicit DelegueListePatches(ListePatches& liste)
+        : DelegueZones({[&liste](const QPoint& p) { liste.cliquer(p); },
+                        [&liste](const QPoint& p) { return liste.infobulle(p); }},
+                       &liste)
+        , m_liste(liste)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -127,31 +131,6 @@ public:
             }
         }
         p->restore();
-    }
-
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override
-    {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            return true;
-        if (event->type() != QEvent::MouseButtonRelease)
-            return false;
-        auto* souris = static_cast<QMouseEvent*>(event);
-        if (souris->button() != Qt::LeftButton)
-            return false;
-        m_liste.cliquer(souris->position().toPoint());
-        return true;
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* vue, const QStyleOptionViewItem&, const QModelIndex&) override
-    {
-        const QString texte = m_liste.infobulle(event->pos());
-        if (texte.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-            return false;
-        }
-        QToolTip::showText(event->globalPos(), texte, vue);
-        return true;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "ui/logos.h"
 #include "ui/resultats.h"
+#include "ui/view/deleguezones.h"
 #include "ui/view/dessin.h"
 #include "ui/view/logo.h"
 
@@ -9,15 +10,12 @@
 #include "app/palette.h"
 #include "app/view/style.h"
 
-#include <QHelpEvent>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,9 +60,15 @@ int hauteur(const ModeleResultats::Ligne& l)
 
 } // namespace
 
-class DelegueResultats final : public QStyledItemDelegate {
+class DelegueResultats final : public DelegueZones {
 public:
-    explicit DelegueResultats(ResultatsRecherche& page) : QStyledItemDelegate(&page), m_page(page) {}
+    explicit DelegueResultats(ResultatsRecherche& page)
+        : DelegueZones({[&page](const QPoint& p) { page.cliquer(p); },
+                        [&page](const QPoint& p) { return page.infobulle(p); }},
+                       &page)
+        , m_page(page)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -130,31 +134,6 @@ public:
             break;
         }
         p->restore();
-    }
-
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override
-    {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            return true;
-        if (event->type() != QEvent::MouseButtonRelease)
-            return false;
-        auto* souris = static_cast<QMouseEvent*>(event);
-        if (souris->button() != Qt::LeftButton)
-            return false;
-        m_page.cliquer(souris->position().toPoint());
-        return true;
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* vue, const QStyleOptionViewItem&, const QModelIndex&) override
-    {
-        const QString texte = m_page.infobulle(event->pos());
-        if (texte.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-            return false;
-        }
-        QToolTip::showText(event->globalPos(), texte, vue);
-        return true;
     }
 
 private:
