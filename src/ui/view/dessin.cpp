@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -60,7 +61,13 @@ QRect caseACocher(QPainter& p, const QRect& zone, bool coche, const QWidget* wid
 void symbole(QPainter& p, const QPointF& centre, qreal taille, const QString& nom, const QColor& couleur)
 {
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pm = Icones::pixmap(nom, couleur, taille, ratio);
+    // Lists draw the same few symbols in every row: each is drawn from its picture once.
+    const QString cle = QStringLiteral("tt-symbole/%1/%2/%3/%4").arg(nom, couleur.name(QColor::HexArgb)).arg(taille).arg(ratio);
+    QPixmap pm;
+    if (!QPixmapCache::find(cle, &pm)) {
+        pm = Icones::pixmap(nom, couleur, taille, ratio);
+        QPixmapCache::insert(cle, pm);
+    }
     p.drawPixmap(QPointF(centre.x() - taille / 2, centre.y() - taille / 2), pm);
 }
 
