@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/packages.h"
+#include "platform/roots.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,15 +85,18 @@ QStringList Veille::aSurveiller(const QString& racine)
         dossiersSous(racine, out);
         return out;
     }
-    // The nearest parent that exists, for the folder's creation.
+    // The nearest parent that exists, for the folder's creation; never above the
+    // home folder.
+    const QString maison = QDir::cleanPath(tt::homePath());
     QString parent = QFileInfo(racine).absolutePath();
     while (!QFileInfo(parent).isDir()) {
         const QString plusHaut = QFileInfo(parent).absolutePath();
-        if (plusHaut == parent)
+        if (plusHaut == parent || parent == maison)
             return out;
         parent = plusHaut;
     }
-    out.append(parent);
+    if (parent == maison || parent.startsWith(maison + u'/'))
+        out.append(parent);
     return out;
 }
 

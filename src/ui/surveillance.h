@@ -43,8 +43,8 @@ bool appliquer(Bibliotheque& bib, const QString& signature);
 // Watches Logic's user patch folder and every folder below it that the signature
 // walks (never hidden ones, packages or the inside of patch bundles), and calls
 // verifier once the folder has been quiet for kCalme after a change. While the
-// folder does not exist, its nearest existing parent is watched instead, so that
-// its creation is seen. The folder list is made again, off the main thread, after
+// folder does not exist, its nearest existing parent inside the home folder is
+// watched instead, so that its creation is seen. The folder list is made again, off the main thread, after
 // every change.
 class Veille final : public QObject {
 public:

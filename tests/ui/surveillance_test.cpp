@@ -6,6 +6,8 @@
 
 #include "app/version.h"
 #include "library/bibliotheque.h"
+#include "platform/registry.h"
+#include "platform/roots.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -100,9 +102,16 @@ TEST(SurveillancePatches, WatchedFoldersAreTheOnesTheSignatureWalks)
 {
     tt::test::TempHome home;
     const QString racine = Bibliotheque::racineLogic();
-    // No patch folder yet: its nearest parent that exists, for its creation.
+    // No patch folder yet: its nearest parent that exists, for its creation, but
+    // nothing outside the home folder.
+    EXPECT_EQ(SurveillancePatches::Veille::aSurveiller(racine), QStringList{QDir::cleanPath(home.home())});
     QDir().mkpath(home.home(QStringLiteral("Music")));
     EXPECT_EQ(SurveillancePatches::Veille::aSurveiller(racine), QStringList{home.home(QStringLiteral("Music"))});
+    {
+        tt::ScopedServices ailleurs;
+        ailleurs.set(tt::Roots::under(home.home(QStringLiteral("absent"))));
+        EXPECT_TRUE(SurveillancePatches::Veille::aSurveiller(Bibliotheque::racineLogic()).isEmpty());
+    }
 
     for (const char* dossier : {"/Acme/Cordes/Violons.patch/Interne", "/Acme/.cache/X", "/Acme/Kontakt.app/Contents",
                                 "/Beta", "/Acme/Cordes/02 Longs"})
