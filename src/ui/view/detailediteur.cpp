@@ -1,6 +1,7 @@
 #include "ui/view/detailediteur.h"
 
 #include "ui/details.h"
+#include "ui/view/banqueouverte.h"
 #include "ui/view/boutongenerer.h"
 #include "ui/view/colonnelignes.h"
 #include "ui/view/listepatches.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 DetailEditeur::DetailEditeur(Etat& etat, const QString& editeur, QWidget* parent)
@@ -43,19 +43,8 @@ DetailEditeur::DetailEditeur(Etat& etat, const QString& editeur, QWidget* parent
     rangee->addWidget(gauche);
 
     // The open bank.
-    m_droite = new QStackedWidget(this);
-    m_choisir = Style::texte(Details::choisirUneBanque(), Style::police(13), Color::vkrMuted, m_droite);
-    m_choisir->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_droite->addWidget(m_choisir);
-    auto* ouverte = new QWidget(m_droite);
-    auto* pile = new QVBoxLayout(ouverte);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(8);
-    m_generer = new BoutonGenerer(m_etat, ouverte);
-    pile->addWidget(m_generer);
-    m_liste = new ListePatches(m_etat, ouverte);
-    pile->addWidget(m_liste, 1);
-    m_droite->addWidget(ouverte);
+    m_droite = new BanqueOuverte(m_etat, this);
+    m_droite->attendre(Details::choisirUneBanque());
     rangee->addWidget(m_droite, 1);
 
     connect(m_banques, &ColonneLignes::clic, this, [this](int ligne) {
@@ -81,7 +70,7 @@ DetailEditeur::DetailEditeur(Etat& etat, const QString& editeur, QWidget* parent
 
 bool DetailEditeur::banqueOuverte() const
 {
-    return m_droite->currentIndex() == 1;
+    return m_droite->ouverte();
 }
 
 QMenu* DetailEditeur::menuBanque(int ligne)
@@ -98,11 +87,23 @@ void DetailEditeur::actualiserBanques()
 void DetailEditeur::actualiserOuverte()
 {
     if (!m_etat.banque()) {
-        m_droite->setCurrentIndex(0);
+        m_droite->attendre(Details::choisirUneBanque());
         return;
     }
-    const QList<Patch> patches = Details::patchesOuverts(m_etat, m_editeur);
-    m_generer->setPatches(patches);
-    m_liste->setPatches(*m_etat.banque(), patches);
-    m_droite->setCurrentIndex(1);
+    m_droite->montrer(*m_etat.banque(), Details::patchesOuverts(m_etat, m_editeur));
+}
+
+BoutonGenerer* DetailEditeur::boutonGenerer() const
+{
+    return m_droite->generer();
+}
+
+ListePatches* DetailEditeur::liste() const
+{
+    return m_droite->liste();
+}
+
+QLabel* DetailEditeur::choisir() const
+{
+    return m_droite->choisir();
 }

@@ -8,13 +8,13 @@
 
 #include <QWidget>
 
+class BanqueOuverte;
 class BoutonGenerer;
 class ColonneLignes;
 class Etat;
 class ListePatches;
 class Logo;
 class QLabel;
-class QStackedWidget;
 
 class DetailEditeur final : public QWidget {
     Q_OBJECT
@@ -25,9 +25,9 @@ public:
     const QString& editeur() const { return m_editeur; }
     Logo* logo() const { return m_logo; }
     ColonneLignes* banques() const { return m_banques; }
-    BoutonGenerer* boutonGenerer() const { return m_generer; }
-    ListePatches* liste() const { return m_liste; }
-    QLabel* choisir() const { return m_choisir; }
+    BoutonGenerer* boutonGenerer() const;
+    ListePatches* liste() const;
+    QLabel* choisir() const;
     // Whether the open bank shows (else the placeholder).
     bool banqueOuverte() const;
     // The context menu of a bank row.
@@ -41,8 +41,5 @@ private:
     QString m_editeur;
     Logo* m_logo = nullptr;
     ColonneLignes* m_banques = nullptr;
-    QStackedWidget* m_droite = nullptr;
-    QLabel* m_choisir = nullptr;
-    BoutonGenerer* m_generer = nullptr;
-    ListePatches* m_liste = nullptr;
+    BanqueOuverte* m_droite = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ui/view/detailfamille.h"
 
 #include "ui/details.h"
+#include "ui/view/banqueouverte.h"
 #include "ui/view/boutongenerer.h"
 #include "ui/view/colonnelignes.h"
 #include "ui/view/listepatches.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,19 +65,7 @@ DetailFamille::DetailFamille(Etat& etat, const QString& famille, QWidget* parent
     m_cadreBanques = cadre(tr("Banques"), m_banques, 220, this);
     rangee->addWidget(m_cadreBanques);
 
-    m_droite = new QStackedWidget(this);
-    m_choisir = Style::texte(QString(), Style::police(13), Color::vkrMuted, m_droite);
-    m_choisir->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_droite->addWidget(m_choisir);
-    auto* ouverte = new QWidget(m_droite);
-    auto* pile = new QVBoxLayout(ouverte);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(8);
-    m_generer = new BoutonGenerer(m_etat, ouverte);
-    pile->addWidget(m_generer);
-    m_liste = new ListePatches(m_etat, ouverte);
-    pile->addWidget(m_liste, 1);
-    m_droite->addWidget(ouverte);
+    m_droite = new BanqueOuverte(m_etat, this);
     rangee->addWidget(m_droite, 1);
 
     connect(m_editeurs, &ColonneLignes::clic, this, [this](int ligne) {
@@ -109,7 +97,7 @@ DetailFamille::~DetailFamille() = default;
 
 QString DetailFamille::partieDroite() const
 {
-    if (m_droite->currentIndex() == 1)
+    if (m_droite->ouverte())
         return QStringLiteral("liste");
     return m_cadreBanques->isVisibleTo(this) ? QStringLiteral("banque") : QStringLiteral("editeur");
 }
@@ -129,23 +117,35 @@ void DetailFamille::actualiser()
     const Details::Groupe* g = Details::groupeChoisi(m_donnees->groupes, m_etat);
     m_cadreBanques->setVisible(g != nullptr);
     if (!g) {
-        m_choisir->setText(Details::choisirUnEditeur());
-        m_droite->setCurrentIndex(0);
+        m_droite->attendre(Details::choisirUnEditeur());
         return;
     }
     m_banques->setLignes(Details::lignesBanques(m_etat, *g));
     const Bibliotheque::BanqueFamille* e = Details::entreeChoisie(*g, m_etat);
     if (!e) {
-        m_choisir->setText(Details::choisirUneBanque());
-        m_droite->setCurrentIndex(0);
+        m_droite->attendre(Details::choisirUneBanque());
         return;
     }
     // A new selection only changes the look of the list already there.
     const QString montree = e->editeur + u'\t' + e->banque + u'\t' + QString::number(m_donnees->generation);
     if (montree != m_donnees->montree) {
         m_donnees->montree = montree;
-        m_generer->setPatches(e->patches);
-        m_liste->setPatches(Details::titre(*e), e->patches);
+        m_droite->montrer(Details::titre(*e), e->patches);
     }
-    m_droite->setCurrentIndex(1);
+    m_droite->reprendre();
+}
+
+BoutonGenerer* DetailFamille::boutonGenerer() const
+{
+    return m_droite->generer();
+}
+
+ListePatches* DetailFamille::liste() const
+{
+    return m_droite->liste();
+}
+
+QLabel* DetailFamille::texteChoisir() const
+{
+    return m_droite->choisir();
 }

@@ -8,13 +8,13 @@
 
 #include <memory>
 
+class BanqueOuverte;
 class BoutonGenerer;
 class ColonneLignes;
 class Etat;
 class ListePatches;
 class QLabel;
 class QMenu;
-class QStackedWidget;
 
 class DetailFamille final : public QWidget {
     Q_OBJECT
@@ -27,12 +27,12 @@ public:
     ColonneLignes* editeurs() const { return m_editeurs; }
     ColonneLignes* banques() const { return m_banques; }
     QWidget* cadreBanques() const { return m_cadreBanques; }
-    BoutonGenerer* boutonGenerer() const { return m_generer; }
-    ListePatches* liste() const { return m_liste; }
+    BoutonGenerer* boutonGenerer() const;
+    ListePatches* liste() const;
     // What the right-hand side shows: "editeur" (choose a vendor), "banque"
     // (choose a bank) or "liste".
     QString partieDroite() const;
-    QLabel* texteChoisir() const { return m_choisir; }
+    QLabel* texteChoisir() const;
     QMenu* menuBanque(int ligne);
 
 private:
@@ -43,10 +43,7 @@ private:
     ColonneLignes* m_editeurs = nullptr;
     QWidget* m_cadreBanques = nullptr;
     ColonneLignes* m_banques = nullptr;
-    QStackedWidget* m_droite = nullptr;
-    QLabel* m_choisir = nullptr;
-    BoutonGenerer* m_generer = nullptr;
-    ListePatches* m_liste = nullptr;
+    BanqueOuverte* m_droite = nullptr;
     struct Donnees;
     std::unique_ptr<Donnees> m_donnees;
 };
