@@ -1,10 +1,10 @@
 #include "quickpatches/pagesynthes.h"
 
+#include "quickpatches/internal.h"
 #include "quickpatches/ordre.h"
 #include "quickpatches/services.h"
 
 #include "patches/patchssine.h"
-#include "patches/progression.h"
 #include "platform/localisation.h"
 #include "readers/nksbanques.h"
 
@@ -413,15 +413,6 @@ Destinations Destinations::programme()
     return d;
 }
 
-namespace {
-
-bool quelqueChose(const QString& chemin)
-{
-    return !chemin.isEmpty() && Synthes::occupe(chemin);
-}
-
-} // namespace
-
 QList<DetailPatches::Element> elements(const EtatSynthes::Ligne& ligne, const Destinations& destinations)
 {
     QList<DetailPatches::Element> out;
@@ -429,7 +420,7 @@ QList<DetailPatches::Element> elements(const EtatSynthes::Ligne& ligne, const De
     for (qsizetype i = 0; i < ligne.presets.size(); ++i) {
         const Synthes::Preset& p = ligne.presets.at(i);
         const QString groupe = p.dossier ? *p.dossier + QStringLiteral(" · ") + p.categorie : p.categorie;
-        const bool fait = quelqueChose(destinations.lecteur(ligne.lecteur, p));
+        const bool fait = Rapides::existe(destinations.lecteur(ligne.lecteur, p));
         out << DetailPatches::Element{QString::number(i), p.nom, groupe,
                                       fait ? DetailPatches::Etat::fait : DetailPatches::Etat::aFaire};
     }
@@ -444,7 +435,7 @@ QList<DetailPatches::Element> elements(const NKS::Banque& banque, const Destinat
         DetailPatches::Etat etat = DetailPatches::Etat::aFaire;
         if (!p.format)
             etat = DetailPatches::Etat::impossible;
-        else if (banque.deja.contains(p.fichier) || quelqueChose(destinations.nks(p)))
+        else if (banque.deja.contains(p.fichier) || Rapides::existe(destinations.nks(p)))
             etat = DetailPatches::Etat::fait;
         out << DetailPatches::Element{p.fichier, p.nom, p.categorie, etat};
     }
@@ -461,7 +452,7 @@ QList<DetailPatches::Element> elementsSine(const QList<Patch>& tous, const QList
     QList<DetailPatches::Element> out;
     out.reserve(tous.size());
     for (const Patch& p : tous) {
-        const bool aFaire = restants.contains(p.path) && !quelqueChose(destinations.sine(p));
+        const bool aFaire = restants.contains(p.path) && !Rapides::existe(destinations.sine(p));
         out << DetailPatches::Element{p.path, p.name, p.bank,
                                       aFaire ? DetailPatches::Etat::aFaire : DetailPatches::Etat::fait};
     }
