@@ -343,11 +343,16 @@ void SynthesVue::ajusterHauteur()
         return total;
     };
     const int plafond = m_vue.ouvert ? kHauteurListeOuverte : kHauteurListe;
-    int total = somme(m_liste->width());
+    const int total = somme(m_liste->width());
     const bool defile = total > plafond;
-    m_liste->setVerticalScrollBarPolicy(defile ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m_liste->setFixedHeight(std::min(total, plafond));
-    m_liste->setVisible(n > 0);
+    const Qt::ScrollBarPolicy politique = defile ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (m_liste->verticalScrollBarPolicy() != politique)
+        m_liste->setVerticalScrollBarPolicy(politique);
+    const int hauteur = std::min(total, plafond);
+    if (m_liste->minimumHeight() != hauteur || m_liste->maximumHeight() != hauteur)
+        m_liste->setFixedHeight(hauteur);
+    if (m_liste->isVisibleTo(this) != (n > 0))
+        m_liste->setVisible(n > 0);
 }
 
 void SynthesVue::creer(int ligne)
