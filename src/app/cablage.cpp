@@ -1,12 +1,14 @@
 #include "app/cablage.h"
 
 #include "app/dialogs.h"
+#include "app/dialoguesrapides.h"
 #include "app/services.h"
 #include "app/servicesrapides.h"
 #include "app/view/panneauhud.h"
 #include "automation/logicactif.h"
 #include "automation/steplog.h"
 #include "disks/indexdisques.h"
+#include "disks/view/mesbanquesview.h"
 #include "library/services.h"
 #include "patches/empreinte.h"
 #include "patches/modelesfamilles.h"
@@ -16,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "quickpatches/services.h"
+#include "quickpatches/view/synthesvue.h"
 
 #include <memory>
 
@@ -63,12 +66,17 @@ Cablage::Cablage()
     m_services.install<tt::IPatchsSINE>(std::make_shared<PatchsSINEReels>());
     // What the quick-patches controller reads and writes.
     m_services.install<tt::IServicesRapides>(std::make_shared<ServicesRapides>());
+    // Its alerts: message boxes on the window it chooses; its page, inside the
+    // "Mes banques" window.
+    m_services.install<tt::IDialoguesRapides>(std::make_shared<DialoguesRapidesQt>());
+    MesBanquesView::setFabriqueSynthes([](QWidget* parent) { return new SynthesVue(parent); });
     // The patch writer logs its failures into the step log.
     ModelesKontakt::setJournal(&trace);
 }
 
 Cablage::~Cablage()
 {
+    MesBanquesView::setFabriqueSynthes({});
     ModelesKontakt::setJournal(nullptr);
 }
 
