@@ -4,6 +4,8 @@
 
 #include "platform/localisation.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -28,10 +30,16 @@ QList<DetailPatches::Element> DetailPatches::tries() const
         Ordre::Cle groupe;
         Ordre::Cle nom;
     };
+    // Rows share few groups: each group's key is made once.
+    QHash<QString, Ordre::Cle> groupes;
     std::vector<Cles> cles;
     cles.reserve(size_t(elements.size()));
-    for (const Element& e : elements)
-        cles.push_back({int(e.etat), Ordre::cle(e.groupe), Ordre::cle(e.nom)});
+    for (const Element& e : elements) {
+        auto g = groupes.constFind(e.groupe);
+        if (g == groupes.constEnd())
+            g = groupes.insert(e.groupe, Ordre::cle(e.groupe));
+        cles.push_back({int(e.etat), *g, Ordre::cle(e.nom)});
+    }
 
     std::vector<qsizetype> ordre(size_t(elements.size()));
     std::iota(ordre.begin(), ordre.end(), qsizetype(0));
@@ -55,7 +63,8 @@ QList<DetailPatches::Element> DetailPatches::tries() const
 DetailPatches::Partition DetailPatches::partition() const
 {
     Partition p;
-    for (const Element& e : tries()) {
+    const QList<Element> liste = tries();
+    for (const Element& e : liste) {
         switch (e.etat) {
         case Etat::aFaire:
             p.aFaire << e;
