@@ -5,8 +5,11 @@
 #include "app/services.h"
 #include "app/servicesrapides.h"
 #include "app/view/panneauhud.h"
+#include "automation/builderror.h"
 #include "automation/logicactif.h"
 #include "automation/steplog.h"
+#include "builder/buildrun.h"
+#include "builder/operations.h"
 #include "disks/indexdisques.h"
 #include "disks/view/mesbanquesview.h"
 #include "library/services.h"
@@ -38,6 +41,23 @@ public:
         }
     }
 };
+
+// The builder's runs for the window state: the whole build runs BuildRun on the
+// run's builder, with the operations on Logic's tracks and stacks this program has.
+class ConstructeurLogic final : public tt::IConstructeur {
+public:
+    BuildReport construire(LogicBuilder& builder, const QList<BuildGroup>& groupes, const OptionsConstruction& options,
+                           const QSet<QString>& doublons) override
+    {
+        Builder::OperationsAbsentes operations;
+        return BuildRun(builder, operations)
+            .run(groupes, options.stacks, options.parBanque, options.stems, options.importStems, options.effets, doublons);
+    }
+    BuildReport ranger(LogicBuilder&, const QList<PisteRangee>&, bool, bool) override
+    {
+        throw BuildError::msg(Builder::OperationsAbsentes::texte());
+    }
+};
 } // namespace
 
 Cablage::Cablage()
@@ -64,6 +84,7 @@ Cablage::Cablage()
     // The overlay's panels, and what the window state's runs call.
     m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
     m_services.install<tt::IPatchsSINE>(std::make_shared<PatchsSINEReels>());
+    m_services.install<tt::IConstructeur>(std::make_shared<ConstructeurLogic>());
     // What the quick-patches controller reads and writes.
     m_services.install<tt::IServicesRapides>(std::make_shared<ServicesRapides>());
     // Its alerts: message boxes on the window it chooses; its page, inside the

@@ -1,11 +1,12 @@
 #include "app/servicesrapides.h"
 
-#include "disks/etatdisques.h"
 #include "kontakt/batchresaver.h"
-#include "library/noms.h"
 #include "patches/creationsynthes.h"
 #include "patches/patchssine.h"
 #include "readers/gabaritkontakt.h"
+#include "readers/indexpatches.h"
+#include "readers/nksbanques.h"
+#include "readers/nkspatches.h"
 #include "readers/presetssynthes.h"
 
 #include <memory>
@@ -53,26 +54,25 @@ std::optional<QString> ServicesRapides::fabriquerSine(const Patch& patch, const 
     }
 }
 
-// The NKS banks and their writer are not part of the program yet: none is found.
 QList<NKS::Banque> ServicesRapides::detecterNKS()
 {
-    return {};
+    return NKS::detecter();
 }
 
-qint64 ServicesRapides::nouveauxNKS(const NKS::Banque&)
+qint64 ServicesRapides::nouveauxNKS(const NKS::Banque& banque)
 {
-    return 0;
+    return NKS::nouveaux(banque);
 }
 
-Synthes::Bilan ServicesRapides::creerNKS(const NKS::Banque&, const Progression&)
+Synthes::Bilan ServicesRapides::creerNKS(const NKS::Banque& banque, const Progression& progression)
 {
-    return Synthes::Bilan{0, 0, {Synthes::Erreur(Synthes::Erreur::Cas::reference).description()}, {}};
+    return NKS::creer(banque, progression);
 }
 
 std::function<bool(const QString&)> ServicesRapides::indexPatches()
 {
-    const QSet<QString> cles = EtatDisques::clesPatches();
-    return [cles](const QString& nom) { return cles.contains(Disques::cle(nom)); };
+    const auto index = std::make_shared<const IndexPatches::Index>(IndexPatches::construire());
+    return [index](const QString& nom) { return IndexPatches::contient(*index, nom); };
 }
 
 KontaktRapide::Tri ServicesRapides::trierKontakt(const QList<InstrumentDisque>& instruments, const Progression& progression)

@@ -567,6 +567,38 @@ TEST(SimLogicWindows, PluginWindowsBeginWithTheProjectNameAndCloseWithIt)
     EXPECT_TRUE(windowsOf(logic).isEmpty());
 }
 
+TEST(SimLogicWindows, ARegionWindowIsTitledInLogicsLanguageAndItsCloseButtonClosesIt)
+{
+    const struct {
+        sim::SimLogic::Language language;
+        const char* titre;
+    } cases[] = {
+        {sim::SimLogic::Language::French, "Essai - Violons - Région"},
+        {sim::SimLogic::Language::English, "Essai - Violons - Region"},
+        {sim::SimLogic::Language::Spanish, "Essai - Violons - Pasaje"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titre);
+        test::TempHome home;
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {.language = c.language});
+        logic.showRegionWindow(QStringLiteral("Violons"));
+        const QList<AxElement> fenetres = windowsOf(logic);
+        ASSERT_EQ(titles(fenetres).value(0), QString::fromUtf8(c.titre));
+        const AxElement fermer = accessibility().attribute(fenetres.first(), ax::CloseButton).element();
+        ASSERT_FALSE(fermer.isNull());
+        EXPECT_EQ(accessibility().performAction(fermer, ax::Press), AxStatus::Success);
+        EXPECT_EQ(titles(windowsOf(logic)), QStringList{logic.tracksWindow()->text(ax::Title)});
+    }
+    // A region window belongs to its project: Close Project takes it along.
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    logic.showRegionWindow(QStringLiteral("Cors"));
+    logic.closeProject();
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+}
+
 TEST(SimLogicProject, ASavedProjectReadsToItsLastByteAndADirectWriteSurvivesTheNextOpen)
 {
     test::TempHome home;

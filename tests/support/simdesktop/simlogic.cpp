@@ -697,6 +697,29 @@ NodePtr SimLogic::addPluginWindow(const QString& title)
     return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
 }
 
+NodePtr SimLogic::showRegionWindow(const QString& region)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr project = front();
+    const QString title = (project ? project->name + QStringLiteral(" - ") : QString()) + region + QStringLiteral(" - ")
+                        + L3(QStringLiteral("Région"), QStringLiteral("Region"), QStringLiteral("Pasaje"));
+    NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({108, 228, 14, 14});
+    NodePtr window = El(kWindow)
+                         .subrole(QStringLiteral("AXStandardWindow"))
+                         .title(title)
+                         .frame({100, 200, 900, 400})
+                         .attr(ax::CloseButton, handle(close))
+                         .add(close)
+                         .add(El(QStringLiteral("AXGroup")).frame({100, 240, 900, 360}));
+    std::weak_ptr<Node> weak = window;
+    close->actions.insert(ax::Press, [weak](Node&) {
+        if (NodePtr w = weak.lock())
+            w->detach();
+        return AxStatus::Success;
+    });
+    return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
+}
+
 NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole)
 {
     std::lock_guard lock(m_desktop.mutex());

@@ -138,6 +138,9 @@ public:
     NodePtr showMixer();
     // A plug-in window "<project> - <title>" of the front project.
     NodePtr addPluginWindow(const QString& title);
+    // A region opened in a window of its own (an editor), "<project> - <region> -
+    // Région" ("- Region", "- Pasaje"); its close button closes it.
+    NodePtr showRegionWindow(const QString& region);
     // A modal alert (untitled window of subrole AXDialog): static texts and
     // buttons; pressing or clicking a button closes it and records the title.
     // While it shows, Logic answers nothing else.
