@@ -132,7 +132,9 @@ QString Rang::nom() const
     case Genre::kontakt:
         return QStringLiteral("Kontakt");
     case Genre::kontaktAncien:
-        return QStringLiteral("Kontakt (ancien format)");
+        // In the interface language, as the maker line shows it; every language
+        // keeps it after "Kontakt".
+        return ::tr("Kontakt (ancien format)");
     case Genre::sine:
         return QStringLiteral("SINE Player");
     }

@@ -53,7 +53,8 @@ struct Rang {
     QString id() const;
     // The group it joins and its first sort key.
     QString editeur() const;
-    // Its second sort key; the title of the player, NKS and SINE rows.
+    // Its second sort key (in the interface language for the Arturia instruments
+    // and the old-format Kontakt row); the title of the player, NKS and SINE rows.
     QString nom() const;
 
     friend bool operator==(const Rang&, const Rang&) = default;

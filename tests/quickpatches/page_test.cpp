@@ -338,6 +338,14 @@ TEST(PageSynthes, MakerFigures)
     EXPECT_EQ(e.aide, u8("2 bibliothèques : Kontakt, Kontakt (ancien format)"));
     EXPECT_EQ(e.sons, 5);
     EXPECT_EQ(e.action.genre, Action::Genre::rien);
+    {
+        // The old-format row's name follows the interface language.
+        tt::test::Language anglais("en");
+        EXPECT_EQ(PageSynthes::editeur(s, u8("Native Instruments"),
+                                       {Rang::fixe(Rang::Genre::kontakt), Rang::fixe(Rang::Genre::kontaktAncien)}, {})
+                      .resume,
+                  u8("Kontakt, Kontakt (old format)"));
+    }
 }
 
 TEST(PageSynthes, RowAnatomyFollowsTheRunsUnderWay)

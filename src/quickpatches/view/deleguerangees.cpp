@@ -152,6 +152,17 @@ DelegueRangees::Disposition DelegueRangees::disposition(const QRect& ligne, cons
     return d;
 }
 
+bool DelegueRangees::cliquable(const QRect& rangee, const ModeleRangees::Entree& e, const QPoint& point)
+{
+    if (e.item.genre != Item::Genre::rangee && e.item.genre != Item::Genre::editeur)
+        return false;
+    const Disposition d = disposition(QRect(rangee.topLeft(), QSize(rangee.width(), kHauteurLigne)), e);
+    const Action& a = action(e);
+    if (a.genre == Action::Genre::bouton && a.actif && d.bouton.contains(point))
+        return true;
+    return d.titre.contains(point) || (e.item.genre == Item::Genre::editeur && d.editeur.contains(point));
+}
+
 int DelegueRangees::hauteur(const ModeleRangees::Entree& e, int largeur)
 {
     switch (e.item.genre) {

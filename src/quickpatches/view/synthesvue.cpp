@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -198,8 +199,6 @@ void SynthesVue::construire()
     connect(m_delegue, &DelegueRangees::rangeeBasculee, this, &SynthesVue::titre);
     connect(m_delegue, &DelegueRangees::editeurBascule, this, &SynthesVue::basculerEditeur);
     connect(m_delegue, &DelegueRangees::creationDemandee, this, &SynthesVue::creer);
-    // A row under the mouse redraws its button's hover.
-    connect(m_liste, &QListView::entered, this, [this](const QModelIndex&) { m_liste->viewport()->update(); });
 
     m_minuterie = new QTimer(this);
     m_minuterie->setInterval(60);
@@ -408,8 +407,22 @@ void SynthesVue::resizeEvent(QResizeEvent* event)
 
 bool SynthesVue::eventFilter(QObject* objet, QEvent* event)
 {
-    if (objet == m_liste->viewport() && event->type() == QEvent::Resize)
-        planifier();
+    if (objet == m_liste->viewport()) {
+        if (event->type() == QEvent::Resize) {
+            planifier();
+        } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave) {
+            // A hand over what takes clicks; the buttons' hover.
+            bool main = false;
+            if (event->type() == QEvent::MouseMove) {
+                const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+                const QModelIndex index = m_liste->indexAt(pos);
+                main = index.isValid()
+                    && DelegueRangees::cliquable(m_liste->visualRect(index), m_modele->entree(index.row()), pos);
+            }
+            m_liste->viewport()->setCursor(main ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            m_liste->viewport()->update();
+        }
+    }
     return QWidget::eventFilter(objet, event);
 }
 
