@@ -3,6 +3,7 @@
 #include "quickpatches/view/dessin.h"
 
 #include "app/palette.h"
+#include "disks/view/symboles.h"
 
 #include <QAbstractItemView>
 #include <QCursor>
@@ -208,7 +209,7 @@ void DelegueRangees::paint(QPainter* painter, const QStyleOptionViewItem& option
 
     switch (e.item.genre) {
     case Item::Genre::tri: {
-        DessinRapide::toupie(p, QRectF(ligne.left(), ligne.center().y() - 6, 12, 12), m_angle, Color::vkrMuted);
+        Symboles::toupie(p, QRectF(ligne.left(), ligne.center().y() - 6, 12, 12), m_angle, Color::vkrMuted);
         p.setFont(fCompte());
         p.setPen(Color::vkrMuted);
         p.drawText(ligne.adjusted(12 + 10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, e.item.texte);

@@ -1,6 +1,7 @@
 #include "quickpatches/view/dessin.h"
 
 #include "app/palette.h"
+#include "disks/view/symboles.h"
 
 #include <QFontMetrics>
 #include <QPainterPath>
@@ -61,19 +62,7 @@ void symbole(QPainter& p, const QString& nom, const QRectF& zone, const QColor& 
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (nom == u"chevron.right" || nom == u"chevron.down") {
-        const QRectF c = r.adjusted(t * 0.2, t * 0.2, -t * 0.2, -t * 0.2);
-        p.setPen(trait(couleur, std::max<qreal>(1.4, t / 6.5)));
-        QPainterPath chemin;
-        if (nom == u"chevron.right") {
-            chemin.moveTo(c.left() + c.width() * 0.3, c.top());
-            chemin.lineTo(c.left() + c.width() * 0.78, c.center().y());
-            chemin.lineTo(c.left() + c.width() * 0.3, c.bottom());
-        } else {
-            chemin.moveTo(c.left(), c.top() + c.height() * 0.3);
-            chemin.lineTo(c.center().x(), c.top() + c.height() * 0.78);
-            chemin.lineTo(c.right(), c.top() + c.height() * 0.3);
-        }
-        p.drawPath(chemin);
+        Symboles::chevron(p, r, nom == u"chevron.right" ? Symboles::Chevron::Droite : Symboles::Chevron::Bas, couleur);
     } else if (nom == u"checkmark.circle.fill") {
         const QRectF c = r.adjusted(t * 0.06, t * 0.06, -t * 0.06, -t * 0.06);
         p.setPen(Qt::NoPen);
@@ -116,20 +105,6 @@ void symbole(QPainter& p, const QString& nom, const QRectF& zone, const QColor& 
         p.drawLine(centre, centre + QPointF(0, -c.height() * 0.26));
         p.drawLine(centre, centre + QPointF(c.width() * 0.18, c.height() * 0.12));
     }
-    p.restore();
-}
-
-void toupie(QPainter& p, const QRectF& zone, int angle, const QColor& couleur)
-{
-    const QRectF r = carre(zone).adjusted(1.5, 1.5, -1.5, -1.5);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fond = couleur;
-    fond.setAlphaF(0.25f);
-    p.setPen(trait(fond, 2));
-    p.drawEllipse(r);
-    p.setPen(trait(couleur, 2));
-    p.drawArc(r, -angle * 16, 100 * 16);
     p.restore();
 }
 

@@ -4,8 +4,9 @@
 // size in points (points are device-independent pixels), the monospaced one, and
 // the system symbols the page names ("chevron.right", "chevron.down",
 // "checkmark.circle.fill", "checkmark.square.fill", "square", "xmark.square",
-// "clock.arrow.circlepath"), drawn in any colour and size. A name it does not
-// know draws nothing.
+// "clock.arrow.circlepath"), drawn in any colour and size (the chevrons and the
+// spinner are the banks window's, disks/view/symboles.h). A name it does not know
+// draws nothing.
 
 #include <QColor>
 #include <QFont>
@@ -20,9 +21,6 @@ QFont policeMono(qreal points);
 
 // The symbol centred in a square of the zone.
 void symbole(QPainter& p, const QString& nom, const QRectF& zone, const QColor& couleur);
-
-// A spinner's arc turned by angle degrees (a full turn is 360).
-void toupie(QPainter& p, const QRectF& zone, int angle, const QColor& couleur);
 
 // A plain rounded button: its face and its label; dimmed when not actif, lighter
 // under the mouse.

@@ -6,6 +6,7 @@
 #include "quickpatches/view/vuedetail.h"
 
 #include "app/palette.h"
+#include "disks/view/symboles.h"
 #include "disks/etatdisques.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
@@ -40,7 +41,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        DessinRapide::toupie(p, QRectF(rect()), m_angle, Color::vkrMuted);
+        Symboles::toupie(p, QRectF(rect()), m_angle, Color::vkrMuted);
     }
 
 private:
