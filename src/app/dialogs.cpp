@@ -194,3 +194,8 @@ int DialoguesRapidesQt::modale(const tt::AlertRequest& alerte)
     box->exec();
     return choix(*box, boutons);
 }
+
+std::optional<QString> DialoguesRapidesQt::choisirApplication(const QString& message, const QString& dossier)
+{
+    return tt::DialoguesPlateforme().choisirApplication(message, dossier);
+}

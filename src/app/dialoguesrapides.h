@@ -17,4 +17,6 @@ public:
     // Window-modal on that window, or application-modal when it is gone; returns at once.
     void feuille(const tt::FenetreApp& fenetre, const tt::AlertRequest& alerte, std::function<void(int)> ensuite) override;
     int modale(const tt::AlertRequest& alerte) override;
+    // The program's folder chooser (tt::dialogs()), as on every machine.
+    std::optional<QString> choisirApplication(const QString& message, const QString& dossier) override;
 };

@@ -8,10 +8,12 @@
 #include "quickpatches/etatsynthes.h"
 #include "quickpatches/view/synthesvue.h"
 #include "platform/registry.h"
+#include "support/scripteddialogs.h"
 #include "support/temphome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTest>
@@ -121,6 +123,20 @@ TEST(DialoguesRapidesQt, WiringPutsThePageInTheBanksWindowAndItsAlertsOnMessageB
     {
         const App::Cablage cablage;
         EXPECT_NE(dynamic_cast<DialoguesRapidesQt*>(&tt::dialoguesRapides()), nullptr);
+        // The Kontakt chooser is the program's folder chooser: an application
+        // bundle is taken, any other folder counts as cancelled.
+        {
+            tt::test::ScriptedDialogs choix;
+            const QString app = home.home(u8("Applications/Kontakt 8.app"));
+            const QString dossier = home.home(u8("Applications/Kontakt 8"));
+            QDir().mkpath(app);
+            QDir().mkpath(dossier);
+            choix.openAnswers << QStringList{app} << QStringList{dossier};
+            EXPECT_EQ(tt::dialoguesRapides().choisirApplication(u8("Où ?"), home.home()), app);
+            EXPECT_EQ(tt::dialoguesRapides().choisirApplication(u8("Où ?"), home.home()), std::nullopt);
+            ASSERT_EQ(choix.openPanels.size(), 2);
+            EXPECT_TRUE(choix.openPanels.first().chooseFolders);
+        }
         EtatDisques disques;
         const MesBanquesView integree(true, [](const QList<Patch>&) {}, false, nullptr, &disques);
         EXPECT_NE(integree.findChild<SynthesVue*>(), nullptr);

@@ -67,6 +67,17 @@ public:
     }
     CreateurKontakt preparerKontakt() override { return m_s.preparerKontakt(); }
     std::optional<QString> findKontakt() override { return m_s.findKontakt(); }
+    bool kontaktIntegreDisponible() override { return m_s.kontaktIntegreDisponible(); }
+    void lotIntegre(const QList<Patch>& p, std::function<void(const QString&)> log, Etape etape,
+                    std::function<void(const tt::LotIntegre&)> fin) override
+    {
+        m_s.lotIntegre(p, std::move(log), std::move(etape), std::move(fin));
+    }
+    QMap<QString, ResaveJob> prepare(const QList<ResaveItem>& items) override { return m_s.prepare(items); }
+    std::unique_ptr<tt::IReenregistreur> reenregistreur(const tt::CancelToken& annulation) override
+    {
+        return m_s.reenregistreur(annulation);
+    }
 
 private:
     faux::Services& m_s;
