@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "kontakt/view/fenetreunitewidget.h"
 
 #include <QApplication>
 
@@ -10,9 +11,15 @@ int main(int argc, char** argv)
     QApplication::setOrganizationDomain(QStringLiteral("brenvale.com"));
     QApplication::setQuitOnLastWindowClosed(true);
 
+    // Our windows around the interfaces of hosted Audio Units.
+    tt::FenetresUniteWidget fenetresUnite;
+    tt::installerFenetresUnite(&fenetresUnite);
+
     App::demarrer();
 
     MainWindow window;
     window.show();
-    return application.exec();
+    const int code = application.exec();
+    tt::installerFenetresUnite(nullptr);
+    return code;
 }
