@@ -43,8 +43,11 @@ TEST(KontaktIntegreCharger, TheFirstInstrumentTriesTheRecentScriptsThenTheFileDi
     const QString violons = s.nki(QStringLiteral("Strings/Violins.nki"));
     const QString altos = s.nki(QStringLiteral("Strings/Violas.nki"));
 
+    // Run on this thread, which serves no events meanwhile: a load never waits
+    // for the main thread.
     EXPECT_EQ(k->charger(violons), QStringLiteral("Violins"));
     EXPECT_TRUE(k->scriptEcrit);
+    EXPECT_EQ(test::bytesOf(LogicCapturer::nextFile()), (violons + u'\n' + LogicCapturer::jeton() + u'\n').toUtf8());
     EXPECT_TRUE(k->scriptLance);
     EXPECT_TRUE(QFile::exists(LogicCapturer::luaScript()));
     EXPECT_EQ(s.vue()->scriptsRun(), QStringList{LogicCapturer::luaScript()});
@@ -66,6 +69,7 @@ TEST(KontaktIntegreCharger, TheFirstInstrumentTriesTheRecentScriptsThenTheFileDi
     // The next one: only "Rerun last Lua Script".
     s.desk.clearEvents();
     EXPECT_EQ(k->charger(altos), QStringLiteral("Violas"));
+    EXPECT_EQ(test::bytesOf(LogicCapturer::nextFile()), (altos + u'\n' + LogicCapturer::jeton() + u'\n').toUtf8());
     EXPECT_EQ(s.vue()->entriesClicked().mid(4), (QStringList{QStringLiteral("Files"), QStringLiteral("Rerun last Lua Script")}));
     EXPECT_TRUE(s.touches().isEmpty());
     EXPECT_EQ(s.vue()->scriptsRun().size(), 2);
