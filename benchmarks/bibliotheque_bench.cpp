@@ -1,4 +1,5 @@
 #include "library/bibliotheque.h"
+#include "platform/registry.h"
 #include "platform/roots.h"
 
 #include <benchmark/benchmark.h>
@@ -91,7 +92,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // Never read the real home's files.
     QTemporaryDir sandbox;
-    tt::Roots::set(tt::Roots::under(sandbox.path()));
+    tt::ScopedServices sandboxed;
+    sandboxed.set(tt::Roots::under(sandbox.path()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 
 #include "disks/disques.h"
 #include "platform/defaults.h"
+#include "platform/registry.h"
 #include "platform/roots.h"
 
 #include <benchmark/benchmark.h>
@@ -133,8 +134,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // Never read or write the real home's files.
     QTemporaryDir sandbox;
-    tt::Roots::set(tt::Roots::under(sandbox.path()));
-    tt::Defaults::useFile(sandbox.filePath(QStringLiteral("defaults.json")));
+    tt::ScopedServices sandboxed;
+    sandboxed.set(tt::Roots::under(sandbox.path()));
+    sandboxed.install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(sandbox.filePath(QStringLiteral("defaults.json"))));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 
 #include "kontakt/batchresaver.h"
 #include "platform/clock.h"
+#include "platform/registry.h"
 #include "platform/defaults.h"
 #include "platform/roots.h"
 
@@ -26,9 +27,9 @@ constexpr int kSamples = 100000;
 struct Library {
     Library()
     {
-        tt::Roots::set(tt::Roots::under(dir.path()));
-        tt::Defaults::useFile(dir.filePath(QStringLiteral("defaults.json")));
-        tt::setClock(&clock);
+        scope.set(tt::Roots::under(dir.path()));
+        scope.install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(dir.filePath(QStringLiteral("defaults.json"))));
+        scope.install<tt::IClock>(clock);
         root = dir.filePath(QStringLiteral("Disk/Libraries/Big Library"));
         QDir().mkpath(root + QStringLiteral("/Instruments"));
         for (int i = 0; i < kInstruments; ++i) {
@@ -50,6 +51,7 @@ struct Library {
 
     QTemporaryDir dir;
     tt::VirtualClock clock;
+    tt::ScopedServices scope;
     QString root;
     QList<ResaveItem> items;
 };
@@ -125,6 +127,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    tt::setClock(nullptr);
     return 0;
 }

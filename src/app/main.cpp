@@ -1,6 +1,6 @@
+#include "app/cablage.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
-#include "kontakt/view/fenetreunitewidget.h"
 
 #include <QApplication>
 
@@ -11,15 +11,10 @@ int main(int argc, char** argv)
     QApplication::setOrganizationDomain(QStringLiteral("brenvale.com"));
     QApplication::setQuitOnLastWindowClosed(true);
 
-    // Our windows around the interfaces of hosted Audio Units.
-    tt::FenetresUniteWidget fenetresUnite;
-    tt::installerFenetresUnite(&fenetresUnite);
-
+    const App::Cablage cablage;
     App::demarrer();
 
     MainWindow window;
     window.show();
-    const int code = application.exec();
-    tt::installerFenetresUnite(nullptr);
-    return code;
+    return application.exec();
 }

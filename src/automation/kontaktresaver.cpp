@@ -4,7 +4,7 @@
 #include "automation/builderror.h"
 #include "automation/steplog.h"
 #include "automation/syntheticinput.h"
-#include "library/logicactif.h"
+#include "automation/logicactif.h"
 #include "platform/jsonfile.h"
 #include "platform/regex.h"
 #include "platform/roots.h"

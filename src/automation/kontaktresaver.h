@@ -21,13 +21,14 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
-// The system refused to list the windows (no Screen Recording permission).
-class ScreenReadError : public std::runtime_error {
+// The system refused to list the windows (no Screen Recording permission); its
+// text is the system's reason.
+class ScreenReadError : public tt::RunError {
 public:
-    explicit ScreenReadError(const QString& reason) : std::runtime_error(reason.toStdString()), m_reason(reason) {}
+    explicit ScreenReadError(const QString& reason) : m_reason(reason) {}
     QString reason() const { return m_reason; }
+    QString description() const override { return m_reason; }
 
 private:
     QString m_reason;

@@ -63,9 +63,3 @@ QString ResaveError::description() const
     }
     return m_text;
 }
-
-const char* ResaveError::what() const noexcept
-{
-    m_what = description().toUtf8();
-    return m_what.constData();
-}

@@ -4,11 +4,11 @@
 // Logic, the resave work folders, launching and driving the Kontakt application,
 // and the bot's wait for a text on screen (waitFor throws notFound).
 
-#include <QByteArray>
+#include "platform/errors.h"
+
 #include <QString>
 
 #include <array>
-#include <exception>
 #include <optional>
 
 // A step of the batch resave, reported through the bot's onStep. The raw values
@@ -38,7 +38,9 @@ QString label(ResaveStep step);
 
 } // namespace ResaveSteps
 
-class ResaveError : public std::exception {
+// A run error (tt::RunError) whose texts are the fixed ones the quick-patches page
+// shows unchanged.
+class ResaveError : public tt::RunError {
 public:
     enum class Kind {
         NotFound,
@@ -74,13 +76,11 @@ public:
     QString text() const { return m_text; }
     // The text shown to the user: English as it stands, except kontaktNoWindow,
     // which is in the interface language.
-    QString description() const;
+    QString description() const override;
     QString errorDescription() const { return description(); }
-    const char* what() const noexcept override;
 
 private:
     ResaveError(Kind kind, QString text) : m_kind(kind), m_text(std::move(text)) {}
     Kind m_kind;
     QString m_text;
-    mutable QByteArray m_what;
 };

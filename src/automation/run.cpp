@@ -8,15 +8,25 @@ namespace tt {
 
 bool RunHandle::isFinished() const
 {
-    return m_finished.load();
+    return m_finished->load();
 }
 
 RunHandle::~RunHandle()
 {
-    // Normally joined on the main thread when the run ends; a handle released
-    // otherwise (the application quitting first) lets its thread go.
-    if (m_thread.joinable())
-        m_thread.detach();
+    // A run still working is cancelled; one that has ended leaves its token as it
+    // is (it is shared with the objects of the run).
+    if (!m_finished->load())
+        m_token.cancel();
+    std::lock_guard lock(m_mutex);
+    if (!m_thread.joinable())
+        return;
+    if (m_thread.get_id() != std::this_thread::get_id()) {
+        m_thread.join();
+        return;
+    }
+    // Released by its own work: the worker is already on its way out, with nothing
+    // of the handle left to touch.
+    m_thread.detach();
 }
 
 void RunHandle::join()
@@ -44,18 +54,27 @@ std::shared_ptr<RunHandle> startRun(CancelToken token, std::function<void(const 
 {
     auto handle = std::make_shared<RunHandle>();
     handle->m_token = token;
+    // The worker holds no share of the handle: the owner decides when it goes.
+    const std::weak_ptr<RunHandle> weak = handle;
     std::lock_guard lock(handle->m_mutex);
-    handle->m_thread = std::thread([handle, token, work = std::move(work), finished = std::move(finished)] {
+    handle->m_thread = std::thread([weak, done = handle->m_finished, token, work = std::move(work),
+                                    finished = std::move(finished)]() mutable {
         std::exception_ptr error;
         try {
             work(token);
         } catch (...) {
             error = std::current_exception();
         }
-        handle->m_finished.store(true);
-        onMainThread([handle, finished, error] {
+        // What the work captured goes here, on the worker, before the handle can
+        // report the end.
+        work = nullptr;
+        done->store(true);
+        onMainThread([weak, finished = std::move(finished), error] {
+            const std::shared_ptr<RunHandle> h = weak.lock();
+            if (!h)
+                return;
             // The work is over and the thread only exits: joining it is immediate.
-            handle->join();
+            h->join();
             if (finished)
                 finished(error);
         });

@@ -2,6 +2,7 @@
 
 #include "disks/parcours.h"
 #include "library/bibliotheque.h"
+#include "platform/dialogs.h"
 #include "platform/localisation.h"
 #include "platform/packages.h"
 #include "platform/regex.h"
@@ -15,16 +16,6 @@
 #include <mutex>
 
 #include <atomic>
-
-namespace {
-
-EtatDisques::ChoixDossiers& choixDossiers()
-{
-    static EtatDisques::ChoixDossiers choix;
-    return choix;
-}
-
-} // namespace
 
 struct EtatDisques::Controle {
     std::atomic<bool> arret{false};
@@ -41,11 +32,6 @@ const QSet<QString>& EtatDisques::rapides()
 {
     static const QSet<QString> set{QStringLiteral("SINE"), QStringLiteral("Spitfire")};
     return set;
-}
-
-void EtatDisques::setChoixDossiers(ChoixDossiers choix)
-{
-    choixDossiers() = std::move(choix);
 }
 
 EtatDisques& EtatDisques::shared()
@@ -278,14 +264,18 @@ void EtatDisques::analyseFinie(const QList<InstrumentDisque>& resultat, bool int
 
 void EtatDisques::ajouterDossier()
 {
-    const ChoixDossiers& choix = choixDossiers();
-    const std::optional<QStringList> choisis =
-        choix ? choix(::tr("Ajouter"), ::tr("Choisissez le dossier qui contient vos banques (Kontakt, SINE, Spitfire)."))
-              : std::nullopt;
-    if (!choisis)
+    // Several folders at once, through the chooser of tt::dialogs().
+    tt::OpenPanelRequest demande;
+    demande.title = ::tr("Choisissez le dossier qui contient vos banques (Kontakt, SINE, Spitfire).");
+    demande.prompt = ::tr("Ajouter");
+    demande.chooseFiles = false;
+    demande.chooseFolders = true;
+    demande.multiple = true;
+    const QStringList choisis = tt::dialogs().openPanel(demande);
+    if (choisis.isEmpty())
         return;
     QStringList dossiers = Disques::dossiersAjoutes();
-    for (const QString& d : *choisis) {
+    for (const QString& d : choisis) {
         if (!dossiers.contains(d))
             dossiers.append(d);
     }

@@ -40,12 +40,6 @@ public:
     // The players whose instruments the banks list leaves to the quick-patches page.
     static const QSet<QString>& rapides();
 
-    // Lets the user choose folders (several at once): the chosen paths, or nothing
-    // when the user cancels. bouton and message are the panel's prompt and message.
-    using ChoixDossiers = std::function<std::optional<QStringList>(const QString& bouton, const QString& message)>;
-    // Installed once by the application; without one, choosing is cancelled.
-    static void setChoixDossiers(ChoixDossiers choix);
-
     // The scan a state runs (Disques::analyser unless a test gives another).
     using Analyseur = std::function<QList<InstrumentDisque>(const QStringList& racines, const Disques::Progression&,
                                                             const Disques::Arret&, bool* interrompue)>;

@@ -82,9 +82,8 @@ void enregistrerFiches(const Fiches& fiches)
     QJsonObject objet;
     for (auto it = fiches.cbegin(); it != fiches.cend(); ++it)
         objet.insert(it.key(), QJsonArray{it->editeur, it->banque});
-    QString erreur;
-    if (!tt::JsonFile::write(fichierFiches(), objet, tt::JsonFile::Style::Compact, &erreur))
-        qWarning("Bank sheets not written: %s", qUtf8Printable(erreur));
+    if (const tt::FileResult r = tt::JsonFile::write(fichierFiches(), objet, tt::JsonFile::Style::Compact); !r)
+        qWarning("Bank sheets not written: %s", qUtf8Printable(r.text()));
 }
 
 Fiches chargerFiches()

@@ -24,9 +24,8 @@ QString fichierCache()
 
 void enregistrer(const QList<InstrumentDisque>& instruments)
 {
-    QString erreur;
-    if (!tt::writeFileAtomically(fichierCache(), encoder(instruments), &erreur))
-        qWarning("Disk index not written: %s", qUtf8Printable(erreur));
+    if (const tt::FileResult r = tt::writeFileAtomically(fichierCache(), encoder(instruments)); !r)
+        qWarning("Disk index not written: %s", qUtf8Printable(r.text()));
 }
 
 QList<InstrumentDisque> charger()

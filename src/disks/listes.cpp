@@ -10,9 +10,8 @@ namespace {
 
 void ecrireListe(const QString& fichier, const QStringList& chemins)
 {
-    QString erreur;
-    if (!tt::JsonFile::write(fichier, QJsonArray::fromStringList(chemins), tt::JsonFile::Style::Compact, &erreur))
-        qWarning("Preset list not written: %s: %s", qUtf8Printable(fichier), qUtf8Printable(erreur));
+    if (const tt::FileResult r = tt::JsonFile::write(fichier, QJsonArray::fromStringList(chemins), tt::JsonFile::Style::Compact); !r)
+        qWarning("Preset list not written: %s", qUtf8Printable(r.text()));
 }
 
 QStringList lireListe(const QString& fichier)

@@ -21,6 +21,7 @@
 // the chooser, quitting Kontakt and bringing its window back.
 
 #include "automation/kontaktresaver.h"
+#include "platform/errors.h"
 
 #include <QHash>
 #include <QMap>
@@ -47,13 +48,13 @@ struct ResaveJob {
 
 // A folder, a copy or a date the preparation could not make, or an application
 // the system could not open; the text names the path and the system's reason.
-class ResaveSystemError : public std::runtime_error {
+class ResaveSystemError : public tt::RunError {
 public:
     explicit ResaveSystemError(const QString& description)
-        : std::runtime_error(description.toStdString()), m_description(description)
+        : m_description(description)
     {
     }
-    QString description() const { return m_description; }
+    QString description() const override { return m_description; }
 
 private:
     QString m_description;

@@ -26,9 +26,3 @@ QString CaptureError::description() const
     }
     return m_text;
 }
-
-const char* CaptureError::what() const noexcept
-{
-    m_what = description().toUtf8();
-    return m_what.constData();
-}

@@ -3,12 +3,12 @@
 // The errors of loading a Kontakt instrument in Logic and saving its channel strip.
 // Their texts are English and shown as they stand (not translated).
 
-#include <QByteArray>
+#include "platform/errors.h"
+
 #include <QString>
 
-#include <exception>
-
-class CaptureError : public std::exception {
+// A run error (tt::RunError).
+class CaptureError : public tt::RunError {
 public:
     enum class Kind {
         NotLoaded,            // the instrument never showed loaded in time
@@ -36,12 +36,10 @@ public:
     // The case's text: the instrument's name, Kontakt's message, the file error or
     // the refused path.
     QString text() const { return m_text; }
-    QString description() const;
-    const char* what() const noexcept override;
+    QString description() const override;
 
 private:
     CaptureError(Kind kind, QString text) : m_kind(kind), m_text(std::move(text)) {}
     Kind m_kind;
     QString m_text;
-    mutable QByteArray m_what;
 };

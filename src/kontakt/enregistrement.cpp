@@ -5,7 +5,7 @@
 #include "kontakt/logiccapturer.h"
 
 #include "automation/axlecture.h"
-#include "library/logicactif.h"
+#include "automation/logicactif.h"
 #include "platform/packages.h"
 #include "platform/roots.h"
 #include "platform/services.h"

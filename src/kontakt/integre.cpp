@@ -135,9 +135,10 @@ private:
             fin(std::current_exception());
             return;
         }
-        // Kontakt settles for 2 s; the wait is a worker's, and nothing cancels it.
-        startRun(
-            CancelToken(), [](const CancelToken&) { tt::clock().sleepFor(2000ms); },
+        // Kontakt settles for 2 s; the wait is a worker's, and nothing but the
+        // object's end cancels it.
+        moi->m_attente = startRun(
+            CancelToken(), [](const CancelToken& t) { tt::clock().sleepFor(2000ms, &t); },
             [moi, composant, debut, fin](std::exception_ptr) {
                 const double secondes = double(tt::clock().monotonicMs() - debut) / 1000.0;
                 moi->log(formatPrintf(QStringLiteral("Kontakt %@ ouvert dans Template (%.1f s)"), {composant.versionString(), secondes}));

@@ -110,7 +110,7 @@ private:
         const QString nki = patch.instrument.isEmpty() ? patch.path : patch.instrument;
         const CancelToken tache;
         m_unite->bot.task = tache;
-        startRun(
+        m_chargement = startRun(
             tache, [unite = m_unite, nki](const CancelToken&) { unite->charger(nki); },
             [moi = shared_from_this()](std::exception_ptr erreur) { moi->apresChargement(erreur); });
     }
@@ -158,6 +158,8 @@ private:
     std::shared_ptr<KontaktIntegre> m_unite = std::make_shared<KontaktIntegre>();
     Resultat m_resultat;
     qsizetype m_suivant = 0;
+    // The load under way; last, so that it goes first.
+    std::shared_ptr<RunHandle> m_chargement;
 };
 
 void KontaktIntegre::lot(const QList<Patch>& patches, Log log, Etape etape, CancelToken annulation,

@@ -7,7 +7,7 @@
 #include "automation/builderror.h"
 #include "automation/steplog.h"
 #include "automation/syntheticinput.h"
-#include "library/logicactif.h"
+#include "automation/logicactif.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 #include "platform/packages.h"

@@ -40,6 +40,10 @@
 #include <memory>
 #include <optional>
 
+namespace tt {
+class RunHandle;
+}
+
 class KontaktIntegre : public std::enable_shared_from_this<KontaktIntegre> {
 public:
     class Erreur;
@@ -154,6 +158,9 @@ private:
 
     class Ouverture;
     class Lot;
+
+    // The settling wait of ouvrir; last, so that it goes first.
+    std::shared_ptr<tt::RunHandle> m_attente;
 };
 
 // The errors of the hosted Kontakt. Their descriptions are in the interface language.

@@ -1,7 +1,7 @@
 #include "kontakt/logiccapturer.h"
 
 #include "automation/builderror.h"
-#include "library/logicactif.h"
+#include "automation/logicactif.h"
 #include "platform/jsonfile.h"
 #include "platform/roots.h"
 #include "platform/services.h"
@@ -132,9 +132,9 @@ void LogicCapturer::writeScript(const QString& nki)
     const QString text = scriptText(nextFile(), chargeFile());
     if (!QDir().mkpath(dir))
         throw CaptureError::file(QStringLiteral("Can\u2019t create the folder \u201c") + dir + QStringLiteral("\u201d."));
-    QString error;
-    if (!writeFileAtomically(luaScript(), text.toUtf8(), &error))
-        throw CaptureError::file(QStringLiteral("Can\u2019t write \u201c") + luaScript() + QStringLiteral("\u201d: ") + error);
+    if (const FileResult r = writeFileAtomically(luaScript(), text.toUtf8()); !r)
+        throw CaptureError::file(QStringLiteral("Can\u2019t write \u201c") + luaScript() + QStringLiteral("\u201d: ")
+                                 + (r.detail().isEmpty() ? r.text() : r.detail()));
     writeNext(nki);
 }
 

@@ -1,5 +1,6 @@
 #include "library/bibliotheque.h"
 
+#include "library/dossiers.h"
 #include "library/familles.h"
 #include "library/recherche.h"
 #include "platform/roots.h"
@@ -15,7 +16,19 @@ Bibliotheque::Bibliotheque(QObject* parent)
 {
 }
 
-Bibliotheque::~Bibliotheque() = default;
+Bibliotheque::~Bibliotheque()
+{
+    // The jobs read the services and files this object was made with: none
+    // outlives it.
+    for (QFuture<void>& travail : m_travaux)
+        travail.waitForFinished();
+}
+
+void Bibliotheque::garder(QFuture<void> travail)
+{
+    m_travaux.removeIf([](const QFuture<void>& f) { return f.isFinished(); });
+    m_travaux.append(std::move(travail));
+}
 
 // The folders follow the roots in force rather than being fixed at first use, so
 // that a test's temporary home is honoured.
@@ -24,14 +37,9 @@ QString Bibliotheque::racineLogic()
     return tt::homePath(QStringLiteral("Music/Audio Music Apps/Patches/Instrument"));
 }
 
-QString Bibliotheque::dossierApp()
-{
-    return tt::homePath(QStringLiteral("Music/TesmoraTemplate"));
-}
-
 QString Bibliotheque::cache()
 {
-    return tt::joinPath(dossierApp(), QStringLiteral("bibliotheque.tsv"));
+    return tt::joinPath(Dossiers::racine(), QStringLiteral("bibliotheque.tsv"));
 }
 
 void Bibliotheque::setOnglet(const QString& onglet)
@@ -64,77 +72,72 @@ void Bibliotheque::setTous(QList<Patch> tous)
 
 void Bibliotheque::appliquer()
 {
-    const bool ongletPatches = m_onglet == kOngletPatches;
+    publier(indexer(m_tous, m_onglet));
+}
 
-    QList<Patch> gardes;
-    gardes.reserve(m_tous.size());
-    for (const Patch& p : m_tous) {
+void Bibliotheque::publier(Index index)
+{
+    m_index = std::move(index);
+    Q_EMIT parFamilleChanged();
+    Q_EMIT patchesChanged();
+}
+
+Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QString& onglet)
+{
+    const bool ongletPatches = onglet == kOngletPatches;
+    Index index;
+    index.patches.reserve(tous.size());
+    for (const Patch& p : tous) {
         if (p.estPatch() == ongletPatches)
-            gardes.append(p);
+            index.patches.append(p);
     }
 
-    QHash<QString, QStringList> banquesPar;
     QHash<QString, QSet<QString>> banquesVues;
-    QHash<QString, QList<Patch>> patchesPar;
-    QHash<QString, QList<Patch>> parFamille;
-    QHash<QString, int> compteNoms;
     QHash<QString, QString> stemDe; // family key → stem key, looked up once per family
-    QByteArray texteCles;
-    QList<qsizetype> debutsCles;
-    debutsCles.reserve(gardes.size() + 1);
-
-    for (const Patch& p : gardes) {
+    index.debutsCles.clear();
+    index.debutsCles.reserve(index.patches.size() + 1);
+    for (const Patch& p : std::as_const(index.patches)) {
         QSet<QString>& vues = banquesVues[p.vendor];
         if (!vues.contains(p.bank)) {
             vues.insert(p.bank);
-            banquesPar[p.vendor].append(p.bank);
+            index.banquesPar[p.vendor].append(p.bank);
         }
-        patchesPar[p.vendor + u'\t' + p.bank].append(p);
+        index.patchesPar[p.vendor + u'\t' + p.bank].append(p);
         auto stem = stemDe.constFind(p.family);
         if (stem == stemDe.constEnd())
             stem = stemDe.insert(p.family, Familles::stem(p.family).key);
-        parFamille[*stem].append(p);
-        ++compteNoms[p.name];
-        debutsCles.append(texteCles.size());
-        texteCles += texteRecherche(p).toUtf8();
+        index.parFamille[*stem].append(p);
+        ++index.compteNoms[p.name];
+        index.debutsCles.append(index.texteCles.size());
+        index.texteCles += texteRecherche(p).toUtf8();
     }
-    for (QStringList& banques : banquesPar)
+    index.debutsCles.append(index.texteCles.size());
+    for (QStringList& banques : index.banquesPar)
         tt::sortFinder(banques);
 
     QSet<QString> noms;
-    for (auto it = banquesPar.cbegin(); it != banquesPar.cend(); ++it)
+    for (auto it = index.banquesPar.cbegin(); it != index.banquesPar.cend(); ++it)
         noms.insert(it.key());
     for (const QString& dossier : Editeurs::dossiers())
         noms.insert(dossier);
-    QStringList editeurs(noms.cbegin(), noms.cend());
-    tt::sortFinder(editeurs);
-
-    m_editeurs = std::move(editeurs);
-    m_banquesPar = std::move(banquesPar);
-    m_patchesPar = std::move(patchesPar);
-    m_parFamille = std::move(parFamille);
-    Q_EMIT parFamilleChanged();
-    m_compteNoms = std::move(compteNoms);
-    debutsCles.append(texteCles.size());
-    m_texteCles = std::move(texteCles);
-    m_debutsCles = std::move(debutsCles);
-    m_patches = std::move(gardes);
-    Q_EMIT patchesChanged();
+    index.editeurs = QStringList(noms.cbegin(), noms.cend());
+    tt::sortFinder(index.editeurs);
+    return index;
 }
 
 QStringList Bibliotheque::banques(const QString& editeur) const
 {
-    return m_banquesPar.value(editeur);
+    return m_index.banquesPar.value(editeur);
 }
 
 QList<Patch> Bibliotheque::patches(const QString& editeur, const QString& banque) const
 {
-    return m_patchesPar.value(editeur + u'\t' + banque);
+    return m_index.patchesPar.value(editeur + u'\t' + banque);
 }
 
 QList<Patch> Bibliotheque::patches(const Famille& famille) const
 {
-    return m_parFamille.value(famille.cle);
+    return m_index.parFamille.value(famille.cle);
 }
 
 QList<Bibliotheque::BanqueFamille> Bibliotheque::banques(const Famille& famille) const
@@ -161,14 +164,14 @@ QList<Bibliotheque::BanqueFamille> Bibliotheque::banques(const Famille& famille)
 
 bool Bibliotheque::enDouble(const Patch& patch) const
 {
-    return m_compteNoms.value(patch.name) > 1;
+    return m_index.compteNoms.value(patch.name) > 1;
 }
 
 QList<Patch> Bibliotheque::doublonsRenommables() const
 {
     QList<Patch> out;
-    for (const Patch& p : m_patches) {
-        if (p.estPatch() && m_compteNoms.value(p.name) >= 2 && !p.path.contains(QStringLiteral(".app/")))
+    for (const Patch& p : m_index.patches) {
+        if (p.estPatch() && m_index.compteNoms.value(p.name) >= 2 && !p.path.contains(QStringLiteral(".app/")))
             out.append(p);
     }
     return out;

@@ -6,14 +6,17 @@
 // read.
 //
 // The object lives on the main thread and changes only there. Loading prepares the
-// entries elsewhere and hands them over with setTous(), which rebuilds every index.
-// The published fields (patches, onglet, chargement, message, parFamille,
-// historique) each have a change signal, emitted once the new value is in place.
+// entries and their indexes (an Index value) elsewhere and hands them over; setTous()
+// rebuilds the indexes in place. The published fields (patches, onglet, chargement,
+// message, parFamille, historique) each have a change signal, emitted once the new
+// value is in place. Every background job the object starts is waited for when it
+// is destroyed.
 
 #include "library/editeurs.h"
 #include "library/patch.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -61,19 +64,36 @@ public:
         Editeurs::Instantane avant; // both files just before the change
     };
 
+    // The indexes of one tab: a value, built from every entry without touching the
+    // object, so that a load builds it off the main thread.
+    struct Index {
+        QList<Patch> patches;                    // the tab's entries
+        QHash<QString, int> compteNoms;
+        QStringList editeurs;                    // with the user folders, Finder order
+        QHash<QString, QStringList> banquesPar;  // vendor → banks, Finder order
+        QHash<QString, QList<Patch>> patchesPar; // "vendor\tbank" → entries
+        QHash<QString, QList<Patch>> parFamille; // stem key → entries
+        // The search texts of the entries, UTF-8, end to end; entry i spans
+        // [debutsCles[i], debutsCles[i + 1]).
+        QByteArray texteCles;
+        QList<qsizetype> debutsCles{0};
+    };
+    // The indexes of the tab onglet over the entries tous (reads the user folders).
+    static Index indexer(const QList<Patch>& tous, const QString& onglet);
+
     static constexpr qsizetype kLimiteRecherche = 400;
     static constexpr qsizetype kPasHistorique = 30;
 
     explicit Bibliotheque(QObject* parent = nullptr);
     ~Bibliotheque() override;
 
-    // Folders, under the home folder in force.
+    // Folders, under the home folder in force (the app's data folder is
+    // Dossiers::racine()).
     static QString racineLogic(); // Logic's user patch folder
-    static QString dossierApp();  // the app's data folder
-    static QString cache();       // "bibliotheque.tsv" in dossierApp()
+    static QString cache();       // "bibliotheque.tsv" in Dossiers::racine()
 
     // ---- Published fields -------------------------------------------------------
-    const QList<Patch>& patches() const { return m_patches; }
+    const QList<Patch>& patches() const { return m_index.patches; }
     const QString& onglet() const { return m_onglet; }
     // Switches the tab; the indexes are rebuilt when the value changes.
     void setOnglet(const QString& onglet);
@@ -81,7 +101,7 @@ public:
     void setChargement(bool chargement);
     const std::optional<QString>& message() const { return m_message; }
     void setMessage(const std::optional<QString>& message);
-    const QHash<QString, QList<Patch>>& parFamille() const { return m_parFamille; }
+    const QHash<QString, QList<Patch>>& parFamille() const { return m_index.parFamille; }
     const QList<Rangement>& historique() const { return m_historique; }
 
     // ---- Plain fields -----------------------------------------------------------
@@ -90,9 +110,9 @@ public:
     void setTous(QList<Patch> tous);
     const std::optional<QString>& messageApres() const { return m_messageApres; }
     void setMessageApres(const std::optional<QString>& message) { m_messageApres = message; }
-    const QHash<QString, int>& compteNoms() const { return m_compteNoms; }
+    const QHash<QString, int>& compteNoms() const { return m_index.compteNoms; }
     // Vendors of the tab together with the user folders, each once, in Finder order.
-    const QStringList& editeurs() const { return m_editeurs; }
+    const QStringList& editeurs() const { return m_index.editeurs; }
 
     // ---- Lookups ----------------------------------------------------------------
     QStringList banques(const QString& editeur) const;
@@ -143,8 +163,10 @@ public:
     // Starts a load and returns at once; the load ends on the main thread, in
     // chargementFini(). Without forcer the caches serve while the library is still
     // empty and "bibliotheque.tsv" exists; otherwise Logic's user patch folder and
-    // the Logic application are scanned again and both caches rewritten. Loads are
-    // not serialised: each publishes its result when it ends, the last one stays.
+    // the Logic application are scanned again and both caches rewritten. Loads may
+    // overlap: each publishes its result when it ends, unless a newer one has
+    // published already (it is then dropped); the most recently started one ends
+    // chargement and sets the message.
     void charger(bool forcer);
     // Quick synchronous reload from the two caches, on the calling (main) thread;
     // never scans, changes neither chargement nor message.
@@ -188,23 +210,22 @@ Q_SIGNALS:
     void chargementFini();
 
 private:
+    // Rebuilds the indexes of the current tab and publishes them.
     void appliquer();
+    void publier(Index index);
     void noter(const QString& texte);
+    // Keeps a background job, to be waited for on destruction.
+    void garder(QFuture<void> travail);
 
-    QList<Patch> m_patches;
     QList<Patch> m_tous;
+    Index m_index;
     QString m_onglet = kOngletPatches;
     bool m_chargement = false;
     std::optional<QString> m_message;
     std::optional<QString> m_messageApres;
-    QHash<QString, int> m_compteNoms;
-    QStringList m_editeurs;
-    QHash<QString, QStringList> m_banquesPar;
-    QHash<QString, QList<Patch>> m_patchesPar;
-    // The search texts of the tab's entries, UTF-8, end to end; entry i spans
-    // [m_debutsCles[i], m_debutsCles[i + 1]).
-    QByteArray m_texteCles;
-    QList<qsizetype> m_debutsCles{0};
-    QHash<QString, QList<Patch>> m_parFamille;
     QList<Rangement> m_historique;
+    // The numbers of the most recently started load and of the last that published.
+    quint64 m_generation = 0;
+    quint64 m_publiee = 0;
+    QList<QFuture<void>> m_travaux;
 };

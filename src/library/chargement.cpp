@@ -3,6 +3,7 @@
 // factory patches and the disk instruments, off the main thread.
 
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 
 #include "library/classeur.h"
 #include "library/editeurs.h"
@@ -194,7 +195,7 @@ QList<Patch> parUnScan()
 {
     const QString texte = Bibliotheque::lirePatches();
     QList<Patch> liste = Bibliotheque::analyser(texte);
-    QDir().mkpath(Bibliotheque::dossierApp());
+    QDir().mkpath(Dossiers::racine());
     if (!liste.isEmpty())
         tt::writeFileAtomically(Bibliotheque::cache(), texte.toUtf8());
     liste += PatchesApple::scanner();
@@ -284,29 +285,59 @@ QList<Patch> Bibliotheque::analyser(const QString& texte)
 void Bibliotheque::charger(bool forcer)
 {
     // The per-family Kontakt templates are brought up to date beside the load;
-    // nothing waits for them.
-    QtConcurrent::task([] { tt::modelesKontakt().preparer(); }).withPriority(-1).spawn(QtConcurrent::FutureResult::Ignore);
+    // nothing waits for them but the object's destruction.
+    garder(QtConcurrent::task([] { tt::modelesKontakt().preparer(); }).withPriority(-1).spawn());
 
     setChargement(true);
     setMessage(::tr("Lecture de la bibliothèque de patches…"));
 
-    const bool depuisCache = !forcer && m_patches.isEmpty() && QFileInfo::exists(cache());
-    auto* watcher = new QFutureWatcher<QList<Patch>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, depuisCache] {
+    const quint64 generation = ++m_generation;
+    const bool depuisCache = !forcer && m_index.patches.isEmpty() && QFileInfo::exists(cache());
+    const QString onglet = m_onglet;
+    // The entries and the indexes of the tab shown when the load started.
+    struct Resultat {
+        QList<Patch> tous;
+        Index index;
+    };
+    const auto indexes = [onglet](QList<Patch> tous) {
+        Resultat r;
+        r.index = indexer(tous, onglet);
+        r.tous = std::move(tous);
+        return r;
+    };
+    auto* watcher = new QFutureWatcher<Resultat>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, depuisCache, generation, onglet] {
         watcher->deleteLater();
-        QList<Patch> liste = watcher->future().resultCount() > 0 ? watcher->result() : QList<Patch>();
-        if (depuisCache) {
-            if (liste.isEmpty()) {
+        // A newer load has published already: this older result is dropped.
+        if (generation < m_publiee)
+            return;
+        const bool derniere = generation == m_generation;
+        Resultat r = watcher->future().resultCount() > 0 ? watcher->result() : Resultat();
+        const auto adopter = [&] {
+            m_publiee = generation;
+            m_tous = std::move(r.tous);
+            if (onglet == m_onglet)
+                publier(std::move(r.index));
+            else
+                appliquer();
+        };
+        if (!derniere) {
+            // A newer load is still running: it ends the loading state.
+            if (r.tous.isEmpty())
+                return;
+            adopter();
+        } else if (depuisCache) {
+            if (r.tous.isEmpty()) {
                 setChargement(false);
                 charger(true);
                 return;
             }
-            setTous(std::move(liste));
+            adopter();
             setChargement(false);
             setMessage(std::nullopt);
         } else {
-            const bool vide = liste.isEmpty();
-            setTous(appliquerNomsBanques(liste));
+            const bool vide = r.tous.isEmpty();
+            adopter();
             setChargement(false);
             if (vide)
                 setMessage(::tr("Aucun instrument pour l’instant : clique sur « Analyser mes disques »."));
@@ -316,10 +347,13 @@ void Bibliotheque::charger(bool forcer)
         }
         Q_EMIT chargementFini();
     });
+    QFuture<Resultat> travail;
     if (depuisCache)
-        watcher->setFuture(QtConcurrent::task(&depuisLesCaches).withPriority(1).spawn());
+        travail = QtConcurrent::task([indexes] { return indexes(depuisLesCaches()); }).withPriority(1).spawn();
     else
-        watcher->setFuture(QtConcurrent::run(&parUnScan));
+        travail = QtConcurrent::run([indexes] { return indexes(appliquerNomsBanques(parUnScan())); });
+    garder(QFuture<void>(travail));
+    watcher->setFuture(travail);
 }
 
 void Bibliotheque::recharger()

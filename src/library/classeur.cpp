@@ -185,7 +185,7 @@ const QList<StemStyle>& stemsDef()
         };
         QList<StemStyle> out;
         for (const Stem& s : Familles::stems())
-            out.append({s.key, s.label, s.bus, s.families, styles.value(s.key)});
+            out.append({s, styles.value(s.key)});
         return out;
     }();
     return table;
@@ -476,13 +476,7 @@ int icone(const QString& family)
 
 int busStem(const QString& family)
 {
-    const QString key = tt::text::nfc(family);
-    const QList<StemStyle>& table = stemsDef();
-    for (const StemStyle& s : table) {
-        if (s.families.contains(key) || s.key == key)
-            return s.bus;
-    }
-    return table.last().bus;
+    return Familles::stem(tt::text::nfc(family)).bus;
 }
 
 QList<StemDef> stems()
@@ -490,7 +484,7 @@ QList<StemDef> stems()
     QList<StemDef> out;
     out.reserve(stemsDef().size());
     for (const StemStyle& s : stemsDef())
-        out.append({s.key, s.label, s.bus, couleur(s.style), icone(s.style)});
+        out.append({s.stem.key, s.stem.label, s.stem.bus, couleur(s.style), icone(s.style)});
     return out;
 }
 

@@ -9,6 +9,8 @@
 // pattern and kept for the life of the process; the cache is shared by every
 // thread and guarded by verrou().
 
+#include "library/familles.h"
+
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -66,12 +68,10 @@ const QList<Teinte>& teintes();
 // Palette index of a column and row of the 4 × 24 palette.
 int indexCouleur(int column, int row);
 
-// A stem definition: the stem table's row and the family whose style it takes.
+// A stem definition: the stem table's row (Familles::stems()) and the family whose
+// colour and icon it takes.
 struct StemStyle {
-    QString key;
-    QString label;
-    int bus = 110;
-    QSet<QString> families;
+    Stem stem;
     QString style;
 };
 const QList<StemStyle>& stemsDef();
@@ -88,7 +88,8 @@ Classement classer(const QString& name, const QString& bank);
 int couleur(const QString& family);
 // Icon number + 4096 of a family key; -1 for a key outside the table.
 int icone(const QString& family);
-// Bus of the stem holding the family (or of the stem key itself); 110 otherwise.
+// Bus of the stem holding the family (or of the stem key itself); 110 otherwise:
+// Familles::stem(family).bus.
 int busStem(const QString& family);
 
 // Family key → icon number (without 4096), and family key → colour index.

@@ -1,6 +1,6 @@
 #include "library/dossiers.h"
 
-#include "library/logicactif.h"
+#include "library/services.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/roots.h"
@@ -265,11 +265,12 @@ int comparerVersions(const QString& a, const QString& b)
 
 std::optional<QString> logicAUtiliser()
 {
-    if (const std::optional<tt::RunningApplication> enCours = LogicActif::app(); enCours && !enCours->bundlePath.isEmpty()) {
-        tt::Defaults::setValue(kLogicApp, enCours->bundlePath);
-        return enCours->bundlePath;
+    const tt::IApplicationsLogic& applications = tt::applicationsLogic();
+    if (const std::optional<QString> enCours = applications.enCours(); enCours && !enCours->isEmpty()) {
+        tt::Defaults::setValue(kLogicApp, *enCours);
+        return *enCours;
     }
-    const QStringList installees = LogicActif::installees();
+    const QStringList installees = applications.installees();
     if (const std::optional<QString> squelette = squeletteQuelconque()) {
         const QString parDefaut = tt::workspace().defaultApplication(*squelette);
         if (!parDefaut.isEmpty())

@@ -52,7 +52,8 @@ std::optional<QString> projetTemplate();
 // The Logic application to open projects with: the running one (remembered under
 // "logicApp"), else the default application of Logic projects when it is an
 // installed Logic, else the remembered one when it still exists, else the
-// installed Logic of the highest version; nothing when no Logic is known.
+// installed Logic of the highest version; nothing when no Logic is known. The
+// running and installed ones are those of tt::applicationsLogic().
 std::optional<QString> logicAUtiliser();
 
 // Opens the template project nom of the Stems folder in that Logic (the system's

@@ -1,6 +1,7 @@
 #include "library/doublons.h"
 
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "platform/clock.h"
 #include "platform/jsonfile.h"
 #include "platform/localisation.h"
@@ -62,7 +63,7 @@ namespace Doublons {
 
 QString dossierSauvegardes()
 {
-    return tt::joinPath(Bibliotheque::dossierApp(), QStringLiteral("Sauvegardes"));
+    return tt::joinPath(Dossiers::racine(), QStringLiteral("Sauvegardes"));
 }
 
 QString nomDistinctif(const QString& nom, const QString& banque)

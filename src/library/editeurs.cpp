@@ -1,6 +1,6 @@
 #include "library/editeurs.h"
 
-#include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/noms.h"
 #include "platform/clock.h"
 #include "platform/jsonfile.h"
@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <mutex>
+
 Q_LOGGING_CATEGORY(lcEditeurs, "tt.library.editeurs")
 
 namespace Editeurs {
@@ -23,6 +25,17 @@ namespace Editeurs {
 using namespace tt;
 
 namespace {
+
+// Taken by every operation that writes "editeurs.json" or "dossiers.json", for the
+// whole of its read, change and write: loads read the table on pool threads while
+// the views change it on the main thread, and none may write over the other.
+std::recursive_mutex& verrouFichiers()
+{
+    static std::recursive_mutex verrou;
+    return verrou;
+}
+
+using Verrou = std::lock_guard<std::recursive_mutex>;
 
 bool mettreDeCote(const QString& path)
 {
@@ -35,13 +48,13 @@ bool mettreDeCote(const QString& path)
 bool lignesAModifier(Table* rows)
 {
     switch (JsonFile::readTextObject(fichier(), rows)) {
-    case JsonFile::Outcome::Ok:
+    case ReadOutcome::Ok:
         return true;
-    case JsonFile::Outcome::Unreadable:
+    case ReadOutcome::Unreadable:
         if (!mettreDeCote(fichier()))
             return false;
         [[fallthrough]];
-    case JsonFile::Outcome::Absent:
+    case ReadOutcome::Absent:
         *rows = defaut();
         return true;
     }
@@ -53,9 +66,8 @@ bool ecrireDossiers(const QStringList& noms)
     QJsonArray array;
     for (const QString& nom : noms)
         array.append(text::nfc(nom));
-    QString error;
-    if (!JsonFile::write(fichierDossiers(), array, JsonFile::Style::Compact, &error)) {
-        qCWarning(lcEditeurs) << "cannot write" << fichierDossiers() << error;
+    if (const FileResult r = JsonFile::write(fichierDossiers(), array, JsonFile::Style::Compact); !r) {
+        qCWarning(lcEditeurs) << r.text();
         return false;
     }
     return true;
@@ -65,13 +77,13 @@ bool ecrireDossiers(const QStringList& noms)
 bool dossiersAModifier(QStringList* noms)
 {
     switch (JsonFile::readTextArray(fichierDossiers(), noms)) {
-    case JsonFile::Outcome::Ok:
+    case ReadOutcome::Ok:
         return true;
-    case JsonFile::Outcome::Unreadable:
+    case ReadOutcome::Unreadable:
         if (!mettreDeCote(fichierDossiers()))
             return false;
         [[fallthrough]];
-    case JsonFile::Outcome::Absent:
+    case ReadOutcome::Absent:
         noms->clear();
         return true;
     }
@@ -133,29 +145,30 @@ const Table& defaut()
 
 QString fichier()
 {
-    return joinPath(Bibliotheque::dossierApp(), QStringLiteral("editeurs.json"));
+    return joinPath(Dossiers::racine(), QStringLiteral("editeurs.json"));
 }
 
 QString fichierDossiers()
 {
-    return joinPath(Bibliotheque::dossierApp(), QStringLiteral("dossiers.json"));
+    return joinPath(Dossiers::racine(), QStringLiteral("dossiers.json"));
 }
 
 Table table()
 {
+    const Verrou verrou(verrouFichiers());
     Table rows;
     switch (JsonFile::readTextObject(fichier(), &rows)) {
-    case JsonFile::Outcome::Ok: {
+    case ReadOutcome::Ok: {
         Table out = defaut();
         for (auto it = rows.cbegin(); it != rows.cend(); ++it)
             out.insert(it.key(), it.value());
         return out;
     }
-    case JsonFile::Outcome::Unreadable:
+    case ReadOutcome::Unreadable:
         if (!mettreDeCote(fichier()))
             return defaut();
         [[fallthrough]];
-    case JsonFile::Outcome::Absent:
+    case ReadOutcome::Absent:
         ecrire(defaut());
         return defaut();
     }
@@ -190,12 +203,12 @@ QString resoudre(const QString& nom, const Table& table)
 
 bool ecrire(const Table& table)
 {
+    const Verrou verrou(verrouFichiers());
     QJsonObject object;
     for (auto it = table.cbegin(); it != table.cend(); ++it)
         object.insert(text::nfc(it.key()), text::nfc(it.value()));
-    QString error;
-    if (!JsonFile::write(fichier(), object, JsonFile::Style::Pretty, &error)) {
-        qCWarning(lcEditeurs) << "cannot write" << fichier() << error;
+    if (const FileResult r = JsonFile::write(fichier(), object, JsonFile::Style::Pretty); !r) {
+        qCWarning(lcEditeurs) << r.text();
         return false;
     }
     return true;
@@ -204,13 +217,14 @@ bool ecrire(const Table& table)
 QStringList dossiers()
 {
     QStringList noms;
-    if (JsonFile::readTextArray(fichierDossiers(), &noms) != JsonFile::Outcome::Ok)
+    if (JsonFile::readTextArray(fichierDossiers(), &noms) != ReadOutcome::Ok)
         return {};
     return noms;
 }
 
 void ajouterDossier(const QString& nom)
 {
+    const Verrou verrou(verrouFichiers());
     const QString n = text::nfc(nom);
     QStringList noms;
     if (!dossiersAModifier(&noms) || noms.contains(n))
@@ -221,6 +235,7 @@ void ajouterDossier(const QString& nom)
 
 void associer(const QString& editeur, const QString& dossier)
 {
+    const Verrou verrou(verrouFichiers());
     const QString e = text::nfc(editeur);
     const QString d = text::nfc(dossier);
     Table rows;
@@ -238,6 +253,7 @@ void associer(const QString& editeur, const QString& dossier)
 
 void dissocier(const QString& dossier)
 {
+    const Verrou verrou(verrouFichiers());
     const QString d = text::nfc(dossier);
     Table rows;
     if (lignesAModifier(&rows)) {
@@ -258,40 +274,31 @@ void dissocier(const QString& dossier)
 
 Contenu Contenu::lire(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return {};
     Contenu out;
-    out.etat = Etat::Illisible;
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return out;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return out;
-    out.etat = Etat::Present;
-    out.octets = std::move(bytes);
+    out.etat = readFileBytes(path, &out.octets);
     return out;
 }
 
 Instantane instantane()
 {
+    const Verrou verrou(verrouFichiers());
     return {Contenu::lire(fichier()), Contenu::lire(fichierDossiers())};
 }
 
 void restaurer(const Instantane& avant)
 {
+    const Verrou verrou(verrouFichiers());
     const auto remettre = [](const QString& path, const Contenu& contenu) {
         switch (contenu.etat) {
-        case Contenu::Etat::Present:
+        case ReadOutcome::Ok:
             if (QFileInfo(QFileInfo(path).absolutePath()).isDir() && !writeFileAtomically(path, contenu.octets))
                 qCWarning(lcEditeurs) << "cannot put back" << path;
             break;
-        case Contenu::Etat::Absent:
+        case ReadOutcome::Absent:
             if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
                 QFile::remove(path);
             break;
-        case Contenu::Etat::Illisible:
+        case ReadOutcome::Unreadable:
             // What the file held then is unknown: leave whatever is there now.
             break;
         }

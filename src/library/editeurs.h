@@ -8,8 +8,13 @@
 // folders are the names listed in "dossiers.json"; a vendor put into a folder gets
 // a row from its name to the folder's.
 //
-// Nothing is cached: every operation reads its file again. Both files live in the
-// app's data folder (Bibliotheque::dossierApp()).
+// Nothing is cached: every operation reads its file again. Every operation may be
+// called from any thread: those that write a file hold one lock for the whole of
+// their read, change and write, so that a default table written by a load never
+// replaces a row the user has just added. Both files live in the
+// app's data folder (Dossiers::racine()).
+
+#include "platform/errors.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -61,9 +66,8 @@ void dissocier(const QString& dossier);
 // read is told apart from a missing one, so that putting a snapshot back never
 // deletes a file that was merely unreadable when it was taken.
 struct Contenu {
-    enum class Etat { Absent, Illisible, Present };
-    Etat etat = Etat::Absent;
-    QByteArray octets; // when Present
+    tt::ReadOutcome etat = tt::ReadOutcome::Absent;
+    QByteArray octets; // when Ok
 
     static Contenu lire(const QString& path);
     friend bool operator==(const Contenu&, const Contenu&) = default;

@@ -2,6 +2,7 @@
 // to banks.
 
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 
 #include "library/editeurs.h"
 #include "library/noms.h"
@@ -27,9 +28,9 @@ namespace {
 QMap<QString, QString> lireNomsBanques(bool* illisible = nullptr)
 {
     QMap<QString, QString> out;
-    const tt::JsonFile::Outcome outcome = tt::JsonFile::readTextObject(Bibliotheque::fichierNomsBanques(), &out);
+    const tt::ReadOutcome outcome = tt::JsonFile::readTextObject(Bibliotheque::fichierNomsBanques(), &out);
     if (illisible)
-        *illisible = outcome == tt::JsonFile::Outcome::Unreadable;
+        *illisible = outcome == tt::ReadOutcome::Unreadable;
     return out;
 }
 
@@ -50,7 +51,7 @@ QString cleBanque(const QString& editeur, const QString& origine)
 
 QString Bibliotheque::fichierNomsBanques()
 {
-    return tt::joinPath(dossierApp(), QStringLiteral("noms-banques.json"));
+    return tt::joinPath(Dossiers::racine(), QStringLiteral("noms-banques.json"));
 }
 
 QList<Patch> Bibliotheque::fusionner(const QList<Patch>& patches)
@@ -132,7 +133,7 @@ void Bibliotheque::renommerBanque(const QString& editeur, const QString& banque,
     QJsonObject objet;
     for (auto n = noms.cbegin(); n != noms.cend(); ++n)
         objet.insert(n.key(), n.value());
-    QDir().mkpath(dossierApp());
+    QDir().mkpath(Dossiers::racine());
     tt::JsonFile::write(fichierNomsBanques(), objet, tt::JsonFile::Style::Compact);
 
     setTous(appliquerNomsBanques(m_tous));

@@ -1,6 +1,6 @@
 #include "library/modeles.h"
 
-#include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/recherche.h"
 #include "platform/jsonfile.h"
 #include "platform/localisation.h"
@@ -79,7 +79,7 @@ void poserErreur(QString* erreur, const QString& texte)
 
 QString dossier()
 {
-    return tt::joinPath(Bibliotheque::dossierApp(), QStringLiteral("Modèles"));
+    return tt::joinPath(Dossiers::racine(), QStringLiteral("Modèles"));
 }
 
 QString nomFichier(const QString& nom)
@@ -172,13 +172,11 @@ std::optional<Modele> decoder(const QByteArray& json, QString* erreur)
     return m;
 }
 
-bool enregistrer(const Modele& modele, QString* erreur)
+tt::FileResult enregistrer(const Modele& modele)
 {
     const QString d = dossier();
-    if (!QDir().mkpath(d)) {
-        poserErreur(erreur, ::tr("Impossible de créer le dossier « %@ ».", d));
-        return false;
-    }
+    if (!QDir().mkpath(d))
+        return tt::FileResult::failure(tt::FileResult::Code::CannotCreateFolder, ::tr("Impossible de créer le dossier « %@ ».", d));
     const QString chemin = tt::joinPath(d, nomFichier(modele.nom));
     // Two names may give one file name ("A/B" and "A-B"): never replace another
     // model without being told.
@@ -186,14 +184,14 @@ bool enregistrer(const Modele& modele, QString* erreur)
         QFile f(chemin);
         if (f.open(QIODevice::ReadOnly)) {
             const std::optional<Modele> existant = decoder(f.readAll());
-            if (existant && !tt::text::equal(existant->nom, modele.nom)) {
-                poserErreur(erreur, ::tr("le fichier « %@ » contient déjà le modèle « %@ » ; choisissez un autre nom",
-                                         QFileInfo(chemin).fileName(), existant->nom));
-                return false;
-            }
+            if (existant && !tt::text::equal(existant->nom, modele.nom))
+                return tt::FileResult::failure(
+                    tt::FileResult::Code::CannotWrite,
+                    ::tr("le fichier « %@ » contient déjà le modèle « %@ » ; choisissez un autre nom",
+                         QFileInfo(chemin).fileName(), existant->nom));
         }
     }
-    return tt::writeFileAtomically(chemin, encoder(modele), erreur);
+    return tt::writeFileAtomically(chemin, encoder(modele));
 }
 
 std::optional<Modele> charger(const QString& chemin, QString* erreur)

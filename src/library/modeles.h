@@ -9,6 +9,8 @@
 // "chemin", "stems" and "trackStacks" may be missing (or null); everything else is
 // required, and a file that breaks a rule is unreadable as a whole.
 
+#include "platform/errors.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,9 +53,9 @@ QStringList liste();
 
 // Writes a model, replacing the file of the same name. A file of that name that
 // holds another model (two names that give the same file name, such as "A/B" and
-// "A-B") is left alone and the save is refused. Returns false with a message in
-// the interface language on failure; nothing is written then.
-bool enregistrer(const Modele& modele, QString* erreur = nullptr);
+// "A-B") is left alone and the save is refused. On failure the result's text says
+// why, in the interface language; nothing is written then.
+tt::FileResult enregistrer(const Modele& modele);
 
 // Reads a model file; nullopt with a message on failure (no partial model).
 std::optional<Modele> charger(const QString& chemin, QString* erreur = nullptr);

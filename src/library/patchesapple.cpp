@@ -1,6 +1,6 @@
 #include "library/patchesapple.h"
 
-#include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/services.h"
 #include "platform/clock.h"
 #include "platform/jsonfile.h"
@@ -45,7 +45,7 @@ QString dateRapport()
 // Writes the report; the data folder is created only when asked.
 void ecrireRapport(const QStringList& lignes, bool creerDossier)
 {
-    if (!creerDossier && !QFileInfo(Bibliotheque::dossierApp()).isDir())
+    if (!creerDossier && !QFileInfo(Dossiers::racine()).isDir())
         return;
     tt::writeFileAtomically(rapport(), lignes.join(u'\n').toUtf8());
 }
@@ -139,12 +139,12 @@ qint64 rang(const QString& famille)
 
 QString cache()
 {
-    return tt::joinPath(Bibliotheque::dossierApp(), QStringLiteral("patches-apple.tsv"));
+    return tt::joinPath(Dossiers::racine(), QStringLiteral("patches-apple.tsv"));
 }
 
 QString rapport()
 {
-    return tt::joinPath(Bibliotheque::dossierApp(), QStringLiteral("patches-apple-recherche.txt"));
+    return tt::joinPath(Dossiers::racine(), QStringLiteral("patches-apple-recherche.txt"));
 }
 
 QString dossierPatches(const QString& application)
@@ -299,7 +299,7 @@ QList<Patch> scanner()
                                             [](const Patch& p) { return p.vendor == u"Alchemy"; });
     lignes.append(QStringLiteral("patches : %1 (dont Alchemy : %2)").arg(parcours.entrees.size()).arg(alchemy));
 
-    QDir().mkpath(Bibliotheque::dossierApp());
+    QDir().mkpath(Dossiers::racine());
     ecrireRapport(lignes, true);
     tt::writeFileAtomically(cache(), texteCache(parcours.entrees));
     return parcours.entrees;

@@ -233,11 +233,11 @@ Bibliotheque::Resultat Bibliotheque::chercher(const QString& texte, qsizetype li
     };
 
     Resultat resultat;
-    const qsizetype n = std::min<qsizetype>(m_debutsCles.size() - 1, m_patches.size());
+    const qsizetype n = std::min<qsizetype>(m_index.debutsCles.size() - 1, m_index.patches.size());
     if (n <= 0)
         return resultat;
-    const char* base = m_texteCles.constData();
-    const char* const finTexte = base + m_debutsCles.at(n);
+    const char* base = m_index.texteCles.constData();
+    const char* const finTexte = base + m_index.debutsCles.at(n);
     const QByteArray& premier = octets.first();
     const char* pos = base;
     while (pos < finTexte) {
@@ -247,10 +247,10 @@ Bibliotheque::Resultat Bibliotheque::chercher(const QString& texte, qsizetype li
             break;
         // The entry that holds the match: the last one that starts at or before it.
         const qsizetype decalage = trouve - base;
-        const auto apres = std::upper_bound(m_debutsCles.cbegin(), m_debutsCles.cbegin() + n + 1, decalage);
-        const qsizetype i = (apres - m_debutsCles.cbegin()) - 1;
-        const char* debutEntree = base + m_debutsCles.at(i);
-        const char* finEntree = base + m_debutsCles.at(i + 1);
+        const auto apres = std::upper_bound(m_index.debutsCles.cbegin(), m_index.debutsCles.cbegin() + n + 1, decalage);
+        const qsizetype i = (apres - m_index.debutsCles.cbegin()) - 1;
+        const char* debutEntree = base + m_index.debutsCles.at(i);
+        const char* finEntree = base + m_index.debutsCles.at(i + 1);
         pos = finEntree;
         if (trouve + premier.size() > finEntree)
             continue; // runs into the next entry: no match in this one
@@ -261,7 +261,7 @@ Bibliotheque::Resultat Bibliotheque::chercher(const QString& texte, qsizetype li
             continue;
         ++resultat.total;
         if (resultat.liste.size() < limite)
-            resultat.liste.append(m_patches.at(i));
+            resultat.liste.append(m_index.patches.at(i));
     }
     return resultat;
 }

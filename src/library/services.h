@@ -57,26 +57,16 @@ public:
     virtual QStringList installees() const = 0;
 };
 
-// Logic Pro's bundle identifier.
+// Logic Pro's bundle identifier (the one definition of it).
 inline constexpr char16_t kIdentifiantLogic[] = u"com.apple.logic10";
 
-// Installed applications under the Applications root (and its sub-folders one
-// level down) whose Info.plist names Logic's bundle identifier, the highest
-// "CFBundleShortVersionString" first; the running Logic is asked of the workspace.
-class ApplicationsLogicDossier final : public IApplicationsLogic {
-public:
-    std::optional<QString> enCours() const override;
-    QStringList installees() const override;
-};
-
-// The services in force. Setting nullptr puts the default back (empty for the
-// disk index and the template patches, ApplicationsLogicDossier for Logic).
-// The objects are not owned and must outlive every load that may use them.
+// The services in force: those installed in the registry (platform/registry.h),
+// else the defaults, which know nothing (no disk instrument, no template patch to
+// prepare, no Logic). The application installs the real ones; the Logic lookup
+// reads Logic's windows and lives with the automation (automation/logicactif.h).
+// An installed object must outlive every load that may use it.
 IIndexDisques& indexDisques();
-void setIndexDisques(IIndexDisques* service);
 IModelesKontakt& modelesKontakt();
-void setModelesKontakt(IModelesKontakt* service);
 IApplicationsLogic& applicationsLogic();
-void setApplicationsLogic(IApplicationsLogic* service);
 
 } // namespace tt

@@ -302,9 +302,8 @@ qsizetype importer(const QString& url)
             QStringLiteral("empreintes-") + tt::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".json"));
         QFile::rename(cible, sauvegarde); // a backup of that name already there: no new one
     }
-    QString erreur;
-    if (!tt::writeFileAtomically(cible, octets, &erreur))
-        throw ProjetDirect::ErreurFichier(ProjetDirect::ErreurFichier::Operation::ecriture, cible, erreur);
+    if (const tt::FileResult r = tt::writeFileAtomically(cible, octets); !r)
+        throw ProjetDirect::ErreurFichier(ProjetDirect::ErreurFichier::Operation::ecriture, cible, r);
     viderCache();
     return r.value(kInstruments).toObject().size();
 }

@@ -1,6 +1,7 @@
 #include "patches/modeleskontakt.h"
 
 #include "patches/entier.h"
+#include "patches/lecture.h"
 #include "patches/octets.h"
 
 #include "library/classeur.h"
@@ -52,17 +53,6 @@ fs::path chemin(const QString& p)
 QString message(const std::error_code& ec)
 {
     return QString::fromLocal8Bit(ec.message().c_str());
-}
-
-std::optional<QByteArray> lire(const QString& fichier)
-{
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return octets;
 }
 
 // Only the canonical text (8-4-4-4-12 hexadecimal digits) is a UUID.
@@ -205,10 +195,10 @@ bool fabriquer(const QString& depuis, const QString& vers, const QString& nom, c
     const QString source = QFileInfo(depuis).canonicalFilePath();
     if (source.isEmpty())
         return false;
-    std::optional<QByteArray> cst = lire(QDir(source).filePath(kCst));
+    std::optional<QByteArray> cst = Patches::lireTout(QDir(source).filePath(kCst));
     if (!cst)
         return false;
-    const std::optional<QByteArray> donnees = lire(QDir(source).filePath(kDonnees));
+    const std::optional<QByteArray> donnees = Patches::lireTout(QDir(source).filePath(kDonnees));
     if (!donnees)
         return false;
     const auto doc = tt::Plist::parse(*donnees);

@@ -1,11 +1,12 @@
 #include "platform/clock.h"
 
+#include "platform/registry.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 
 namespace tt {
@@ -148,20 +149,9 @@ qint64 VirtualClock::sleptMs() const
     return m_slept;
 }
 
-namespace {
-SystemClock g_systemClock;
-std::atomic<IClock*> g_clock{nullptr};
-} // namespace
-
 IClock& clock()
 {
-    IClock* c = g_clock.load();
-    return c ? *c : g_systemClock;
-}
-
-void setClock(IClock* clock)
-{
-    g_clock.store(clock);
+    return service<IClock, SystemClock>();
 }
 
 } // namespace tt

@@ -95,9 +95,8 @@ private:
     std::vector<Scheduled> m_scheduled;
 };
 
-// The clock in force (a SystemClock until replaced).
+// The clock in force: the one installed in the registry (tests install a
+// VirtualClock with a ScopedServices), else the system clock.
 IClock& clock();
-// Installs a clock (not owned; pass nullptr to restore the system clock).
-void setClock(IClock* clock);
 
 } // namespace tt

@@ -1,12 +1,12 @@
 #include "platform/defaults.h"
 
+#include "platform/registry.h"
 #include "platform/roots.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -45,57 +45,79 @@ QSettings::Format jsonFormat()
     return format;
 }
 
-QRecursiveMutex g_mutex;
-std::unique_ptr<QSettings> g_settings;
-QString g_path;
-
 QString defaultPath()
 {
     return homePath(QStringLiteral(".config/TesmoraTemplate/defaults.json"));
 }
 
-QSettings& settings()
+// The store in force, shared for the call: a test's store stays alive for a
+// worker that reads it while the test puts the previous one back.
+std::shared_ptr<Store> store()
 {
-    if (!g_settings) {
-        if (g_path.isEmpty())
-            g_path = defaultPath();
-        QDir().mkpath(QFileInfo(g_path).absolutePath());
-        g_settings = std::make_unique<QSettings>(g_path, jsonFormat());
-    }
-    return *g_settings;
+    if (std::shared_ptr<Store> installed = registry().find<Store>())
+        return installed;
+    // This machine's store, in the home folder of the roots in force at first use.
+    static const std::shared_ptr<Store> machine = std::make_shared<Store>(defaultPath());
+    return machine;
 }
 
 } // namespace
 
-QVariant value(const QString& key, const QVariant& fallback)
+Store::Store(QString path)
+    : m_path(std::move(path))
 {
-    QMutexLocker lock(&g_mutex);
+}
+
+Store::~Store()
+{
+    if (m_settings)
+        m_settings->sync();
+}
+
+QSettings& Store::settings() const
+{
+    if (!m_settings) {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        m_settings = std::make_unique<QSettings>(m_path, jsonFormat());
+    }
+    return *m_settings;
+}
+
+QVariant Store::value(const QString& key, const QVariant& fallback) const
+{
+    QMutexLocker lock(&m_mutex);
     return settings().value(key, fallback);
 }
 
-bool contains(const QString& key)
+bool Store::contains(const QString& key) const
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&m_mutex);
     return settings().contains(key);
 }
 
-void setValue(const QString& key, const QVariant& value)
+void Store::setValue(const QString& key, const QVariant& value)
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&m_mutex);
     settings().setValue(key, value);
 }
 
-void remove(const QString& key)
+void Store::remove(const QString& key)
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&m_mutex);
     settings().remove(key);
 }
 
-void sync()
+void Store::sync()
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&m_mutex);
     settings().sync();
 }
+
+QVariant value(const QString& key, const QVariant& fallback) { return store()->value(key, fallback); }
+bool contains(const QString& key) { return store()->contains(key); }
+void setValue(const QString& key, const QVariant& value) { store()->setValue(key, value); }
+void remove(const QString& key) { store()->remove(key); }
+void sync() { store()->sync(); }
 
 bool boolValue(const QString& key, bool fallback)
 {
@@ -131,17 +153,7 @@ QStringList stringList(const QString& key)
 
 QString filePath()
 {
-    QMutexLocker lock(&g_mutex);
-    return g_path.isEmpty() ? defaultPath() : g_path;
-}
-
-void useFile(const QString& path)
-{
-    QMutexLocker lock(&g_mutex);
-    if (g_settings)
-        g_settings->sync();
-    g_settings.reset();
-    g_path = path;
+    return store()->path();
 }
 
 } // namespace tt::Defaults

@@ -148,6 +148,8 @@ bool QtInputEvents::post(const InputEvent& event)
     return true;
 }
 
+// Lives on the main thread (the application's event filter); its handler table is
+// shared with whatever thread adds or removes a monitor, under m_mutex.
 class QtKeyMonitor::Filter final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -160,29 +162,40 @@ public:
             return false;
         const KeyDownSeen seen{*code, desktopFlags(key->modifiers()),
                                dynamic_cast<SyntheticKeyEvent*>(key) ? ownProcessId() : 0};
-        const auto handlers = m_handlers; // a handler may remove itself
-        for (const auto& h : handlers)
+        // A copy, called outside the lock: a handler may add or remove monitors.
+        QMap<int, IKeyMonitor::Handler> handlers;
+        {
+            std::lock_guard lock(m_mutex);
+            handlers = m_handlers;
+        }
+        for (const auto& h : std::as_const(handlers))
             h(seen);
         return false;
     }
+
+    std::mutex m_mutex;
     QMap<int, IKeyMonitor::Handler> m_handlers;
     int m_next = 1;
 };
 
-QtKeyMonitor::QtKeyMonitor() = default;
-
-QtKeyMonitor::~QtKeyMonitor()
+QtKeyMonitor::QtKeyMonitor()
+    : m_filter(std::make_unique<Filter>())
 {
-    delete m_filter;
+    // The filter belongs to the main thread, whatever thread made the monitor.
+    if (auto* app = QCoreApplication::instance()) {
+        m_filter->moveToThread(app->thread());
+        QMetaObject::invokeMethod(app, [app, filter = QPointer<Filter>(m_filter.get())] {
+            if (filter)
+                app->installEventFilter(filter);
+        }, Qt::AutoConnection);
+    }
 }
+
+QtKeyMonitor::~QtKeyMonitor() = default;
 
 int QtKeyMonitor::addKeyDownMonitor(Handler handler)
 {
-    if (!m_filter) {
-        m_filter = new Filter;
-        if (auto* app = QCoreApplication::instance())
-            app->installEventFilter(m_filter);
-    }
+    std::lock_guard lock(m_filter->m_mutex);
     const int token = m_filter->m_next++;
     m_filter->m_handlers.insert(token, std::move(handler));
     return token;
@@ -190,8 +203,8 @@ int QtKeyMonitor::addKeyDownMonitor(Handler handler)
 
 void QtKeyMonitor::removeMonitor(int token)
 {
-    if (m_filter)
-        m_filter->m_handlers.remove(token);
+    std::lock_guard lock(m_filter->m_mutex);
+    m_filter->m_handlers.remove(token);
 }
 
 } // namespace tt

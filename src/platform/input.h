@@ -151,7 +151,9 @@ private:
 };
 
 // This machine: key-downs inside this program's own windows (other applications'
-// keys are not visible here).
+// keys are not visible here). Monitors may be added and removed from any thread;
+// a handler removed on another thread may still run once if a key was already
+// being delivered.
 class QtKeyMonitor final : public IKeyMonitor {
 public:
     QtKeyMonitor();
@@ -161,7 +163,7 @@ public:
 
 private:
     class Filter;
-    Filter* m_filter = nullptr;
+    std::unique_ptr<Filter> m_filter;
 };
 
 } // namespace tt

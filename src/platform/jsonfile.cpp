@@ -1,6 +1,7 @@
 #include "platform/jsonfile.h"
 
 #include "platform/clock.h"
+#include "platform/localisation.h"
 #include "platform/roots.h"
 #include "platform/text.h"
 
@@ -11,32 +12,40 @@
 
 namespace tt {
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+FileResult writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const QString dir = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(dir)) {
-        if (error)
-            *error = QStringLiteral("cannot create folder %1").arg(dir);
-        return false;
-    }
+    if (!QDir().mkpath(dir))
+        return FileResult::failure(FileResult::Code::CannotCreateFolder, ::tr("Impossible de créer le dossier « %@ ».", dir));
+    const auto echec = [&](const QString& detail) {
+        return FileResult::failure(FileResult::Code::CannotWrite, ::tr("Impossible d’écrire « %@ » : %@", path, detail), detail);
+    };
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return echec(file.errorString());
     if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
+        const QString detail = file.errorString();
         file.cancelWriting();
-        return false;
+        return echec(detail);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return echec(file.errorString());
+    return {};
+}
+
+ReadOutcome readFileBytes(const QString& path, QByteArray* out)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return ReadOutcome::Absent;
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return ReadOutcome::Unreadable;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return ReadOutcome::Unreadable;
+    *out = std::move(bytes);
+    return ReadOutcome::Ok;
 }
 
 QString moveUnreadableAside(const QString& path)
@@ -104,59 +113,53 @@ QJsonDocument read(const QString& path, bool* ok)
 namespace {
 
 // The document of a file that exists, or Unreadable / Absent.
-Outcome readDocument(const QString& path, QJsonDocument* doc)
+ReadOutcome readDocument(const QString& path, QJsonDocument* doc)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return Outcome::Absent;
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return Outcome::Unreadable;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Outcome::Unreadable;
+    QByteArray bytes;
+    if (const ReadOutcome outcome = readFileBytes(path, &bytes); outcome != ReadOutcome::Ok)
+        return outcome;
     QJsonParseError error{};
     *doc = QJsonDocument::fromJson(bytes, &error);
-    return error.error == QJsonParseError::NoError ? Outcome::Ok : Outcome::Unreadable;
+    return error.error == QJsonParseError::NoError ? ReadOutcome::Ok : ReadOutcome::Unreadable;
 }
 
 } // namespace
 
-Outcome readTextObject(const QString& path, QMap<QString, QString>* out)
+ReadOutcome readTextObject(const QString& path, QMap<QString, QString>* out)
 {
     QJsonDocument doc;
-    const Outcome outcome = readDocument(path, &doc);
-    if (outcome != Outcome::Ok)
+    const ReadOutcome outcome = readDocument(path, &doc);
+    if (outcome != ReadOutcome::Ok)
         return outcome;
     if (!doc.isObject())
-        return Outcome::Unreadable;
+        return ReadOutcome::Unreadable;
     QMap<QString, QString> texts;
     const QJsonObject object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!it.value().isString())
-            return Outcome::Unreadable;
+            return ReadOutcome::Unreadable;
         texts.insert(text::nfc(it.key()), text::nfc(it.value().toString()));
     }
     *out = std::move(texts);
-    return Outcome::Ok;
+    return ReadOutcome::Ok;
 }
 
-Outcome readTextArray(const QString& path, QStringList* out)
+ReadOutcome readTextArray(const QString& path, QStringList* out)
 {
     QJsonDocument doc;
-    const Outcome outcome = readDocument(path, &doc);
-    if (outcome != Outcome::Ok)
+    const ReadOutcome outcome = readDocument(path, &doc);
+    if (outcome != ReadOutcome::Ok)
         return outcome;
     if (!doc.isArray())
-        return Outcome::Unreadable;
+        return ReadOutcome::Unreadable;
     QStringList texts;
     for (const QJsonValue& v : doc.array()) {
         if (!v.isString())
-            return Outcome::Unreadable;
+            return ReadOutcome::Unreadable;
         texts << text::nfc(v.toString());
     }
     *out = std::move(texts);
-    return Outcome::Ok;
+    return ReadOutcome::Ok;
 }
 
 QJsonObject readObject(const QString& path, bool* ok)
@@ -181,19 +184,19 @@ QByteArray encode(const QJsonDocument& doc, Style style)
     return doc.toJson(style == Style::Pretty ? QJsonDocument::Indented : QJsonDocument::Compact);
 }
 
-bool write(const QString& path, const QJsonDocument& doc, Style style, QString* error)
+FileResult write(const QString& path, const QJsonDocument& doc, Style style)
 {
-    return writeFileAtomically(path, encode(doc, style), error);
+    return writeFileAtomically(path, encode(doc, style));
 }
 
-bool write(const QString& path, const QJsonObject& object, Style style, QString* error)
+FileResult write(const QString& path, const QJsonObject& object, Style style)
 {
-    return write(path, QJsonDocument(object), style, error);
+    return write(path, QJsonDocument(object), style);
 }
 
-bool write(const QString& path, const QJsonArray& array, Style style, QString* error)
+FileResult write(const QString& path, const QJsonArray& array, Style style)
 {
-    return write(path, QJsonDocument(array), style, error);
+    return write(path, QJsonDocument(array), style);
 }
 
 } // namespace JsonFile

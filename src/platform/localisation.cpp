@@ -1,6 +1,7 @@
 #include "platform/localisation.h"
 
 #include "platform/defaults.h"
+#include "platform/registry.h"
 #include "platform/workspace.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <QTranslator>
 
 #include <charconv>
+#include <memory>
+#include <vector>
 
 namespace tt {
 
@@ -182,8 +185,9 @@ private:
     QTranslator m_inner;
 };
 
+// The translations of the interface language, installed into the application.
 QMutex g_translatorsMutex;
-QList<QTranslator*> g_translators;
+std::vector<std::unique_ptr<ContextFreeTranslator>> g_translators;
 QString g_language = QStringLiteral("fr");
 } // namespace
 
@@ -198,10 +202,8 @@ QString translate(const QString& frenchKey)
 int installTranslations(const QString& code)
 {
     QMutexLocker lock(&g_translatorsMutex);
-    for (QTranslator* t : std::as_const(g_translators)) {
-        QCoreApplication::removeTranslator(t);
-        delete t;
-    }
+    for (const auto& t : g_translators)
+        QCoreApplication::removeTranslator(t.get());
     g_translators.clear();
     g_language = code.left(2);
     if (g_language == u"fr")
@@ -210,12 +212,10 @@ int installTranslations(const QString& code)
     const QDir dir(QStringLiteral(":/i18n"));
     const QStringList files = dir.entryList({QStringLiteral("*_%1.qm").arg(g_language)}, QDir::Files, QDir::Name);
     for (const QString& file : files) {
-        auto* translator = new ContextFreeTranslator;
-        if (translator->loadFile(dir.filePath(file)) && QCoreApplication::installTranslator(translator)) {
-            g_translators << translator;
+        auto translator = std::make_unique<ContextFreeTranslator>();
+        if (translator->loadFile(dir.filePath(file)) && QCoreApplication::installTranslator(translator.get())) {
+            g_translators.push_back(std::move(translator));
             ++loaded;
-        } else {
-            delete translator;
         }
     }
     return loaded;
@@ -253,11 +253,6 @@ QString L(const QString& en, const QString& fr, const QString& es)
 
 namespace VKApp {
 
-namespace {
-QMutex g_idMutex;
-QString g_bundleIdentifier = QStringLiteral("com.brenvale.tesmoratemplate");
-} // namespace
-
 int langue()
 {
     const QString code = tt::Defaults::stringValue(QStringLiteral("vkLang"), QStringLiteral("en")).left(2);
@@ -270,14 +265,9 @@ int langue()
 
 QString bundleIdentifier()
 {
-    QMutexLocker lock(&g_idMutex);
-    return g_bundleIdentifier;
-}
-
-void setBundleIdentifier(const QString& identifier)
-{
-    QMutexLocker lock(&g_idMutex);
-    g_bundleIdentifier = identifier;
+    if (const auto installed = tt::registry().find<tt::ApplicationIdentity>())
+        return installed->bundleIdentifier;
+    return tt::ApplicationIdentity().bundleIdentifier;
 }
 
 bool estDeck()

@@ -75,6 +75,14 @@ QString tr(const QString& frenchKey, Args&&... args)
 // The text of the interface language among English, French and Spanish.
 QString L(const QString& en, const QString& fr, const QString& es);
 
+namespace tt {
+// Who this program is. A value of the registry: tests that play the sibling
+// application install another one (scope.set(ApplicationIdentity{...})).
+struct ApplicationIdentity {
+    QString bundleIdentifier = QStringLiteral("com.brenvale.tesmoratemplate");
+};
+} // namespace tt
+
 namespace VKApp {
 // 0 English, 1 French, 2 Spanish, from the user default "vkLang".
 int langue();
@@ -82,9 +90,8 @@ int langue();
 bool estDeck();
 // "TesmoraDeck" or "TesmoraTemplate".
 QString nom();
-// The bundle identifier of the running application (settable for tests).
+// The bundle identifier of the running application (tt::ApplicationIdentity).
 QString bundleIdentifier();
-void setBundleIdentifier(const QString& identifier);
 } // namespace VKApp
 
 namespace AppLanguage {

@@ -1,5 +1,7 @@
 #include "platform/plist.h"
 
+#include "platform/localisation.h"
+
 #include "platform/jsonfile.h"
 #include "platform/text.h"
 
@@ -103,18 +105,11 @@ plist_t fromVariant(const QVariant& v)
 {
     if (v.metaType() == QMetaType::fromType<Uid>())
         return plist_new_uid(v.value<Uid>().value);
+    if (isInteger(v))
+        return plist_new_uint(static_cast<uint64_t>(v.toLongLong()));
     switch (v.typeId()) {
     case QMetaType::Bool:
         return plist_new_bool(v.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return plist_new_uint(static_cast<uint64_t>(v.toLongLong()));
     case QMetaType::Double:
     case QMetaType::Float:
         return plist_new_real(v.toDouble());
@@ -204,15 +199,38 @@ QByteArray serialise(const QVariant& root, Format format)
     return bytes;
 }
 
-bool writeFile(const QString& path, const QVariant& root, Format format, QString* error)
+bool isInteger(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<qint64> integer(const QVariant& value)
+{
+    if (!isInteger(value))
+        return std::nullopt;
+    return value.toLongLong();
+}
+
+FileResult writeFile(const QString& path, const QVariant& root, Format format)
 {
     const QByteArray bytes = serialise(root, format);
     if (bytes.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("property list could not be encoded");
-        return false;
+        const QString detail = QStringLiteral("property list could not be encoded");
+        return FileResult::failure(FileResult::Code::CannotWrite, ::tr("Impossible d’écrire « %@ » : %@", path, detail), detail);
     }
-    return writeFileAtomically(path, bytes, error);
+    return writeFileAtomically(path, bytes);
 }
 
 } // namespace tt::Plist

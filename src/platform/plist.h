@@ -7,6 +7,8 @@
 // QDateTime (UTC date) and tt::Plist::Uid (keyed-archive reference). A document
 // remembers the format it came in so that a rewrite keeps it.
 
+#include "platform/errors.h"
+
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
@@ -35,11 +37,16 @@ std::optional<Document> readFile(const QString& path, QString* error = nullptr);
 // Serialises a tree in the given format.
 QByteArray serialise(const QVariant& root, Format format);
 // Writes atomically; the previous file stays whole on failure.
-bool writeFile(const QString& path, const QVariant& root, Format format, QString* error = nullptr);
-inline bool writeFile(const QString& path, const Document& doc, QString* error = nullptr)
+FileResult writeFile(const QString& path, const QVariant& root, Format format);
+inline FileResult writeFile(const QString& path, const Document& doc)
 {
-    return writeFile(path, doc.root, doc.format, error);
+    return writeFile(path, doc.root, doc.format);
 }
+
+// Whether a value is an integer of any width (as read, or as the program made it).
+bool isInteger(const QVariant& value);
+// Its value when it is one.
+std::optional<qint64> integer(const QVariant& value);
 
 // Whether bytes start like a binary plist ("bplist").
 bool isBinary(const QByteArray& bytes);

@@ -1,17 +1,15 @@
 #include "platform/roots.h"
 
+#include "platform/registry.h"
 #include "platform/text.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 
 namespace tt {
 
 namespace {
-QMutex g_mutex;
-Roots* g_roots = nullptr;
 
 QString defaultResources()
 {
@@ -43,19 +41,11 @@ Roots Roots::under(const QString& base)
 
 Roots Roots::current()
 {
-    QMutexLocker lock(&g_mutex);
-    if (!g_roots)
-        g_roots = new Roots(system());
-    return *g_roots;
-}
-
-void Roots::set(const Roots& roots)
-{
-    QMutexLocker lock(&g_mutex);
-    if (!g_roots)
-        g_roots = new Roots(roots);
-    else
-        *g_roots = roots;
+    if (const std::shared_ptr<Roots> installed = registry().find<Roots>())
+        return *installed;
+    // This machine's roots, fixed at first use.
+    static const Roots machine = system();
+    return machine;
 }
 
 QString homePath(const QString& relative) { return joinPath(Roots::current().home, relative); }

@@ -3,6 +3,10 @@
 // The file-system roots the program works under. Every path the program builds
 // starts from one of them, so that tests run against a temporary home and never
 // touch the real one.
+//
+// The roots in force are a value of the registry (platform/registry.h): a test
+// moves them with a ScopedServices (scope.set(Roots::under(dir))), or with a
+// tt::test::TempHome.
 
 #include <QString>
 
@@ -22,10 +26,10 @@ struct Roots {
     // All roots inside one folder (home, Applications, Library, Volumes, Resources).
     static Roots under(const QString& base);
 
-    // The roots in force (system() until set()).
+    // The roots in force: those installed in the registry, else system().
     static Roots current();
-    static void set(const Roots& roots);
 
+    friend bool operator==(const Roots&, const Roots&) = default;
 };
 
 // Paths below the current roots.

@@ -12,14 +12,17 @@
 //   tt::distributedNotifications()
 //   tt::workspace()          (platform/workspace.h) running applications, opening files
 //
-// Until something is installed, each accessor gives this machine's implementation.
-// Tests install the simulated desktop with installServices() (or ScopedServices);
-// the services are not owned, and an empty member restores this machine's one.
+// Each service has its slot in the registry (platform/registry.h); until something
+// is installed there, its accessor gives this machine's implementation. The
+// Services bundle below lets a ScopedServices install a whole desktop at once (the
+// simulated one of the tests): its services are not owned, and a null member
+// leaves this machine's own in force.
 
 #include "platform/accessibility.h"
 #include "platform/audiounits.h"
 #include "platform/input.h"
 #include "platform/notifications.h"
+#include "platform/registry.h"
 #include "platform/screen.h"
 #include "platform/textrecognition.h"
 #include "platform/workspace.h"
@@ -46,22 +49,5 @@ ITextRecognizer& textRecognizer();
 IAudioUnitCatalog& audioUnitCatalog();
 IAudioUnitHost& audioUnitHost();
 IDistributedNotifications& distributedNotifications();
-
-// Replaces every service at once (null members: this machine's own).
-void installServices(const Services& services);
-// The services installed now (null members where this machine's own are in force).
-Services installedServices();
-
-// Installs services for a scope and puts the previous ones back after it.
-class ScopedServices {
-public:
-    explicit ScopedServices(const Services& services);
-    ~ScopedServices();
-    ScopedServices(const ScopedServices&) = delete;
-    ScopedServices& operator=(const ScopedServices&) = delete;
-
-private:
-    Services m_previous;
-};
 
 } // namespace tt

@@ -47,6 +47,26 @@ QString upper(const QString& s)
     return s.toUpper();
 }
 
+QString fold(const QString& s)
+{
+    const QString decompose = s.normalized(QString::NormalizationForm_D);
+    QString sansMarques;
+    sansMarques.reserve(decompose.size());
+    for (qsizetype i = 0; i < decompose.size(); ++i) {
+        char32_t cp = decompose.at(i).unicode();
+        qsizetype largeur = 1;
+        if (decompose.at(i).isHighSurrogate() && i + 1 < decompose.size() && decompose.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(decompose.at(i), decompose.at(i + 1));
+            largeur = 2;
+        }
+        const auto categorie = QChar::category(cp);
+        if (categorie != QChar::Mark_NonSpacing && categorie != QChar::Mark_Enclosing && categorie != QChar::Mark_SpacingCombining)
+            sansMarques.append(decompose.mid(i, largeur));
+        i += largeur - 1;
+    }
+    return lower(sansMarques.toCaseFolded()).normalized(QString::NormalizationForm_C);
+}
+
 int compareCodePoints(const QString& a, const QString& b)
 {
     const QList<uint> ua = a.toUcs4();

@@ -25,6 +25,11 @@ QString trim(const QString& s);
 QString lower(const QString& s);
 QString upper(const QString& s);
 
+// The comparison form that ignores case and diacritics: marks removed after
+// canonical decomposition (also those outside the Basic Multilingual Plane), case
+// folded and lower-cased, then composed again. "Réserve" folds to "reserve".
+QString fold(const QString& s);
+
 // Orders by Unicode code points (not UTF-16 code units). Negative, zero or positive.
 int compareCodePoints(const QString& a, const QString& b);
 

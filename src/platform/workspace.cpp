@@ -9,9 +9,9 @@
 #include "platform/input.h"
 #include "platform/localisation.h"
 #include "platform/plist.h"
+#include "platform/registry.h"
 #include "platform/roots.h"
 
-#include <atomic>
 
 namespace tt {
 
@@ -174,20 +174,9 @@ bool QtWorkspace::reveal(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
 }
 
-namespace {
-QtWorkspace g_qtWorkspace;
-std::atomic<IWorkspace*> g_workspace{nullptr};
-} // namespace
-
 IWorkspace& workspace()
 {
-    IWorkspace* w = g_workspace.load();
-    return w ? *w : g_qtWorkspace;
-}
-
-void setWorkspace(IWorkspace* w)
-{
-    g_workspace.store(w);
+    return service<IWorkspace, QtWorkspace>();
 }
 
 } // namespace tt

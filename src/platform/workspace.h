@@ -3,7 +3,7 @@
 // The workspace: launching, opening and revealing through the desktop.
 //
 // The program reaches the desktop only through tt::workspace(); tests install a
-// fake or the simulated desktop with setWorkspace().
+// fake or the simulated desktop in the registry (platform/registry.h).
 
 #include <QDateTime>
 #include <QList>
@@ -95,8 +95,7 @@ public:
     void openApplication(const QString& applicationPath, const OpenConfiguration& configuration, OpenDone done) override;
 };
 
+// The workspace installed in the registry, else the Qt one.
 IWorkspace& workspace();
-// Installs a workspace (not owned); nullptr restores the Qt one.
-void setWorkspace(IWorkspace* workspace);
 
 } // namespace tt

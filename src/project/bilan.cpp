@@ -6,13 +6,6 @@
 
 namespace ProjetDirect {
 
-const char* Echec::what() const noexcept
-{
-    if (m_what.isEmpty())
-        m_what = description().toUtf8();
-    return m_what.constData();
-}
-
 Erreur::Erreur(Cas cas, QString texte, qint64 nombre)
     : m_cas(cas)
     , m_texte(std::move(texte))
@@ -44,6 +37,11 @@ ErreurFichier::ErreurFichier(Operation operation, QString chemin, QString messag
     : m_operation(operation)
     , m_chemin(std::move(chemin))
     , m_message(std::move(message))
+{
+}
+
+ErreurFichier::ErreurFichier(Operation operation, QString chemin, const tt::FileResult& echec)
+    : ErreurFichier(operation, std::move(chemin), echec.detail().isEmpty() ? echec.text() : echec.detail())
 {
 }
 

@@ -2,10 +2,11 @@
 
 // The report and the errors of every directly written project.
 
+#include "platform/errors.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <set>
 
 namespace ProjetDirect {
@@ -27,16 +28,9 @@ struct Bilan {
 };
 
 // What every failure of a direct build can say to the user. Callers that go on
-// after a failed patch catch this base.
-class Echec : public std::exception {
-public:
-    // The text for the user, in the interface language of the moment.
-    virtual QString description() const = 0;
-    const char* what() const noexcept override;
-
-protected:
-    // The French text, kept for what().
-    mutable QByteArray m_what;
+// after a failed patch catch this base; the run's frame catches tt::RunError.
+// description() gives the text in the interface language of the moment.
+class Echec : public tt::RunError {
 };
 
 // The errors of the direct project writer.
@@ -78,6 +72,9 @@ public:
     enum class Operation { lecture, ecriture };
 
     ErreurFichier(Operation operation, QString chemin, QString message);
+    // A failed file operation: the system's message when it gave one, else the
+    // result's text.
+    ErreurFichier(Operation operation, QString chemin, const tt::FileResult& echec);
 
     Operation operation() const { return m_operation; }
     const QString& chemin() const { return m_chemin; }

@@ -21,69 +21,65 @@ constexpr qint64 kTrancheV11Min = 141;
 constexpr char kSortieParDefaut[] = "EE 00 00 00 00 00 80 00 80 0C 00 00 00 00 00 00";
 // Start of a 76-byte plug-in body's block 60..75, before the two bytes of P.
 constexpr char kBlocPlugin[] = "EE 00 00 00 00 00 80 00 80 05";
-// Envi bytes 148..157 of a loaded track (icon 66 10, colour 4B unless the patch says).
-constexpr char kEnviCharge[] = "66 10 00 00 00 00 00 4B 00 00";
-
-quint8 octet(const QByteArray& b, qint64 i) { return static_cast<quint8>(b.at(i)); }
-void poser(QByteArray& b, qint64 i, quint8 v) { b[i] = static_cast<char>(v); }
 
 bool estMap(const QVariant& v) { return v.typeId() == QMetaType::QVariantMap; }
 
 // A plug-in state of the patch, moved onto strip K with its value P shifted.
 MorceauPtr pluginPour(const Morceau& source, qint64 k, int version)
 {
-    QByteArray h = source.h;
-    poser32(h, 10, k);
-    qint64 p = u32(h, 14);
+    using namespace OctetsPlugin;
+    const MorceauPtr plugin = morceau(source.tag, source.entete, source.corps);
+    poserNumeroTranche(*plugin, k);
+    qint64 p = valeurPlugin(*plugin);
     if (version == 16 && p >= 9)
         p -= 2;
     else if (version == 11)
         p = (p + 3) & 0xFFFFFFFF;
-    poser32(h, 14, p);
-    QByteArray b = source.b;
-    if (b.size() == 76 && b.mid(60, 4) != hex("EE 00 00 00")) {
+    poserValeurPlugin(*plugin, p);
+    QByteArray& b = plugin->corps;
+    if (b.size() == kTailleCorps && b.mid(kBloc, 4) != hex("EE 00 00 00")) {
         QByteArray bloc = hex(kBlocPlugin);
         bloc.append(static_cast<char>((p >> 8) & 0xFF));
         bloc.append(static_cast<char>(p & 0xFF));
         bloc.append(4, '\0');
-        b.replace(60, 16, bloc);
+        b.replace(kBloc, bloc.size(), bloc);
     }
-    return morceau(source.tag, std::move(h), std::move(b));
+    return plugin;
 }
 
 // The patch strip S converted to the layout of version 14 and fitted to the
 // project's strip D. Throws Erreur::patch when the patch cannot be used.
 QByteArray trancheConvertie(QByteArray s, const QByteArray& d, bool cibleNommee, int version, const QString& nom)
 {
+    using namespace OctetsTranche;
+    const auto marqueur = [](const QByteArray& b) { return u8(b, b.size() - kMarqueurFin); };
     if (version == 11) {
-        if (s.size() < kTrancheV11Min || octet(s, s.size() - 49) != 0xFF)
+        if (s.size() < kTrancheV11Min || marqueur(s) != 0xFF)
             throw Erreur::patch(nom);
-        s.insert(132, QByteArray(12, '\0'));
-        poser(s, 26, 14);
-        poser(s, 28, quint8(octet(s, 28) + 3));
+        s.insert(kInsertionV11, QByteArray(kTailleInsertionV11, '\0'));
+        poser8(s, kVersion, 14);
+        poser8(s, kCompte28, quint8(u8(s, kCompte28) + 3));
     }
-    s.replace(6, 2, d.mid(6, 2));
-    poser(s, 8, 0);
-    poser(s, 9, 0);
+    s.replace(kIdentite, 2, d.mid(kIdentite, 2));
+    poser8(s, kEffaces, 0);
+    poser8(s, kEffaces + 1, 0);
     if (version == 16) {
-        poser(s, 26, quint8(octet(s, 26) - 2));
-        poser(s, 30, quint8(octet(s, 30) - 2));
-        s.remove(157, 8);
+        poser8(s, kVersion, quint8(u8(s, kVersion) - 2));
+        poser8(s, kCompte30, quint8(u8(s, kCompte30) - 2));
+        s.remove(kRetraitV16, kTailleRetraitV16);
     }
-    s.replace(60, 16, d.mid(60, 16));
-    poser(s, 128, octet(d, 128));
+    s.replace(kBloc, kTailleBloc, d.mid(kBloc, kTailleBloc));
+    poser8(s, kOctet128, u8(d, kOctet128));
     if (cibleNommee)
-        s.replace(92, 2, d.mid(92, 2));
-    else {
-        poser(s, 92, 0);
-        poser(s, 93, 0);
-    }
-    if (octet(s, s.size() - 49) != 0xFF || octet(d, d.size() - 49) != 0xFF)
+        s.replace(kSortie, 2, d.mid(kSortie, 2));
+    else
+        s.replace(kSortie, 2, QByteArray(2, '\0'));
+    if (marqueur(s) != 0xFF || marqueur(d) != 0xFF)
         throw Erreur::patch(nom);
-    s.replace(s.size() - 48, 16, d.mid(d.size() - 48, 16));
-    const QByteArray sortie = d.mid(d.size() - 32, 16);
+    s.replace(s.size() - kBlocFin, kTailleFin, d.mid(d.size() - kBlocFin, kTailleFin));
+    const QByteArray sortie = d.mid(d.size() - kSortieFin, kTailleFin);
     const bool sortiePropre = cibleNommee && sortie.count('\0') != sortie.size();
-    s.replace(s.size() - 32, 16, sortiePropre ? sortie : hex(kSortieParDefaut));
+    s.replace(s.size() - kSortieFin, kTailleFin, sortiePropre ? sortie : hex(kSortieParDefaut));
     return s;
 }
 
@@ -147,7 +143,7 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
         // A strip takes one patch per build, even when it stays free afterwards.
         throw Erreur::tropDePistes(0);
     }
-    if (!tranche->est(Tag::auco) || tranche->b.size() < kTrancheMin || tranche->h.size() < kTailleEntete)
+    if (!tranche->est(Tag::auco) || tranche->corps.size() < kTrancheMin || tranche->entete.size() < kTailleEntete)
         throw Erreur::patch(nom);
     const qint64 k = numeroTranche(*tranche);
 
@@ -155,14 +151,14 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
     if (!fichier.open(QIODevice::ReadOnly))
         throw Erreur::patch(nom);
     const Lecture cst = lire(fichier.readAll(), 0);
-    if (cst.morceaux.empty() || !cst.morceaux.front()->est(Tag::auco) || cst.morceaux.front()->b.size() < kTranchePatchMin)
+    if (cst.morceaux.empty() || !cst.morceaux.front()->est(Tag::auco) || cst.morceaux.front()->corps.size() < kTranchePatchMin)
         throw Erreur::patch(nom);
     const QVariantMap canal = donneesPatch(patch);
 
-    const int version = octet(cst.morceaux.front()->b, 26);
+    const int version = versionTranche(*cst.morceaux.front());
     if (!versionTrancheConnue(version))
         throw Erreur::patch(nom);
-    QByteArray corps = trancheConvertie(cst.morceaux.front()->b, tranche->b, cible != nullptr, version, nom);
+    QByteArray corps = trancheConvertie(cst.morceaux.front()->corps, tranche->corps, cible != nullptr, version, nom);
 
     Morceaux plugins;
     for (std::size_t i = 1; i < cst.morceaux.size(); ++i)
@@ -185,15 +181,10 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
     }
 
     // From here on nothing fails.
-    tranche->b = std::move(corps);
+    tranche->corps = std::move(corps);
     insererApres(liste, tranche.get(), plugins);
 
-    QByteArray& e = envi->b;
-    poser(e, 45, 1);
-    poser(e, 80, 1);
-    poser(e, 86, octet(e, 86) | 0x02);
-    poser(e, 96, 0xC0);
-    e.replace(148, 10, hex(kEnviCharge));
+    marquerEnviCharge(*envi);
     renommerEnvi(*envi, nom, canal, true);
 
     if (genm) {
@@ -210,8 +201,8 @@ qint64 prochainGenM(const Morceaux& liste)
 {
     qint64 plus = 0;
     for (const MorceauPtr& m : liste)
-        if (m->est(Tag::genm) && m->h.size() >= 10)
-            plus = qMax(plus, u32(m->h, 6));
+        if (m->est(Tag::genm) && numeroGenM(*m) >= 0)
+            plus = qMax(plus, numeroGenM(*m));
     return plus + 4;
 }
 

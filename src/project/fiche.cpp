@@ -42,7 +42,7 @@ QJsonObject fiche(const Bilan& bilan, const QList<Patch>& places, const QStringL
 
 bool ecrireFiche(const QString& package, const QJsonObject& description)
 {
-    return tt::JsonFile::write(QDir(package).filePath(QLatin1String(ficheNom)), description, tt::JsonFile::Style::Pretty);
+    return tt::JsonFile::write(QDir(package).filePath(QLatin1String(ficheNom)), description, tt::JsonFile::Style::Pretty).ok();
 }
 
 } // namespace ProjetDirect

@@ -34,6 +34,8 @@ public:
             return 0; // $null
         if (isUid(v))
             return inlineValue(QStringLiteral("i:%1").arg(v.value<Uid>().value), qint64(v.value<Uid>().value));
+        if (const std::optional<qint64> n = Plist::integer(v))
+            return inlineValue(QStringLiteral("i:%1").arg(*n), *n);
         switch (v.typeId()) {
         case QMetaType::QVariantMap: {
             const QVariantMap map = v.toMap();
@@ -90,15 +92,6 @@ public:
             return quint64(m_objects.size() - 1);
         case QMetaType::Bool:
             return inlineValue(v.toBool() ? QStringLiteral("b:1") : QStringLiteral("b:0"), v.toBool());
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return inlineValue(QStringLiteral("i:%1").arg(v.toLongLong()), v.toLongLong());
         case QMetaType::Double:
         case QMetaType::Float:
             return inlineValue(QStringLiteral("r:%1").arg(v.toDouble(), 0, 'g', 17), v.toDouble());

@@ -79,7 +79,7 @@ qint64 tailleEcrite(const Morceaux& morceaux)
 {
     qint64 total = 0;
     for (const MorceauPtr& m : morceaux)
-        total += kTailleFixe + m->b.size();
+        total += kTailleFixe + m->corps.size();
     return total;
 }
 
@@ -87,18 +87,18 @@ void ecrireDans(QByteArray& sortie, const Morceaux& morceaux)
 {
     char longueur[8];
     for (const MorceauPtr& m : morceaux) {
-        Q_ASSERT(m->tag.size() == kTailleTag && m->h.size() == kTailleEntete);
+        Q_ASSERT(m->tag.size() == kTailleTag && m->entete.size() == kTailleEntete);
         // Tag and header are written as held; a malformed one is padded or cut so
         // that the layout of the following chunks stays right.
         sortie.append(m->tag.left(kTailleTag).leftJustified(kTailleTag, '\0'));
-        sortie.append(m->h.left(kTailleEntete).leftJustified(kTailleEntete, '\0'));
-        quint64 n = static_cast<quint64>(m->b.size());
+        sortie.append(m->entete.left(kTailleEntete).leftJustified(kTailleEntete, '\0'));
+        quint64 n = static_cast<quint64>(m->corps.size());
         for (char& c : longueur) {
             c = static_cast<char>(n & 0xFF);
             n >>= 8;
         }
         sortie.append(longueur, 8);
-        sortie.append(m->b);
+        sortie.append(m->corps);
     }
 }
 
@@ -130,6 +130,7 @@ qint64 premier(const QByteArray& donnees, const QByteArray& motif)
     return -1;
 }
 
+quint8 u8(const QByteArray& octets, qint64 offset) { return static_cast<quint8>(lireLE(octets, offset, 1)); }
 qint64 u16(const QByteArray& octets, qint64 offset) { return static_cast<qint64>(lireLE(octets, offset, 2)); }
 qint64 u32(const QByteArray& octets, qint64 offset) { return static_cast<qint64>(lireLE(octets, offset, 4)); }
 
@@ -142,6 +143,7 @@ QByteArray le16(qint64 valeur) { return enLE(static_cast<quint64>(valeur), 2); }
 QByteArray le32(qint64 valeur) { return enLE(static_cast<quint64>(valeur), 4); }
 QByteArray le64(quint64 valeur) { return le32(qint64(valeur & 0xFFFFFFFFu)) + le32(qint64(valeur >> 32)); }
 
+void poser8(QByteArray& octets, qint64 offset, quint8 valeur) { poserLE(octets, offset, valeur, 1); }
 void poser16(QByteArray& octets, qint64 offset, qint64 valeur) { poserLE(octets, offset, static_cast<quint64>(valeur), 2); }
 void poser32(QByteArray& octets, qint64 offset, qint64 valeur) { poserLE(octets, offset, static_cast<quint64>(valeur), 4); }
 void poser64(QByteArray& octets, qint64 offset, quint64 valeur) { poserLE(octets, offset, valeur, 8); }

@@ -34,9 +34,9 @@ inline constexpr qint64 kTailleEntete = 24;
 inline constexpr qint64 kTailleFixe = 36; // tag + header + length
 
 struct Morceau {
-    QByteArray tag; // four bytes, as stored
-    QByteArray h;   // 24 header bytes
-    QByteArray b;   // body
+    QByteArray tag;    // four bytes, as stored
+    QByteArray entete; // the 24 header bytes
+    QByteArray corps;  // the body
 
     bool est(const char* t) const { return tag == t; }
 };
@@ -71,6 +71,7 @@ qint64 premier(const QByteArray& donnees, const QByteArray& motif);
 
 // Unsigned little-endian values at an offset. Callers check that the bytes exist:
 // reading past the end is a programming error (asserted; 0 in release builds).
+quint8 u8(const QByteArray& octets, qint64 offset);
 qint64 u16(const QByteArray& octets, qint64 offset);
 qint64 u32(const QByteArray& octets, qint64 offset);
 quint64 u64(const QByteArray& octets, qint64 offset);
@@ -80,7 +81,8 @@ QByteArray le16(qint64 valeur);
 QByteArray le32(qint64 valeur);
 QByteArray le64(quint64 valeur);
 
-// Overwrites 2, 4 or 8 bytes in place, little-endian (same bounds rule as u16/u32).
+// Overwrites 1, 2, 4 or 8 bytes in place, little-endian (same bounds rule as u16/u32).
+void poser8(QByteArray& octets, qint64 offset, quint8 valeur);
 void poser16(QByteArray& octets, qint64 offset, qint64 valeur);
 void poser32(QByteArray& octets, qint64 offset, qint64 valeur);
 void poser64(QByteArray& octets, qint64 offset, quint64 valeur);

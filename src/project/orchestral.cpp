@@ -20,14 +20,6 @@ namespace ProjetDirect {
 
 namespace {
 
-constexpr qint64 kOctetNiveau = 14;
-constexpr qint64 kOctetDrapeaux = 3;
-constexpr quint8 kMiseDeCote = 0x04;
-constexpr qint64 kOctetPile = 40;
-
-void poserOctet(QByteArray& b, qint64 i, quint8 v) { b[i] = static_cast<char>(v); }
-quint8 octet(const QByteArray& b, qint64 i) { return static_cast<quint8>(b.at(i)); }
-
 // The skeleton's tables, built once per try.
 struct Tables {
     QHash<qint64, MorceauPtr> envis;  // Envi object number → Envi
@@ -44,7 +36,7 @@ struct Tables {
         for (const MorceauPtr& m : l.libres)
             libres.insert(numeroTranche(*m), m);
         for (const MorceauPtr& m : liste)
-            if (m->est(Tag::auco) && m->b.size() >= kTrancheMin && m->h.size() >= kTailleEntete)
+            if (m->est(Tag::auco) && m->corps.size() >= kTrancheMin && m->entete.size() >= kTailleEntete)
                 toutes.insert(numeroTranche(*m), m);
     }
 
@@ -75,19 +67,9 @@ public:
             renommerEnvi(*envi, nom, {});
     }
 
-    void copierSortie(int de, int vers) override
-    {
-        const QByteArray& s = m_tranches[de]->b;
-        QByteArray& c = m_tranches[vers]->b;
-        c[92] = s[92];
-        c[93] = s[93];
-        c.replace(c.size() - 32, 16, s.mid(s.size() - 32, 16));
-    }
+    void copierSortie(int de, int vers) override { ProjetDirect::copierSortie(*m_tranches[de], *m_tranches[vers]); }
 
-    void poserNiveau(int piste, int niveau) override
-    {
-        poserOctet(m_pistes[piste]->b, kOctetNiveau, quint8(std::clamp(niveau, 0, 255)));
-    }
+    void poserNiveau(int piste, int niveau) override { poserNiveauPiste(*m_pistes[piste], niveau); }
 
     bool charger(const Patch& patch, int t) override
     {
@@ -193,10 +175,9 @@ Bilan creerOrchestralDepuis(const QList<Patch>& patches, const QString& squelett
             throw Erreur::illisible(QStringLiteral("ordre des pistes (%1/%2)").arg(ordre.size()).arg(nombre));
 
         for (const MorceauPtr& trak : pistes)
-            if (octet(trak->b, kOctetPile) & 0x40)
-                poserOctet(trak->b, kOctetPile, octet(trak->b, kOctetPile) & ~0x80);
+            effacerDrapeauPile(*trak);
         for (int piste : stemsInutiles(disposition, placement, modele))
-            poserOctet(pistes[piste]->b, kOctetDrapeaux, octet(pistes[piste]->b, kOctetDrapeaux) | kMiseDeCote);
+            marquerMiseDeCote(*pistes[piste]);
 
         // The new order: levels, flags and positions, then the tracks go back into
         // the places instrument tracks hold in the chunk list.
@@ -206,10 +187,10 @@ Bilan creerOrchestralDepuis(const QList<Patch>& patches, const QString& squelett
             const Rang& r = ordre[i];
             const MorceauPtr& trak = pistes[r.piste];
             if (r.niveau >= 0)
-                poserOctet(trak->b, kOctetNiveau, quint8(std::min(r.niveau, 255)));
+                poserNiveauPiste(*trak, r.niveau);
             if (r.deCote)
-                poserOctet(trak->b, kOctetDrapeaux, octet(trak->b, kOctetDrapeaux) | kMiseDeCote);
-            poser32(trak->h, 14, i);
+                marquerMiseDeCote(*trak);
+            poserPositionPiste(*trak, i);
             ranges.push_back(trak);
         }
         QSet<const Morceau*> places;

@@ -1,81 +1,200 @@
 #include "project/pistes.h"
 
+#include "platform/plist.h"
 #include "platform/text.h"
+
+#include <algorithm>
 
 namespace ProjetDirect {
 
 namespace {
 
-constexpr qint64 kIcone = 148;
-constexpr qint64 kCouleur = 155;
-constexpr qint64 kLongueurNom = 158;
-constexpr qint64 kNom = 160;
-constexpr qint64 kNomMax = 255;
+using namespace OctetsEnvi;
 
 // Where the stored key sits: after the name, padded to an even length.
 qint64 apresNom(qint64 longueur) { return kNom + longueur + (longueur % 2); }
 
-std::optional<qint64> entier(const QVariantMap& canal, const QString& cle)
+bool tient(const QByteArray& octets, qint64 offset, qint64 largeur) { return octets.size() >= offset + largeur; }
+
+// A field's value, or -1 when the bytes stop before its end.
+qint64 champ8(const QByteArray& b, qint64 offset) { return tient(b, offset, 1) ? u8(b, offset) : -1; }
+qint64 champ16(const QByteArray& b, qint64 offset) { return tient(b, offset, 2) ? u16(b, offset) : -1; }
+qint64 champ32(const QByteArray& b, qint64 offset) { return tient(b, offset, 4) ? u32(b, offset) : -1; }
+
+// Writes a field that the bytes hold whole; a short record is left as it is.
+void poserChamp8(QByteArray& b, qint64 offset, quint8 valeur)
 {
-    const auto it = canal.constFind(cle);
-    if (it == canal.constEnd())
-        return std::nullopt;
-    switch (it->typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return it->toLongLong();
-    default:
-        return std::nullopt;
-    }
+    if (tient(b, offset, 1))
+        poser8(b, offset, valeur);
 }
+
+void poserChamp32(QByteArray& b, qint64 offset, qint64 valeur)
+{
+    if (tient(b, offset, 4))
+        poser32(b, offset, valeur);
+}
+
+// The bytes 148..157 of a track that received a patch: icon 66 10, colour 4B.
+constexpr char kEnviCharge[] = "66 10 00 00 00 00 00 4B 00 00";
 
 } // namespace
 
 bool Contexte::estNommee(const Morceau& envi) const
 {
-    return envi.h.size() >= 10 && nommees.contains(objetEnvi(envi));
+    return objetEnvi(envi) >= 0 && nommees.contains(objetEnvi(envi));
 }
+
+// ---- Envi ----------------------------------------------------------------------
 
 qint64 objetEnvi(const Morceau& envi)
 {
-    return envi.h.size() >= 10 ? u32(envi.h, 6) : -1;
+    return champ32(envi.entete, kObjet);
 }
-
-qint64 numeroTranche(const Morceau& m)
-{
-    return m.h.size() >= 14 ? u32(m.h, 10) : -1;
-}
-
-bool estPisteInstrument(const Morceau& trak)
-{
-    return trak.est(Tag::trak) && trak.b.size() >= kTrakMin && trak.h.size() >= 10 && u32(trak.h, 6) == 4;
-}
-
-qint64 enviDePiste(const Morceau& trak) { return trak.b.size() >= 12 ? u32(trak.b, 8) : -1; }
-qint64 positionPiste(const Morceau& trak) { return trak.h.size() >= 18 ? u32(trak.h, 14) : -1; }
-qint64 niveauPiste(const Morceau& trak) { return trak.b.size() >= 15 ? quint8(trak.b.at(14)) : -1; }
-bool estTetePile(const Morceau& trak) { return trak.b.size() >= 41 && (quint8(trak.b.at(40)) & 0x40); }
 
 std::optional<qint64> cleEnvi(const Morceau& envi)
 {
-    const QByteArray& b = envi.b;
-    if (b.size() < kEnviMin)
+    const QByteArray& b = envi.corps;
+    if (b.size() < kMin)
         return std::nullopt;
     const qint64 debut = apresNom(u16(b, kLongueurNom));
-    if (b.size() < debut + 2)
+    if (!tient(b, debut, 2))
         return std::nullopt;
     return u16(b, debut) - 1;
 }
 
 QString nomEnvi(const Morceau& envi)
 {
-    const QByteArray& b = envi.b;
+    const QByteArray& b = envi.corps;
     if (b.size() < kNom)
         return {};
     const qint64 longueur = qMin<qint64>(u16(b, kLongueurNom), b.size() - kNom);
     return tt::text::nfc(QString::fromUtf8(b.constData() + kNom, longueur));
+}
+
+qint64 iconeEnvi(const Morceau& envi)
+{
+    return champ16(envi.corps, kIcone);
+}
+
+qint64 couleurEnvi(const Morceau& envi)
+{
+    return champ8(envi.corps, kCouleur);
+}
+
+void marquerEnviCharge(Morceau& envi)
+{
+    QByteArray& e = envi.corps;
+    const QByteArray modele = hex(kEnviCharge);
+    if (!tient(e, kIcone, modele.size()))
+        return;
+    poser8(e, kCharge45, 1);
+    poser8(e, kCharge80, 1);
+    poser8(e, kCharge86, u8(e, kCharge86) | 0x02);
+    poser8(e, kCharge96, 0xC0);
+    e.replace(kIcone, modele.size(), modele);
+}
+
+// ---- Strips, plug-in states, articulation sets -----------------------------------
+
+qint64 numeroTranche(const Morceau& m)
+{
+    return champ32(m.entete, OctetsTranche::kNumero);
+}
+
+void poserNumeroTranche(Morceau& m, qint64 numero)
+{
+    poserChamp32(m.entete, OctetsTranche::kNumero, numero);
+}
+
+bool estTrancheRecevable(const Morceau& m)
+{
+    return m.est(Tag::auco) && m.corps.size() >= OctetsTranche::kMin && m.corps.at(OctetsTranche::kRecevable) == 'C';
+}
+
+int versionTranche(const Morceau& m)
+{
+    return int(champ8(m.corps, OctetsTranche::kVersion));
+}
+
+void copierSortie(const Morceau& de, Morceau& vers)
+{
+    using namespace OctetsTranche;
+    const QByteArray& s = de.corps;
+    QByteArray& c = vers.corps;
+    if (!tient(s, kSortie, 2) || !tient(c, kSortie, 2) || s.size() < kSortieFin || c.size() < kSortieFin)
+        return;
+    c.replace(kSortie, 2, s.mid(kSortie, 2));
+    c.replace(c.size() - kSortieFin, kTailleFin, s.mid(s.size() - kSortieFin, kTailleFin));
+}
+
+qint64 valeurPlugin(const Morceau& plugin)
+{
+    return champ32(plugin.entete, OctetsPlugin::kValeur);
+}
+
+void poserValeurPlugin(Morceau& plugin, qint64 valeur)
+{
+    poserChamp32(plugin.entete, OctetsPlugin::kValeur, valeur);
+}
+
+qint64 numeroGenM(const Morceau& genm)
+{
+    return champ32(genm.entete, OctetsGenM::kNumero);
+}
+
+// ---- Trak ----------------------------------------------------------------------
+
+bool estPisteInstrument(const Morceau& trak)
+{
+    return trak.est(Tag::trak) && trak.corps.size() >= OctetsPiste::kMin && tient(trak.entete, OctetsPiste::kGenre, 4)
+           && u32(trak.entete, OctetsPiste::kGenre) == 4;
+}
+
+qint64 enviDePiste(const Morceau& trak)
+{
+    return champ32(trak.corps, OctetsPiste::kEnvi);
+}
+
+qint64 positionPiste(const Morceau& trak)
+{
+    return champ32(trak.entete, OctetsPiste::kPosition);
+}
+
+void poserPositionPiste(Morceau& trak, qint64 position)
+{
+    poserChamp32(trak.entete, OctetsPiste::kPosition, position);
+}
+
+qint64 niveauPiste(const Morceau& trak)
+{
+    return champ8(trak.corps, OctetsPiste::kNiveau);
+}
+
+void poserNiveauPiste(Morceau& trak, int niveau)
+{
+    poserChamp8(trak.corps, OctetsPiste::kNiveau, quint8(std::clamp(niveau, 0, 255)));
+}
+
+bool estTetePile(const Morceau& trak)
+{
+    return champ8(trak.corps, OctetsPiste::kPile) > 0 && (u8(trak.corps, OctetsPiste::kPile) & OctetsPiste::kTetePile);
+}
+
+void effacerDrapeauPile(Morceau& trak)
+{
+    if (estTetePile(trak))
+        poser8(trak.corps, OctetsPiste::kPile, u8(trak.corps, OctetsPiste::kPile) & ~OctetsPiste::kDrapeauPile);
+}
+
+bool estMiseDeCote(const Morceau& trak)
+{
+    return champ8(trak.corps, OctetsPiste::kDrapeaux) > 0 && (u8(trak.corps, OctetsPiste::kDrapeaux) & OctetsPiste::kMiseDeCote);
+}
+
+void marquerMiseDeCote(Morceau& trak)
+{
+    if (tient(trak.corps, OctetsPiste::kDrapeaux, 1))
+        poser8(trak.corps, OctetsPiste::kDrapeaux, u8(trak.corps, OctetsPiste::kDrapeaux) | OctetsPiste::kMiseDeCote);
 }
 
 Libres pistesLibres(const Morceaux& liste)
@@ -93,7 +212,7 @@ Libres pistesLibres(const Morceaux& liste)
     if (res.env.isEmpty())
         return res;
     for (const MorceauPtr& m : liste) {
-        if (!m->est(Tag::auco) || m->b.size() < kTrancheMin || m->b.at(4) != 'C')
+        if (!estTrancheRecevable(*m))
             continue;
         const qint64 numero = numeroTranche(*m);
         if (res.env.contains(numero) && !utilisees.contains(numero))
@@ -104,7 +223,7 @@ Libres pistesLibres(const Morceaux& liste)
 
 void renommerEnvi(Morceau& envi, const QString& nom, const QVariantMap& canal, bool effacerMarque)
 {
-    QByteArray& b = envi.b;
+    QByteArray& b = envi.corps;
     if (b.size() < kNom)
         return;
     const qint64 ancien = u16(b, kLongueurNom);
@@ -112,19 +231,19 @@ void renommerEnvi(Morceau& envi, const QString& nom, const QVariantMap& canal, b
     if (b.size() < reste)
         return;
 
-    if (const auto icone = entier(canal, QStringLiteral("Track_icon")))
+    if (const auto icone = tt::Plist::integer(canal.value(QStringLiteral("Track_icon"))))
         poser16(b, kIcone, *icone & 0xFFFF);
-    if (const auto couleur = entier(canal, QStringLiteral("Channel_seqColorIndex")))
-        b[kCouleur] = static_cast<char>(*couleur & 0xFF);
+    if (const auto couleur = tt::Plist::integer(canal.value(QStringLiteral("Channel_seqColorIndex"))))
+        poser8(b, kCouleur, quint8(*couleur & 0xFF));
 
     // A cut at 255 bytes never splits a character.
     const QByteArray octets = tt::text::utf8Prefix(tt::text::nfc(nom), kNomMax);
     const qint64 n = octets.size();
 
     QByteArray apres = b.sliced(reste);
-    if (effacerMarque && apres.size() >= 15 && uchar(apres.at(10)) == 0x02 && uchar(apres.at(12)) == 0xFA) {
-        apres[10] = 0;
-        apres[12] = 0;
+    if (effacerMarque && apres.size() >= 15 && u8(apres, kMarque1) == 0x02 && u8(apres, kMarque2) == 0xFA) {
+        poser8(apres, kMarque1, 0);
+        poser8(apres, kMarque2, 0);
     }
 
     QByteArray nouveau;
@@ -142,7 +261,7 @@ QHash<qint64, MorceauPtr> enviParObjet(const Morceaux& liste)
 {
     QHash<qint64, MorceauPtr> envis;
     for (const MorceauPtr& m : liste)
-        if (m->est(Tag::envi) && m->b.size() >= kEnviMin && m->h.size() >= 10)
+        if (m->est(Tag::envi) && m->corps.size() >= kEnviMin && objetEnvi(*m) >= 0)
             envis.insert(objetEnvi(*m), m);
     return envis;
 }
@@ -151,22 +270,7 @@ namespace LogicNom {
 
 QString fold(const QString& s)
 {
-    const QString decompose = s.normalized(QString::NormalizationForm_D);
-    QString sansMarques;
-    sansMarques.reserve(decompose.size());
-    for (qsizetype i = 0; i < decompose.size(); ++i) {
-        char32_t cp = decompose.at(i).unicode();
-        qsizetype largeur = 1;
-        if (decompose.at(i).isHighSurrogate() && i + 1 < decompose.size() && decompose.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(decompose.at(i), decompose.at(i + 1));
-            largeur = 2;
-        }
-        const auto categorie = QChar::category(cp);
-        if (categorie != QChar::Mark_NonSpacing && categorie != QChar::Mark_Enclosing && categorie != QChar::Mark_SpacingCombining)
-            sansMarques.append(decompose.mid(i, largeur));
-        i += largeur - 1;
-    }
-    return tt::text::lower(sansMarques.toCaseFolded()).normalized(QString::NormalizationForm_C);
+    return tt::text::fold(s);
 }
 
 } // namespace LogicNom

@@ -48,9 +48,8 @@ QByteArray octetsProjet(const Projet& projet)
 void enregistrerProjet(const Projet& projet, const QString& chemin)
 {
     const QByteArray sortie = octetsProjet(projet);
-    QString message;
-    if (!tt::writeFileAtomically(chemin, sortie, &message))
-        throw ErreurFichier(ErreurFichier::Operation::ecriture, chemin, message);
+    if (const tt::FileResult r = tt::writeFileAtomically(chemin, sortie); !r)
+        throw ErreurFichier(ErreurFichier::Operation::ecriture, chemin, r);
 }
 
 } // namespace ProjetDirect

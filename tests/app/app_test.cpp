@@ -1,11 +1,18 @@
+#include "app/cablage.h"
+#include "app/dialogs.h"
+#include "app/hud.h"
 #include "app/mainwindow.h"
+#include "app/services.h"
 #include "app/startup.h"
 
 #include "disks/disques.h"
 #include "library/services.h"
 #include "platform/defaults.h"
+#include "platform/dialogs.h"
 #include "platform/localisation.h"
+#include "platform/registry.h"
 
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QApplication>
@@ -22,6 +29,7 @@
 TEST(App, WindowStartsAndQuitsCleanly)
 {
     tt::test::TempHome home;
+    const tt::test::Language langueGardee;
     App::demarrer();
     auto* window = new MainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -43,50 +51,58 @@ TEST(App, TranslationsFollowTheLanguageChosenAtStart)
         {QStringLiteral("fr"), QString::fromUtf8(key)},
     };
     for (const Case& c : cases) {
-        tt::installTranslations(c.code);
+        const tt::test::Language langue(c.code);
         EXPECT_EQ(tr(key), c.text) << c.code.toStdString();
         // A widget's own tr() finds the same translation.
         MainWindow window;
         EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("sousTitre"))->text(), c.text);
     }
-    tt::installTranslations(QStringLiteral("fr"));
 }
 
 TEST(App, FirstStartIsInEnglish)
 {
     tt::test::TempHome home;
+    const tt::test::Language langueGardee;
     App::demarrer();
     EXPECT_EQ(tt::installedLanguage(), QStringLiteral("en"));
     EXPECT_EQ(VKApp::langue(), 0);
-    tt::installTranslations(QStringLiteral("fr"));
 }
 
 TEST(App, StartUpPlugsTheDiskIndexIntoTheLibrary)
 {
     tt::test::TempHome home;
+    const tt::test::Language langueGardee;
+    const App::Cablage cablage;
     App::demarrer();
     EXPECT_TRUE(tt::indexDisques().charger().isEmpty());
     const InstrumentDisque cello{QStringLiteral("/V/Lib/Cello.nki"), QStringLiteral("Kontakt"), QStringLiteral("Acme"),
                                  QStringLiteral("Lib"), QStringLiteral("Cello"), QString(), false};
     Disques::enregistrer({cello});
     EXPECT_EQ(tt::indexDisques().charger(), QList<InstrumentDisque>{cello});
-    tt::installTranslations(QStringLiteral("fr"));
 }
 
 TEST(App, StartWiresThePatchWriters)
 {
     tt::test::TempHome home;
+    const tt::test::Language langueGardee;
     home.write(home.home(QStringLiteral("Library/Application Support/TesmoraTemplate/empreintes.json")),
                R"({"instruments": {"sine:ABC": {}, "Bank/CSS Violins": {}}})");
-    App::demarrer();
-    const Disques::ClesEmpreintes cles = tt::indexDisques().clesEmpreintes();
-    EXPECT_EQ(cles.sine, QSet<QString>({QStringLiteral("ABC")}));
-    EXPECT_EQ(cles.noms, QSet<QString>({QStringLiteral("cssviolins"), QStringLiteral("violins")}));
+    {
+        const App::Cablage cablage;
+        App::demarrer();
+        const Disques::ClesEmpreintes cles = tt::indexDisques().clesEmpreintes();
+        EXPECT_EQ(cles.sine, QSet<QString>({QStringLiteral("ABC")}));
+        EXPECT_EQ(cles.noms, QSet<QString>({QStringLiteral("cssviolins"), QStringLiteral("violins")}));
+        EXPECT_EQ(&tt::dialogs(), tt::registry().peek<tt::IDialogs>());
+        EXPECT_NE(dynamic_cast<QtDialogs*>(&tt::dialogs()), nullptr);
+    }
+    // The wiring ends with the application: nothing of it is left.
+    EXPECT_TRUE(tt::indexDisques().clesEmpreintes().noms.isEmpty());
+    EXPECT_EQ(tt::registry().peek<tt::IDialogs>(), nullptr);
 
     // The patch writers' texts are translated.
-    tt::installTranslations(QStringLiteral("es"));
+    const tt::test::Language espagnol("es");
     EXPECT_EQ(tr("format inattendu"), QStringLiteral("formato inesperado"));
-    tt::installTranslations(QStringLiteral("fr"));
 }
 
 TEST(App, StartInstallsTheReferencePatchesAndTheKontaktTemplates)
@@ -98,6 +114,7 @@ TEST(App, StartInstallsTheReferencePatchesAndTheKontaktTemplates)
     ASSERT_FALSE(ec) << ec.message();
     QDir().mkpath(home.home(QStringLiteral("Library/Audio/Plug-Ins/Components/Kontakt 8.component")));
 
+    const App::Cablage cablage;
     App::demarrer();
     const QString patchs = home.home(QStringLiteral("Music/Audio Music Apps/Patches/Instrument"));
     EXPECT_TRUE(QFileInfo(patchs + QStringLiteral("/TesmoraTemplate/VK Kontakt.patch")).isDir());
@@ -106,5 +123,21 @@ TEST(App, StartInstallsTheReferencePatchesAndTheKontaktTemplates)
     EXPECT_GT(tt::modelesKontakt().preparer(), 20);
     EXPECT_TRUE(QFileInfo(patchs + QStringLiteral("/_VK Kontakt/VK Kontakt - violon.patch")).isDir());
     EXPECT_EQ(tt::modelesKontakt().preparer(), 0);
-    tt::setModelesKontakt(nullptr);
+}
+
+TEST(App, WiringGivesTheWindowStateItsSinePatchWriterAndTheOverlayItsPanels)
+{
+    tt::test::TempHome home;
+    const tt::test::Language francais("fr");
+    {
+        const App::Cablage cablage;
+        EXPECT_NE(tt::registry().peek<IFabriquePanneaux>(), nullptr);
+        // No reference patch in Logic's patch folder: the writer's own error comes back.
+        EXPECT_FALSE(tt::patchsSINE().reference());
+        const Patch sine("/sine/x", "Orchestral Tools", "Berlin", "Flûte", "flute", 1, {}, "SINE", "sine:ABC");
+        const FabricationSINE f = tt::patchsSINE().fabriquer(sine, std::nullopt);
+        EXPECT_FALSE(f.chemin);
+        EXPECT_FALSE(f.erreur.isEmpty());
+    }
+    EXPECT_EQ(tt::registry().peek<tt::IPatchsSINE>(), nullptr);
 }

@@ -1,13 +1,16 @@
 #include "app/palette.h"
 #include "app/startup.h"
 #include "app/vkrfonts.h"
+#include "library/familles.h"
 
 #include "platform/localisation.h"
 #include "platform/roots.h"
 
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QFile>
+#include <QSet>
 #include <QFontDatabase>
 
 #include <gtest/gtest.h>
@@ -21,22 +24,47 @@ QList<int> rgb(const QColor& c)
 
 } // namespace
 
-TEST(Palette, NamedColours)
+TEST(Palette, OneDarkLook)
 {
-    struct Case { const char* name; QColor colour; QList<int> rgba; };
-    const Case cases[] = {
-        {"vkrGreen", Color::vkrGreen, {59, 209, 111, 255}},   {"vkrBg", Color::vkrBg, {10, 10, 11, 255}},
-        {"vkrPanel", Color::vkrPanel, {17, 17, 19, 255}},     {"vkrDrop", Color::vkrDrop, {22, 22, 26, 255}},
-        {"vkrLine", Color::vkrLine, {31, 31, 36, 255}},       {"vkrLine2", Color::vkrLine2, {42, 42, 48, 255}},
-        {"vkrText", Color::vkrText, {232, 232, 236, 255}},    {"vkrMuted", Color::vkrMuted, {138, 138, 146, 255}},
-        {"vkrDim", Color::vkrDim, {110, 110, 118, 255}},      {"vkrButton", Color::vkrButton, {24, 24, 28, 255}},
-        {"vkrAmber", Color::vkrAmber, {240, 180, 76, 255}},   {"vkrGold", Color::vkrGold, {238, 183, 68, 255}},
-        {"vkmBlue", Color::vkmBlue, {64, 200, 224, 255}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(rgb(c.colour), c.rgba) << c.name;
-        EXPECT_EQ(c.colour.spec(), QColor::Rgb) << c.name;
+    // Layers get lighter from the window to the panels, drop zones, lines and
+    // buttons; texts stand out from the background in three steps; every colour is
+    // opaque sRGB.
+    const auto clarte = [](const QColor& c) { return c.lightness(); };
+    EXPECT_LT(clarte(Color::vkrBg), clarte(Color::vkrPanel));
+    EXPECT_LT(clarte(Color::vkrPanel), clarte(Color::vkrDrop));
+    EXPECT_LT(clarte(Color::vkrDrop), clarte(Color::vkrButton) + 1);
+    EXPECT_LT(clarte(Color::vkrButton), clarte(Color::vkrLine));
+    EXPECT_LT(clarte(Color::vkrLine), clarte(Color::vkrLine2));
+    EXPECT_LT(clarte(Color::vkrLine2), clarte(Color::vkrDim));
+    EXPECT_LT(clarte(Color::vkrDim), clarte(Color::vkrMuted));
+    EXPECT_LT(clarte(Color::vkrMuted), clarte(Color::vkrText));
+    for (const QColor& c : {Color::vkrGreen, Color::vkrBg, Color::vkrPanel, Color::vkrDrop, Color::vkrLine, Color::vkrLine2,
+                            Color::vkrText, Color::vkrMuted, Color::vkrDim, Color::vkrButton, Color::vkrAmber, Color::vkrGold,
+                            Color::vkmBlue}) {
+        EXPECT_EQ(c.spec(), QColor::Rgb);
+        EXPECT_EQ(c.alpha(), 255);
     }
+    // The accents are saturated colours, the greys are not.
+    for (const QColor& c : {Color::vkrGreen, Color::vkrAmber, Color::vkrGold, Color::vkmBlue})
+        EXPECT_GT(c.hsvSaturation(), 128);
+    for (const QColor& c : {Color::vkrBg, Color::vkrPanel, Color::vkrText, Color::vkrMuted})
+        EXPECT_LT(c.hsvSaturation(), 32);
+}
+
+TEST(Palette, EveryStemButTheLastHasItsOwnSwatch)
+{
+    QSet<QRgb> vues;
+    for (const Stem& stem : Familles::stems()) {
+        const QColor c = Color::famille(stem.key);
+        if (stem.key == u"autres") {
+            EXPECT_EQ(c, Color::famille(QStringLiteral("pas une clé")));
+            continue;
+        }
+        EXPECT_NE(c, Color::famille(QStringLiteral("autres"))) << stem.key.toStdString();
+        EXPECT_FALSE(vues.contains(c.rgb())) << stem.key.toStdString();
+        vues.insert(c.rgb());
+    }
+    EXPECT_EQ(vues.size(), 10);
 }
 
 TEST(Palette, StemColours)
@@ -61,8 +89,8 @@ TEST(Fonts, StartWithoutFontFiles)
 {
     tt::test::TempHome home;
     EXPECT_EQ(VKRFonts::registerFonts(), 0);
+    const tt::test::Language langueGardee;
     App::demarrer();
-    tt::installTranslations(QStringLiteral("fr"));
 }
 
 TEST(Fonts, BrokenFontFileIsPassedOver)

@@ -1,8 +1,10 @@
+#include "automation/kontaktresaver.h"
 #include "automation/logicbuilder.h"
 
 #include "platform/localisation.h"
 #include "simdesktop/simdesktop.h"
 #include "support/temphome.h"
+#include "support/guards.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,12 +121,46 @@ TEST(BuildError, DescriptionsAreTheTextOrTheTranslatedStop)
 {
     EXPECT_EQ(BuildError::msg(QStringLiteral("Logic Pro n’est pas ouvert.")).description(), QStringLiteral("Logic Pro n’est pas ouvert."));
     EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Arrêté (Échap)."));
-    ASSERT_GT(installTranslations(QStringLiteral("en")), 0);
-    EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Stopped (Esc)."));
-    EXPECT_STREQ(BuildError::stop().what(), "Stopped (Esc).");
-    installTranslations(QStringLiteral("es"));
-    EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Detenido (Esc)."));
-    installTranslations(QStringLiteral("fr"));
+    {
+        test::Language en("en");
+        ASSERT_EQ(installedLanguage(), QStringLiteral("en"));
+        EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Stopped (Esc)."));
+        EXPECT_STREQ(BuildError::stop().what(), "Stopped (Esc).");
+    }
+    {
+        test::Language es("es");
+        EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Detenido (Esc)."));
+    }
+    EXPECT_EQ(BuildError::stop().description(), QStringLiteral("Arrêté (Échap)."));
+}
+
+TEST(RunError, OneCatchShowsEveryRunErrorInItsOwnText)
+{
+    const auto raise = [](int which) {
+        switch (which) {
+        case 0:
+            throw BuildError::msg(QStringLiteral("Logic Pro n’est pas ouvert."));
+        case 1:
+            throw BuildError::stop();
+        case 2:
+            throw ResaveError::notFound(QStringLiteral("Batch resave"));
+        default:
+            throw ScreenReadError(QStringLiteral("permission refused"));
+        }
+    };
+    QStringList texts;
+    for (int i = 0; i < 4; ++i) {
+        try {
+            raise(i);
+        } catch (const tt::RunError& e) {
+            texts << e.description();
+            EXPECT_STREQ(e.what(), e.description().toUtf8().constData());
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Logic Pro n’est pas ouvert."), QStringLiteral("Arrêté (Échap)."),
+                                  QStringLiteral("Step \u201cBatch resave\u201d: not found in the Kontakt window. Check that "
+                                                 "Kontakt is visible on screen (not minimised, not on another desktop)."),
+                                  QStringLiteral("permission refused")}));
 }
 
 TEST(LogicBuilderInput, ClickPutsFlagsOnTheButtonEventsOnly)

@@ -1,18 +1,11 @@
 #include "automation/resaveerror.h"
 
 #include "platform/localisation.h"
+#include "support/guards.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Restores the French interface after a test that switched it.
-struct Language {
-    explicit Language(const char* code) { tt::installTranslations(QString::fromUtf8(code)); }
-    ~Language() { tt::installTranslations(QStringLiteral("fr")); }
-};
-
-} // namespace
+using tt::test::Language;
 
 TEST(ResaveStep, RawValuesLabelsAndOrder)
 {

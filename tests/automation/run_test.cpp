@@ -61,7 +61,7 @@ TEST(Run, TheUsersEscapeStopsTheRunButTheProgramsOwnDoesNot)
     std::atomic<bool> started{false};
     bool done = false;
     std::exception_ptr error;
-    startRun(b.task, [&](const CancelToken&) {
+    const auto run = startRun(b.task, [&](const CancelToken&) {
         started = true;
         for (;;)
             b.pause(0.5);
@@ -99,7 +99,7 @@ TEST(Run, KeyMonitorsSeeTheKeysOfARunOnTheMainThread)
     });
     LogicBuilder b;
     bool done = false;
-    startRun(b.task, [&](const CancelToken&) {
+    const auto run = startRun(b.task, [&](const CancelToken&) {
         KontaktResaver bot;
         bot.key(keys::Escape);
         bot.key(keys::Escape);
@@ -107,4 +107,55 @@ TEST(Run, KeyMonitorsSeeTheKeysOfARunOnTheMainThread)
     ASSERT_TRUE(QTest::qWaitFor([&] { return done && seen.load() == 2; }, 10000));
     EXPECT_FALSE(offMain.load());
     keyMonitor().removeMonitor(token);
+}
+
+TEST(Run, DestroyingTheHandleDuringARunCancelsItAndWaitsForItsWorker)
+{
+    sim::SimDesktop desk;
+    // What the run uses belongs to its owner and goes right after the handle.
+    struct Etat {
+        QString derniere;
+        qint64 pauses = 0;
+    };
+    auto etat = std::make_unique<Etat>();
+    auto builder = std::make_shared<LogicBuilder>();
+    std::atomic<bool> started{false};
+    std::atomic<bool> ended{false};
+    bool finishedCalled = false;
+    auto run = startRun(builder->task, [builder, e = etat.get(), &started, &ended](const CancelToken&) {
+        struct Fin {
+            std::atomic<bool>& ended;
+            ~Fin() { ended = true; }
+        } fin{ended};
+        started = true;
+        // An endless run in virtual time: every minute-long pause returns at once.
+        for (;;) {
+            e->derniere = QStringLiteral("pas %1").arg(e->pauses);
+            builder->pause(60.0);
+            ++e->pauses;
+        }
+    }, [&](std::exception_ptr) { finishedCalled = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 10000));
+
+    // The application quits: the handle goes first, then what the run used.
+    run.reset();
+    EXPECT_TRUE(ended.load());
+    EXPECT_TRUE(builder->task.isCancelled());
+    const qint64 pauses = etat->pauses;
+    etat.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(finishedCalled);
+    // Virtual minutes passed, no real ones: the waits ended on the cancellation.
+    EXPECT_EQ(desk.clock().sleptMs(), pauses * 60000);
+}
+
+TEST(Run, AHandleKeptPastTheEndJoinsAtOnceAndLeavesTheTokenAlone)
+{
+    sim::SimDesktop desk;
+    LogicBuilder b;
+    bool done = false;
+    auto run = startRun(b.task, [&](const CancelToken&) { b.pause(1.0); }, [&](std::exception_ptr) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    run.reset();
+    EXPECT_FALSE(b.task.isCancelled());
 }

@@ -2,6 +2,7 @@
 #include "automation/builderror.h"
 
 #include "simdesktop/simdesktop.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -19,8 +20,7 @@ namespace {
 
 QByteArray readAll(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return tt::test::readFile(path);
 }
 
 QString lastStep()

@@ -2,6 +2,7 @@
 #include "automation/logicbuilder.h"
 #include "automation/steplog.h"
 
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -16,16 +17,10 @@ using namespace tt;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct ClockAt {
-    explicit ClockAt(const QDateTime& t) : clock(t) { setClock(&clock); }
-    ~ClockAt() { setClock(nullptr); }
-    VirtualClock clock;
+// A virtual clock at a given time; the previous clock comes back afterwards.
+struct ClockAt : test::VirtualTime {
+    explicit ClockAt(const QDateTime& t) : test::VirtualTime(t), clock(VirtualTime::clock()) {}
+    VirtualClock& clock;
 };
 
 } // namespace
@@ -39,7 +34,7 @@ TEST(StepLog, FirstRecordCreatesTheOwnerOnlyFolderAndTheFile)
 
     trace(QStringLiteral("abc"));
 
-    EXPECT_EQ(readAll(dir + QStringLiteral("/etapes.txt")), QByteArray("[14:03:07] abc\n"));
+    EXPECT_EQ(test::readFile(dir + QStringLiteral("/etapes.txt")), QByteArray("[14:03:07] abc\n"));
     const QFile::Permissions p = QFileInfo(dir).permissions();
     EXPECT_TRUE(p & QFileDevice::ReadOwner && p & QFileDevice::WriteOwner && p & QFileDevice::ExeOwner);
     EXPECT_FALSE(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::WriteOther));
@@ -52,7 +47,7 @@ TEST(StepLog, RecordsAppendInCallOrderEmptyAndMultiLineTextsIncluded)
     trace(QString());
     at.clock.advance(std::chrono::seconds(61));
     trace(QString::fromUtf8("lecture : 1 fenêtre(s)\n  détail"));
-    EXPECT_EQ(readAll(KontaktResaver::debugDir() + QStringLiteral("/etapes.txt")),
+    EXPECT_EQ(test::readFile(KontaktResaver::debugDir() + QStringLiteral("/etapes.txt")),
               QByteArray("[08:00:00] \n[08:01:01] lecture : 1 fen\xc3\xaatre(s)\n  d\xc3\xa9tail\n"));
 }
 
@@ -72,7 +67,7 @@ TEST(StepLog, AnExistingLogThatCannotBeAppendedIsNeverReplaced)
     home.write(path + QStringLiteral("/garde.txt"), "ancien");
     trace(QStringLiteral("nouveau"));
     EXPECT_TRUE(QFileInfo(path).isDir());
-    EXPECT_EQ(readAll(path + QStringLiteral("/garde.txt")), QByteArray("ancien"));
+    EXPECT_EQ(test::readFile(path + QStringLiteral("/garde.txt")), QByteArray("ancien"));
 }
 
 TEST(StepLog, ConcurrentCallersKeepEveryRecordWhole)
@@ -87,7 +82,7 @@ TEST(StepLog, ConcurrentCallersKeepEveryRecordWhole)
         });
     for (auto& th : threads)
         th.join();
-    const QList<QByteArray> lines = readAll(KontaktResaver::debugDir() + QStringLiteral("/etapes.txt")).split('\n');
+    const QList<QByteArray> lines = test::readFile(KontaktResaver::debugDir() + QStringLiteral("/etapes.txt")).split('\n');
     ASSERT_EQ(lines.size(), 201); // 200 records and the empty rest after the last line feed
     for (int i = 0; i < 200; ++i)
         EXPECT_TRUE(lines[i].startsWith("[09:00:00] fil ") && lines[i].endsWith(QByteArray(200, 'x'))) << i;
@@ -105,6 +100,6 @@ TEST(DeveloperJournal, WrittenOnlyWhereTheDeveloperFolderExists)
     ASSERT_TRUE(QDir().mkpath(dev));
     LogicBuilder::journal(QStringLiteral("x"));
     LogicBuilder::journal(QString::fromUtf8("✓ piste « Cordes »"));
-    EXPECT_EQ(readAll(dev + QStringLiteral("/journal-creation.txt")),
+    EXPECT_EQ(test::readFile(dev + QStringLiteral("/journal-creation.txt")),
               QByteArray("05/03 09:04:02  x\n05/03 09:04:02  ") + QString::fromUtf8("✓ piste « Cordes »").toUtf8() + '\n');
 }

@@ -10,6 +10,7 @@
 #include "disks/view/modelebanques.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
+#include "platform/registry.h"
 #include "platform/roots.h"
 
 #include <QApplication>
@@ -58,8 +59,9 @@ int main(int argc, char** argv)
     QDir().mkpath(sortie);
 
     QTemporaryDir bac;
-    tt::Roots::set(tt::Roots::under(bac.path()));
-    tt::Defaults::useFile(bac.filePath(QStringLiteral("defaults.json")));
+    auto racines = std::make_unique<tt::ScopedServices>();
+    racines->set(tt::Roots::under(bac.path()));
+    racines->install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(bac.filePath(QStringLiteral("defaults.json"))));
     tt::installTranslations(langue);
     Disques::setDossiersAjoutes({QStringLiteral("/Volumes/Projects/Libraries")});
 
@@ -93,8 +95,10 @@ int main(int argc, char** argv)
 
     // Before any scan, on its own.
     QTemporaryDir vide;
-    tt::Roots::set(tt::Roots::under(vide.path()));
-    tt::Defaults::useFile(vide.filePath(QStringLiteral("defaults.json")));
+    racines.reset(); // the previous roots come back first, then the new ones go in
+    racines = std::make_unique<tt::ScopedServices>();
+    racines->set(tt::Roots::under(vide.path()));
+    racines->install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(vide.filePath(QStringLiteral("defaults.json"))));
     EtatDisques neuf;
     MesBanquesView seule(false, {}, false, nullptr, &neuf);
     seule.resize(900, 620);

@@ -5,6 +5,7 @@
 
 #include "library/instrumentdisque.h"
 #include "library/services.h"
+#include "platform/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,10 +42,10 @@ struct EmpreintesFaux final : IIndexDisques {
 };
 
 struct InstalleEmpreintes {
-    explicit InstalleEmpreintes(IIndexDisques* s) { setIndexDisques(s); }
-    ~InstalleEmpreintes() { setIndexDisques(nullptr); }
-    InstalleEmpreintes(const InstalleEmpreintes&) = delete;
-    InstalleEmpreintes& operator=(const InstalleEmpreintes&) = delete;
+    explicit InstalleEmpreintes(IIndexDisques* s) { m_scope.install<IIndexDisques>(*s); }
+
+private:
+    ScopedServices m_scope;
 };
 
 // Creates a file with its folders; returns its path.

@@ -6,6 +6,7 @@
 #include "library/bibliotheque.h"
 #include "platform/localnotifications.h"
 #include "platform/roots.h"
+#include "support/scripteddialogs.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -200,18 +201,18 @@ TEST(EtatDisques, AddedFolders)
     etat.setAnalyseur(fausse.fonction());
 
     // Cancelled: nothing changes and no scan starts.
-    EtatDisques::setChoixDossiers([](const QString&, const QString&) { return std::optional<QStringList>(); });
+    tt::test::ScriptedDialogs dialogues;
+    dialogues.openAnswers = {{}, {u8("/a"), u8("/b"), u8("/a")}, {u8("/a"), u8("/b"), u8("/a")}};
     etat.ajouterDossier();
     EXPECT_FALSE(etat.enCours());
     EXPECT_TRUE(etat.ajoutes().isEmpty());
 
-    QStringList boutons;
-    EtatDisques::setChoixDossiers([&](const QString& bouton, const QString& message) {
-        boutons << bouton << message;
-        return std::optional<QStringList>(QStringList{u8("/a"), u8("/b"), u8("/a")});
-    });
     etat.ajouterDossier();
-    EXPECT_EQ(boutons, (QStringList{u8("Ajouter"), u8("Choisissez le dossier qui contient vos banques (Kontakt, SINE, Spitfire).")}));
+    ASSERT_EQ(dialogues.openPanels.size(), 2);
+    const tt::OpenPanelRequest& demande = dialogues.openPanels.last();
+    EXPECT_EQ((QStringList{demande.prompt, demande.title}),
+              (QStringList{u8("Ajouter"), u8("Choisissez le dossier qui contient vos banques (Kontakt, SINE, Spitfire).")}));
+    EXPECT_TRUE(demande.chooseFolders && !demande.chooseFiles && demande.multiple);
     EXPECT_EQ(etat.ajoutes(), (QStringList{u8("/a"), u8("/b")}));
     EXPECT_EQ(Disques::dossiersAjoutes(), etat.ajoutes());
     EXPECT_TRUE(etat.enCours());
@@ -229,7 +230,6 @@ TEST(EtatDisques, AddedFolders)
     EXPECT_TRUE(etat.ajoutes().isEmpty());
     EXPECT_TRUE(Disques::dossiersAjoutes().isEmpty());
     EXPECT_FALSE(etat.enCours());
-    EtatDisques::setChoixDossiers({});
 }
 
 TEST(EtatDisques, PatchNamesOfLogicsPatchFolder)

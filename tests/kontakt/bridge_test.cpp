@@ -6,6 +6,7 @@
 #include "automation/builderror.h"
 #include "kontaktlua/luakontakt.h"
 #include "platform/regex.h"
+#include "platform/registry.h"
 #include "simdesktop/simdesktop.h"
 #include "support/temphome.h"
 
@@ -112,7 +113,8 @@ TEST(LuaBridge, RefusedRequestsWriteNothing)
     test::TempHome other;
     Roots roots = other.roots();
     roots.home = other.base() + QStringLiteral("/ho\nme");
-    Roots::set(roots);
+    ScopedServices racines;
+    racines.set(roots);
     try {
         LogicCapturer::writeScript(QStringLiteral("/a/b.nki"));
         FAIL() << "a capture folder with a line break";
@@ -121,7 +123,6 @@ TEST(LuaBridge, RefusedRequestsWriteNothing)
         EXPECT_TRUE(e.description().contains(QStringLiteral("\\n")));
     }
     EXPECT_FALSE(QFileInfo::exists(roots.home));
-    Roots::set(other.roots());
 }
 
 TEST(LuaBridge, AnswersAreTakenOnlyWhenTheyMatchTheLatestRequest)
@@ -292,7 +293,8 @@ TEST_F(LoadScript, AFolderNamedLikeTheClosingBracketStaysAPath)
     Roots roots = home.roots();
     roots.home = home.base() + QStringLiteral("/h]==]..os.exit(7)..[==[");
     QDir().mkpath(roots.home);
-    Roots::set(roots);
+    ScopedServices racines;
+    racines.set(roots);
     ASSERT_TRUE(LogicCapturer::captureDir().contains(QStringLiteral("]==]")));
 
     const QString violin = instrument(home, QStringLiteral("Violin.nki"));
@@ -302,7 +304,6 @@ TEST_F(LoadScript, AFolderNamedLikeTheClosingBracketStaysAPath)
     EXPECT_EQ(answer(), LogicCapturer::jeton().toUtf8() + "\nok\nViolin");
     EXPECT_EQ(QDir(LogicCapturer::captureDir()).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("charge.txt"), QStringLiteral("prochain.txt"), QStringLiteral("tesmoratemplate.lua")}));
-    Roots::set(home.roots());
 }
 
 TEST_F(LoadScript, PathsEndingInPartsOfTheClosingBracketAreReadWhole)

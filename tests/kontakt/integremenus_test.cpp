@@ -168,10 +168,11 @@ TEST(KontaktIntegreMenus, TheReadingSetsAsideOurOtherWindowsUntilTheyMoveByThree
         for (const sim::PostedEvent& e : desk.events())
             if (e.event.kind == EventKind::MouseDown)
                 clics << e.event.point;
-        if (c.clique)
+        if (c.clique) {
             EXPECT_EQ(clics, QList<QPointF>{QPointF(deplace.x() + deplace.width() * 0.1, deplace.y() + deplace.height() * (1 - 0.92))});
-        else
+        } else {
             EXPECT_TRUE(clics.isEmpty());
+        }
     }
 }
 
@@ -278,8 +279,9 @@ TEST(KontaktIntegreMenus, TheMenuButtonIsSoughtOnlyInOurWindowDownToDepthSixAndT
         KontaktIntegre k;
         const AxElement trouve = k.boutonMenu();
         EXPECT_EQ(trouve, c.trouve ? sim::handle(b) : AxElement());
-        if (c.trouve)
+        if (c.trouve) {
             EXPECT_EQ(KontaktIntegre::cadre(trouve), QRectF(10, 10, 20, 20));
+        }
     }
 }
 

@@ -1,9 +1,13 @@
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
+#include "support/patchbundles.h"
 #include "support/temphome.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+using tt::test::noms;
 
 namespace {
 
@@ -19,14 +23,6 @@ Patch disque(const QString& vendor, const QString& bank, const QString& name, co
 {
     const QString chemin = QStringLiteral("/Volumes/D/%1/%2/%3.nki").arg(vendor, bank, name);
     return Patch(chemin, vendor, bank, name, family, 99, QString(), player, chemin);
-}
-
-QStringList noms(const QList<Patch>& patches)
-{
-    QStringList out;
-    for (const Patch& p : patches)
-        out << p.name;
-    return out;
 }
 
 QList<Patch> fixture()
@@ -66,14 +62,14 @@ TEST(Bibliotheque, ANewLibraryIsEmptyOnThePatchesTab)
     EXPECT_TRUE(bib.banques(QStringLiteral("acme")).isEmpty());
     EXPECT_TRUE(bib.patches(Bibliotheque::Famille{QStringLiteral("cordes")}).isEmpty());
     // Creating it reads and writes nothing.
-    EXPECT_FALSE(QFileInfo::exists(Bibliotheque::dossierApp()));
+    EXPECT_FALSE(QFileInfo::exists(Dossiers::racine()));
 }
 
 TEST(Bibliotheque, FoldersLieUnderTheHomeInForce)
 {
     tt::test::TempHome home;
     EXPECT_EQ(Bibliotheque::racineLogic(), home.home(QStringLiteral("Music/Audio Music Apps/Patches/Instrument")));
-    EXPECT_EQ(Bibliotheque::dossierApp(), home.home(QStringLiteral("Music/TesmoraTemplate")));
+    EXPECT_EQ(Dossiers::racine(), home.home(QStringLiteral("Music/TesmoraTemplate")));
     EXPECT_EQ(Bibliotheque::cache(), home.home(QStringLiteral("Music/TesmoraTemplate/bibliotheque.tsv")));
 }
 
@@ -156,7 +152,7 @@ TEST(Bibliotheque, LibrariesTabListsEveryDiskInstrument)
 TEST(Bibliotheque, UserFoldersAreListedEvenWhenEmpty)
 {
     tt::test::TempHome home;
-    home.write(Bibliotheque::dossierApp() + QStringLiteral("/dossiers.json"), R"(["Mes Cordes","acme"])");
+    home.write(Dossiers::racine() + QStringLiteral("/dossiers.json"), R"(["Mes Cordes","acme"])");
     Bibliotheque bib;
     bib.setTous(fixture());
     EXPECT_EQ(bib.editeurs(), (QStringList{QStringLiteral("acme"), QStringLiteral("Apple"), QStringLiteral("Mes Cordes"),
@@ -164,7 +160,7 @@ TEST(Bibliotheque, UserFoldersAreListedEvenWhenEmpty)
     EXPECT_TRUE(bib.banques(QStringLiteral("Mes Cordes")).isEmpty());
 
     // A broken folder file counts as no folder.
-    home.write(Bibliotheque::dossierApp() + QStringLiteral("/dossiers.json"), "[\"Mes");
+    home.write(Dossiers::racine() + QStringLiteral("/dossiers.json"), "[\"Mes");
     bib.setTous(fixture());
     EXPECT_EQ(bib.editeurs().size(), 3);
 }

@@ -1,19 +1,25 @@
 #include "library/bibliotheque.h"
 #include "library/editeurs.h"
 #include "library/patchesapple.h"
-#include "patchbundles.h"
+#include "support/patchbundles.h"
 #include "platform/defaults.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThreadPool>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+using tt::test::noms;
 using tt::test::bundle;
 using tt::test::canaux;
 using tt::test::iconeDe;
@@ -21,24 +27,10 @@ using tt::test::lignes;
 
 namespace {
 
-QByteArray lire(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString ligne(const QString& chemin, const QString& vendor, const QString& bank, const QString& name,
               const QString& family, qint64 rank)
 {
     return QStringList{QStringLiteral("@@P"), chemin, vendor, bank, name, family, QString::number(rank)}.join(u'\t');
-}
-
-QStringList noms(const QList<Patch>& patches)
-{
-    QStringList out;
-    for (const Patch& p : patches)
-        out << p.name;
-    return out;
 }
 
 // Waits, running the event loop, until the library publishes a load.
@@ -326,7 +318,7 @@ TEST(Charger, FirstStartScansAndWritesTheCacheThatReadsBackTheSame)
     ASSERT_TRUE(attendre(bib, fini));
 
     // The cache holds the scan text exactly, without a final line feed.
-    const QByteArray cache = lire(Bibliotheque::cache());
+    const QByteArray cache = tt::test::readFile(Bibliotheque::cache());
     EXPECT_EQ(lignes(QString::fromUtf8(cache)), arbre.attendu(false));
     EXPECT_FALSE(cache.endsWith('\n'));
     EXPECT_EQ(bib.message(), std::nullopt);
@@ -359,7 +351,7 @@ TEST(Charger, StartUpReadsTheCachesWithoutScanning)
     // A forced load scans again and rewrites the user cache.
     bib.charger(true);
     ASSERT_TRUE(attendre(bib, fini, 2));
-    EXPECT_EQ(lignes(QString::fromUtf8(lire(Bibliotheque::cache()))), arbre.attendu(false));
+    EXPECT_EQ(lignes(QString::fromUtf8(tt::test::readFile(Bibliotheque::cache()))), arbre.attendu(false));
     EXPECT_FALSE(noms(bib.tous()).contains(QStringLiteral("Gone")));
 }
 
@@ -374,7 +366,7 @@ TEST(Charger, ACacheThatYieldsNothingTurnsIntoAScan)
     ASSERT_TRUE(attendre(bib, fini));
     EXPECT_EQ(fini.count(), 1);
     EXPECT_EQ(bib.tous().size(), arbre.attendu(false).size());
-    EXPECT_EQ(lignes(QString::fromUtf8(lire(Bibliotheque::cache()))), arbre.attendu(false));
+    EXPECT_EQ(lignes(QString::fromUtf8(tt::test::readFile(Bibliotheque::cache()))), arbre.attendu(false));
 }
 
 TEST(Charger, AnEmptyScanKeepsThePreviousCacheAndAsksForADiskScan)
@@ -390,7 +382,7 @@ TEST(Charger, AnEmptyScanKeepsThePreviousCacheAndAsksForADiskScan)
     bib.charger(true);
     ASSERT_TRUE(attendre(bib, fini));
     EXPECT_TRUE(bib.tous().isEmpty());
-    EXPECT_EQ(lire(Bibliotheque::cache()), avant);
+    EXPECT_EQ(tt::test::readFile(Bibliotheque::cache()), avant);
     EXPECT_EQ(bib.message(), QStringLiteral("Aucun instrument pour l’instant : clique sur « Analyser mes disques »."));
     EXPECT_EQ(bib.messageApres(), std::nullopt);
 }
@@ -428,7 +420,7 @@ TEST(Charger, EveryLoadPreparesTheKontaktTemplatesBeside)
     EXPECT_EQ(modeles.appels.load(), 1);
 }
 
-TEST(Charger, SeveralLoadsEachPublishAndTheLibraryEndsWithTheLast)
+TEST(Charger, OverlappingLoadsEndWithTheLastStartedAndNothingOlderPublishesAfterIt)
 {
     tt::test::TempHome home;
     const Arbre arbre;
@@ -437,9 +429,101 @@ TEST(Charger, SeveralLoadsEachPublishAndTheLibraryEndsWithTheLast)
     bib.charger(true);
     bib.charger(true);
     bib.charger(true);
-    ASSERT_TRUE(attendre(bib, fini, 3));
+    // The last started ends the loading state once it has published.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bib.chargement(); }, 20000));
+    const qsizetype publiees = fini.count();
+    EXPECT_GE(publiees, 1);
+    EXPECT_LE(publiees, 3);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fini.count(), publiees);
     EXPECT_EQ(bib.tous().size(), arbre.attendu(false).size());
     EXPECT_FALSE(bib.chargement());
+}
+
+TEST(Charger, AnOlderLoadThatEndsAfterANewerOneIsDropped)
+{
+    tt::test::TempHome home;
+    // Enough pool threads for a held load beside a free one, on any machine.
+    struct Pool {
+        int avant = QThreadPool::globalInstance()->maxThreadCount();
+        Pool() { QThreadPool::globalInstance()->setMaxThreadCount(std::max(avant, 4)); }
+        ~Pool() { QThreadPool::globalInstance()->setMaxThreadCount(avant); }
+    } pool;
+    // The disk index holds its first caller until released: the first load.
+    struct IndexRetenu final : tt::IIndexDisques {
+        mutable std::mutex m;
+        mutable std::condition_variable cv;
+        mutable int appels = 0;
+        bool libere = false;
+        QList<InstrumentDisque> charger() const override
+        {
+            std::unique_lock lock(m);
+            const int n = ++appels;
+            cv.notify_all();
+            if (n == 1)
+                cv.wait(lock, [this] { return libere; });
+            const QString nom = n == 1 ? QStringLiteral("Ancien") : QStringLiteral("Nouveau");
+            return {InstrumentDisque{QStringLiteral("/d/") + nom, QStringLiteral("Kontakt"), QStringLiteral("Acme"),
+                                     QStringLiteral("Strings"), nom, QStringLiteral("violon"), false}};
+        }
+        Disques::ClesEmpreintes clesEmpreintes() const override { return {}; }
+        int compte() const
+        {
+            std::lock_guard lock(m);
+            return appels;
+        }
+        void liberer()
+        {
+            {
+                std::lock_guard lock(m);
+                libere = true;
+            }
+            cv.notify_all();
+        }
+    } index;
+    tt::test::InstalleIndex installe(&index);
+
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.charger(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index.compte() == 1; }, 20000));
+    bib.charger(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fini.count() == 1; }, 20000));
+    EXPECT_EQ(noms(bib.tous()), QStringList{QStringLiteral("Nouveau")});
+    EXPECT_FALSE(bib.chargement());
+
+    // The older load ends now: what it found is not published.
+    index.liberer();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fini.count(), 1);
+    EXPECT_EQ(noms(bib.tous()), QStringList{QStringLiteral("Nouveau")});
+    EXPECT_FALSE(bib.chargement());
+}
+
+TEST(Charger, TheKontaktTemplateJobEndsBeforeTheLibraryGoes)
+{
+    tt::test::TempHome home;
+    struct Lent final : tt::IModelesKontakt {
+        std::atomic<bool> commence{false};
+        std::atomic<bool> termine{false};
+        int preparer() override
+        {
+            commence = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            termine = true;
+            return 0;
+        }
+    } modeles;
+    tt::test::InstalleModeles installe(&modeles);
+    {
+        Bibliotheque bib;
+        bib.charger(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return modeles.commence.load(); }, 20000));
+        EXPECT_FALSE(modeles.termine.load());
+    } // the library goes while the job runs
+    EXPECT_TRUE(modeles.termine.load());
 }
 
 TEST(Charger, AScanGathersUserPatchesFactoryPatchesAndDiskInstrumentsInThatOrder)
@@ -485,7 +569,7 @@ TEST(Charger, ALibraryMayGoAwayDuringItsLoad)
     // The load ends in the background without the library; its files are whole.
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    EXPECT_EQ(lignes(QString::fromUtf8(lire(Bibliotheque::cache()))), arbre.attendu(false));
+    EXPECT_EQ(lignes(QString::fromUtf8(tt::test::readFile(Bibliotheque::cache()))), arbre.attendu(false));
 }
 
 TEST(Recharger, AVendorTableChangeShowsWithoutAScan)

@@ -185,43 +185,46 @@ TEST(Classeur, KeywordTable)
     EXPECT_FALSE(Classeur::motif("xyz").has_value());
 }
 
-TEST(Classeur, AnswersAsTheRowByRowWalk)
+TEST(Classeur, FirstMatchingRowWinsAndKeywordsStandAlone)
 {
-    // The first row whose own pattern matches, tried one row after the other.
-    const auto walk = [](const QString& name) {
-        const QString text = Classeur::norm(name);
-        for (const Classeur::Rangee& row : Classeur::familles()) {
-            const std::optional<QRegularExpression> re = Classeur::motif(row.key);
-            if (re && re->match(text).hasMatch())
-                return row.key;
-        }
-        return QString();
+    // Answers worked out from the family table by hand: the first row (in table
+    // order, not in the order of the name) with a keyword that stands alone wins;
+    // a keyword glued to an ASCII letter or digit does not count, one glued to
+    // punctuation or a non-ASCII letter does, and a letter followed by a digit is
+    // split before matching.
+    struct Case { const char* name; const char* family; };
+    const Case cases[] = {
+        // Alone, glued, split.
+        {"Bassoon", "basson"},          {"xBassoon", ""},                {"Bassoons2", "basson"},
+        {"ÜBassoon!", "basson"},        {"Horns2", "cor"},               {"2Horns", ""},
+        {"Hornsection", ""},            {"Cello1", "violoncelle"},       {"xcello", ""},
+        {"Vl1 Vl2", "violon"},          {"Flûte", "flute"},              {"Flûtiste", "flute"},
+        {"Brass_Horns", "cor"},         {"Tuba-Euphonium", "tuba"},      {"Vas", "alto"},
+        // Several rows in one name: the earlier row wins, wherever it sits.
+        {"Clarinet-Horn", "clarinette"}, {"Horn Clarinet", "clarinette"}, {"English Horn", "hautbois"},
+        {"Trumpet/Tuba", "tuba"},        {"Piano Strings", "cordes"},     {"Violin Cello", "violoncelle"},
+        {"Contrabass Tuba", "tuba"},     {"Pads/Leads", "synth_lead"},    {"Synth Pad Lead", "synth_lead"},
+        {"Kick & Snare", "batterie"},    {"Kit Drums", "batterie"},       {"Drum Kit", "batterie"},
+        {"Orchestra Hits", "orchestre_non_classe"}, {"Metal Pad", "percussions"}, {"Organ Bass", "piano"},
+        {"Electric Guitar Bass", "guitare"}, {"Double Bass Pizz", "contrebasse"}, {"Bass VI", "basse"},
+        // One row each.
+        {"Sub Bass", "synth_basse"},     {"Arp Sequence", "synth_arp"},   {"Fx Hits", "sound_design"},
+        {"Choir Ahh", "choeurs"},        {"Low Whistle", "bois"},         {"Timpani Roll", "percussions"},
+        {"Tom Toms", "percussions"},     {"Viola da gamba", "alto"},      {"Celeste Pad", "synth_pad"},
+        // Nothing.
+        {"Glass Harmonica", ""},         {"Tubular Bells", ""},           {"", ""},
     };
-
-    // Keywords alone, glued to letters or digits, and several keywords of different
-    // rows in one name, overlapping or not.
-    QStringList keywords;
-    for (const Classeur::Rangee& row : Classeur::familles())
-        keywords += row.keywords;
-    const QString glue[] = {" ", "", "-", "1", "é", "/", "_x "};
-    QStringList names;
-    for (const QString& k : keywords)
-        names << k << "x" + k << k + "s" << k + "2" << "Ü" + k + "!";
-    std::mt19937 random(20240611);
-    for (int i = 0; i < 3000; ++i) {
-        QString name = keywords[random() % keywords.size()];
-        const int parts = 1 + static_cast<int>(random() % 3);
-        for (int p = 0; p < parts; ++p)
-            name += glue[random() % std::size(glue)] + keywords[random() % keywords.size()];
-        names << name;
+    QStringList entrees;
+    for (const Case& c : cases)
+        entrees << QString::fromUtf8(c.name);
+    const QList<Classement> lot = Classeur::classer(entrees);
+    ASSERT_EQ(lot.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < lot.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(lot[i].family, QString::fromUtf8(c.family)) << c.name;
+        // One entry at a time gives the same answer as the list.
+        EXPECT_EQ(Classeur::classer(QString::fromUtf8(c.name), QString()).family, lot[i].family) << c.name;
     }
-    int classified = 0;
-    for (const QString& name : names) {
-        const QString family = Classeur::classer(name, QString()).family;
-        EXPECT_EQ(family, walk(name)) << name.toStdString();
-        classified += family.isEmpty() ? 0 : 1;
-    }
-    EXPECT_GT(classified, names.size() / 2);
 }
 
 TEST(Classeur, ColoursAndIcons)

@@ -1,11 +1,12 @@
 #include "library/dossiers.h"
 
-#include "library/logicactif.h"
+#include "library/services.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/plist.h"
 #include "platform/roots.h"
 #include "simdesktop/simdesktop.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -27,8 +28,7 @@ QString paquet(const tt::test::TempHome& home, const QString& dossier, const QSt
 
 QByteArray origine(const QString& paquet)
 {
-    QFile f(tt::joinPath(paquet, QStringLiteral("Resources/origine.txt")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return tt::test::readFile(tt::joinPath(paquet, QStringLiteral("Resources/origine.txt")));
 }
 
 QString livres()
@@ -40,7 +40,7 @@ QString livres()
 QString logicInstallee(const QString& nom, const QString& version)
 {
     const QString bundle = tt::applicationsPath(nom);
-    QVariantMap info{{QStringLiteral("CFBundleIdentifier"), LogicActif::kBundleId}};
+    QVariantMap info{{QStringLiteral("CFBundleIdentifier"), QString::fromUtf16(tt::kIdentifiantLogic)}};
     if (!version.isEmpty())
         info.insert(QStringLiteral("CFBundleShortVersionString"), version);
     QDir().mkpath(tt::joinPath(bundle, QStringLiteral("Contents")));
@@ -129,15 +129,16 @@ TEST(Dossiers, OnlyTheOldApplicationsBlankProjectIsInstalled)
 TEST(Dossiers, BuildWorkProjectsAreNumberedWithinTheSameMinute)
 {
     tt::test::TempHome home;
-    tt::VirtualClock horloge(QDateTime(QDate(2025, 3, 7), QTime(14, 5, 12)));
-    tt::setClock(&horloge);
-    paquet(home, livres(), QStringLiteral("Vierge.logicx"), "vierge");
+    std::optional<QString> a, b, c;
+    {
+        tt::test::VirtualTime horloge(QDateTime(QDate(2025, 3, 7), QTime(14, 5, 12)));
+        paquet(home, livres(), QStringLiteral("Vierge.logicx"), "vierge");
 
-    const std::optional<QString> a = Dossiers::projetTemplate();
-    const std::optional<QString> b = Dossiers::projetTemplate();
-    horloge.advance(std::chrono::seconds(10));
-    const std::optional<QString> c = Dossiers::projetTemplate();
-    tt::setClock(nullptr);
+        a = Dossiers::projetTemplate();
+        b = Dossiers::projetTemplate();
+        horloge->advance(std::chrono::seconds(10));
+        c = Dossiers::projetTemplate();
+    }
 
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(*a, tt::joinPath(Dossiers::travail(), QStringLiteral("Template 2025-03-07 14h05.logicx")));
@@ -211,7 +212,7 @@ TEST(DossiersLogic, RunningLogicWinsAndIsRemembered)
     tt::test::TempHome home;
     tt::sim::SimDesktop desk;
     logicInstallee(QStringLiteral("Logic Pro 12.app"), QStringLiteral("12.0"));
-    desk.addApp(LogicActif::kBundleId, QStringLiteral("Logic Pro"), QStringLiteral("/Volumes/Autre/Logic Pro.app"));
+    desk.addApp(QString::fromUtf16(tt::kIdentifiantLogic), QStringLiteral("Logic Pro"), QStringLiteral("/Volumes/Autre/Logic Pro.app"));
     EXPECT_EQ(Dossiers::logicAUtiliser(), QStringLiteral("/Volumes/Autre/Logic Pro.app"));
     EXPECT_EQ(tt::Defaults::stringValue(QStringLiteral("logicApp")), QStringLiteral("/Volumes/Autre/Logic Pro.app"));
 }
@@ -223,7 +224,7 @@ TEST(DossiersLogic, DecisionTableWhenLogicIsNotRunning)
     const QString v109 = logicInstallee(QStringLiteral("Logic Pro 10.9.app"), QStringLiteral("10.9"));
     const QString v1010 = logicInstallee(QStringLiteral("Logic Pro 10.10.app"), QStringLiteral("10.10"));
     const QString sansVersion = logicInstallee(QStringLiteral("Logic Pro X.app"), QString());
-    EXPECT_EQ(LogicActif::installees().size(), 3);
+    EXPECT_EQ(tt::applicationsLogic().installees().size(), 3);
 
     // No skeleton, nothing remembered: the highest version (10.10 above 10.9).
     EXPECT_EQ(Dossiers::logicAUtiliser(), v1010);

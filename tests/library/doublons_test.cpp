@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/plist.h"
 #include "platform/roots.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -50,17 +51,14 @@ QStringList lignes(const QString& fichier)
 
 QByteArray brut(const QString& chemin)
 {
-    QFile f(tt::joinPath(chemin, QStringLiteral("data.plist")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return tt::test::readFile(tt::joinPath(chemin, QStringLiteral("data.plist")));
 }
 
 class DoublonsTest : public ::testing::Test {
 protected:
-    void SetUp() override { tt::setClock(&horloge); }
-    void TearDown() override { tt::setClock(nullptr); }
-
     tt::test::TempHome home;
-    tt::VirtualClock horloge{QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))};
+    tt::test::VirtualTime temps{QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))};
+    tt::VirtualClock& horloge = temps.clock();
     Bibliotheque bib;
     int rechargements = 0;
     std::function<void()> recharger = [this] {

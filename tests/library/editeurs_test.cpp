@@ -1,6 +1,8 @@
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/editeurs.h"
 #include "platform/clock.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -8,30 +10,25 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray lire(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 Editeurs::Table lignes(const QString& path)
 {
     Editeurs::Table out;
-    const QJsonObject o = QJsonDocument::fromJson(lire(path)).object();
+    const QJsonObject o = QJsonDocument::fromJson(tt::test::readFile(path)).object();
     for (auto it = o.begin(); it != o.end(); ++it)
         out.insert(it.key(), it.value().toString());
     return out;
 }
 
 // Installs a clock at a fixed date for the dated names, and puts the real one back.
-struct HorlogeFixe {
-    tt::VirtualClock horloge{QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))};
-    HorlogeFixe() { tt::setClock(&horloge); }
-    ~HorlogeFixe() { tt::setClock(nullptr); }
+struct HorlogeFixe : tt::test::VirtualTime {
+    HorlogeFixe() : tt::test::VirtualTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))) {}
 };
 
 } // namespace
@@ -44,7 +41,7 @@ TEST(Editeurs, TableWithoutFileWritesTheTwentyNineDefaults)
     EXPECT_EQ(Editeurs::table(), Editeurs::defaut());
     EXPECT_EQ(lignes(Editeurs::fichier()), Editeurs::defaut());
     // Indented, one member per line.
-    EXPECT_EQ(lire(Editeurs::fichier()).count('\n'), 29 + 2);
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichier()).count('\n'), 29 + 2);
 }
 
 TEST(Editeurs, TheFileWinsOverTheDefaultRows)
@@ -57,7 +54,7 @@ TEST(Editeurs, TheFileWinsOverTheDefaultRows)
     EXPECT_EQ(t.value(QStringLiteral("Albion")), QStringLiteral("Mes Anglais"));
     EXPECT_EQ(t.value(QStringLiteral("Loegria")), QStringLiteral("Spitfire Audio"));
     EXPECT_EQ(t.value(QStringLiteral("Zed")), QStringLiteral("Zed Audio"));
-    EXPECT_EQ(lire(Editeurs::fichier()), contenu); // read, not rewritten
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichier()), contenu); // read, not rewritten
 }
 
 TEST(Editeurs, AMalformedFileIsKeptAsideBeforeTheDefaultsAreWritten)
@@ -69,16 +66,40 @@ TEST(Editeurs, AMalformedFileIsKeptAsideBeforeTheDefaultsAreWritten)
         home.write(Editeurs::fichier(), contenu);
         EXPECT_EQ(Editeurs::table(), Editeurs::defaut()) << contenu.constData();
         EXPECT_EQ(lignes(Editeurs::fichier()), Editeurs::defaut());
-        const QString aside = Bibliotheque::dossierApp() + QStringLiteral("/editeurs-illisible-20260304-050607.json");
-        EXPECT_EQ(lire(aside), contenu) << contenu.constData();
+        const QString aside = Dossiers::racine() + QStringLiteral("/editeurs-illisible-20260304-050607.json");
+        EXPECT_EQ(tt::test::readFile(aside), contenu) << contenu.constData();
         EXPECT_TRUE(QFileInfo(aside).isFile());
 
         // A second broken file the same second gets a name of its own.
         home.write(Editeurs::fichier(), "oops");
         Editeurs::table();
-        EXPECT_EQ(lire(Bibliotheque::dossierApp() + QStringLiteral("/editeurs-illisible-20260304-050607-2.json")),
+        EXPECT_EQ(tt::test::readFile(Dossiers::racine() + QStringLiteral("/editeurs-illisible-20260304-050607-2.json")),
                   QByteArray("oops"));
-        EXPECT_EQ(lire(aside), contenu);
+        EXPECT_EQ(tt::test::readFile(aside), contenu);
+    }
+}
+
+TEST(Editeurs, ALoadWritingTheDefaultsBesideTheUsersChangeKeepsTheUsersRow)
+{
+    // A load reads the table on a pool thread while the user files a vendor on the
+    // main thread, both meeting a missing file; whichever runs first, the user's
+    // row stays.
+    tt::test::TempHome home;
+    for (int essai = 0; essai < 50; ++essai) {
+        QFile::remove(Editeurs::fichier());
+        QFile::remove(Editeurs::fichierDossiers());
+        std::atomic<bool> pret{false};
+        std::thread chargement([&] {
+            pret = true;
+            Editeurs::table();
+        });
+        while (!pret.load())
+            std::this_thread::yield();
+        Editeurs::associer(QStringLiteral("Acme Strings"), QStringLiteral("Orchestre"));
+        chargement.join();
+        ASSERT_EQ(lignes(Editeurs::fichier()).value(QStringLiteral("Acme Strings")), QStringLiteral("Orchestre"))
+            << "essai " << essai;
+        EXPECT_EQ(Editeurs::table().value(QStringLiteral("Acme Strings")), QStringLiteral("Orchestre"));
     }
 }
 
@@ -113,16 +134,16 @@ TEST(Editeurs, ResoudreFollowsTheTableThenCleansUp)
 TEST(Editeurs, SnapshotTellsAbsentUnreadableAndPresentApart)
 {
     tt::test::TempHome home;
-    EXPECT_EQ(Editeurs::Contenu::lire(Editeurs::fichier()).etat, Editeurs::Contenu::Etat::Absent);
+    EXPECT_EQ(Editeurs::Contenu::lire(Editeurs::fichier()).etat, tt::ReadOutcome::Absent);
     QDir().mkpath(Editeurs::fichier()); // a folder where the file should be cannot be read
-    EXPECT_EQ(Editeurs::Contenu::lire(Editeurs::fichier()).etat, Editeurs::Contenu::Etat::Illisible);
+    EXPECT_EQ(Editeurs::Contenu::lire(Editeurs::fichier()).etat, tt::ReadOutcome::Unreadable);
     home.write(Editeurs::fichierDossiers(), "[]");
     const Editeurs::Contenu present = Editeurs::Contenu::lire(Editeurs::fichierDossiers());
-    EXPECT_EQ(present.etat, Editeurs::Contenu::Etat::Present);
+    EXPECT_EQ(present.etat, tt::ReadOutcome::Ok);
     EXPECT_EQ(present.octets, QByteArray("[]"));
 
     // Putting back: an unreadable file is left alone, an absent one deleted.
-    Editeurs::restaurer(Editeurs::Instantane{{Editeurs::Contenu::Etat::Illisible, {}}, {}});
+    Editeurs::restaurer(Editeurs::Instantane{{tt::ReadOutcome::Unreadable, {}}, {}});
     EXPECT_TRUE(QFileInfo(Editeurs::fichier()).isDir());
     EXPECT_FALSE(QFileInfo::exists(Editeurs::fichierDossiers()));
 }
@@ -130,6 +151,6 @@ TEST(Editeurs, SnapshotTellsAbsentUnreadableAndPresentApart)
 TEST(Editeurs, RestaurerNeverCreatesTheDataFolder)
 {
     tt::test::TempHome home;
-    Editeurs::restaurer(Editeurs::Instantane{{Editeurs::Contenu::Etat::Present, "{}"}, {}});
-    EXPECT_FALSE(QFileInfo::exists(Bibliotheque::dossierApp()));
+    Editeurs::restaurer(Editeurs::Instantane{{tt::ReadOutcome::Ok, "{}"}, {}});
+    EXPECT_FALSE(QFileInfo::exists(Dossiers::racine()));
 }

@@ -1,8 +1,10 @@
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/patchesapple.h"
-#include "patchbundles.h"
+#include "support/patchbundles.h"
 #include "platform/defaults.h"
 #include "platform/roots.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -12,16 +14,11 @@
 
 #include <gtest/gtest.h>
 
+using tt::test::noms;
 using tt::test::IndexDisquesFaux;
 using tt::test::InstalleIndex;
 
 namespace {
-
-QByteArray lire(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 Patch logic(const QString& name, const QString& vendor = QStringLiteral("Acme"), const QString& bank = QStringLiteral("Strings"))
 {
@@ -35,14 +32,6 @@ InstrumentDisque disque(const QString& nom, const QString& lecteur = QStringLite
     const QString chemin = lecteur == u"SINE" ? QStringLiteral("sine:") + nom
                                               : QStringLiteral("/Volumes/D/Lib/%1.nki").arg(nom);
     return InstrumentDisque{chemin, lecteur, QStringLiteral("Albion"), QStringLiteral("Orch"), nom, famille, empreinte};
-}
-
-QStringList noms(const QList<Patch>& patches)
-{
-    QStringList out;
-    for (const Patch& p : patches)
-        out << p.name;
-    return out;
 }
 
 } // namespace
@@ -137,7 +126,7 @@ TEST(NomsBanques, RenamesAreKeptByOriginAndIdempotent)
 
     // A rename typed with blanks around it.
     bib.renommerBanque(QStringLiteral("Alpha"), QStringLiteral("Strings Pro"), QStringLiteral("  My Strings\t"));
-    EXPECT_EQ(lire(Bibliotheque::fichierNomsBanques()), QByteArray("{\"Alpha\\tStrings Pro\":\"My Strings\"}"));
+    EXPECT_EQ(tt::test::readFile(Bibliotheque::fichierNomsBanques()), QByteArray("{\"Alpha\\tStrings Pro\":\"My Strings\"}"));
     const QStringList renommee{QStringLiteral("Alpha/My Strings/Strings Pro"), QStringLiteral("Alpha/My Strings/Strings Pro"),
                                QStringLiteral("Beta/Strings Pro/"), QStringLiteral("Alpha/My Strings/Strings Pro")};
     EXPECT_EQ(etat(), renommee);
@@ -150,18 +139,18 @@ TEST(NomsBanques, RenamesAreKeptByOriginAndIdempotent)
 
     // Renaming the renamed bank replaces the value under the same key.
     bib.renommerBanque(QStringLiteral("Alpha"), QStringLiteral("My Strings"), QStringLiteral("Cordes"));
-    EXPECT_EQ(lire(Bibliotheque::fichierNomsBanques()), QByteArray("{\"Alpha\\tStrings Pro\":\"Cordes\"}"));
+    EXPECT_EQ(tt::test::readFile(Bibliotheque::fichierNomsBanques()), QByteArray("{\"Alpha\\tStrings Pro\":\"Cordes\"}"));
     EXPECT_EQ(bib.tous().first().bank, QStringLiteral("Cordes"));
 
     // An unknown bank changes nothing.
     bib.renommerBanque(QStringLiteral("Alpha"), QStringLiteral("Strings Pro"), QStringLiteral("X"));
-    EXPECT_EQ(lire(Bibliotheque::fichierNomsBanques()), QByteArray("{\"Alpha\\tStrings Pro\":\"Cordes\"}"));
+    EXPECT_EQ(tt::test::readFile(Bibliotheque::fichierNomsBanques()), QByteArray("{\"Alpha\\tStrings Pro\":\"Cordes\"}"));
 
     // Back to its own name, by that name or by a blank one.
     for (const QString& retour : {QStringLiteral("Strings Pro"), QStringLiteral(" \t ")}) {
         bib.renommerBanque(QStringLiteral("Alpha"), QStringLiteral("Cordes"), QStringLiteral("Again"));
         bib.renommerBanque(QStringLiteral("Alpha"), QStringLiteral("Again"), retour);
-        EXPECT_EQ(lire(Bibliotheque::fichierNomsBanques()), QByteArray("{}"));
+        EXPECT_EQ(tt::test::readFile(Bibliotheque::fichierNomsBanques()), QByteArray("{}"));
         EXPECT_EQ(etat(), (QStringList{QStringLiteral("Alpha/Strings Pro/"), QStringLiteral("Alpha/Strings Pro/"),
                                        QStringLiteral("Beta/Strings Pro/"), QStringLiteral("Alpha/Strings Pro/")}));
         EXPECT_EQ(bib.nomOrigine(QStringLiteral("Alpha"), QStringLiteral("Strings Pro")), std::nullopt);
@@ -195,12 +184,12 @@ TEST(NomsBanques, ARenameKeepsAFileThatDoesNotReadAside)
         bib.renommerBanque(QStringLiteral("Alpha"), QStringLiteral("Strings"), QStringLiteral("Cordes"));
 
         // The rename shows, and what the file held is still there beside it.
-        EXPECT_EQ(lire(Bibliotheque::fichierNomsBanques()), QByteArray("{\"Alpha\\tStrings\":\"Cordes\"}"));
+        EXPECT_EQ(tt::test::readFile(Bibliotheque::fichierNomsBanques()), QByteArray("{\"Alpha\\tStrings\":\"Cordes\"}"));
         EXPECT_EQ(bib.tous().first().bank, QStringLiteral("Cordes"));
-        const QStringList cotes = QDir(Bibliotheque::dossierApp())
+        const QStringList cotes = QDir(Dossiers::racine())
                                       .entryList({QStringLiteral("noms-banques-illisible-*.json")}, QDir::Files);
         ASSERT_EQ(cotes.size(), 1) << contenu.constData();
-        EXPECT_EQ(lire(tt::joinPath(Bibliotheque::dossierApp(), cotes.first())), contenu);
+        EXPECT_EQ(tt::test::readFile(tt::joinPath(Dossiers::racine(), cotes.first())), contenu);
     }
 
     // A missing file is simply written; nothing is set aside.
@@ -208,7 +197,7 @@ TEST(NomsBanques, ARenameKeepsAFileThatDoesNotReadAside)
     Bibliotheque bib;
     bib.setTous({logic(QStringLiteral("Violins"), QStringLiteral("Alpha"), QStringLiteral("Strings"))});
     bib.renommerBanque(QStringLiteral("Alpha"), QStringLiteral("Strings"), QStringLiteral("Cordes"));
-    EXPECT_EQ(QDir(Bibliotheque::dossierApp()).entryList(QDir::Files), QStringList{QStringLiteral("noms-banques.json")});
+    EXPECT_EQ(QDir(Dossiers::racine()).entryList(QDir::Files), QStringList{QStringLiteral("noms-banques.json")});
 }
 
 TEST(Refusionner, GivesWhatAFreshLoadFromTheCachesGives)

@@ -2,19 +2,11 @@
 
 #include "library/familles.h"
 #include "platform/localisation.h"
+#include "support/guards.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Installs the translations of one interface language for the life of a scope.
-class Language {
-public:
-    explicit Language(const char* code) { tt::installTranslations(QString::fromUtf8(code)); }
-    ~Language() { tt::installTranslations(QStringLiteral("fr")); }
-};
-
-} // namespace
+using tt::test::Language;
 
 TEST(LL, NormalForm)
 {

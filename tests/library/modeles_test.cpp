@@ -1,6 +1,7 @@
 #include "library/modeles.h"
 
 #include "platform/roots.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -10,12 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList noms(const QStringList& chemins)
 {
@@ -45,13 +40,13 @@ TEST(Modeles, RoundTripWritesPrettySortedJsonUnderTheFileNameRule)
 {
     tt::test::TempHome home;
     const Modele m = exemple(QStringLiteral("Strings/Brass: Full"));
-    QString erreur;
-    ASSERT_TRUE(Modeles::enregistrer(m, &erreur)) << erreur.toStdString();
+    const tt::FileResult r = Modeles::enregistrer(m);
+    ASSERT_TRUE(r) << r.text().toStdString();
 
     const QString fichier = tt::joinPath(Modeles::dossier(), QStringLiteral("Strings-Brass- Full.json"));
     EXPECT_EQ(Modeles::dossier(), home.home(QStringLiteral("Music/TesmoraTemplate/Modèles")));
     ASSERT_TRUE(QFileInfo::exists(fichier));
-    const QString texte = QString::fromUtf8(lire(fichier));
+    const QString texte = QString::fromUtf8(tt::test::readFile(fichier));
     EXPECT_TRUE(texte.contains(QStringLiteral("\n    \"nom\"")));
     // Keys sorted in every object.
     EXPECT_LT(texte.indexOf(u"\"nom\""), texte.indexOf(u"\"patches\""));
@@ -85,11 +80,11 @@ TEST(Modeles, SameNameReplacesButACollidingOtherNameIsRefused)
     EXPECT_EQ(Modeles::liste().size(), 1);
 
     // "A-B" gives the same file name as "A/B": the saved model stays.
-    const QByteArray avant = lire(fichier);
-    QString erreur;
-    EXPECT_FALSE(Modeles::enregistrer(exemple(QStringLiteral("A-B")), &erreur));
-    EXPECT_TRUE(erreur.contains(QStringLiteral("A/B")));
-    EXPECT_EQ(lire(fichier), avant);
+    const QByteArray avant = tt::test::readFile(fichier);
+    const tt::FileResult refus = Modeles::enregistrer(exemple(QStringLiteral("A-B")));
+    EXPECT_FALSE(refus);
+    EXPECT_TRUE(refus.text().contains(QStringLiteral("A/B")));
+    EXPECT_EQ(tt::test::readFile(fichier), avant);
 }
 
 TEST(Modeles, ListKeepsJsonFilesInFinderOrder)

@@ -12,16 +12,14 @@ Patch violon(qint64 rank = 0)
 }
 } // namespace
 
-TEST(Patch, SixFieldInitialiserGivesTheDefaults)
+TEST(Patch, TheShortInitialiserMakesALogicPatchKnownByItsPath)
 {
     const Patch p = violon();
-    EXPECT_EQ(p.source, QStringLiteral("patch"));
     EXPECT_TRUE(p.estPatch());
-    EXPECT_TRUE(p.groupe.isEmpty());
-    EXPECT_TRUE(p.instrument.isEmpty());
-    EXPECT_TRUE(p.banqueOrigine.isEmpty());
-    EXPECT_FALSE(p.empreinte);
     EXPECT_EQ(p.id(), QStringLiteral("/p/Violons.patch"));
+    EXPECT_EQ(p, Patch(QStringLiteral("/p/Violons.patch"), QStringLiteral("Ed"), QStringLiteral("Banque"),
+                       QStringLiteral("Violons"), QStringLiteral("violon"), 0, QString(), QStringLiteral("patch"),
+                       QString(), false, QString()));
 }
 
 TEST(Patch, OnlyTheExactSourcePatchIsALogicPatch)
@@ -71,12 +69,10 @@ TEST(Patch, CanonicallyEquivalentTextsAreEqualAndHashAlike)
     EXPECT_EQ(made.path, QString::fromUtf8("/p/\u00c9t\u00e9.patch"));
 }
 
-TEST(Patch, EmptyFamilyIsValidWithRank99AndBuildGroupsKeepOrder)
+TEST(Patch, AnEntryWithoutFamilyGoesToTheLastStem)
 {
     const Patch p(QStringLiteral("x"), QStringLiteral("v"), QStringLiteral("b"), QStringLiteral("n"), QString(), 99);
     EXPECT_TRUE(p.family.isEmpty());
     EXPECT_EQ(Familles::stem(p.family).key, QStringLiteral("autres"));
-    const BuildGroup g{Familles::stems().first(), {violon(1), p}};
-    ASSERT_EQ(g.patches.size(), 2);
-    EXPECT_EQ(g.patches.at(1).path, QStringLiteral("x"));
+    EXPECT_EQ(Familles::stem(p.family), Familles::stems().last());
 }

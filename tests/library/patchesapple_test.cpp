@@ -1,9 +1,11 @@
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/patchesapple.h"
-#include "patchbundles.h"
+#include "support/patchbundles.h"
 #include "platform/clock.h"
 #include "platform/plist.h"
 #include "platform/workspace.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QFile>
@@ -15,12 +17,6 @@ using tt::test::bundle;
 using tt::test::lignes;
 
 namespace {
-
-QByteArray lire(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // An application bundle under the Applications root, with its Info.plist.
 QString application(const QString& nom, const QString& identifiant, const QString& version, bool avecPatches = true)
@@ -47,10 +43,8 @@ QString ligne(const QString& path, const QString& bank, const QString& name, con
     return QStringList{path, bank, name, family, QString::number(rank), vendor, groupe}.join(u'\t');
 }
 
-struct Horloge {
-    tt::VirtualClock clock{QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC)};
-    Horloge() { tt::setClock(&clock); }
-    ~Horloge() { tt::setClock(nullptr); }
+struct Horloge : tt::test::VirtualTime {
+    Horloge() : tt::test::VirtualTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC)) {}
 };
 
 struct EnCours final : tt::IApplicationsLogic {
@@ -171,7 +165,7 @@ TEST(PatchesApple, ScanOfTheFactoryFolder)
         ligne(jazz, QStringLiteral("Jazz"), QStringLiteral("Double Bass"), QStringLiteral("basse"), 14, QStringLiteral("Apple")),
         ligne(outer, QStringLiteral("Strings"), QStringLiteral("Outer"), QStringLiteral("cordes"), 21, QStringLiteral("Apple")),
     };
-    const QByteArray cache = lire(PatchesApple::cache());
+    const QByteArray cache = tt::test::readFile(PatchesApple::cache());
     EXPECT_FALSE(cache.endsWith('\n'));
     EXPECT_EQ(lignes(QString::fromUtf8(cache)), attendu);
     EXPECT_EQ(entrees.size(), attendu.size());
@@ -179,7 +173,7 @@ TEST(PatchesApple, ScanOfTheFactoryFolder)
     // The cache reads back as the scan's entries.
     EXPECT_EQ(PatchesApple::lireCache(), entrees);
 
-    EXPECT_EQ(QString::fromUtf8(lire(PatchesApple::rapport())),
+    EXPECT_EQ(QString::fromUtf8(tt::test::readFile(PatchesApple::rapport())),
               QStringLiteral("Recherche des patches Apple — 2026-03-04 05:06:07 +0000\n"
                              "application : %1\npatches : 8 (dont Alchemy : 1)")
                   .arg(app));
@@ -195,8 +189,8 @@ TEST(PatchesApple, WithoutLogicTheOldCacheStays)
     application(QStringLiteral("Other.app"), QStringLiteral("com.example.daw"), QStringLiteral("1.0"));
 
     EXPECT_TRUE(PatchesApple::scanner().isEmpty());
-    EXPECT_EQ(lire(PatchesApple::cache()), avant);
-    EXPECT_EQ(QString::fromUtf8(lire(PatchesApple::rapport())),
+    EXPECT_EQ(tt::test::readFile(PatchesApple::cache()), avant);
+    EXPECT_EQ(QString::fromUtf8(tt::test::readFile(PatchesApple::rapport())),
               QStringLiteral("Recherche des patches Apple — 2026-03-04 05:06:07 +0000\naucune application Logic trouvée"));
 }
 
@@ -204,7 +198,7 @@ TEST(PatchesApple, WithoutLogicNoDataFolderIsCreatedForTheReport)
 {
     tt::test::TempHome home;
     EXPECT_TRUE(PatchesApple::scanner().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(Bibliotheque::dossierApp()));
+    EXPECT_FALSE(QFileInfo::exists(Dossiers::racine()));
 }
 
 TEST(PatchesApple, AnUnreadableFactoryFolderKeepsTheOldCache)
@@ -218,8 +212,8 @@ TEST(PatchesApple, AnUnreadableFactoryFolderKeepsTheOldCache)
     home.write(PatchesApple::cache(), avant);
 
     EXPECT_TRUE(PatchesApple::scanner().isEmpty());
-    EXPECT_EQ(lire(PatchesApple::cache()), avant);
-    EXPECT_EQ(QString::fromUtf8(lire(PatchesApple::rapport())),
+    EXPECT_EQ(tt::test::readFile(PatchesApple::cache()), avant);
+    EXPECT_EQ(QString::fromUtf8(tt::test::readFile(PatchesApple::rapport())),
               QStringLiteral("Recherche des patches Apple — 2026-03-04 05:06:07 +0000\napplication : %1\n%2 : illisible")
                   .arg(app, r));
 }
@@ -231,7 +225,7 @@ TEST(PatchesApple, AnEmptyFactoryFolderEmptiesTheCache)
     home.write(PatchesApple::cache(), "/L.app/Strings/Cellos.patch\tStrings\tCellos\tcordes\t21\tApple\t");
     EXPECT_TRUE(PatchesApple::scanner().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(PatchesApple::cache()));
-    EXPECT_EQ(lire(PatchesApple::cache()), QByteArray());
+    EXPECT_EQ(tt::test::readFile(PatchesApple::cache()), QByteArray());
 }
 
 TEST(PatchesApple, WhichLogicApplication)
@@ -272,46 +266,4 @@ TEST(PatchesApple, CacheLinesReadAsTheyCan)
                             QStringLiteral("cordes"), 99, QStringLiteral("G")));
     EXPECT_EQ(out[1], Patch(QStringLiteral("/b.patch"), QStringLiteral("Alchemy"), QStringLiteral("B"), QStringLiteral("M"),
                             QString(), -3));
-}
-
-TEST(PatchesApple, TheRunningLogicIsAskedOfTheWorkspace)
-{
-    tt::test::TempHome home;
-    struct Workspace final : tt::IWorkspace {
-        QList<tt::RunningApplication> apps;
-        void relaunchSelf(std::function<void(bool)>) override {}
-        bool openUrl(const QUrl&) override { return false; }
-        bool reveal(const QString&) override { return false; }
-        QList<tt::RunningApplication> runningApplications(const QString& id) override
-        {
-            QList<tt::RunningApplication> out;
-            for (const tt::RunningApplication& a : apps) {
-                if (id.isEmpty() || a.bundleIdentifier == id)
-                    out << a;
-            }
-            return out;
-        }
-    } workspace;
-    tt::setWorkspace(&workspace);
-
-    const QString running = logic(QStringLiteral("Somewhere/Logic Running.app"), QStringLiteral("10.7"));
-    tt::RunningApplication gone;
-    gone.pid = 1;
-    gone.bundleIdentifier = QStringLiteral("com.apple.logic10");
-    gone.bundlePath = QStringLiteral("/gone.app");
-    gone.terminated = true;
-    tt::RunningApplication other;
-    other.pid = 2;
-    other.bundleIdentifier = QStringLiteral("com.other");
-    other.bundlePath = QStringLiteral("/other.app");
-    tt::RunningApplication live;
-    live.pid = 3;
-    live.bundleIdentifier = QStringLiteral("com.apple.logic10");
-    live.bundlePath = running;
-    workspace.apps = {gone, other, live};
-    EXPECT_EQ(tt::ApplicationsLogicDossier().enCours(), running);
-
-    workspace.apps = {gone, other};
-    EXPECT_EQ(tt::ApplicationsLogicDossier().enCours(), std::nullopt);
-    tt::setWorkspace(nullptr);
 }

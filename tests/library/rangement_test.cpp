@@ -1,5 +1,7 @@
 #include "library/bibliotheque.h"
+#include "library/dossiers.h"
 #include "library/editeurs.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -12,16 +14,10 @@
 
 namespace {
 
-QByteArray lire(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 Editeurs::Table lignes()
 {
     Editeurs::Table out;
-    const QJsonObject o = QJsonDocument::fromJson(lire(Editeurs::fichier())).object();
+    const QJsonObject o = QJsonDocument::fromJson(tt::test::readFile(Editeurs::fichier())).object();
     for (auto it = o.begin(); it != o.end(); ++it)
         out.insert(it.key(), it.value().toString());
     return out;
@@ -60,13 +56,13 @@ struct Fixture {
 TEST(Rangement, RefusedNamesChangeNothing)
 {
     Fixture f;
-    const QByteArray avant = lire(Editeurs::fichier());
+    const QByteArray avant = tt::test::readFile(Editeurs::fichier());
     for (const QString& dossier : {QString(), QStringLiteral("   "), QStringLiteral("\t \u00A0"), QStringLiteral("Acme"),
                                    QStringLiteral(" Acme\t")})
         f.bib.regrouper(QStringLiteral("Acme"), dossier);
     f.bib.nouveauDossier(QStringLiteral(" \t "));
     EXPECT_TRUE(f.bib.historique().isEmpty());
-    EXPECT_EQ(lire(Editeurs::fichier()), avant);
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichier()), avant);
     EXPECT_FALSE(QFileInfo::exists(Editeurs::fichierDossiers()));
 }
 
@@ -80,7 +76,7 @@ TEST(Rangement, GroupingWritesBothFiles)
     f.bib.regrouper(QStringLiteral("Beta"), QStringLiteral("Orchestre"));
 
     // THEN the folder is listed once, compact, and each vendor has its row
-    EXPECT_EQ(lire(Editeurs::fichierDossiers()), QByteArray(R"(["Orchestre"])"));
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichierDossiers()), QByteArray(R"(["Orchestre"])"));
     EXPECT_EQ(lignes(), defautAvec({{QStringLiteral("Acme"), QStringLiteral("Orchestre")},
                                    {QStringLiteral("Beta"), QStringLiteral("Orchestre")}}));
     EXPECT_EQ(historique.count(), 2);
@@ -96,7 +92,7 @@ TEST(Rangement, GroupingWritesBothFiles)
     // row has the new name as its key.
     f.bib.renommerEditeur(QStringLiteral("Orchestre"), QStringLiteral("Tutti"));
     EXPECT_EQ(f.bib.historique()[0].texte, QStringLiteral("« Orchestre » renommé « Tutti »"));
-    EXPECT_EQ(lire(Editeurs::fichierDossiers()), QByteArray(R"(["Orchestre","Tutti"])"));
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichierDossiers()), QByteArray(R"(["Orchestre","Tutti"])"));
     EXPECT_EQ(lignes(), defautAvec({{QStringLiteral("Acme"), QStringLiteral("Tutti")},
                                    {QStringLiteral("Beta"), QStringLiteral("Tutti")},
                                    {QStringLiteral("Orchestre"), QStringLiteral("Tutti")}}));
@@ -109,7 +105,7 @@ TEST(Rangement, FolderNamesAreWrittenAsTheyAre)
     f.bib.nouveauDossier(QStringLiteral("Cordes/Bois"));
     f.bib.nouveauDossier(QStringLiteral("E\u0301chantillons \"rares\""));
     f.bib.nouveauDossier(QStringLiteral("Cordes/Bois")); // already there: a step, same bytes
-    EXPECT_EQ(lire(Editeurs::fichierDossiers()),
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichierDossiers()),
               QByteArray(R"(["Cordes/Bois","Échantillons \"rares\""])"));
     EXPECT_EQ(f.bib.historique().size(), 3);
     EXPECT_EQ(f.bib.historique()[0].texte, QStringLiteral("dossier « Cordes/Bois » créé"));
@@ -138,7 +134,7 @@ TEST(Rangement, EmptyingAFolderKeepsTheDefaultRowsPointingThere)
     f.bib.vider(QStringLiteral("Spitfire Audio"));
     EXPECT_EQ(f.bib.historique()[0].texte, QStringLiteral("« Spitfire Audio » vidé"));
     EXPECT_EQ(lignes(), Editeurs::defaut()); // Acme's row gone, Albion's & co kept
-    EXPECT_EQ(lire(Editeurs::fichierDossiers()), QByteArray("[]"));
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichierDossiers()), QByteArray("[]"));
     EXPECT_TRUE(f.bib.editeurs().contains(QStringLiteral("Acme")));
 
     // Emptying a folder that holds nothing still records a step and writes the list.
@@ -159,30 +155,30 @@ TEST(Rangement, UndoToAStepRestoresTheBytes)
 {
     Fixture f;
     // No "dossiers.json" yet; "editeurs.json" holds the defaults.
-    const QByteArray editeurs0 = lire(Editeurs::fichier());
+    const QByteArray editeurs0 = tt::test::readFile(Editeurs::fichier());
     ASSERT_FALSE(editeurs0.isEmpty());
     ASSERT_FALSE(QFileInfo::exists(Editeurs::fichierDossiers()));
 
     f.bib.regrouper(QStringLiteral("Acme"), QStringLiteral("F1"));
-    const QByteArray editeurs1 = lire(Editeurs::fichier());
-    const QByteArray dossiers1 = lire(Editeurs::fichierDossiers());
+    const QByteArray editeurs1 = tt::test::readFile(Editeurs::fichier());
+    const QByteArray dossiers1 = tt::test::readFile(Editeurs::fichierDossiers());
     f.bib.regrouper(QStringLiteral("Beta"), QStringLiteral("F2"));
-    const QByteArray editeurs2 = lire(Editeurs::fichier());
-    const QByteArray dossiers2 = lire(Editeurs::fichierDossiers());
+    const QByteArray editeurs2 = tt::test::readFile(Editeurs::fichier());
+    const QByteArray dossiers2 = tt::test::readFile(Editeurs::fichierDossiers());
     f.bib.nouveauDossier(QStringLiteral("F3"));
     ASSERT_EQ(f.bib.historique().size(), 3);
     const Bibliotheque::Rangement oldest = f.bib.historique().last();
 
     // Undo the newest, then the newest again.
     f.bib.annuler();
-    EXPECT_EQ(lire(Editeurs::fichier()), editeurs2);
-    EXPECT_EQ(lire(Editeurs::fichierDossiers()), dossiers2);
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichier()), editeurs2);
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichierDossiers()), dossiers2);
     EXPECT_EQ(f.bib.historique().size(), 2);
     EXPECT_TRUE(f.bib.editeurs().contains(QStringLiteral("F2")));
 
     f.bib.annuler();
-    EXPECT_EQ(lire(Editeurs::fichier()), editeurs1);
-    EXPECT_EQ(lire(Editeurs::fichierDossiers()), dossiers1);
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichier()), editeurs1);
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichierDossiers()), dossiers1);
     EXPECT_FALSE(f.bib.editeurs().contains(QStringLiteral("F2")));
     EXPECT_TRUE(f.bib.editeurs().contains(QStringLiteral("Beta")));
 
@@ -192,14 +188,14 @@ TEST(Rangement, UndoToAStepRestoresTheBytes)
     ASSERT_EQ(f.bib.historique().size(), 2);
     f.bib.annuler(oldest);
     EXPECT_TRUE(f.bib.historique().isEmpty());
-    EXPECT_EQ(lire(Editeurs::fichier()), editeurs0);
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichier()), editeurs0);
     EXPECT_FALSE(QFileInfo::exists(Editeurs::fichierDossiers()));
     EXPECT_EQ(f.bib.editeurs(), (QStringList{QStringLiteral("Acme"), QStringLiteral("Beta"), QStringLiteral("Spitfire Audio")}));
 
     // A step no longer in the history, or an empty history, does nothing.
     f.bib.annuler(oldest);
     f.bib.annuler();
-    EXPECT_EQ(lire(Editeurs::fichier()), editeurs0);
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichier()), editeurs0);
 }
 
 TEST(Rangement, HistoryKeepsTheThirtyNewestSteps)
@@ -214,7 +210,7 @@ TEST(Rangement, HistoryKeepsTheThirtyNewestSteps)
     // The oldest step left goes back to the state after the first operation.
     f.bib.annuler(f.bib.historique().last());
     EXPECT_TRUE(f.bib.historique().isEmpty());
-    EXPECT_EQ(lire(Editeurs::fichierDossiers()), QByteArray(R"(["D1"])"));
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichierDossiers()), QByteArray(R"(["D1"])"));
 }
 
 TEST(Rangement, UndoNeverDeletesAFileThatWasUnreadable)
@@ -225,18 +221,18 @@ TEST(Rangement, UndoNeverDeletesAFileThatWasUnreadable)
     QDir().mkpath(Editeurs::fichier() + QStringLiteral("/bloque"));
     f.bib.regrouper(QStringLiteral("Acme"), QStringLiteral("F"));
     ASSERT_EQ(f.bib.historique().size(), 1);
-    EXPECT_EQ(f.bib.historique()[0].avant.editeurs.etat, Editeurs::Contenu::Etat::Illisible);
+    EXPECT_EQ(f.bib.historique()[0].avant.editeurs.etat, tt::ReadOutcome::Unreadable);
 
     // The unreadable one was moved aside, then a fresh table written.
-    QStringList aside = QDir(Bibliotheque::dossierApp()).entryList({QStringLiteral("editeurs-illisible-*")});
+    QStringList aside = QDir(Dossiers::racine()).entryList({QStringLiteral("editeurs-illisible-*")});
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(Bibliotheque::dossierApp() + u'/' + aside[0] + QStringLiteral("/bloque")));
+    EXPECT_TRUE(QFileInfo::exists(Dossiers::racine() + u'/' + aside[0] + QStringLiteral("/bloque")));
     EXPECT_EQ(lignes().value(QStringLiteral("Acme")), QStringLiteral("F"));
 
     f.bib.annuler();
     EXPECT_TRUE(QFileInfo(Editeurs::fichier()).isFile()); // left as it is, not deleted
     EXPECT_FALSE(QFileInfo::exists(Editeurs::fichierDossiers()));
-    EXPECT_EQ(QDir(Bibliotheque::dossierApp()).entryList({QStringLiteral("editeurs-illisible-*")}), aside);
+    EXPECT_EQ(QDir(Dossiers::racine()).entryList({QStringLiteral("editeurs-illisible-*")}), aside);
 }
 
 TEST(Rangement, AMalformedFolderListIsKeptAsideBeforeItIsRewritten)
@@ -245,12 +241,12 @@ TEST(Rangement, AMalformedFolderListIsKeptAsideBeforeItIsRewritten)
     f.home.write(Editeurs::fichierDossiers(), "[\"Mes Cordes\",");
     EXPECT_TRUE(Editeurs::dossiers().isEmpty());
     f.bib.nouveauDossier(QStringLiteral("Bois"));
-    EXPECT_EQ(lire(Editeurs::fichierDossiers()), QByteArray(R"(["Bois"])"));
-    const QStringList aside = QDir(Bibliotheque::dossierApp()).entryList({QStringLiteral("dossiers-illisible-*.json")});
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichierDossiers()), QByteArray(R"(["Bois"])"));
+    const QStringList aside = QDir(Dossiers::racine()).entryList({QStringLiteral("dossiers-illisible-*.json")});
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(lire(Bibliotheque::dossierApp() + u'/' + aside[0]), QByteArray("[\"Mes Cordes\","));
+    EXPECT_EQ(tt::test::readFile(Dossiers::racine() + u'/' + aside[0]), QByteArray("[\"Mes Cordes\","));
 
     // Undo puts the broken bytes back as they were.
     f.bib.annuler();
-    EXPECT_EQ(lire(Editeurs::fichierDossiers()), QByteArray("[\"Mes Cordes\","));
+    EXPECT_EQ(tt::test::readFile(Editeurs::fichierDossiers()), QByteArray("[\"Mes Cordes\","));
 }

@@ -1,11 +1,14 @@
 #include "library/bibliotheque.h"
 #include "library/recherche.h"
 #include "platform/regex.h"
+#include "support/patchbundles.h"
 #include "support/temphome.h"
 
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+using tt::test::noms;
 
 namespace {
 
@@ -22,14 +25,6 @@ Patch instrument(const QString& name, const QString& path, const QString& chemin
 {
     return Patch(path, QStringLiteral("Disk Co"), QStringLiteral("Disk Bank"), name, QString(), 99, QString(),
                  QStringLiteral("Kontakt"), chemin);
-}
-
-QStringList noms(const QList<Patch>& patches)
-{
-    QStringList out;
-    for (const Patch& p : patches)
-        out << p.name;
-    return out;
 }
 
 } // namespace

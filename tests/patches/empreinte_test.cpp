@@ -1,5 +1,6 @@
 #include "patches/empreinte.h"
 
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include "project/bilan.h"
@@ -69,10 +70,9 @@ protected:
 };
 
 // Restores the system clock even when an assertion fails.
-struct Horloge {
-    explicit Horloge(const QDateTime& t) : virtuelle(t) { tt::setClock(&virtuelle); }
-    ~Horloge() { tt::setClock(nullptr); }
-    tt::VirtualClock virtuelle;
+struct Horloge : tt::test::VirtualTime {
+    explicit Horloge(const QDateTime& t) : tt::test::VirtualTime(t), virtuelle(clock()) {}
+    tt::VirtualClock& virtuelle;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "patches/modeleskontakt.h"
 #include "patches/octets.h"
 
+#include "support/guards.h"
 #include "support/logicfixtures.h"
 #include "support/pluginfixtures.h"
 #include "support/temphome.h"
@@ -12,7 +13,6 @@
 #include "platform/roots.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QUuid>
 
@@ -29,24 +29,6 @@ const QString kUuid = QStringLiteral("A1B2C3D4-0000-4000-8000-00000000AB01");
 
 QStringList g_journal;
 void capturer(const QString& ligne) { g_journal.append(ligne); }
-
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every entry under a folder, hidden ones included, relative to it.
-QStringList tout(const QString& dossier)
-{
-    QStringList liste;
-    QDirIterator it(dossier, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        liste.append(QDir(dossier).relativeFilePath(it.next()));
-    liste.sort();
-    return liste;
-}
 
 class Fabriquer : public ::testing::Test {
 protected:
@@ -113,7 +95,7 @@ TEST_F(Fabriquer, IconAndColourFollowTheFamily)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const QString ref = reference(QStringLiteral("Ref"), {{QStringLiteral("Channel_seqColorIndex"), qint64(7)}});
-        QByteArray cst = lire(QDir(ref).filePath(QStringLiteral("#Root.cst")));
+        QByteArray cst = tt::test::readFile(QDir(ref).filePath(QStringLiteral("#Root.cst")));
         if (c.octets148) {
             Octets::ecrireU32(cst, 148, *c.octets148);
         } else {
@@ -137,7 +119,7 @@ TEST_F(Fabriquer, IconAndColourFollowTheFamily)
                   c.iconeAttendue == 4101 ? 7 : couleur);
         EXPECT_EQ(ecrit.value(QStringLiteral("Channel_name")).toString(), QStringLiteral("Violins"));
         EXPECT_NE(ecrit.value(QStringLiteral("UUID")).toString(), kUuid);
-        const QByteArray apres = lire(QDir(vers).filePath(QStringLiteral("#Root.cst")));
+        const QByteArray apres = tt::test::readFile(QDir(vers).filePath(QStringLiteral("#Root.cst")));
         if (c.octetsAttendus)
             EXPECT_EQ(Octets::u32(apres, 148), *c.octetsAttendus);
         else
@@ -163,7 +145,7 @@ TEST_F(Fabriquer, NewUuidEverywhereAndBinaryPlist)
     const QString vers = cible();
     ASSERT_TRUE(ModelesKontakt::fabriquer(ref, vers, QStringLiteral("Violins"), QStringLiteral("violon")));
 
-    const QByteArray donnees = lire(QDir(vers).filePath(QStringLiteral("data.plist")));
+    const QByteArray donnees = tt::test::readFile(QDir(vers).filePath(QStringLiteral("data.plist")));
     EXPECT_TRUE(tt::Plist::isBinary(donnees));
     const QVariantMap ecrit = tt::Plist::parse(donnees)->root.toMap();
     EXPECT_EQ(ecrit.value(QStringLiteral("Version")), qint64(3));
@@ -176,10 +158,10 @@ TEST_F(Fabriquer, NewUuidEverywhereAndBinaryPlist)
     ASSERT_FALSE(nouveau.isNull());
     EXPECT_EQ(texte, texte.toUpper());
     EXPECT_EQ(texte.size(), 36);
-    const QByteArray cst = lire(QDir(vers).filePath(QStringLiteral("#Root.cst")));
+    const QByteArray cst = tt::test::readFile(QDir(vers).filePath(QStringLiteral("#Root.cst")));
     EXPECT_EQ(cst.count(Octets::uuid(nouveau)), 2);
     EXPECT_FALSE(Octets::chercher(cst, Octets::uuid(QUuid::fromString(kUuid))));
-    EXPECT_EQ(lire(QDir(vers).filePath(QStringLiteral("Resources/notes.txt"))), QByteArray("unchanged"));
+    EXPECT_EQ(tt::test::readFile(QDir(vers).filePath(QStringLiteral("Resources/notes.txt"))), QByteArray("unchanged"));
 
     // Two patches from one reference get different identifiers.
     ASSERT_TRUE(ModelesKontakt::fabriquer(ref, cible(QStringLiteral("Second.patch")), QStringLiteral("Second"), {}));
@@ -194,8 +176,8 @@ TEST_F(Fabriquer, HookEditsAreWritten)
         cst.append(QByteArray(1000, '\x42'));
         canal.insert(QStringLiteral("Channel_chaStrCategory"), QString());
     }));
-    const QByteArray source = lire(QDir(ref).filePath(QStringLiteral("#Root.cst")));
-    EXPECT_EQ(lire(QDir(vers).filePath(QStringLiteral("#Root.cst"))).size(), source.size() + 1000);
+    const QByteArray source = tt::test::readFile(QDir(ref).filePath(QStringLiteral("#Root.cst")));
+    EXPECT_EQ(tt::test::readFile(QDir(vers).filePath(QStringLiteral("#Root.cst"))).size(), source.size() + 1000);
     EXPECT_EQ(canal0(vers).value(QStringLiteral("Channel_chaStrCategory")), QString());
 }
 
@@ -205,13 +187,13 @@ TEST_F(Fabriquer, ExistingTargetIsReplacedWhole)
     const QString vers = cible();
     home.write(QDir(vers).filePath(QStringLiteral("old-only.txt")), "old");
     ASSERT_TRUE(ModelesKontakt::fabriquer(ref, vers, QStringLiteral("Violins"), QStringLiteral("violon")));
-    EXPECT_EQ(tout(vers), tout(ref));
+    EXPECT_EQ(px::everything(vers), px::everything(ref));
     // Nothing else beside it: no temporary folder, no old copy.
     QStringList attendu{QStringLiteral("Violins.patch")};
-    for (const QString& e : tout(ref))
+    for (const QString& e : px::everything(ref))
         attendu.append(QStringLiteral("Violins.patch/") + e);
     attendu.sort();
-    EXPECT_EQ(tout(QFileInfo(vers).absolutePath()), attendu);
+    EXPECT_EQ(px::everything(QFileInfo(vers).absolutePath()), attendu);
 }
 
 TEST_F(Fabriquer, RefusedReferencesLeaveNothingBehind)
@@ -251,7 +233,7 @@ TEST_F(Fabriquer, RefusedReferencesLeaveNothingBehind)
         // A patch already there stays as it was.
         home.write(QDir(vers).filePath(QStringLiteral("keep.txt")), "keep");
         EXPECT_FALSE(ModelesKontakt::fabriquer(ref, vers, QStringLiteral("Violins"), QStringLiteral("violon")));
-        EXPECT_EQ(tout(QFileInfo(vers).absolutePath()), QStringList({QStringLiteral("Violins.patch"),
+        EXPECT_EQ(px::everything(QFileInfo(vers).absolutePath()), QStringList({QStringLiteral("Violins.patch"),
                                                                       QStringLiteral("Violins.patch/keep.txt")}));
         QDir(home.home(QStringLiteral("Patches"))).removeRecursively();
         QDir(ref).removeRecursively();
@@ -285,9 +267,9 @@ TEST_F(Fabriquer, FailureMidwayLeavesNoBundleAndKeepsTheOldOne)
     // Over an existing patch: it stays whole.
     home.write(QDir(cible()).filePath(QStringLiteral("#Root.cst")), "old strip");
     EXPECT_FALSE(ModelesKontakt::fabriquer(ref, cible(), QStringLiteral("Violins"), {}));
-    EXPECT_EQ(tout(home.home(QStringLiteral("Patches/Vendor/Bank"))),
+    EXPECT_EQ(px::everything(home.home(QStringLiteral("Patches/Vendor/Bank"))),
               QStringList({QStringLiteral("Violins.patch"), QStringLiteral("Violins.patch/#Root.cst")}));
-    EXPECT_EQ(lire(QDir(cible()).filePath(QStringLiteral("#Root.cst"))), QByteArray("old strip"));
+    EXPECT_EQ(tt::test::readFile(QDir(cible()).filePath(QStringLiteral("#Root.cst"))), QByteArray("old strip"));
 }
 
 TEST_F(Fabriquer, HookThatThrowsWritesNothing)
@@ -298,7 +280,7 @@ TEST_F(Fabriquer, HookThatThrowsWritesNothing)
     EXPECT_THROW(ModelesKontakt::fabriquer(ref, cible(), QStringLiteral("Violins"), {},
                                            [](QByteArray&, QVariantMap&) { throw Refus{}; }),
                  Refus);
-    EXPECT_EQ(tout(home.home(QStringLiteral("Patches/Vendor/Bank"))),
+    EXPECT_EQ(px::everything(home.home(QStringLiteral("Patches/Vendor/Bank"))),
               QStringList({QStringLiteral("Violins.patch"), QStringLiteral("Violins.patch/#Root.cst")}));
 }
 
@@ -314,11 +296,11 @@ TEST_F(Fabriquer, LinksAreReplacedNeverFollowed)
     ASSERT_TRUE(ModelesKontakt::fabriquer(ref, cible(), QStringLiteral("Violins"), {}));
     EXPECT_FALSE(QFileInfo(cible()).isSymLink());
     EXPECT_TRUE(QFileInfo(QDir(cible()).filePath(QStringLiteral("lien"))).isSymLink());
-    EXPECT_EQ(lire(ailleurs), QByteArray("keep"));
+    EXPECT_EQ(tt::test::readFile(ailleurs), QByteArray("keep"));
 
     // Replacing the copy removes its link, not what the link points to.
     ASSERT_TRUE(ModelesKontakt::fabriquer(ref, cible(), QStringLiteral("Violins"), {}));
-    EXPECT_EQ(lire(ailleurs), QByteArray("keep"));
-    EXPECT_EQ(tout(home.home(QStringLiteral("Elsewhere"))),
+    EXPECT_EQ(tt::test::readFile(ailleurs), QByteArray("keep"));
+    EXPECT_EQ(px::everything(home.home(QStringLiteral("Elsewhere"))),
               QStringList({QStringLiteral("Keep.patch"), QStringLiteral("Keep.patch/file.txt")}));
 }

@@ -56,7 +56,7 @@ QList<std::pair<QByteArray, int>> chunks(const QByteArray& cst, qint64 entete)
     EXPECT_EQ(l.fin, cst.size()) << "chunk run ends before the file";
     QList<std::pair<QByteArray, int>> liste;
     for (const auto& m : l.morceaux)
-        liste.append({m->tag, m->est(ProjetDirect::Tag::auco) ? 255 : at(m->h, 14)});
+        liste.append({m->tag, m->est(ProjetDirect::Tag::auco) ? 255 : at(m->entete, 14)});
     return liste;
 }
 
@@ -65,8 +65,8 @@ QByteArray chunkDuSlot(const QByteArray& cst, qint64 entete, int slot)
 {
     qint64 pos = entete;
     for (const auto& m : ProjetDirect::lire(cst, entete).morceaux) {
-        const qint64 taille = ProjetDirect::kTailleFixe + m->b.size();
-        if (m->est(ProjetDirect::Tag::aucu) && at(m->h, 14) == slot)
+        const qint64 taille = ProjetDirect::kTailleFixe + m->corps.size();
+        if (m->est(ProjetDirect::Tag::aucu) && at(m->entete, 14) == slot)
             return cst.mid(pos, taille);
         pos += taille;
     }

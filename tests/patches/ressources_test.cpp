@@ -3,6 +3,7 @@
 #include "patches/octets.h"
 
 #include "support/pluginfixtures.h"
+#include "support/synthfixtures.h"
 #include "support/temphome.h"
 
 #include "platform/roots.h"
@@ -57,4 +58,17 @@ TEST(Ressources, ShippedFilesServe)
     ASSERT_TRUE(s);
     EXPECT_EQ(Octets::u32(*s, 28), quint32(s->size() - 36));
     EXPECT_GT(s->size(), 576 + 2 * script.size());
+}
+
+TEST(Ressources, ShippedSynthReferencesAreWhatTheGeneratorMakes)
+{
+    tt::test::TempHome home;
+    ASSERT_TRUE(tt::test::synthes::writeResources(home.base()));
+    const QStringList fichiers = tt::test::synthes::resourceFiles();
+    EXPECT_EQ(fichiers.size(), 20);
+    for (const QString& f : fichiers) {
+        const QByteArray fait = lire(tt::joinPath(home.base(), f));
+        EXPECT_FALSE(fait.isEmpty()) << f.toStdString();
+        EXPECT_EQ(lire(source(f)), fait) << f.toStdString();
+    }
 }

@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "platform/registry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,10 +56,14 @@ TEST(SystemClock, CancelFromAnotherThreadWakesTheSleeper)
 TEST(Clock, InstalledClockIsTheOneInForce)
 {
     VirtualClock virt;
-    setClock(&virt);
-    tt::clock().sleepFor(5min);
-    EXPECT_EQ(virt.monotonicMs(), 300000);
-    setClock(nullptr);
+    {
+        ScopedServices scope;
+        scope.install<IClock>(virt);
+        EXPECT_EQ(&tt::clock(), &virt);
+        tt::clock().sleepFor(5min);
+        EXPECT_EQ(virt.monotonicMs(), 300000);
+    }
+    EXPECT_NE(&tt::clock(), &virt);
 }
 
 TEST(SystemClock, ScheduledActionsRunOnTheMainThreadWhateverThreadAsks)

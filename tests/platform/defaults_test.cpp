@@ -1,4 +1,5 @@
 #include "platform/defaults.h"
+#include "platform/registry.h"
 
 #include "support/temphome.h"
 
@@ -18,7 +19,8 @@ TEST(Defaults, ValuesKeepTheirTypesAcrossReopening)
     ASSERT_TRUE(QFile::exists(home.base() + QStringLiteral("/defaults.json")));
 
     // Reopen the same file: a one-element list must stay a list.
-    Defaults::useFile(Defaults::filePath());
+    ScopedServices reopened;
+    reopened.install<Defaults::Store>(std::make_shared<Defaults::Store>(Defaults::filePath()));
     EXPECT_EQ(Defaults::value(QStringLiteral("ouvrirDansLogic")).typeId(), QMetaType::Bool);
     EXPECT_FALSE(Defaults::boolValue(QStringLiteral("ouvrirDansLogic"), true));
     EXPECT_EQ(Defaults::stringList(QStringLiteral("AppleLanguages")), QStringList{QStringLiteral("fr")});

@@ -2,6 +2,7 @@
 #include "platform/jsonfile.h"
 #include "platform/roots.h"
 
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QFile>
@@ -55,9 +56,10 @@ TEST(JsonFile, FailedWriteKeepsTheOldFile)
     const QString path = home.write(QStringLiteral("keep/f.json"), "{\"old\":true}");
     // A folder in the way of the parent makes the write fail.
     home.write(QStringLiteral("blocker"), "x");
-    QString error;
-    EXPECT_FALSE(JsonFile::write(home.base() + QStringLiteral("/blocker/f.json"), QJsonObject{}, JsonFile::Style::Pretty, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const FileResult r = JsonFile::write(home.base() + QStringLiteral("/blocker/f.json"), QJsonObject{}, JsonFile::Style::Pretty);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.code(), FileResult::Code::CannotCreateFolder);
+    EXPECT_EQ(r.text(), QStringLiteral("Impossible de créer le dossier « %1 ».").arg(home.base() + QStringLiteral("/blocker")));
     EXPECT_TRUE(JsonFile::readObject(path).value(QStringLiteral("old")).toBool());
 }
 
@@ -89,8 +91,7 @@ TEST(Roots, SafeFileNames)
 TEST(JsonFile, UnreadableFilesGoAsideUnderDatedNamesThatNeverCollide)
 {
     test::TempHome home;
-    VirtualClock clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
-    setClock(&clock);
+    test::VirtualTime clock(QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)));
     const QString path = home.write(QStringLiteral("data/editeurs.json"), "{broken");
     const QString first = moveUnreadableAside(path);
     EXPECT_EQ(first, home.base() + QStringLiteral("/data/editeurs-illisible-20260203-040506.json"));
@@ -104,13 +105,12 @@ TEST(JsonFile, UnreadableFilesGoAsideUnderDatedNamesThatNeverCollide)
     EXPECT_EQ(kept.readAll(), QByteArray("{broken"));
 
     EXPECT_TRUE(moveUnreadableAside(home.base() + QStringLiteral("/data/absent.json")).isEmpty());
-    setClock(nullptr);
 }
 
 TEST(JsonFile, FilesOfTextsTellMissingFromUnusable)
 {
     test::TempHome home;
-    using O = JsonFile::Outcome;
+    using O = ReadOutcome;
     struct Case { const char* name; QByteArray bytes; O object; O array; };
     const Case cases[] = {
         {"broken", "{\"a\":", O::Unreadable, O::Unreadable},

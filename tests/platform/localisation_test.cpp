@@ -1,5 +1,6 @@
 #include "platform/defaults.h"
 #include "platform/localisation.h"
+#include "platform/registry.h"
 #include "platform/workspace.h"
 
 #include "support/temphome.h"
@@ -95,7 +96,8 @@ TEST(Language, SetWritesBothKeysThenRelaunchesUnlessUnchanged)
 {
     test::TempHome home;
     FakeWorkspace ws;
-    setWorkspace(&ws);
+    ScopedServices scope;
+    scope.install<IWorkspace>(ws);
 
     AppLanguage::set(QStringLiteral("en")); // absent counts as "en": nothing happens
     EXPECT_EQ(ws.relaunches, 0);
@@ -108,17 +110,20 @@ TEST(Language, SetWritesBothKeysThenRelaunchesUnlessUnchanged)
 
     AppLanguage::set(QStringLiteral("fr"));
     EXPECT_EQ(ws.relaunches, 1);
-    setWorkspace(nullptr);
 }
 
 TEST(Language, DeckIsToldByTheBundleIdentifier)
 {
     const QString saved = VKApp::bundleIdentifier();
-    VKApp::setBundleIdentifier(QStringLiteral("com.brenvale.TesmoraDECK"));
-    EXPECT_TRUE(VKApp::estDeck());
-    EXPECT_EQ(VKApp::nom(), QStringLiteral("TesmoraDeck"));
-    VKApp::setBundleIdentifier(QString());
-    EXPECT_FALSE(VKApp::estDeck());
-    EXPECT_EQ(VKApp::nom(), QStringLiteral("TesmoraTemplate"));
-    VKApp::setBundleIdentifier(saved);
+    {
+        ScopedServices scope;
+        scope.set(ApplicationIdentity{QStringLiteral("com.brenvale.TesmoraDECK")});
+        EXPECT_TRUE(VKApp::estDeck());
+        EXPECT_EQ(VKApp::nom(), QStringLiteral("TesmoraDeck"));
+        ScopedServices inner;
+        inner.set(ApplicationIdentity{QString()});
+        EXPECT_FALSE(VKApp::estDeck());
+        EXPECT_EQ(VKApp::nom(), QStringLiteral("TesmoraTemplate"));
+    }
+    EXPECT_EQ(VKApp::bundleIdentifier(), saved);
 }

@@ -71,12 +71,12 @@ TEST(Services, ScopedServicesInstallAndPutBack)
         s.distributedNotifications = &notifications;
         ScopedServices scope(s);
         distributedNotifications().post(QStringLiteral("com.brenvale.tesmora.automation"), QStringLiteral("debut"));
-        EXPECT_EQ(installedServices().distributedNotifications, &notifications);
-        EXPECT_EQ(installedServices().accessibility, nullptr);
+        EXPECT_EQ(registry().peek<IDistributedNotifications>(), &notifications);
+        EXPECT_EQ(registry().peek<IAccessibility>(), nullptr);
     }
     distributedNotifications().post(QStringLiteral("com.brenvale.tesmora.automation"), QStringLiteral("fin"));
     EXPECT_EQ(notifications.posted, QStringList{QStringLiteral("com.brenvale.tesmora.automation:debut")});
-    EXPECT_EQ(installedServices().distributedNotifications, nullptr);
+    EXPECT_EQ(registry().peek<IDistributedNotifications>(), nullptr);
 }
 
 TEST(Services, OpeningWithAnApplicationPassesPathsAsArguments)
@@ -117,11 +117,12 @@ TEST(Services, KeyMonitorTellsTheProgramsOwnKeysFromTheUsers)
 
     QtInputEvents events;
     ASSERT_TRUE(events.post(InputEvent::key(EventKind::KeyDown, keys::Escape)));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 1; }, 5000));
     QTest::keyClick(&window, Qt::Key_Escape);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 2; }, 5000));
     monitor.removeMonitor(token);
     QTest::keyClick(&window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
 
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0].keyCode, keys::Escape);
@@ -146,12 +147,15 @@ TEST(Services, AKeyWithNoWindowOfThisProgramToReceiveItIsRefused)
     window.requestActivate();
     if (!QTest::qWaitForWindowActive(&window))
         GTEST_SKIP() << "no active window on this platform";
-    QTest::qWait(50);
+    // The refused key queued nothing: whatever was pending is delivered now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(counter.presses, 0);
 
     // Once one of its windows has the keyboard, the key is delivered there.
     EXPECT_TRUE(events.post(InputEvent::key(EventKind::KeyDown, keys::Return)));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.presses >= 1; }, 5000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(counter.presses, 1);
 }
 

@@ -1,20 +1,13 @@
 #include "project/bilan.h"
 
 #include "platform/localisation.h"
+#include "support/guards.h"
 
 #include <gtest/gtest.h>
 
 using namespace ProjetDirect;
 
-namespace {
-
-// Puts the French interface back whatever a test did.
-struct Langue {
-    explicit Langue(const char* code) { tt::installTranslations(QString::fromLatin1(code)); }
-    ~Langue() { tt::installTranslations(QStringLiteral("fr")); }
-};
-
-} // namespace
+using Langue = tt::test::Language;
 
 TEST(Erreur, FrenchTextsWithTheirPayloadAndTypographicApostrophes)
 {

@@ -63,14 +63,14 @@ TEST_F(Chargement, ConversionTableForVersions11_14_16)
         fx::ProjectBuilder b;
         b.addTracks(3);
         Morceaux list = b.chunks();
-        const QByteArray d = b.tracks()[0].strip->b;
+        const QByteArray d = b.tracks()[0].strip->corps;
         const QByteArray s = fx::patchStripBody(c.version);
         const QString bundle = patch(QStringLiteral("V%1").arg(c.version), {.version = c.version, .plugins = c.pIn});
 
         charger(bundle, QStringLiteral("Violons"), nullptr, list, contexte);
 
         const MorceauPtr target = b.tracks()[0].strip; // first free strip
-        const QByteArray out = target->b;
+        const QByteArray out = target->corps;
         ASSERT_EQ(out.size(), s.size() + c.lengthChange);
         EXPECT_EQ(out.size(), d.size()); // the fixture's sizes all land on the project's layout
         EXPECT_EQ(at(out, 26), 14);
@@ -85,7 +85,7 @@ TEST_F(Chargement, ConversionTableForVersions11_14_16)
         EXPECT_EQ(out.mid(out.size() - 48, 16), d.mid(d.size() - 48, 16));
         EXPECT_EQ(out.mid(out.size() - 32, 16), kDefaultRouting);
         EXPECT_EQ(out.sliced(out.size() - 16), s.sliced(s.size() - 16));
-        EXPECT_EQ(target->h, fx::header({{10, 10}})); // tag and header, so number K, unchanged
+        EXPECT_EQ(target->entete, fx::header({{10, 10}})); // tag and header, so number K, unchanged
         if (c.version == 11) {
             EXPECT_EQ(out.mid(132, 12), QByteArray(12, '\0'));
             EXPECT_EQ(out.mid(144, 16), s.mid(132, 16));
@@ -101,8 +101,8 @@ TEST_F(Chargement, ConversionTableForVersions11_14_16)
         for (qsizetype i = 0; i < c.pOut.size(); ++i) {
             const MorceauPtr& p = list[std::size_t(t + 1 + i)];
             ASSERT_TRUE(p->est(Tag::aucu));
-            EXPECT_EQ(u32(p->h, 10), 10);
-            EXPECT_EQ(u32(p->h, 14), c.pOut[i]) << i;
+            EXPECT_EQ(u32(p->entete, 10), 10);
+            EXPECT_EQ(u32(p->entete, 14), c.pOut[i]) << i;
         }
         EXPECT_FALSE(list[std::size_t(t + 1 + c.pOut.size())]->est(Tag::aucu));
         // A strip with plug-in states is no longer free.
@@ -122,7 +122,7 @@ TEST_F(Chargement, CountersWrapAround)
         Morceaux list = b.chunks();
         Contexte ctx;
         charger(patch(QStringLiteral("W"), {.version = c.version, .rootCst = cst}), QStringLiteral("W"), nullptr, list, ctx);
-        EXPECT_EQ(at(b.tracks()[0].strip->b, c.offset), c.out) << c.version;
+        EXPECT_EQ(at(b.tracks()[0].strip->corps, c.offset), c.out) << c.version;
     }
 }
 
@@ -135,20 +135,20 @@ TEST_F(Chargement, NamedTargetKeepsItsRouting)
     const QString bundle = patch(QStringLiteral("Cor"));
 
     const MorceauPtr second = b.tracks()[1].strip;
-    const QByteArray d = second->b;
+    const QByteArray d = second->corps;
     charger(bundle, QStringLiteral("Cor"), second, list, contexte);
-    EXPECT_EQ(second->b.mid(92, 2), d.mid(92, 2));
-    EXPECT_EQ(second->b.mid(second->b.size() - 32, 16), d.mid(d.size() - 32, 16));
+    EXPECT_EQ(second->corps.mid(92, 2), d.mid(92, 2));
+    EXPECT_EQ(second->corps.mid(second->corps.size() - 32, 16), d.mid(d.size() - 32, 16));
     EXPECT_NE(d.mid(d.size() - 32, 16), kDefaultRouting);
     EXPECT_EQ(nomEnvi(*b.tracks()[1].envi), QStringLiteral("Cor"));
     EXPECT_EQ(nomEnvi(*b.tracks()[0].envi), QStringLiteral("Piste 1")); // the first free strip is not touched
-    EXPECT_EQ(b.tracks()[0].strip->b, fx::projectStripBody());
+    EXPECT_EQ(b.tracks()[0].strip->corps, fx::projectStripBody());
 
     // A named target whose routing block is all zero takes the template.
     const MorceauPtr third = b.tracks()[2].strip;
     charger(bundle, QStringLiteral("Cor 2"), third, list, contexte);
-    EXPECT_EQ(third->b.mid(third->b.size() - 32, 16), kDefaultRouting);
-    EXPECT_EQ(third->b.mid(92, 2), fx::projectStripBody().mid(92, 2));
+    EXPECT_EQ(third->corps.mid(third->corps.size() - 32, 16), kDefaultRouting);
+    EXPECT_EQ(third->corps.mid(92, 2), fx::projectStripBody().mid(92, 2));
 }
 
 TEST_F(Chargement, PluginBodiesOf76BytesGetTheirBlockRewritten)
@@ -164,10 +164,10 @@ TEST_F(Chargement, PluginBodiesOf76BytesGetTheirBlockRewritten)
     const Morceaux states = fx::withTag(list, Tag::aucu);
     ASSERT_EQ(states.size(), 3u);
     // P 0x1234 becomes 0x1232 (version 16), written high byte first.
-    EXPECT_EQ(states[0]->b.first(60), bodies[0].first(60));
-    EXPECT_EQ(states[0]->b.sliced(60), hex("EE 00 00 00 00 00 80 00 80 05 12 32 00 00 00 00"));
-    EXPECT_EQ(states[1]->b, marked);      // already starts with EE 00 00 00
-    EXPECT_EQ(states[2]->b, bodies[2]);   // not 76 bytes
+    EXPECT_EQ(states[0]->corps.first(60), bodies[0].first(60));
+    EXPECT_EQ(states[0]->corps.sliced(60), hex("EE 00 00 00 00 00 80 00 80 05 12 32 00 00 00 00"));
+    EXPECT_EQ(states[1]->corps, marked);      // already starts with EE 00 00 00
+    EXPECT_EQ(states[2]->corps, bodies[2]);   // not 76 bytes
 }
 
 TEST_F(Chargement, EnviTakesTheNameIconAndColour)
@@ -184,21 +184,21 @@ TEST_F(Chargement, EnviTakesTheNameIconAndColour)
         b.addTrack(QStringLiteral("Piste"), {.loadMark = true});
         Morceaux list = b.chunks();
         const MorceauPtr e = b.tracks()[0].envi;
-        const QByteArray before = e->b;
+        const QByteArray before = e->corps;
         Contexte ctx;
         charger(patch(QStringLiteral("Harpe"), {.channel = c.channel}), QStringLiteral("Harpe de concert"), nullptr, list, ctx);
-        EXPECT_EQ(at(e->b, 45), 1);
-        EXPECT_EQ(at(e->b, 80), 1);
-        EXPECT_EQ(at(e->b, 86), at(before, 86) | 0x02);
-        EXPECT_EQ(at(e->b, 96), 0xC0);
-        EXPECT_EQ(u16(e->b, 148), c.icon);
-        EXPECT_EQ(e->b.mid(150, 5), QByteArray(5, '\0'));
-        EXPECT_EQ(at(e->b, 155), c.colour);
-        EXPECT_EQ(e->b.mid(156, 2), QByteArray(2, '\0'));
+        EXPECT_EQ(at(e->corps, 45), 1);
+        EXPECT_EQ(at(e->corps, 80), 1);
+        EXPECT_EQ(at(e->corps, 86), at(before, 86) | 0x02);
+        EXPECT_EQ(at(e->corps, 96), 0xC0);
+        EXPECT_EQ(u16(e->corps, 148), c.icon);
+        EXPECT_EQ(e->corps.mid(150, 5), QByteArray(5, '\0'));
+        EXPECT_EQ(at(e->corps, 155), c.colour);
+        EXPECT_EQ(e->corps.mid(156, 2), QByteArray(2, '\0'));
         EXPECT_EQ(nomEnvi(*e), QStringLiteral("Harpe de concert"));
         EXPECT_EQ(cleEnvi(*e), 10);
         // The 02 … FA pair after the key is cleared; the rest is kept.
-        const QByteArray rest = e->b.sliced(160 + 16 + 2);
+        const QByteArray rest = e->corps.sliced(160 + 16 + 2);
         EXPECT_EQ(at(rest, 8), 0);
         EXPECT_EQ(at(rest, 10), 0);
         QByteArray expected = fx::enviAfterKey(true);
@@ -211,7 +211,7 @@ TEST_F(Chargement, EnviTakesTheNameIconAndColour)
     b.addTrack(QStringLiteral("Piste"));
     Morceaux list = b.chunks();
     charger(patch(QStringLiteral("Harpe")), QStringLiteral("Harpe"), nullptr, list, contexte);
-    EXPECT_EQ(b.tracks()[0].envi->b.sliced(160 + 6 + 2), fx::enviAfterKey(false));
+    EXPECT_EQ(b.tracks()[0].envi->corps.sliced(160 + 6 + 2), fx::enviAfterKey(false));
 }
 
 TEST_F(Chargement, RefusalsLeaveTheProjectUnchanged)
@@ -219,7 +219,7 @@ TEST_F(Chargement, RefusalsLeaveTheProjectUnchanged)
     fx::ProjectBuilder b;
     b.addTracks(2);
     b.addTrack(QStringLiteral("Marqueur absent"));
-    b.tracks()[2].strip->b[fx::kStripSize - 49] = 0x00;
+    b.tracks()[2].strip->corps[fx::kStripSize - 49] = 0x00;
     b.add(fx::strip(77)); // a strip without Envi
     Morceaux list = b.chunks();
     const MorceauPtr orphan = list.back();
@@ -292,15 +292,15 @@ TEST_F(Chargement, NommerNamesEachFreeTrackOnce)
     b.addTracks(2);
     b.addTrack(QStringLiteral("Occupée"), {.plugins = {2}});
     Morceaux list = b.chunks();
-    const QByteArray strip0 = b.tracks()[0].strip->b;
+    const QByteArray strip0 = b.tracks()[0].strip->corps;
     const QString bundle = patch(QStringLiteral("Tuba"), {.channel = QVariantMap{{QStringLiteral("Track_icon"), 77}}});
 
     nommer(bundle, QStringLiteral("Tuba"), list, contexte);
     nommer(bundle, QStringLiteral("Tuba 2"), list, contexte);
     EXPECT_EQ(nomEnvi(*b.tracks()[0].envi), QStringLiteral("Tuba"));
     EXPECT_EQ(nomEnvi(*b.tracks()[1].envi), QStringLiteral("Tuba 2"));
-    EXPECT_EQ(u16(b.tracks()[0].envi->b, 148), 77);
-    EXPECT_EQ(b.tracks()[0].strip->b, strip0); // strip untouched, track still free
+    EXPECT_EQ(u16(b.tracks()[0].envi->corps, 148), 77);
+    EXPECT_EQ(b.tracks()[0].strip->corps, strip0); // strip untouched, track still free
     EXPECT_EQ(pistesLibres(list).libres.size(), 2u);
     EXPECT_EQ(contexte.nommees, (QSet<qint64>{b.tracks()[0].object, b.tracks()[1].object}));
 
@@ -309,7 +309,7 @@ TEST_F(Chargement, NommerNamesEachFreeTrackOnce)
     // A name longer than 255 bytes is cut.
     Contexte fresh;
     nommer(bundle, QString(300, QLatin1Char('n')), list, fresh);
-    EXPECT_EQ(u16(b.tracks()[0].envi->b, 158), 255);
+    EXPECT_EQ(u16(b.tracks()[0].envi->corps, 158), 255);
 }
 
 TEST_F(Chargement, DonneesPatchShapes)
@@ -360,11 +360,11 @@ TEST_F(Chargement, ArticulationSetBecomesAGenMAfterTheLastOne)
     ASSERT_EQ(genms.size(), 3u);
     const MorceauPtr g = genms[2];
     EXPECT_EQ(fx::indexOf(list, g), fx::indexOf(list, genms[1]) + 1);
-    EXPECT_EQ(g->h, hex("01 00 1E 00 00 00") + le32(16) + hex("FF FF FF FF FF FF FF FF 02 00 00 00 02 00"));
-    const qint64 a = g->b.size() - 36;
-    EXPECT_EQ(g->b.first(36), le64(quint64(a + 36)) + le32(20) + le32(b.tracks()[1].object) + hex("FF FF FF FF FF FF FF FF") +
+    EXPECT_EQ(g->entete, hex("01 00 1E 00 00 00") + le32(16) + hex("FF FF FF FF FF FF FF FF 02 00 00 00 02 00"));
+    const qint64 a = g->corps.size() - 36;
+    EXPECT_EQ(g->corps.first(36), le64(quint64(a + 36)) + le32(20) + le32(b.tracks()[1].object) + hex("FF FF FF FF FF FF FF FF") +
                                    le32(0) + le32(a) + le32(0));
-    const auto back = tt::KeyedArchive::unarchive(g->b.sliced(36));
+    const auto back = tt::KeyedArchive::unarchive(g->corps.sliced(36));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, QVariant(QVariantMap{{QStringLiteral("ArticulationHandler"), articulation}}));
 
@@ -375,7 +375,7 @@ TEST_F(Chargement, ArticulationSetBecomesAGenMAfterTheLastOne)
     Contexte ctx;
     charger(bundle, QStringLiteral("Violons"), nullptr, list2, ctx);
     ASSERT_TRUE(list2.back()->est(Tag::genm));
-    EXPECT_EQ(u32(list2.back()->h, 6), 4);
+    EXPECT_EQ(u32(list2.back()->entete, 6), 4);
     EXPECT_EQ(prochainGenM(list2), 8);
 }
 
@@ -414,7 +414,7 @@ TEST_F(Chargement, RandomStripsLoadOrAreRefusedCleanly)
         try {
             charger(bundle, QStringLiteral("R"), rng.bounded(2) ? b.tracks()[0].strip : nullptr, list, ctx);
             ++loaded;
-            EXPECT_EQ(at(b.tracks()[0].strip->b, 26), 14); // every accepted version lands on 14
+            EXPECT_EQ(at(b.tracks()[0].strip->corps, 26), 14); // every accepted version lands on 14
         } catch (const Erreur& e) {
             EXPECT_EQ(e.cas(), Erreur::Cas::patch);
         }

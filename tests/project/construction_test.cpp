@@ -180,7 +180,7 @@ TEST_F(Construction, InjecterFillsTracksCarryingThePatchName)
     // The second "Violons" went to the second track; the decomposed track name matched.
     const Morceaux tranches = fx::withTag(relu.morceaux, Tag::auco);
     for (int i : {0, 1, 3})
-        EXPECT_EQ(quint8(tranches[i]->b.at(26)), 14) << i;
+        EXPECT_EQ(quint8(tranches[i]->corps.at(26)), 14) << i;
     EXPECT_EQ(fx::withTag(relu.morceaux, Tag::aucu).size(), 2u);
 }
 
@@ -205,7 +205,7 @@ TEST_F(Construction, InjecterUsesTheNewestAlternative)
     }();
     const Bilan bilan = injecter({patch("Récent")}, projet);
     EXPECT_EQ(bilan.pistes, 1);
-    EXPECT_EQ(fx::withTag(ouvrirProjet(a1).morceaux, Tag::auco).front()->b.at(26), 14);
+    EXPECT_EQ(fx::withTag(ouvrirProjet(a1).morceaux, Tag::auco).front()->corps.at(26), 14);
     QFile f(a0);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), avant);

@@ -2,6 +2,7 @@
 #include "project/morceau.h"
 #include "project/projectdata.h"
 
+#include "support/guards.h"
 #include "support/logicfixtures.h"
 #include "support/temphome.h"
 
@@ -22,8 +23,7 @@ QByteArray raw(const char* tag, const QByteArray& h, quint64 length, const QByte
 
 QByteArray readAll(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return tt::test::readFile(path);
 }
 
 QString realProjectData()
@@ -95,9 +95,9 @@ TEST(Lire, StopRulesKeepTheRestAsTail)
     }
     const Lecture l = lire(one + empty, 0);
     EXPECT_EQ(l.morceaux[0]->tag, QByteArray("karT"));
-    EXPECT_EQ(l.morceaux[0]->h, h);
-    EXPECT_EQ(l.morceaux[0]->b, QByteArray("abc"));
-    EXPECT_TRUE(l.morceaux[1]->b.isEmpty());
+    EXPECT_EQ(l.morceaux[0]->entete, h);
+    EXPECT_EQ(l.morceaux[0]->corps, QByteArray("abc"));
+    EXPECT_TRUE(l.morceaux[1]->corps.isEmpty());
 }
 
 TEST(Ecrire, InsertedChunksAreWrittenInListOrderWithTheirOwnLength)
@@ -106,7 +106,7 @@ TEST(Ecrire, InsertedChunksAreWrittenInListOrderWithTheirOwnLength)
     const QByteArray before = ecrire(list);
     const MorceauPtr added = fx::chunk("UCuA", fx::header(), QByteArray(1000, 'z'));
     list.insert(list.begin() + 3, added);
-    list[1]->b.chop(5);
+    list[1]->corps.chop(5);
     const QByteArray after = ecrire(list);
     EXPECT_EQ(after.size(), before.size() + 36 + 1000 - 5);
     EXPECT_EQ(tailleEcrite(list), after.size());
@@ -115,8 +115,8 @@ TEST(Ecrire, InsertedChunksAreWrittenInListOrderWithTheirOwnLength)
     EXPECT_EQ(again.fin, after.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(again.morceaux[i]->tag, list[i]->tag);
-        EXPECT_EQ(again.morceaux[i]->h, list[i]->h);
-        EXPECT_EQ(again.morceaux[i]->b, list[i]->b);
+        EXPECT_EQ(again.morceaux[i]->entete, list[i]->entete);
+        EXPECT_EQ(again.morceaux[i]->corps, list[i]->corps);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "support/logicfixtures.h"
 #include "support/temphome.h"
+#include "support/guards.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,8 +78,8 @@ protected:
             lu.nom = envi ? nomEnvi(*envi) : QString();
             lu.niveau = int(niveauPiste(*m));
             lu.position = positionPiste(*m);
-            lu.deCote = quint8(m->b.at(3)) & 0x04;
-            lu.pile = quint8(m->b.at(40));
+            lu.deCote = quint8(m->corps.at(3)) & 0x04;
+            lu.pile = quint8(m->corps.at(40));
             lu.chargee = envi && cleEnvi(*envi) && utilisees.contains(*cleEnvi(*envi));
             res << lu;
         }
@@ -202,13 +203,13 @@ TEST_F(Orchestral, BorrowedSubStackHeadTakesTheFamilyRouting)
 {
     fx::ProjectBuilder b = fx::orchestralSkeleton({.families = 3, .subStacks = 1, .membersPerSubStack = 2, .stemFolder = false});
     // Track 1 is the strings' sub-stack head: its strip is the stack's model.
-    QByteArray& modele = b.tracks()[1].strip->b;
+    QByteArray& modele = b.tracks()[1].strip->corps;
     modele[92] = 0x11;
     modele[93] = 0x22;
     for (int i = 0; i < 16; ++i)
         modele[modele.size() - 32 + i] = char(0xA0 + i);
     const QByteArray sortie = modele.mid(92, 2) + modele.right(32).left(16);
-    const QByteArray avant = b.tracks()[6].strip->b; // the brass sub-stack head
+    const QByteArray avant = b.tracks()[6].strip->corps; // the brass sub-stack head
     b.writePackage(dossierUtilisateur(), "Squelette orchestral");
 
     const QString dest = home.home("Film.logicx");
@@ -225,10 +226,10 @@ TEST_F(Orchestral, BorrowedSubStackHeadTakesTheFamilyRouting)
                 if (m->est(Tag::auco) && numeroTranche(*m) == *cleEnvi(*envi))
                     tete = m;
     ASSERT_TRUE(tete);
-    EXPECT_EQ(tete->b.mid(92, 2) + tete->b.right(32).left(16), sortie);
+    EXPECT_EQ(tete->corps.mid(92, 2) + tete->corps.right(32).left(16), sortie);
     // Everything else of its strip is its own.
-    EXPECT_EQ(tete->b.left(92), avant.left(92));
-    EXPECT_EQ(tete->b.size(), avant.size());
+    EXPECT_EQ(tete->corps.left(92), avant.left(92));
+    EXPECT_EQ(tete->corps.size(), avant.size());
     QStringList noms;
     for (const Lu& p : relire(dest))
         noms << QStringLiteral("%1/%2").arg(p.nom).arg(p.niveau);
@@ -374,9 +375,11 @@ TEST(Fiche, SortedKeysAndLocalisedFamilies)
     EXPECT_EQ(pistes[1].toObject().value("famille").toString(), QStringLiteral("Bois"));
 
     // The family label follows the interface language of the moment.
-    tt::installTranslations("en");
-    const QString anglais = fiche(bilan, {p}, {}, false, quand).value("pistes").toArray()[0].toObject().value("famille").toString();
-    tt::installTranslations("fr");
+    QString anglais;
+    {
+        tt::test::Language en("en");
+        anglais = fiche(bilan, {p}, {}, false, quand).value("pistes").toArray()[0].toObject().value("famille").toString();
+    }
     EXPECT_EQ(anglais, QStringLiteral("Strings"));
     EXPECT_EQ(fiche(bilan, {p}, {}, false, quand).value("pistes").toArray()[0].toObject().value("famille").toString(),
               QStringLiteral("Cordes"));

@@ -52,7 +52,7 @@ TEST(PistesLibres, EnviMapRules)
     Morceaux list{fx::envi(1, QStringLiteral("abc"), 5, {})}; // 160 + 4 + 2 = 166 bytes: readable
     list.push_back(fx::chunk(Tag::envi, fx::header({{6, 2}}), QByteArray(162, '\0')));  // under 163
     MorceauPtr longName = fx::envi(3, QStringLiteral("abcdefgh"), 6, {});
-    poser16(longName->b, 158, 9); // says 9 bytes: the key would sit past the end
+    poser16(longName->corps, 158, 9); // says 9 bytes: the key would sit past the end
     list.push_back(longName);
     const Libres l = pistesLibres(list);
     EXPECT_EQ(l.env.keys(), QList<qint64>{5});
@@ -75,18 +75,18 @@ TEST(RenommerEnvi, PaddingKeepsTheKeyRightAfterTheName)
     for (const Case& c : cases) {
         const QByteArray after = fx::enviAfterKey();
         MorceauPtr e = fx::enviRawName(7, c.oldName, 41, after);
-        const QByteArray head = e->b.first(158);
+        const QByteArray head = e->corps.first(158);
         renommerEnvi(*e, c.newName, {});
         const qint64 pad = c.newLength % 2;
-        ASSERT_EQ(e->b.size(), 160 + c.newLength + pad + 2 + after.size()) << c.newName.size();
-        EXPECT_EQ(e->b.first(158), head);
-        EXPECT_EQ(u16(e->b, 158), c.newLength);
-        EXPECT_EQ(e->b.mid(160, c.newLength), c.newName.toUtf8().left(255));
+        ASSERT_EQ(e->corps.size(), 160 + c.newLength + pad + 2 + after.size()) << c.newName.size();
+        EXPECT_EQ(e->corps.first(158), head);
+        EXPECT_EQ(u16(e->corps, 158), c.newLength);
+        EXPECT_EQ(e->corps.mid(160, c.newLength), c.newName.toUtf8().left(255));
         if (pad) {
-            EXPECT_EQ(e->b.at(160 + c.newLength), '\0');
+            EXPECT_EQ(e->corps.at(160 + c.newLength), '\0');
         }
         EXPECT_EQ(cleEnvi(*e), 41);
-        EXPECT_EQ(e->b.sliced(160 + c.newLength + pad + 2), after);
+        EXPECT_EQ(e->corps.sliced(160 + c.newLength + pad + 2), after);
     }
 }
 
@@ -95,47 +95,47 @@ TEST(RenommerEnvi, CutsAtAWholeCharacterAndComposes)
     // 254 ASCII bytes then "é" (2 bytes): the cut at 255 would split it, so 254 stay.
     MorceauPtr e = fx::envi(7, QStringLiteral("x"), 3);
     renommerEnvi(*e, QString(254, QLatin1Char('a')) + QStringLiteral("é"), {});
-    EXPECT_EQ(u16(e->b, 158), 254);
+    EXPECT_EQ(u16(e->corps, 158), 254);
     EXPECT_EQ(nomEnvi(*e), QString(254, QLatin1Char('a')));
     EXPECT_EQ(cleEnvi(*e), 3);
 
     // A decomposed name is stored composed.
     renommerEnvi(*e, QStringLiteral("Re\u0301serve"), {});
-    EXPECT_EQ(e->b.mid(160, u16(e->b, 158)), QStringLiteral("Réserve").toUtf8());
+    EXPECT_EQ(e->corps.mid(160, u16(e->corps, 158)), QStringLiteral("Réserve").toUtf8());
 }
 
 TEST(RenommerEnvi, IconAndColourFromTheChannelWhenIntegers)
 {
     MorceauPtr e = fx::envi(7, QStringLiteral("Flûte"), 3);
-    const QByteArray original = e->b;
+    const QByteArray original = e->corps;
     renommerEnvi(*e, QStringLiteral("Flûte"), {{QStringLiteral("Track_icon"), qint64(0x12345)},
                                               {QStringLiteral("Channel_seqColorIndex"), qint64(0x1FF)}});
-    EXPECT_EQ(u16(e->b, 148), 0x2345);
-    EXPECT_EQ(quint8(e->b.at(155)), 0xFF);
+    EXPECT_EQ(u16(e->corps, 148), 0x2345);
+    EXPECT_EQ(quint8(e->corps.at(155)), 0xFF);
 
     MorceauPtr f = fx::envi(7, QStringLiteral("Flûte"), 3);
     renommerEnvi(*f, QStringLiteral("Flûte"), {{QStringLiteral("Track_icon"), QStringLiteral("12")},
                                               {QStringLiteral("Channel_seqColorIndex"), 2.5}});
-    EXPECT_EQ(f->b, original);
+    EXPECT_EQ(f->corps, original);
 }
 
 TEST(RenommerEnvi, TooShortEnviIsLeftAlone)
 {
     MorceauPtr e = fx::chunk(Tag::envi, fx::header(), QByteArray(159, 'q'));
     renommerEnvi(*e, QStringLiteral("Nom"), {{QStringLiteral("Track_icon"), qint64(4)}});
-    EXPECT_EQ(e->b, QByteArray(159, 'q'));
+    EXPECT_EQ(e->corps, QByteArray(159, 'q'));
     MorceauPtr f = fx::enviRawName(1, "abc", 2, {});
-    f->b.chop(3); // the name's padding and key are gone
-    const QByteArray before = f->b;
+    f->corps.chop(3); // the name's padding and key are gone
+    const QByteArray before = f->corps;
     renommerEnvi(*f, QStringLiteral("Nom"), {});
-    EXPECT_EQ(f->b, before);
+    EXPECT_EQ(f->corps, before);
 }
 
 TEST(NomEnvi, InvalidBytesAndShortBodies)
 {
     EXPECT_EQ(nomEnvi(*fx::enviRawName(1, "ab\xFF" "c", 2)), QStringLiteral("ab\uFFFDc"));
     MorceauPtr e = fx::enviRawName(1, "abcdef", 2, {});
-    poser16(e->b, 158, 60000); // longer than the body: cut at its end
+    poser16(e->corps, 158, 60000); // longer than the body: cut at its end
     EXPECT_TRUE(nomEnvi(*e).startsWith(QStringLiteral("abcdef")));
 }
 
@@ -200,6 +200,74 @@ TEST(Piste, TrakFields)
     EXPECT_EQ(niveauPiste(*tiny), -1);
 }
 
+TEST(Piste, TrakWritersChangeOnlyTheirFieldAndLeaveShortBodiesAlone)
+{
+    fx::ProjectBuilder b;
+    const fx::Track& head = b.addTrack(QStringLiteral("Cordes"), {.position = 3, .stackMain = true});
+    const fx::Track& member = b.addTrack(QStringLiteral("Violons"), {.level = 1});
+    const QByteArray memberBefore = member.trak->corps;
+
+    poserNiveauPiste(*member.trak, 300); // clamped
+    EXPECT_EQ(niveauPiste(*member.trak), 255);
+    poserNiveauPiste(*member.trak, -2);
+    EXPECT_EQ(niveauPiste(*member.trak), 0);
+    poserPositionPiste(*head.trak, 12);
+    EXPECT_EQ(positionPiste(*head.trak), 12);
+
+    EXPECT_FALSE(estMiseDeCote(*member.trak));
+    marquerMiseDeCote(*member.trak);
+    EXPECT_TRUE(estMiseDeCote(*member.trak));
+    EXPECT_EQ(quint8(member.trak->corps.at(3)), quint8(memberBefore.at(3)) | 0x04);
+
+    // Bit 0x80 of byte 40 goes on stack main tracks only.
+    ASSERT_EQ(quint8(head.trak->corps.at(40)), 0xC0);
+    effacerDrapeauPile(*head.trak);
+    EXPECT_EQ(quint8(head.trak->corps.at(40)), 0x40);
+    EXPECT_TRUE(estTetePile(*head.trak));
+    effacerDrapeauPile(*member.trak);
+    EXPECT_EQ(member.trak->corps.at(40), memberBefore.at(40));
+
+    const MorceauPtr tiny = fx::chunk(Tag::trak, QByteArray(10, '\0'), "abc");
+    const MorceauPtr copie = fx::chunk(Tag::trak, tiny->entete, tiny->corps);
+    poserNiveauPiste(*tiny, 1);
+    poserPositionPiste(*tiny, 1);
+    marquerMiseDeCote(*tiny);
+    effacerDrapeauPile(*tiny);
+    EXPECT_EQ(tiny->corps, copie->corps);
+    EXPECT_EQ(tiny->entete, copie->entete);
+}
+
+TEST(Piste, EnviAndStripFields)
+{
+    fx::ProjectBuilder b;
+    const fx::Track& t = b.addTrack(QStringLiteral("Harpe"), {.plugins = {7}});
+    EXPECT_EQ(objetEnvi(*t.envi), t.object);
+    EXPECT_EQ(numeroTranche(*t.strip), t.key);
+    EXPECT_EQ(versionTranche(*t.strip), 14);
+    EXPECT_TRUE(estTrancheRecevable(*t.strip));
+    EXPECT_FALSE(estTrancheRecevable(*t.envi));
+    EXPECT_EQ(valeurPlugin(*t.plugins.front()), 7);
+    EXPECT_EQ(numeroTranche(*t.plugins.front()), t.key);
+
+    marquerEnviCharge(*t.envi);
+    EXPECT_EQ(iconeEnvi(*t.envi), 0x1066);
+    EXPECT_EQ(couleurEnvi(*t.envi), 0x4B);
+    EXPECT_EQ(quint8(t.envi->corps.at(96)), 0xC0);
+    EXPECT_EQ(nomEnvi(*t.envi), QStringLiteral("Harpe")); // the name is not touched
+
+    // The output routing: bytes 92..93 and the 16 bytes 32 from the end.
+    const MorceauPtr autre = fx::strip(50, fx::kStripSize + 10);
+    autre->corps.replace(92, 2, "xy");
+    autre->corps.replace(autre->corps.size() - 32, 16, QByteArray(16, 'r'));
+    copierSortie(*autre, *t.strip);
+    EXPECT_EQ(t.strip->corps.mid(92, 2), QByteArray("xy"));
+    EXPECT_EQ(t.strip->corps.mid(t.strip->corps.size() - 32, 16), QByteArray(16, 'r'));
+    EXPECT_EQ(t.strip->corps.size(), fx::kStripSize);
+
+    EXPECT_EQ(objetEnvi(*fx::chunk(Tag::envi, QByteArray(8, '\0'), {})), -1);
+    EXPECT_EQ(iconeEnvi(*fx::chunk(Tag::envi, fx::header(), QByteArray(149, '\0'))), -1);
+}
+
 TEST(Piste, StacksFromTheFixtureKit)
 {
     fx::ProjectBuilder b;
@@ -230,7 +298,19 @@ TEST(RealProjectData, RecordsOfARealProjectCanBeQueried)
     EXPECT_TRUE(names.contains(QStringLiteral("Kick")));
     // Strips of this older format carry no "C" at byte 4: none is free.
     EXPECT_TRUE(pistesLibres(p.morceaux).libres.empty());
-    for (const MorceauPtr& m : p.morceaux)
-        if (m->est(Tag::trak))
-            (void)estReserve(*m, envis);
+    // Its 84 tracks: 32 instrument tracks, 82 that name an Envi, and none named
+    // like a reserve track ("Kick", "Click", "Master" …).
+    int traks = 0, instruments = 0, nommees = 0, reserves = 0;
+    for (const MorceauPtr& m : p.morceaux) {
+        if (!m->est(Tag::trak))
+            continue;
+        ++traks;
+        instruments += estPisteInstrument(*m);
+        nommees += envis.contains(enviDePiste(*m));
+        reserves += estReserve(*m, envis);
+    }
+    EXPECT_EQ(traks, 84);
+    EXPECT_EQ(instruments, 32);
+    EXPECT_EQ(nommees, 82);
+    EXPECT_EQ(reserves, 0);
 }

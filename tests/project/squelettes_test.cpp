@@ -6,6 +6,7 @@
 #include "platform/roots.h"
 
 #include "support/logicfixtures.h"
+#include "support/scripteddialogs.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -201,41 +202,28 @@ TEST(CopierSquelette, NeverTouchesAnExistingDestination)
     EXPECT_FALSE(QFileInfo::exists(home.home("absent")));
 }
 
-namespace {
-
-struct FakePanneau : IPanneauEnregistrement {
-    std::optional<QString> reponse;
-    DemandeEnregistrement recue;
-    std::optional<QString> choisir(const DemandeEnregistrement& demande) override
-    {
-        recue = demande;
-        return reponse;
-    }
-};
-
-} // namespace
 
 TEST(DemanderEmplacement, RemembersTheFolderAndAddsTheExtension)
 {
     tt::test::TempHome home;
-    FakePanneau panneau;
-    panneau.reponse = home.home("Projets/Film.txt");
-    EXPECT_EQ(demanderEmplacement(panneau), home.home("Projets/Film.txt.logicx"));
-    EXPECT_EQ(panneau.recue.titre, QStringLiteral("Créer un nouveau projet Logic"));
-    EXPECT_EQ(panneau.recue.nomPropose, QStringLiteral("Nouveau projet"));
-    EXPECT_TRUE(panneau.recue.creerDossiers);
-    EXPECT_EQ(panneau.recue.dossierDepart, home.home("Music/Logic")); // nothing remembered yet
+    tt::test::ScriptedDialogs panneau;
+    panneau.saveAnswers = {home.home("Projets/Film.txt"), std::nullopt, home.home("Autre/Déjà.logicx")};
+    EXPECT_EQ(demanderEmplacement(), home.home("Projets/Film.txt.logicx"));
+    ASSERT_EQ(panneau.savePanels.size(), 1);
+    EXPECT_EQ(panneau.savePanels.last().title, QStringLiteral("Créer un nouveau projet Logic"));
+    EXPECT_EQ(panneau.savePanels.last().proposedName, QStringLiteral("Nouveau projet"));
+    EXPECT_TRUE(panneau.savePanels.last().canCreateFolders);
+    EXPECT_EQ(panneau.savePanels.last().startFolder, home.home("Music/Logic")); // nothing remembered yet
     EXPECT_EQ(tt::Defaults::stringValue("dernierDossierProjet"), home.home("Projets"));
 
     // The remembered folder is offered while it exists; cancelling keeps it.
     QDir().mkpath(home.home("Projets"));
-    panneau.reponse.reset();
-    EXPECT_FALSE(demanderEmplacement(panneau));
-    EXPECT_EQ(panneau.recue.dossierDepart, home.home("Projets"));
+    EXPECT_FALSE(demanderEmplacement());
+    EXPECT_EQ(panneau.savePanels.last().startFolder, home.home("Projets"));
     EXPECT_EQ(tt::Defaults::stringValue("dernierDossierProjet"), home.home("Projets"));
 
     QDir(home.home("Projets")).removeRecursively();
-    panneau.reponse = home.home("Autre/Déjà.logicx");
-    EXPECT_EQ(demanderEmplacement(panneau), home.home("Autre/Déjà.logicx"));
-    EXPECT_EQ(panneau.recue.dossierDepart, home.home("Music/Logic"));
+    EXPECT_EQ(demanderEmplacement(), home.home("Autre/Déjà.logicx"));
+    EXPECT_EQ(panneau.savePanels.last().startFolder, home.home("Music/Logic"));
+    EXPECT_EQ(panneau.savePanels.size(), 3);
 }

@@ -6,6 +6,7 @@
 #include "support/kontaktfixtures.h"
 #include "support/msgpackfixtures.h"
 #include "support/temphome.h"
+#include "support/guards.h"
 
 #include <gtest/gtest.h>
 
@@ -280,7 +281,7 @@ TEST(ConteneurKontakt, ErrorTexts)
         {Motif::fastlzInvalide, "FastLZ invalide", "invalid FastLZ", "FastLZ no válido"},
     };
     for (const char* langue : {"fr", "en", "es"}) {
-        tt::installTranslations(QString::fromLatin1(langue));
+        const tt::test::Language enCours(langue);
         for (const Cas& c : cas) {
             const Erreur e(c.motif);
             const char* attendu = langue[0] == 'f' ? c.fr : langue[1] == 'n' ? c.en : c.es;
@@ -290,7 +291,6 @@ TEST(ConteneurKontakt, ErrorTexts)
             EXPECT_EQ(e.texte(), QString::fromUtf8(c.fr));
         }
     }
-    tt::installTranslations(QStringLiteral("fr"));
     // One catch for the patch writers' errors takes these too.
     try {
         throw Erreur(Motif::horsLimites);

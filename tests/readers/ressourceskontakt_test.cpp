@@ -4,6 +4,7 @@
 
 #include "support/kontaktgabarit.h"
 #include "support/pluginfixtures.h"
+#include "support/synthfixtures.h"
 #include "support/temphome.h"
 
 #include "platform/roots.h"
@@ -34,6 +35,8 @@ TEST(RessourcesKontakt, ShippedFilesAreWhatTheGeneratorMakes)
 {
     QTemporaryDir genere;
     ASSERT_TRUE(kx::ecrireRessources(genere.path()));
+    // The synth players' reference patches share the "Synthes" folder.
+    ASSERT_TRUE(tt::test::synthes::writeResources(genere.path()));
     for (const QString& dossier : kDossiers) {
         const QStringList fichiers = px::everything(QDir(genere.path()).filePath(dossier));
         EXPECT_EQ(px::everything(QDir(kSources).filePath(dossier)), fichiers) << dossier.toStdString();

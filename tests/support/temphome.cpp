@@ -11,20 +11,14 @@ namespace tt::test {
 TempHome::TempHome()
     : m_base(m_dir.path())
     , m_roots(Roots::under(m_dir.path()))
-    , m_previousRoots(Roots::current())
-    , m_previousDefaults(Defaults::filePath())
 {
     for (const QString& dir : {m_roots.home, m_roots.applications, m_roots.library, m_roots.volumes, m_roots.resources})
         QDir().mkpath(dir);
-    Roots::set(m_roots);
-    Defaults::useFile(joinPath(m_base, QStringLiteral("defaults.json")));
+    m_scope.set(m_roots);
+    m_scope.install<Defaults::Store>(std::make_shared<Defaults::Store>(joinPath(m_base, QStringLiteral("defaults.json"))));
 }
 
-TempHome::~TempHome()
-{
-    Defaults::useFile(m_previousDefaults);
-    Roots::set(m_previousRoots);
-}
+TempHome::~TempHome() = default;
 
 QString TempHome::write(const QString& path, const QByteArray& bytes) const
 {

@@ -2,8 +2,9 @@
 
 // A temporary home for one test: every root (home, Applications, Library, Volumes,
 // Resources) and the user defaults point inside a fresh folder that is removed
-// afterwards. The previous roots and defaults file come back on destruction.
+// afterwards. The previous roots and defaults store come back on destruction.
 
+#include "platform/registry.h"
 #include "platform/roots.h"
 
 #include <QString>
@@ -29,8 +30,7 @@ private:
     QTemporaryDir m_dir;
     QString m_base;
     Roots m_roots;
-    Roots m_previousRoots;
-    QString m_previousDefaults;
+    ScopedServices m_scope;
 };
 
 // The shared/ folder beside the project (the corpus of real files lives there);

@@ -2,6 +2,7 @@
 // root moved into a temporary folder so that no test can touch the real home.
 
 #include "platform/defaults.h"
+#include "platform/registry.h"
 #include "platform/roots.h"
 
 #include <QApplication>
@@ -31,8 +32,9 @@ int main(int argc, char** argv)
     tt::Roots roots = tt::Roots::under(sandbox.path());
     for (const QString& dir : {roots.home, roots.applications, roots.library, roots.volumes, roots.resources})
         QDir().mkpath(dir);
-    tt::Roots::set(roots);
-    tt::Defaults::useFile(sandbox.filePath(QStringLiteral("defaults.json")));
+    tt::ScopedServices sandboxed;
+    sandboxed.set(roots);
+    sandboxed.install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(sandbox.filePath(QStringLiteral("defaults.json"))));
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

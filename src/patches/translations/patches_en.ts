@@ -4,6 +4,10 @@
 <context>
     <name>TesmoraTemplate</name>
     <message>
+        <source>Instruments Arturia</source>
+        <translation>Arturia instruments</translation>
+    </message>
+    <message>
         <source>patch de référence introuvable</source>
         <translation>reference patch not found</translation>
     </message>

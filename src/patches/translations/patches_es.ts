@@ -4,6 +4,10 @@
 <context>
     <name>TesmoraTemplate</name>
     <message>
+        <source>Instruments Arturia</source>
+        <translation>Instrumentos Arturia</translation>
+    </message>
+    <message>
         <source>patch de référence introuvable</source>
         <translation>patch de referencia no encontrado</translation>
     </message>

@@ -1131,12 +1131,11 @@ SimDesktop::SimDesktop()
     m_frontmost = self->pid;
     m_apps.push_back(std::move(self));
     m_installed = std::make_unique<ScopedServices>(services());
-    setClock(&m_clock);
+    m_installed->install<IClock>(m_clock);
 }
 
 SimDesktop::~SimDesktop()
 {
-    setClock(nullptr);
     m_installed.reset();
 }
 

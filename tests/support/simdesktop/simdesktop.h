@@ -378,7 +378,6 @@ private:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<Extras> m_extras;
     std::unique_ptr<ScopedServices> m_installed;
-    IClock* m_previousClock = nullptr;
     // Expires with the desktop: key-monitor calls queued to the main thread check it.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -1,0 +1,71 @@
+#include "app/cablage.h"
+
+#include "app/dialogs.h"
+#include "app/services.h"
+#include "app/view/panneauhud.h"
+#include "automation/logicactif.h"
+#include "automation/steplog.h"
+#include "disks/indexdisques.h"
+#include "library/services.h"
+#include "patches/empreinte.h"
+#include "patches/modelesfamilles.h"
+#include "patches/modeleskontakt.h"
+#include "patches/patchssine.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/services.h"
+
+#include <memory>
+
+namespace App {
+
+namespace {
+// The SINE Player patch writer, for the runs of the window state.
+class PatchsSINEReels final : public tt::IPatchsSINE {
+public:
+    std::optional<QString> reference() override { return PatchsSINE::reference(); }
+    FabricationSINE fabriquer(const Patch& patch, const std::optional<QString>& reference) override
+    {
+        try {
+            return FabricationSINE{PatchsSINE::fabriquer(patch, reference), QString()};
+        } catch (const tt::RunError& e) {
+            return FabricationSINE{std::nullopt, e.description()};
+        }
+    }
+};
+} // namespace
+
+Cablage::Cablage()
+{
+    m_services.install<tt::IClock>(std::make_shared<tt::SystemClock>());
+    m_services.install<tt::IDialogs>(std::make_shared<QtDialogs>());
+    m_services.install<tt::IWorkspace>(std::make_shared<tt::QtWorkspace>());
+    m_services.install<tt::IInputEvents>(std::make_shared<tt::QtInputEvents>());
+    m_services.install<tt::IKeyMonitor>(std::make_shared<tt::QtKeyMonitor>());
+    // What Linux cannot do answers "absent".
+    m_services.install<tt::IAccessibility>(std::make_shared<tt::AbsentAccessibility>());
+    m_services.install<tt::IScreen>(std::make_shared<tt::AbsentScreen>());
+    m_services.install<tt::ITextRecognizer>(std::make_shared<tt::AbsentTextRecognizer>());
+    const auto audioUnits = std::make_shared<tt::AbsentAudioUnits>();
+    m_services.install<tt::IAudioUnitCatalog>(audioUnits);
+    m_services.install<tt::IAudioUnitHost>(audioUnits);
+    m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::AbsentDistributedNotifications>());
+    // The library's neighbours: the Logic lookup reads Logic's windows.
+    m_services.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
+    // The disk index, with the fingerprint keys of the fingerprint files; the
+    // per-family Kontakt templates.
+    m_services.install<tt::IIndexDisques>(std::make_shared<Disques::IndexFichiers>(&Empreinte::cles));
+    m_services.install<tt::IModelesKontakt>(std::make_shared<ModelesKontakt::Service>());
+    // The overlay's panels, and what the window state's runs call.
+    m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
+    m_services.install<tt::IPatchsSINE>(std::make_shared<PatchsSINEReels>());
+    // The patch writer logs its failures into the step log.
+    ModelesKontakt::setJournal(&trace);
+}
+
+Cablage::~Cablage()
+{
+    ModelesKontakt::setJournal(nullptr);
+}
+
+} // namespace App

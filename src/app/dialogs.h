@@ -1,0 +1,14 @@
+#pragma once
+
+// The dialogs of this machine: Qt message boxes and file dialogs behind
+// tt::IDialogs.
+
+#include "platform/dialogs.h"
+
+class QtDialogs final : public tt::IDialogs {
+public:
+    int alert(const tt::AlertRequest& request) override;
+    void alertSheet(const tt::AlertRequest& request, std::function<void(int)> done) override;
+    std::optional<QString> savePanel(const tt::SavePanelRequest& request) override;
+    QStringList openPanel(const tt::OpenPanelRequest& request) override;
+};

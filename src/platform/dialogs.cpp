@@ -1,0 +1,19 @@
+#include "platform/dialogs.h"
+
+#include "platform/registry.h"
+
+namespace tt {
+
+void IDialogs::alertSheet(const AlertRequest& request, std::function<void(int)> done)
+{
+    const int choice = alert(request);
+    if (done)
+        done(choice);
+}
+
+IDialogs& dialogs()
+{
+    return service<IDialogs, HeadlessDialogs>();
+}
+
+} // namespace tt

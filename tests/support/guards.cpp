@@ -1,0 +1,39 @@
+#include "support/guards.h"
+
+#include "platform/localisation.h"
+
+#include <QFile>
+
+namespace tt::test {
+
+VirtualTime::VirtualTime(const QDateTime& start)
+    : m_clock(start)
+{
+    m_scope.install<IClock>(m_clock);
+}
+
+Language::Language()
+    : m_previous(installedLanguage())
+{
+}
+
+Language::Language(const QString& code)
+    : m_previous(installedLanguage())
+{
+    installTranslations(code);
+}
+
+Language::~Language()
+{
+    installTranslations(m_previous);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace tt::test
