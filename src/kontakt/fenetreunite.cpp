@@ -1,6 +1,6 @@
 #include "kontakt/fenetreunite.h"
 
-#include <atomic>
+#include "platform/registry.h"
 
 namespace tt {
 
@@ -11,20 +11,11 @@ public:
     std::unique_ptr<IFenetreUnite> ouvrir(const QString&, const std::shared_ptr<IAudioUnitView>&) override { return nullptr; }
 };
 
-std::atomic<IFenetresUnite*> g_fenetres{nullptr};
-
 } // namespace
 
 IFenetresUnite& fenetresUnite()
 {
-    static AucuneFenetre aucune;
-    IFenetresUnite* f = g_fenetres.load();
-    return f ? *f : aucune;
-}
-
-void installerFenetresUnite(IFenetresUnite* fenetres)
-{
-    g_fenetres.store(fenetres);
+    return service<IFenetresUnite, AucuneFenetre>();
 }
 
 } // namespace tt

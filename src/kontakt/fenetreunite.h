@@ -1,9 +1,9 @@
 #pragma once
 
 // Our window around the interface of a hosted Audio Unit, behind a seam: the
-// application installs its Qt window (kontakt/view/fenetreunitewidget.h); tests
-// install a window of the simulated desktop, so that the hosting logic needs no
-// display. Main thread only.
+// executable installs its Qt windows (kontakt/view/fenetreunitewidget.h) in the
+// registry; tests install windows of the simulated desktop, so that the hosting
+// logic needs no display. Main thread only.
 
 #include "platform/audiounits.h"
 
@@ -34,10 +34,8 @@ public:
     virtual std::unique_ptr<IFenetreUnite> ouvrir(const QString& titre, const std::shared_ptr<IAudioUnitView>& vue) = 0;
 };
 
-// The windows in force: the installed ones, else none can be made.
+// The windows in force: the ones installed in the registry (the executable's Qt
+// windows, a test's), else none can be made.
 IFenetresUnite& fenetresUnite();
-// Installs the windows (not owned; nullptr: none again). The executable installs
-// its Qt windows once; tests install theirs for a scope.
-void installerFenetresUnite(IFenetresUnite* fenetres);
 
 } // namespace tt

@@ -56,12 +56,6 @@ QString KontaktIntegre::Erreur::description() const
     return {};
 }
 
-const char* KontaktIntegre::Erreur::what() const noexcept
-{
-    m_what = description().toUtf8();
-    return m_what.constData();
-}
-
 // ---------------------------------------------------------------- the unit
 
 KontaktIntegre::KontaktIntegre()

@@ -27,6 +27,7 @@
 #include "library/patch.h"
 #include "platform/audiounits.h"
 #include "platform/clock.h"
+#include "platform/errors.h"
 
 #include <QByteArray>
 #include <QList>
@@ -164,7 +165,7 @@ private:
 };
 
 // The errors of the hosted Kontakt. Their descriptions are in the interface language.
-class KontaktIntegre::Erreur : public std::exception {
+class KontaktIntegre::Erreur : public tt::RunError {
 public:
     enum class Cas {
         menu,          // an entry of Kontakt's menu was not found (carries the entry)
@@ -185,8 +186,7 @@ public:
     Cas cas() const { return m_cas; }
     // The menu entry or Kontakt's text; empty for the other cases.
     const QString& texte() const { return m_texte; }
-    QString description() const;
-    const char* what() const noexcept override;
+    QString description() const override;
 
     friend bool operator==(const Erreur& a, const Erreur& b) { return a.m_cas == b.m_cas && a.m_texte == b.m_texte; }
 
@@ -194,5 +194,4 @@ private:
     Erreur(Cas cas, QString texte) : m_cas(cas), m_texte(std::move(texte)) {}
     Cas m_cas;
     QString m_texte;
-    mutable QByteArray m_what;
 };

@@ -11,7 +11,6 @@ AudioUnitError::AudioUnitError(QString domain, qint64 code, QString description)
     : m_domain(std::move(domain))
     , m_code(code)
     , m_description(std::move(description))
-    , m_what(m_description.toUtf8())
 {
 }
 

@@ -18,13 +18,14 @@
 // On this machine no component is installed: the catalog is empty, instantiating
 // fails with a reason and the engine never starts.
 
+#include "platform/errors.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,14 +53,13 @@ inline const QString Effect = QStringLiteral("aufx");
 
 // An error the system gave while hosting a unit, passed on as it came: its domain,
 // its code and its text (in the system's language).
-class AudioUnitError : public std::exception {
+class AudioUnitError : public RunError {
 public:
     AudioUnitError(QString domain, qint64 code, QString description);
 
     const QString& domain() const { return m_domain; }
     qint64 code() const { return m_code; }
-    const QString& description() const { return m_description; }
-    const char* what() const noexcept override { return m_what.constData(); }
+    QString description() const override { return m_description; }
 
     friend bool operator==(const AudioUnitError& a, const AudioUnitError& b)
     {
@@ -70,7 +70,6 @@ private:
     QString m_domain;
     qint64 m_code = 0;
     QString m_description;
-    QByteArray m_what;
 };
 
 // Where a unit's interface is shown: a window of this program.

@@ -128,8 +128,9 @@ TEST(KontaktIntegre, AnOpeningThatFailsSaysWhyAndLeavesTheClosingToTheCaller)
             if (c.regler)
                 c.regler(o);
         });
+        ScopedServices sansFenetres;
         if (!c.fenetres)
-            installerFenetresUnite(nullptr);
+            sansFenetres.clear<IFenetresUnite>();
         const std::shared_ptr<KontaktIntegre> k = s.nouvelle();
         const std::exception_ptr e = s.ouvrir(*k);
         ASSERT_TRUE(e);

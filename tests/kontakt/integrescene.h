@@ -8,6 +8,7 @@
 #include "kontakttest.h"
 
 #include "automation/run.h"
+#include "platform/registry.h"
 #include "platform/services.h"
 #include "simdesktop/simkontaktunit.h"
 #include "support/temphome.h"
@@ -65,8 +66,7 @@ public:
         QStringList titres;
     };
 
-    FenetresSimulees() { installerFenetresUnite(this); }
-    ~FenetresSimulees() override { installerFenetresUnite(nullptr); }
+    FenetresSimulees() { m_installees.install<IFenetresUnite>(*this); }
 
     std::unique_ptr<IFenetreUnite> ouvrir(const QString& titre, const std::shared_ptr<IAudioUnitView>& vue) override
     {
@@ -103,6 +103,8 @@ private:
         std::shared_ptr<Compte> m_compte;
         bool m_ouverte = true;
     };
+
+    ScopedServices m_installees;
 };
 
 struct IntegreScene {

@@ -4,9 +4,7 @@
 #include "automation/kontaktresaver.h"
 #include "automation/resaveerror.h"
 #include "kontakt/captureerror.h"
-#include "kontakt/kontaktintegre.h"
-#include "patches/erreur.h"
-#include "platform/audiounits.h"
+#include "platform/errors.h"
 
 namespace tt::kontakt {
 
@@ -20,11 +18,7 @@ QString descriptionOf(const std::exception& error)
         return e->description();
     if (const auto* e = dynamic_cast<const ScreenReadError*>(&error))
         return e->reason();
-    if (const auto* e = dynamic_cast<const KontaktIntegre::Erreur*>(&error))
-        return e->description();
-    if (const auto* e = dynamic_cast<const AudioUnitError*>(&error))
-        return e->description();
-    if (const auto* e = dynamic_cast<const Patches::ErreurTexte*>(&error))
+    if (const auto* e = dynamic_cast<const RunError*>(&error))
         return e->description();
     return QString::fromUtf8(error.what());
 }

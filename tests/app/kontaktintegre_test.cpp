@@ -1,0 +1,95 @@
+// The window state's Kontakt run reaches the real hosted Kontakt through the
+// application's wiring: absent on this machine, a batch on the simulated Kontakt 8
+// unit, in our Qt window.
+
+#include "app/cablage.h"
+#include "app/services.h"
+
+#include "kontakt/fenetreunite.h"
+#include "kontakt/view/fenetreunitewidget.h"
+#include "library/bibliotheque.h"
+#include "patches/empreinte.h"
+#include "platform/registry.h"
+#include "readers/creationkontakt.h"
+#include "simdesktop/simkontaktunit.h"
+#include "support/guards.h"
+#include "support/kontaktgabarit.h"
+#include "support/pluginfixtures.h"
+#include "support/temphome.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Lot {
+    bool fini = false;
+    ResultatLot resultat;
+    QStringList logs;
+    QStringList etapes;
+};
+
+std::shared_ptr<Lot> lancer(const QList<Patch>& patches)
+{
+    auto lot = std::make_shared<Lot>();
+    tt::kontaktIntegre().lot(
+        patches, [lot](const QString& l) { lot->logs << l; },
+        [lot](qint64 n, qint64 total, const QString& nom) { lot->etapes << QStringLiteral("%1/%2 %3").arg(n).arg(total).arg(nom); },
+        tt::CancelToken(), [lot](const ResultatLot& r) {
+            lot->resultat = r;
+            lot->fini = true;
+        });
+    EXPECT_TRUE(QTest::qWaitFor([lot] { return lot->fini; }, 60000));
+    return lot;
+}
+
+} // namespace
+
+TEST(KontaktIntegreCable, OnThisMachineTheHostedKontaktIsNeverAvailable)
+{
+    tt::test::TempHome home;
+    const tt::test::Language francais("fr");
+    {
+        const App::Cablage cablage;
+        EXPECT_FALSE(tt::kontaktIntegre().disponible());
+        EXPECT_NE(dynamic_cast<tt::FenetresUniteWidget*>(&tt::fenetresUnite()), nullptr);
+        // Asked anyway, the batch says why and fails as a whole.
+        const auto lot = lancer({Patch(QStringLiteral("/x/A.nki"), QStringLiteral("Acme"), QStringLiteral("B"), QStringLiteral("A"), {}, 1)});
+        EXPECT_EQ(lot->resultat, (ResultatLot{0, 0, {QStringLiteral("Kontakt")}, {}}));
+        EXPECT_EQ(lot->logs, QStringList{QStringLiteral("Kontakt 8 (Audio Unit) introuvable sur ce Mac.")});
+        EXPECT_TRUE(lot->etapes.isEmpty());
+    }
+    EXPECT_EQ(tt::registry().peek<tt::IKontaktIntegre>(), nullptr);
+    EXPECT_EQ(tt::registry().peek<tt::IFenetresUnite>(), nullptr);
+}
+
+TEST(KontaktIntegreCable, WithTheKontakt8UnitTheBatchWritesItsPatchesInOurQtWindow)
+{
+    tt::test::TempHome home;
+    const tt::test::Language francais("fr");
+    Empreinte::viderCache();
+    const App::Cablage cablage;
+    // The desktop comes after the wiring: its Audio Units are the ones in force.
+    tt::sim::SimDesktop desk;
+    tt::sim::SimKontaktUnit unite(desk);
+    ASSERT_TRUE(tt::test::kontakt::ecrireRessources(tt::resourcesPath()));
+    ASSERT_TRUE(tt::test::plugins::writeResources(tt::resourcesPath()));
+    ASSERT_TRUE(tt::kontaktIntegre().disponible());
+
+    const QString nki = home.write(home.home(QStringLiteral("Libraries/Strings/Violins.nki")), "nki");
+    const Patch violons(nki, QStringLiteral("Acme"), QStringLiteral("Strings"), QStringLiteral("Violins"), QStringLiteral("violon"), 1, {},
+                        QStringLiteral("Kontakt"), nki);
+    const auto lot = lancer({violons, violons});
+    EXPECT_EQ(lot->resultat, (ResultatLot{1, 1, {}, {QStringLiteral("Violins")}}));
+    EXPECT_EQ(lot->etapes, (QStringList{QStringLiteral("1/2 Violins"), QStringLiteral("2/2 Violins")}));
+    EXPECT_TRUE(lot->logs.contains(QStringLiteral("✓ Violins")));
+    EXPECT_EQ(tt::test::plugins::pluginStateOf(KontaktRapide::destination(violons)).value(QStringLiteral("vstdata")).toByteArray(),
+              tt::sim::SimKontaktUnit::vstdata(QStringLiteral("Violins")));
+    // Kontakt's interface was shown in our window, titled as ours, then closed.
+    ASSERT_EQ(unite.hosts().size(), 1);
+    EXPECT_EQ(unite.hosts().first().title, QStringLiteral("Kontakt 8 — création des patches"));
+    EXPECT_NE(unite.hosts().first().nativeParent, 0u);
+    EXPECT_FALSE(unite.window());
+    Empreinte::viderCache();
+}
