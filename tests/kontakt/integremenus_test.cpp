@@ -116,18 +116,8 @@ TEST(KontaktIntegreMenus, AnEntryNeverReadEndsAfterThreeTriesQuotingAtMostFortyT
                                  QStringLiteral("  « Run Lua Script… » introuvable (essai 2) — lu : ") + lus,
                                  QStringLiteral("  « Run Lua Script… » introuvable (essai 3) — lu : ") + lus}));
     EXPECT_EQ(k->derniersLus, textes);
-    QList<quint16> touches;
-    int clics = 0;
-    for (const sim::PostedEvent& e : desk.events()) {
-        if (e.event.kind == EventKind::KeyDown)
-            touches << e.event.keyCode;
-        if (e.event.kind == EventKind::MouseDown) {
-            ++clics;
-            EXPECT_EQ(e.event.point, QPointF(360, 250));
-        }
-    }
-    EXPECT_EQ(touches, (QList<quint16>{keys::Escape, keys::Escape, keys::Escape}));
-    EXPECT_EQ(clics, 3);
+    EXPECT_EQ(test::touches(desk), (QList<quint16>{keys::Escape, keys::Escape, keys::Escape}));
+    EXPECT_EQ(test::clics(desk), (QList<QPointF>{QPointF(360, 250), QPointF(360, 250), QPointF(360, 250)}));
     // The application element's answers are awaited 1 s at most.
     EXPECT_EQ(desk.self().messagingTimeout, 1.0);
 }
@@ -164,10 +154,7 @@ TEST(KontaktIntegreMenus, TheReadingSetsAsideOurOtherWindowsUntilTheyMoveByThree
         principale->frame = deplace;
         EXPECT_EQ(k.cliquerTexteLu(estFichier), c.clique);
         EXPECT_EQ(k.derniersLus, c.clique ? QStringList{QStringLiteral(" File ")} : QStringList());
-        QList<QPointF> clics;
-        for (const sim::PostedEvent& e : desk.events())
-            if (e.event.kind == EventKind::MouseDown)
-                clics << e.event.point;
+        const QList<QPointF> clics = test::clics(desk);
         if (c.clique) {
             EXPECT_EQ(clics, QList<QPointF>{QPointF(deplace.x() + deplace.width() * 0.1, deplace.y() + deplace.height() * (1 - 0.92))});
         } else {
@@ -187,11 +174,7 @@ TEST(KontaktIntegreMenus, ALineWhoseBoxCannotBeHadIsClickedAtItsWindowsCentre)
     KontaktIntegre k;
     EXPECT_TRUE(k.cliquerTexteLu(estFichier));
     EXPECT_EQ(k.derniersLus, (QStringList{QStringLiteral("Library"), QStringLiteral("Files")}));
-    QList<QPointF> clics;
-    for (const sim::PostedEvent& e : desk.events())
-        if (e.event.kind == EventKind::MouseDown)
-            clics << e.event.point;
-    EXPECT_EQ(clics, QList<QPointF>{QPointF(800, 539)});
+    EXPECT_EQ(test::clics(desk), QList<QPointF>{QPointF(800, 539)});
 }
 
 TEST(KontaktIntegreMenus, TheMenuButtonIsSoughtOnlyInOurWindowDownToDepthSixAndThreeThousandElements)

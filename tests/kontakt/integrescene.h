@@ -37,6 +37,24 @@ inline bool attendre(const std::function<bool()>& done)
     return true;
 }
 
+// The keys pressed (key downs) and the points clicked (button downs) so far.
+inline QList<quint16> touches(const sim::SimDesktop& desk)
+{
+    QList<quint16> out;
+    for (const sim::PostedEvent& e : desk.events())
+        if (e.event.kind == EventKind::KeyDown)
+            out << e.event.keyCode;
+    return out;
+}
+inline QList<QPointF> clics(const sim::SimDesktop& desk)
+{
+    QList<QPointF> out;
+    for (const sim::PostedEvent& e : desk.events())
+        if (e.event.kind == EventKind::MouseDown)
+            out << e.event.point;
+    return out;
+}
+
 // The error in an exception pointer as a text ("" when none).
 inline QString texteErreur(const std::exception_ptr& e)
 {
@@ -154,22 +172,8 @@ struct IntegreScene {
 
     qint64 now() const { return desk.clock().monotonicMs(); }
     std::shared_ptr<sim::SimKontaktView> vue() const { return unit->view(); }
-    QList<quint16> touches() const
-    {
-        QList<quint16> out;
-        for (const sim::PostedEvent& e : desk.events())
-            if (e.event.kind == EventKind::KeyDown)
-                out << e.event.keyCode;
-        return out;
-    }
-    QList<QPointF> clics() const
-    {
-        QList<QPointF> out;
-        for (const sim::PostedEvent& e : desk.events())
-            if (e.event.kind == EventKind::MouseDown)
-                out << e.event.point;
-        return out;
-    }
+    QList<quint16> touches() const { return test::touches(desk); }
+    QList<QPointF> clics() const { return test::clics(desk); }
 
     TempHome home;
     mutable sim::SimDesktop desk;
