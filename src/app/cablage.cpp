@@ -2,9 +2,13 @@
 
 #include "app/dialogs.h"
 #include "app/services.h"
+#include "app/servicesrapides.h"
 #include "app/view/panneauhud.h"
+#include "automation/builderror.h"
 #include "automation/logicactif.h"
 #include "automation/steplog.h"
+#include "builder/buildrun.h"
+#include "builder/operations.h"
 #include "disks/indexdisques.h"
 #include "kontakt/kontaktintegre.h"
 #include "kontakt/view/fenetreunitewidget.h"
@@ -16,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
+#include "quickpatches/services.h"
 
 #include <memory>
 
@@ -51,6 +56,23 @@ public:
                             });
     }
 };
+
+// The builder's runs for the window state: the whole build runs BuildRun on the
+// run's builder, with the operations on Logic's tracks and stacks this program has.
+class ConstructeurLogic final : public tt::IConstructeur {
+public:
+    BuildReport construire(LogicBuilder& builder, const QList<BuildGroup>& groupes, const OptionsConstruction& options,
+                           const QSet<QString>& doublons) override
+    {
+        Builder::OperationsAbsentes operations;
+        return BuildRun(builder, operations)
+            .run(groupes, options.stacks, options.parBanque, options.stems, options.importStems, options.effets, doublons);
+    }
+    BuildReport ranger(LogicBuilder&, const QList<PisteRangee>&, bool, bool) override
+    {
+        throw BuildError::msg(Builder::OperationsAbsentes::texte());
+    }
+};
 } // namespace
 
 Cablage::Cablage()
@@ -80,6 +102,9 @@ Cablage::Cablage()
     m_services.install<tt::IKontaktIntegre>(std::make_shared<KontaktIntegreReel>());
     // Our windows around the interfaces of hosted Audio Units.
     m_services.install<tt::IFenetresUnite>(std::make_shared<tt::FenetresUniteWidget>());
+    m_services.install<tt::IConstructeur>(std::make_shared<ConstructeurLogic>());
+    // What the quick-patches controller reads and writes.
+    m_services.install<tt::IServicesRapides>(std::make_shared<ServicesRapides>());
     // The patch writer logs its failures into the step log.
     ModelesKontakt::setJournal(&trace);
 }

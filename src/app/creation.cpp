@@ -14,6 +14,7 @@
 #include "library/familles.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
+#include "platform/dialogs.h"
 #include "platform/localisation.h"
 
 #include <QPointer>
@@ -160,6 +161,12 @@ void Etat::creer(const std::optional<QList<Patch>>& generer, const std::optional
         if (moi)
             moi->setEtape(etape);
     });
+    // The run's instruction on the overlay, and its question before it opens
+    // Logic: both on the main thread, the run waiting for the answer.
+    builder->consigne = [](const std::optional<QString>& texte) { Hud::shared().consigne(texte); };
+    builder->demander = [](const LogicBuilder::Question& question, std::function<void(int)> repondre) {
+        repondre(tt::dialogs().alert(tt::AlertRequest{question.message, question.informatif, question.boutons}));
+    };
     m_builder = builder;
 
     debuterRun();

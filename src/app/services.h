@@ -12,6 +12,7 @@
 // Threads: the builder's and the organiser's runs are called on a run's worker
 // thread and may take minutes; everything else is called on the main thread.
 
+#include "builder/buildreport.h"
 #include "library/classeur.h"
 #include "library/patch.h"
 #include "platform/clock.h"
@@ -27,17 +28,7 @@
 class LogicBuilder;
 
 // ---- The Logic builder ---------------------------------------------------------
-
-// The result of a build, a patch generation or a gathering into stacks.
-struct BuildReport {
-    qint64 crees = 0;              // tracks made
-    QStringList echecs;            // one line per track not made
-    qint64 piles = 0;              // Track Stacks made
-    QStringList remarques;         // remarks for the user, as the builder wrote them
-    qint64 patchesEnregistres = 0; // Logic patches saved
-
-    friend bool operator==(const BuildReport&, const BuildReport&) = default;
-};
+// Its runs answer a BuildReport (builder/buildreport.h).
 
 // The choices a build hands to the builder.
 struct OptionsConstruction {

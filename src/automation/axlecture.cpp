@@ -44,6 +44,31 @@ QString label(const AxElement& element)
     return title.isEmpty() ? str(element, ax::Description) : title;
 }
 
+QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role)
+{
+    QList<AxElement> out;
+    for (const AxElement& k : kids(element))
+        if (str(k, ax::Role) == role)
+            out << k;
+    return out;
+}
+
+void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit)
+{
+    QList<AxElement> pile{racine};
+    while (!pile.isEmpty()) {
+        if (budget <= 0)
+            return;
+        --budget;
+        const AxElement e = pile.takeLast();
+        if (!visit(e))
+            return;
+        const QList<AxElement> enfants = kids(e);
+        for (qsizetype i = enfants.size() - 1; i >= 0; --i)
+            pile.append(enfants.at(i));
+    }
+}
+
 AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test)
 {
     if (root.isNull())

@@ -26,6 +26,14 @@ namespace tt::axlecture {
 // absent or empty.
 QString label(const AxElement& element);
 
+// The element's children whose "AXRole" is role, in order.
+QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role);
+
+// Walks an element and its descendants depth-first in document order, with an
+// explicit stack (children pushed in reverse), examining at most budget elements,
+// the element itself included. visit returns false to end the walk.
+void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit);
+
 // A breadth-first walk from root (examined first) through "AXChildren": the first
 // element that passes the test, examining at most limit elements; null when none.
 AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test);

@@ -15,7 +15,7 @@ QString marqueur()
 
 void signaler()
 {
-    tt::writeFileAtomically(marqueur(), tt::clock().now().toString(Qt::ISODate).toUtf8());
+    tt::writeFileAtomically(marqueur(), tt::clock().now().toUTC().toString(Qt::ISODate).toUtf8());
     tt::localNotifications().post(kNom);
 }
 

@@ -16,8 +16,8 @@ inline const QString kNom = QStringLiteral("VKMPatchesModifies");
 // "patches-modifies.txt" in the app's data folder.
 QString marqueur();
 
-// Writes the current date and time (ISO 8601, UTF-8) to the marker, atomically
-// (a failed write is ignored), then posts the notice.
+// Writes the current date and time in UTC ("yyyy-MM-ddTHH:mm:ssZ", UTF-8, no line
+// end) to the marker, atomically (a failed write is ignored), then posts the notice.
 void signaler();
 
 } // namespace PatchesModifies

@@ -9,7 +9,6 @@
 #include "platform/roots.h"
 #include "platform/text.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
@@ -22,26 +21,6 @@ const QString kExtension = QStringLiteral(".patch");
 QString dossierRessources()
 {
     return tt::resourcesPath(QStringLiteral("Synthes"));
-}
-
-// Something is there, a link included (even one that leads nowhere).
-bool occupe(const QString& chemin)
-{
-    const QFileInfo info(chemin);
-    return info.exists() || info.isSymLink();
-}
-
-// Calls the progress function on the main thread, later.
-void poster(const Progression& progression, qint64 fait, qint64 total)
-{
-    if (!progression)
-        return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-        progression(fait, total);
-        return;
-    }
-    QMetaObject::invokeMethod(app, [progression, fait, total] { progression(fait, total); }, Qt::QueuedConnection);
 }
 
 QString dossierDe(Lecteur lecteur, const Preset& preset)

@@ -11,6 +11,7 @@
 // order a later run meets the same files and counts them as already made.
 
 #include "patches/lecteurs.h"
+#include "patches/progression.h"
 #include "patches/synthes.h"
 
 #include <QList>
@@ -37,8 +38,6 @@ QString destination(Lecteur lecteur, const Preset& preset);
 // How many of the presets have nothing at their destination yet.
 qint64 nouveaux(Lecteur lecteur, const QList<Preset>& presets);
 
-// Progress of a run: presets done, presets in all.
-using Progression = std::function<void(qint64 fait, qint64 total)>;
 
 // Writes the patches of the presets that have none, on the calling thread. Progress
 // is posted to the main thread (queued) every 10 presets and once at the end with

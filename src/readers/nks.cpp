@@ -1,10 +1,10 @@
 #include "readers/nks.h"
 
 #include "library/classeur.h"
+#include "patches/lecture.h"
 #include "platform/text.h"
 #include "readers/msgpack.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -207,15 +207,24 @@ std::optional<Preset> lire(QByteArrayView octets, const QString& fichier)
     return p;
 }
 
+std::optional<QByteArray> octetsFichier(const QString& fichier)
+{
+    // Only regular files (a pipe named like a preset would block), within the limit.
+    const QFileInfo info(fichier);
+    if (!info.isFile() || info.size() > kTailleMax)
+        return std::nullopt;
+    std::optional<QByteArray> octets = Patches::lireTout(fichier);
+    if (!octets || octets->size() > kTailleMax)
+        return std::nullopt;
+    return octets;
+}
+
 std::optional<Preset> lireFichier(const QString& fichier)
 {
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> octets = octetsFichier(fichier);
+    if (!octets)
         return std::nullopt;
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return lire(octets, fichier);
+    return lire(*octets, fichier);
 }
 
 } // namespace NKS

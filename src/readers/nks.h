@@ -67,11 +67,19 @@ struct Banque {
 // id replaces an earlier one. Empty for anything that is not such a form.
 QHash<QString, QByteArray> morceaux(QByteArrayView octets);
 
+// Preset files larger than this are not read: a preset holds its metadata and one
+// plug-in state, and a file of that size is no preset.
+inline constexpr qint64 kTailleMax = qint64(512) * 1024 * 1024;
+
+// The bytes of a preset file; nothing when it cannot be read or is larger than
+// kTailleMax.
+std::optional<QByteArray> octetsFichier(const QString& fichier);
+
 // Reads a preset from the bytes of its file; `fichier` is the file's path (its
 // name and folders stand in for a missing name or bank). Nothing unless the bytes
 // are an instrument preset of a plug-in that can be identified.
 std::optional<Preset> lire(QByteArrayView octets, const QString& fichier);
-// The same, reading the file; nothing when it cannot be read.
+// The same, reading the file (octetsFichier); nothing when it cannot be read.
 std::optional<Preset> lireFichier(const QString& fichier);
 
 } // namespace NKS

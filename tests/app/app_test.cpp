@@ -5,14 +5,26 @@
 #include "app/services.h"
 #include "app/startup.h"
 
+#include "automation/builderror.h"
+#include "automation/logicbuilder.h"
+#include "builder/operations.h"
+#include "library/familles.h"
+
 #include "disks/disques.h"
+#include "disks/etatdisques.h"
 #include "library/services.h"
 #include "platform/defaults.h"
 #include "platform/dialogs.h"
 #include "platform/localisation.h"
 #include "platform/registry.h"
+#include "quickpatches/etatsynthes.h"
+#include "quickpatches/services.h"
+#include "readers/nksbanques.h"
 
 #include "support/guards.h"
+#include "support/kontaktfixtures.h"
+#include "support/kontaktgabarit.h"
+#include "support/nksfixtures.h"
 #include "support/temphome.h"
 
 #include <QApplication>
@@ -20,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -140,4 +153,75 @@ TEST(App, WiringGivesTheWindowStateItsSinePatchWriterAndTheOverlayItsPanels)
         EXPECT_FALSE(f.erreur.isEmpty());
     }
     EXPECT_EQ(tt::registry().peek<tt::IPatchsSINE>(), nullptr);
+}
+
+TEST(App, WiringGivesTheWindowStateTheBuildRun)
+{
+    tt::test::TempHome home;
+    const tt::test::Language francais("fr");
+    const App::Cablage cablage;
+    ASSERT_NE(tt::registry().peek<tt::IConstructeur>(), nullptr);
+
+    // The build run itself: its SINE step writes (and here fails, without a
+    // reference patch), then, with neither Logic running nor a blank project, it
+    // stops with the user's text before anything is opened.
+    LogicBuilder b;
+    QStringList lignes;
+    b.log = [&](const QString& l) { lignes << l; };
+    const Patch sine("/sine/x", "Orchestral Tools", "Berlin", "Flûte", "flute", 1, {}, "SINE", "sine:ABC");
+    const QList<BuildGroup> groupes{BuildGroup{Familles::stems().first(), {sine}}};
+    try {
+        tt::constructeur().construire(b, groupes, OptionsConstruction{true, true, true, true, false}, {});
+        ADD_FAILURE() << "the build went through";
+    } catch (const BuildError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Logic Pro n’est pas ouvert."));
+    }
+    ASSERT_EQ(lignes.size(), 1);
+    EXPECT_TRUE(lignes.first().startsWith(QStringLiteral("⚠︎ « Flûte » : patch non enregistré ("))) << lignes.first().toStdString();
+
+    // Gathering an open project's tracks into stacks is not there yet.
+    try {
+        tt::constructeur().ranger(b, {}, false, false);
+        ADD_FAILURE() << "the gathering went through";
+    } catch (const BuildError& e) {
+        EXPECT_EQ(e.description(), Builder::OperationsAbsentes::texte());
+    }
+}
+
+TEST(App, WiringGivesTheQuickPatchesItsReadersOnThisMachine)
+{
+    tt::test::TempHome home;
+    const tt::test::Language francais("fr");
+    // An open Kontakt instrument and a SINE Player one in the disk index.
+    const QString nki = home.write(home.home(QStringLiteral("Lib/Acme/Strings/Violins.nki")),
+                                   tt::test::kontakt::instrumentAvecProgramme(tt::test::kontakt::Programme{}.octets()));
+    Disques::enregistrer({InstrumentDisque{nki, QStringLiteral("Kontakt"), QStringLiteral("Acme"), QStringLiteral("Strings"),
+                                           QStringLiteral("Violins"), QString(), false},
+                          InstrumentDisque{QStringLiteral("sine:123"), QStringLiteral("SINE"), QStringLiteral("Orchestral Tools"),
+                                           QStringLiteral("Berlin"), QStringLiteral("Flute"), QString(), false}});
+    // An NKS preset the NKS reader reads: its plug-in is not installed here.
+    namespace nks = tt::test::nks;
+    home.write(home.home(QStringLiteral("Library/Application Support/Acme/Pad.nksf")),
+               nks::preset(nks::nisi(QStringLiteral("Acme"), QStringLiteral("Pads"), QStringLiteral("Warm"), QStringLiteral("Pad")),
+                           nks::plidMagic(nks::code("Acme"))));
+    ASSERT_EQ(NKS::detecter().size(), 1);
+    {
+        const App::Cablage cablage;
+        EXPECT_NE(tt::registry().peek<tt::IServicesRapides>(), nullptr);
+        EXPECT_FALSE(tt::servicesRapides().findKontakt());
+        EtatDisques disques;
+        EtatSynthes etat(tt::servicesRapides(), disques);
+        EXPECT_FALSE(etat.kontakt8());
+        etat.detecter(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !etat.recherche() && !etat.kontaktTri(); }, 20000));
+        // No Audio Unit here: no player and no NKS bank; the disk index's
+        // instruments are there.
+        EXPECT_TRUE(etat.lignes().isEmpty());
+        EXPECT_TRUE(etat.nks().isEmpty());
+        ASSERT_EQ(etat.sine().size(), 1);
+        EXPECT_EQ(etat.sine()[0].name, QStringLiteral("Flute"));
+        ASSERT_EQ(etat.kontakt().size(), 1);
+        EXPECT_EQ(etat.kontaktRestants().size(), 1);
+    }
+    EXPECT_EQ(tt::registry().peek<tt::IServicesRapides>(), nullptr);
 }

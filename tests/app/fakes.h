@@ -55,6 +55,8 @@ public:
     BuildReport rapport;
     // Thrown instead of answering, when set.
     std::function<void()> echec;
+    // Runs on the worker with the run's builder, before the answer (driver steps).
+    std::function<void(LogicBuilder&)> pendant;
     // Held on the worker until the run is cancelled or libere is set.
     bool tenu = false;
     std::atomic<bool> libere{false};
@@ -93,6 +95,8 @@ private:
         for (const QString& e : etapes)
             builder.progress(e);
         demarre = true;
+        if (pendant)
+            pendant(builder);
         if (tenu) {
             tenir(builder.task, libere);
             if (builder.stopRequested.load())

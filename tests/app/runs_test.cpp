@@ -4,11 +4,14 @@
 
 #include "environnement.h"
 
+#include "automation/logicactif.h"
+#include "automation/logicbuilder.h"
 #include "automation/steplog.h"
 #include "library/familles.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 #include "platform/roots.h"
+#include "simdesktop/simlogic.h"
 #include "support/guards.h"
 
 #include <QDir>
@@ -259,6 +262,37 @@ TEST_F(Runs, BuildHandsTheOptionsGroupsAndDuplicatesToTheBuilder)
         EXPECT_EQ(appel.groupes[0].stem.key, QStringLiteral("cordes"));
         EXPECT_EQ(noms(appel.groupes[1].patches), QStringList{"Cor"});
     }
+}
+
+TEST_F(Runs, TheBuildersInstructionGoesToTheOverlayAndItsQuestionToAnAlert)
+{
+    // The driver's own steps, on the simulated Logic: Logic showing another
+    // project, on a desktop that is not displayed.
+    tt::ScopedServices logique;
+    logique.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
+    tt::sim::SimLogic logic(desk, {.projectName = QStringLiteral("Autre")});
+    logic.moveToOtherDesktop(false);
+    const QString package = home.write(home.home("Music/Essai.logicx/Alternatives/000/ProjectData"), "").section(u'/', 0, -4);
+    dialogues.alertAnswers = {1};
+    constructeur.pendant = [package](LogicBuilder& b) {
+        b.attendreLogicALEcran();
+        b.ouvrirProjet(package);
+    };
+    etat->cocher({patch("Cor", "cor")}, true);
+    etat->creer();
+    attendreFin();
+
+    const ContenuPanneau consigne = Hud::contenuConsigne(QStringLiteral("Affichez Logic (son bureau ou sa fenêtre) : la création reprend toute seule"));
+    EXPECT_TRUE(panneaux.montres.contains(consigne));
+    EXPECT_FALSE(hud->consigneMontree());
+    ASSERT_EQ(dialogues.alerts.size(), 1);
+    EXPECT_EQ(dialogues.alerts.first().message, QStringLiteral("Prépare Logic"));
+    EXPECT_EQ(dialogues.alerts.first().buttons, (QStringList{QStringLiteral("Continuer"), QStringLiteral("Annuler")}));
+    // "Annuler" ends the run as a stop does, and nothing is opened.
+    EXPECT_EQ(etat->bilan(), std::optional<QString>(QStringLiteral("Arrêté (Échap).")));
+    EXPECT_TRUE(desk.openedUrls().isEmpty());
+    for (const tt::sim::OpenRequest& r : desk.openRequests())
+        EXPECT_TRUE(r.urls.isEmpty());
 }
 
 TEST_F(Runs, GenerationMakesOneGroupOnTheLastStemAndKeepsOnlyParBanque)

@@ -4,6 +4,9 @@
 #include "automation/axlecture.h"
 #include "automation/kontaktresaver.h"
 #include "automation/logicbuilder.h"
+#include "automation/syntheticinput.h"
+
+#include "library/ll.h"
 
 #include "simdesktop/simlogic.h"
 #include "support/logicfixtures.h"
@@ -22,11 +25,7 @@ namespace {
 // Children of a role.
 QList<AxElement> ofRole(const AxElement& e, const QString& role)
 {
-    QList<AxElement> out;
-    for (const AxElement& k : kids(e))
-        if (str(k, ax::Role) == role)
-            out << k;
-    return out;
+    return axlecture::enfantsDeRole(e, role);
 }
 
 // A walk through the menu bar by normalised labels, as the drivers do it.
@@ -568,6 +567,38 @@ TEST(SimLogicWindows, PluginWindowsBeginWithTheProjectNameAndCloseWithIt)
     EXPECT_TRUE(windowsOf(logic).isEmpty());
 }
 
+TEST(SimLogicWindows, ARegionWindowIsTitledInLogicsLanguageAndItsCloseButtonClosesIt)
+{
+    const struct {
+        sim::SimLogic::Language language;
+        const char* titre;
+    } cases[] = {
+        {sim::SimLogic::Language::French, "Essai - Violons - Région"},
+        {sim::SimLogic::Language::English, "Essai - Violons - Region"},
+        {sim::SimLogic::Language::Spanish, "Essai - Violons - Pasaje"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titre);
+        test::TempHome home;
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {.language = c.language});
+        logic.showRegionWindow(QStringLiteral("Violons"));
+        const QList<AxElement> fenetres = windowsOf(logic);
+        ASSERT_EQ(titles(fenetres).value(0), QString::fromUtf8(c.titre));
+        const AxElement fermer = accessibility().attribute(fenetres.first(), ax::CloseButton).element();
+        ASSERT_FALSE(fermer.isNull());
+        EXPECT_EQ(accessibility().performAction(fermer, ax::Press), AxStatus::Success);
+        EXPECT_EQ(titles(windowsOf(logic)), QStringList{logic.tracksWindow()->text(ax::Title)});
+    }
+    // A region window belongs to its project: Close Project takes it along.
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    logic.showRegionWindow(QStringLiteral("Cors"));
+    logic.closeProject();
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+}
+
 TEST(SimLogicProject, ASavedProjectReadsToItsLastByteAndADirectWriteSurvivesTheNextOpen)
 {
     test::TempHome home;
@@ -618,4 +649,340 @@ TEST(SimLogicProject, ASavedProjectReadsToItsLastByteAndADirectWriteSurvivesTheN
     logic.openProject(QStringLiteral("Essai"), package);
     EXPECT_TRUE(logic.projectName().isEmpty());
     EXPECT_EQ(titles(windowsOf(logic)), QStringList{QString()});
+}
+
+TEST(SimLogicProjects, SeveralProjectsEachWithTheirWindowsAndCloseProjectClosesOnlyTheFrontOne)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    const QString essai = test::logic::ProjectBuilder().writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai"));
+    const QString essai2 = test::logic::ProjectBuilder().addTracks(1).writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai 2"));
+    sim::SimLogic logic(desk, {.packagePath = essai});
+    desk.setFrontmost(logic.pid());
+    const AxElement app = accessibility().applicationElement(logic.pid());
+
+    // A second project opens beside the first, in front of it.
+    workspace().open({QUrl::fromLocalFile(essai2)}, QStringLiteral("/Applications/Logic Pro.app"), {}, nullptr);
+    desk.clock().advance(logic.delays().open);
+    EXPECT_EQ(logic.projectNames(), (QStringList{QStringLiteral("Essai"), QStringLiteral("Essai 2")}));
+    EXPECT_EQ(logic.projectName(), QStringLiteral("Essai 2"));
+    logic.addPluginWindow(QStringLiteral("Inst 1"));
+    EXPECT_EQ(titles(windowsOf(logic)),
+              (QStringList{QStringLiteral("Essai 2 - Inst 1"), QStringLiteral("Essai 2 - Tracks"), QStringLiteral("Essai - Tracks")}));
+    EXPECT_FALSE(menuPath(app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")}).isNull());
+    EXPECT_FALSE(menuPath(app, {QStringLiteral("Window"), QStringLiteral("Essai 2 - Tracks")}).isNull());
+
+    // Raising Essai's window makes it the front project: its mixer and its save.
+    accessibility().performAction(windowsOf(logic).value(2), ax::Raise);
+    EXPECT_EQ(logic.projectName(), QStringLiteral("Essai"));
+    logic.showMixer();
+    const QString data = essai + QStringLiteral("/Alternatives/000/ProjectData");
+    const QString data2 = essai2 + QStringLiteral("/Alternatives/000/ProjectData");
+    commandS();
+    desk.clock().advance(logic.delays().command);
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral(".bak")));
+    EXPECT_FALSE(QFileInfo::exists(data2 + QStringLiteral(".bak")));
+    desk.clock().advance(logic.delays().saveDone);
+
+    // Close Project closes Essai and its windows only, not "Essai 2" whose name
+    // begins the same way.
+    press(sim::handle(logic.item({QStringLiteral("File"), QStringLiteral("Close Project")})));
+    desk.clock().advance(logic.delays().close);
+    EXPECT_EQ(logic.projectNames(), QStringList{QStringLiteral("Essai 2")});
+    EXPECT_EQ(titles(windowsOf(logic)), (QStringList{QStringLiteral("Essai 2 - Inst 1"), QStringLiteral("Essai 2 - Tracks")}));
+    EXPECT_TRUE(menuPath(app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")}).isNull());
+    EXPECT_EQ(logic.projectData().morceaux.size(), test::logic::ProjectBuilder().addTracks(1).chunks().size());
+
+    // A project without a window shown stays the front one until another shows.
+    press(accessibility().attribute(sim::handle(logic.tracksWindow()), ax::CloseButton).element());
+    EXPECT_EQ(logic.projectName(), QStringLiteral("Essai 2"));
+    press(sim::handle(logic.item({QStringLiteral("File"), QStringLiteral("Close Project")})));
+    desk.clock().advance(logic.delays().close);
+    EXPECT_TRUE(logic.projectNames().isEmpty());
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+    EXPECT_TRUE(logic.projectName().isEmpty());
+}
+
+TEST(SimLogicDesktops, LogicOnAnotherDesktopKeepsItsWindowsButLeavesTheScreenUntilItsDesktopIsShown)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    const auto onScreen = [&] {
+        QStringList out;
+        for (const WindowInfo& w : screen().windowList(windowlist::OnScreenOnly | windowlist::ExcludeDesktopElements).value_or(QList<WindowInfo>{}))
+            if (w.ownerPid == logic.pid())
+                out << w.name;
+        return out;
+    };
+    ASSERT_EQ(onScreen(), QStringList{QStringLiteral("Essai - Tracks")});
+
+    // Activation does not bring the desktop: Logic comes to the front unseen.
+    logic.moveToOtherDesktop(false);
+    EXPECT_TRUE(logic.onOtherDesktop());
+    EXPECT_EQ(titles(windowsOf(logic)), QStringList{QStringLiteral("Essai - Tracks")});
+    EXPECT_TRUE(onScreen().isEmpty());
+    const QList<WindowInfo> all = screen().windowList(0).value();
+    EXPECT_TRUE(std::any_of(all.cbegin(), all.cend(), [&](const WindowInfo& w) { return w.ownerPid == logic.pid() && !w.onScreen; }));
+    EXPECT_EQ(desk.elementAt(QPointF(15, 35)), nullptr);
+    workspace().activate(logic.pid());
+    desk.clock().advance(1s);
+    EXPECT_EQ(desk.frontmostPid(), logic.pid());
+    EXPECT_TRUE(onScreen().isEmpty());
+
+    // The user shows Logic's desktop at the time the test chose.
+    logic.comeBackAfter(2500ms);
+    desk.clock().advance(2499ms);
+    EXPECT_TRUE(onScreen().isEmpty());
+    desk.clock().advance(1ms);
+    EXPECT_EQ(onScreen(), QStringList{QStringLiteral("Essai - Tracks")});
+    EXPECT_FALSE(logic.onOtherDesktop());
+    EXPECT_NE(desk.elementAt(QPointF(15, 35)), nullptr);
+
+    // Activation that brings the desktop into view, after the activation lag.
+    desk.setFrontmost(desk.self().pid);
+    logic.moveToOtherDesktop(true);
+    workspace().activate(logic.pid());
+    EXPECT_TRUE(onScreen().isEmpty());
+    desk.clock().advance(desk.activationLag());
+    EXPECT_EQ(onScreen(), QStringList{QStringLiteral("Essai - Tracks")});
+}
+
+namespace {
+
+void clickAt(QPointF p)
+{
+    input().post(InputEvent::mouse(EventKind::MouseDown, p));
+    input().post(InputEvent::mouse(EventKind::MouseUp, p));
+}
+
+QPointF centreOf(const sim::NodePtr& node)
+{
+    return node->frame->center();
+}
+
+QStringList itemTitles(const AxElement& menu)
+{
+    return titles(ofRole(menu, QStringLiteral("AXMenuItem")));
+}
+
+AxElement focusedOf(const sim::SimLogic& logic)
+{
+    return accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::FocusedUIElement).element();
+}
+
+} // namespace
+
+TEST(SimLogicMenus, MenuBarSubmenusAtAnyDepthAreInTheTreeWhileClosed)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::French});
+    desk.setFrontmost(logic.pid());
+    int exports = 0;
+    logic.addMenuItem({QStringLiteral("Fichier"), QStringLiteral("Exporter"), QStringLiteral("Piste en fichier audio…")});
+    logic.addMenuItem({QStringLiteral("Fichier"), QStringLiteral("Exporter"), QStringLiteral("Sélection"), QStringLiteral("Région…")},
+                      [&](sim::Node&) { ++exports; });
+    const AxElement app = accessibility().applicationElement(logic.pid());
+
+    // Nothing opened, nothing selected: every level is there, one "Exporter" only.
+    const AxElement exporter = menuPath(app, {QStringLiteral("Fichier"), QStringLiteral("Exporter")});
+    ASSERT_FALSE(exporter.isNull());
+    EXPECT_EQ(itemTitles(submenu(exporter)), (QStringList{QStringLiteral("Piste en fichier audio…"), QStringLiteral("Sélection")}));
+    const AxElement region = menuPath(app, {QStringLiteral("Fichier"), QStringLiteral("Exporter"), QStringLiteral("Sélection"), QStringLiteral("Région")});
+    ASSERT_FALSE(region.isNull());
+    EXPECT_EQ(itemTitles(submenu(menuPath(app, {QStringLiteral("Fichier")}))).count(QStringLiteral("Exporter")), 1);
+
+    // Selecting and unselecting an item of the menu bar leaves its sub-menu in place.
+    EXPECT_EQ(accessibility().setAttribute(exporter, ax::Selected, true), AxStatus::Success);
+    EXPECT_EQ(accessibility().setAttribute(exporter, ax::Selected, false), AxStatus::Success);
+    EXPECT_FALSE(submenu(exporter).isNull());
+
+    // The deepest item presses like any other: recorded at once, run when Logic gets to it.
+    EXPECT_EQ(accessibility().performAction(region, ax::Press), AxStatus::Success);
+    EXPECT_EQ(logic.pressed(), QStringList{QStringLiteral("Fichier > Exporter > Sélection > Région…")});
+    EXPECT_EQ(exports, 0);
+    desk.clock().advance(logic.delays().command);
+    EXPECT_EQ(exports, 1);
+    EXPECT_EQ(sim::nodeOf(region), logic.item({QStringLiteral("Fichier"), QStringLiteral("Exporter"), QStringLiteral("Sélection"), QStringLiteral("Région…")}));
+}
+
+TEST(SimLogicOutputSlot, TheInspectorsOutputSlotOpensTheOutputMenuWhereItIsClicked)
+{
+    test::TempHome home;
+    struct Case {
+        sim::SimLogic::Language language;
+        const char* help;
+        const char* none;
+        const char* stereo;
+    };
+    const Case cases[] = {
+        {sim::SimLogic::Language::French, "Slot de sortie", "Pas de sortie", "Sortie stéréo"},
+        {sim::SimLogic::Language::English, "Output slot", "No Output", "Stereo Output"},
+        {sim::SimLogic::Language::Spanish, "Ranura de salida", "Sin salida", "Salida estéreo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help);
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {.language = c.language});
+        desk.setFrontmost(logic.pid());
+        const AxElement app = accessibility().applicationElement(logic.pid());
+        const sim::NodePtr slot = logic.outputSlot();
+        ASSERT_NE(slot, nullptr);
+        const AxElement el = sim::handle(slot);
+        EXPECT_EQ(str(el, ax::Role), QStringLiteral("AXButton"));
+        EXPECT_EQ(str(el, ax::Help), QString::fromUtf8(c.help));
+        EXPECT_TRUE(LL::aideSortie(str(el, ax::Help)));
+        EXPECT_EQ(str(el, ax::Title), QString::fromUtf8(c.stereo));
+        EXPECT_EQ(accessibility().attribute(el, ax::Window).element(), sim::handle(logic.tracksWindow()));
+        ASSERT_TRUE(frame(el).has_value());
+
+        // A click opens the menu with its top row under the pointer.
+        const QPointF p = frame(el)->center();
+        EXPECT_TRUE(ofRole(app, QStringLiteral("AXMenu")).isEmpty());
+        clickAt(p);
+        const QList<AxElement> menus = ofRole(app, QStringLiteral("AXMenu"));
+        ASSERT_EQ(menus.size(), 1);
+        EXPECT_TRUE(frame(menus.first())->contains(p));
+        EXPECT_EQ(itemTitles(menus.first()), (QStringList{QString::fromUtf8(c.none), QString::fromUtf8(c.stereo), QStringLiteral("Bus")}));
+        EXPECT_TRUE(ofRole(menus.first(), QStringLiteral("AXTextField")).isEmpty());
+        // Without a search field, a second click lands on the menu and does nothing.
+        clickAt(p);
+        EXPECT_EQ(ofRole(app, QStringLiteral("AXMenu")).size(), 1);
+
+        // Chosen through the Bus sub-menus: the slot shows the bus.
+        const AxElement bus = itemTitled(menus.first(), QStringLiteral("Bus"));
+        accessibility().setAttribute(bus, ax::Selected, true);
+        const AxElement range = itemTitled(submenu(bus), QStringLiteral("Bus 1 \u2013 32"));
+        accessibility().setAttribute(range, ax::Selected, true);
+        press(itemTitled(submenu(range), QStringLiteral("Bus 5")));
+        EXPECT_EQ(logic.chosen(), QStringList{QStringLiteral("Bus 5")});
+        EXPECT_TRUE(ofRole(app, QStringLiteral("AXMenu")).isEmpty());
+        EXPECT_EQ(str(el, ax::Title), QStringLiteral("Bus 5"));
+    }
+}
+
+TEST(SimLogicOutputSlot, TheSearchFieldTakesTheFocusAtTheFirstClickOrOnlyAtTheSecondAsTheSceneChooses)
+{
+    test::TempHome home;
+    using Search = sim::SimLogic::MenuSearch;
+    struct Case {
+        const char* what;
+        Search search;
+        bool focusAfterFirst;    // the field has the focus a second after the first click
+        bool focusAfterSecond;   // ... and after a second click on the slot
+    };
+    const Case cases[] = {
+        {"none", Search::None, false, false},
+        {"at the first click", Search::AtOpen, true, true},
+        {"only at a second click", Search::OnClick, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {});
+        desk.setFrontmost(logic.pid());
+        logic.outputMenu().search = c.search;
+        const sim::NodePtr name = logic.inspectorNameField();
+        desk.setFocus(logic.app(), name);
+        const QPointF p = centreOf(logic.outputSlot());
+        const auto fieldFocused = [&] { return str(focusedOf(logic), ax::Subrole) == QStringLiteral("AXSearchField"); };
+
+        clickAt(p);
+        const AxElement menu = ofRole(accessibility().applicationElement(logic.pid()), QStringLiteral("AXMenu")).value(0);
+        ASSERT_FALSE(menu.isNull());
+        EXPECT_EQ(ofRole(menu, QStringLiteral("AXTextField")).size(), c.search == Search::None ? 0 : 1);
+        if (c.search == Search::AtOpen) {
+            desk.clock().advance(logic.delays().searchFocus - 1ms);
+            EXPECT_FALSE(fieldFocused());
+        }
+        desk.clock().advance(1s);
+        EXPECT_EQ(fieldFocused(), c.focusAfterFirst);
+
+        // The second click lands on the menu's top row: the field, when there is one.
+        clickAt(p);
+        if (c.search == Search::OnClick) {
+            desk.clock().advance(logic.delays().searchFocus - 1ms);
+            EXPECT_FALSE(fieldFocused());
+        }
+        desk.clock().advance(1s);
+        EXPECT_EQ(fieldFocused(), c.focusAfterSecond);
+        EXPECT_EQ(ofRole(accessibility().applicationElement(logic.pid()), QStringLiteral("AXMenu")).size(), 1);
+        EXPECT_TRUE(logic.chosen().isEmpty());
+        if (!c.focusAfterSecond) {
+            EXPECT_EQ(focusedOf(logic), sim::handle(name));
+        }
+    }
+}
+
+TEST(SimLogicOutputSlot, TypingInTheSearchFieldFiltersEveryEntryOfTheMenuAndItsSubmenusIntoHits)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    desk.setFrontmost(logic.pid());
+    logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
+    logic.outputMenu().busCount = 128;
+    logic.nameBus(12, QStringLiteral("STEM CORDES"));
+    clickAt(centreOf(logic.outputSlot()));
+    desk.clock().advance(logic.delays().searchFocus);
+    const AxElement field = focusedOf(logic);
+    ASSERT_EQ(str(field, ax::Subrole), QStringLiteral("AXSearchField"));
+    const AxElement menu = ofRole(accessibility().applicationElement(logic.pid()), QStringLiteral("AXMenu")).value(0);
+    const QStringList closed{QStringLiteral("No Output"), QStringLiteral("Stereo Output"), QStringLiteral("Bus")};
+    ASSERT_EQ(itemTitles(menu), closed);
+
+    struct Step {
+        const char* typed;   // typed text; empty: one Delete
+        QStringList hits;    // the menu's items afterwards (first ones)
+        qsizetype count;
+    };
+    const Step steps[] = {
+        // The buses of range sub-menus never opened are hits too, in menu order.
+        {"bus 12", {QStringLiteral("Bus 12 STEM CORDES"), QStringLiteral("Bus 120"), QStringLiteral("Bus 121")}, 10},
+        {"", {QStringLiteral("Bus 1"), QStringLiteral("Bus 10"), QStringLiteral("Bus 11"), QStringLiteral("Bus 12 STEM CORDES")}, 1 + 10 + 29},
+        {"", {QStringLiteral("Bus 1"), QStringLiteral("Bus 2")}, 128},
+        {"", {QStringLiteral("Bus 1"), QStringLiteral("Bus 2")}, 128},
+        {"", {QStringLiteral("Bus 1"), QStringLiteral("Bus 2")}, 128},
+        {"", {QStringLiteral("Bus 1"), QStringLiteral("Bus 2")}, 128},
+        {"", closed, 3},
+        {"OUT", {QStringLiteral("No Output"), QStringLiteral("Stereo Output")}, 2},
+        {"", {QStringLiteral("No Output"), QStringLiteral("Stereo Output")}, 2},
+        {"", {QStringLiteral("No Output"), QStringLiteral("Stereo Output"), QStringLiteral("Bus 12 STEM CORDES")}, 3},
+        {"", closed, 3},
+        {"STEM", {QStringLiteral("Bus 12 STEM CORDES")}, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        if (*step.typed)
+            synth::type(QString::fromUtf8(step.typed), logic.pid());
+        else
+            synth::key(keys::Delete, 0, logic.pid());
+        const QStringList shown = itemTitles(menu);
+        EXPECT_EQ(shown.mid(0, step.hits.size()), step.hits);
+        EXPECT_EQ(shown.size(), step.count) << shown.mid(0, 5).join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_EQ(str(field, ax::Value), QStringLiteral("STEM"));
+
+    // Return alone takes nothing; Down then Return takes the first hit.
+    for (int i = 0; i < 4; ++i)
+        synth::key(keys::Delete, 0, logic.pid());
+    synth::type(QStringLiteral("Bus 37"), logic.pid());
+    synth::key(keys::Return, 0, logic.pid());
+    EXPECT_TRUE(logic.chosen().isEmpty());
+    synth::key(keys::Down, 0, logic.pid());
+    synth::key(keys::Return, 0, logic.pid());
+    EXPECT_EQ(logic.chosen(), QStringList{QStringLiteral("Bus 37")});
+    EXPECT_TRUE(ofRole(accessibility().applicationElement(logic.pid()), QStringLiteral("AXMenu")).isEmpty());
+    EXPECT_EQ(str(sim::handle(logic.outputSlot()), ax::Title), QStringLiteral("Bus 37"));
+
+    // Typed while a modifier is held, a letter filters nothing; Escape closes the menu.
+    clickAt(centreOf(logic.outputSlot()));
+    desk.clock().advance(logic.delays().searchFocus);
+    input().post(InputEvent::key(EventKind::FlagsChanged, keys::Command, keys::CommandFlag));
+    synth::type(QStringLiteral("Bus"), logic.pid());
+    EXPECT_EQ(str(focusedOf(logic), ax::Value), QString());
+    synth::releaseModifiers();
+    synth::key(keys::Escape, 0, logic.pid());
+    EXPECT_TRUE(ofRole(accessibility().applicationElement(logic.pid()), QStringLiteral("AXMenu")).isEmpty());
 }

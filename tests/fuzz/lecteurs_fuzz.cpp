@@ -14,6 +14,7 @@
 #include "readers/kontakterreur.h"
 #include "readers/msgpack.h"
 #include "readers/nks.h"
+#include "readers/nkspatches.h"
 
 #include "platform/plist.h"
 
@@ -59,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #elif defined(TT_FUZZ_NKS)
     (void)NKS::morceaux(octets);
     (void)NKS::lire(octets, QStringLiteral("/Library/Application Support/Vendor/Bank/Preset.nksf"));
+    (void)NKS::etat(octets);
 #elif defined(TT_FUZZ_FASTLZ)
     try {
         const QByteArray sortie = KontaktRapide::decompresser(octets, kLimite);

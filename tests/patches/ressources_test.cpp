@@ -65,7 +65,7 @@ TEST(Ressources, ShippedSynthReferencesAreWhatTheGeneratorMakes)
     tt::test::TempHome home;
     ASSERT_TRUE(tt::test::synthes::writeResources(home.base()));
     const QStringList fichiers = tt::test::synthes::resourceFiles();
-    EXPECT_EQ(fichiers.size(), 20);
+    EXPECT_EQ(fichiers.size(), 22);
     for (const QString& f : fichiers) {
         const QByteArray fait = lire(tt::joinPath(home.base(), f));
         EXPECT_FALSE(fait.isEmpty()) << f.toStdString();

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -324,6 +326,18 @@ TEST(NksReader, ReadsFromAFile)
     EXPECT_EQ(p->format, Format::juceVST3);
     EXPECT_EQ(NKS::lireFichier(home.home(QStringLiteral("missing.nksf"))), std::nullopt);
     EXPECT_EQ(NKS::lireFichier(home.home()), std::nullopt);
+
+    // Bounded: a file past the size limit is not read (a sparse file: nothing is
+    // written), nor is a pipe, which would block.
+    const QByteArray valide = nks::preset(nisiSimple(), nks::plidMagic(kMagic));
+    QFile grand(home.write(QStringLiteral("big.nksf"), valide));
+    ASSERT_TRUE(grand.resize(NKS::kTailleMax + 1));
+    EXPECT_EQ(NKS::octetsFichier(grand.fileName()), std::nullopt);
+    EXPECT_EQ(NKS::lireFichier(grand.fileName()), std::nullopt);
+    grand.remove();
+    const QString tube = home.home(QStringLiteral("pipe.nksf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+    EXPECT_EQ(NKS::lireFichier(tube), std::nullopt);
 }
 
 TEST(NksBanque, IdAndSupport)

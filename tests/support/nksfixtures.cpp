@@ -2,6 +2,7 @@
 
 #include "support/msgpackfixtures.h"
 
+#include <QStringList>
 #include <QtEndian>
 
 namespace tt::test::nks {
@@ -60,6 +61,35 @@ QByteArray plidUid(quint32 fabricant, quint32 magic)
     return mp::dico({mp::cle(QStringLiteral("VST3.uid"),
                              mp::tableau({mp::entier(0xABCDEF01), mp::entier(0x9182FAEB), mp::entier(fabricant),
                                           mp::entier(magic)}))});
+}
+
+QByteArray fichierVST3(const QList<QPair<QByteArray, QByteArray>>& entrees)
+{
+    constexpr qint64 kEntete = 48;
+    QByteArray donnees;
+    QByteArray liste = QByteArray("List") + le32(quint32(entrees.size()));
+    for (const auto& [id, data] : entrees) {
+        QByteArray entree = id.left(4).leftJustified(4, ' ');
+        QByteArray nombres(16, Qt::Uninitialized);
+        qToLittleEndian<qint64>(kEntete + donnees.size(), nombres.data());
+        qToLittleEndian<qint64>(data.size(), nombres.data() + 8);
+        liste += entree + nombres;
+        donnees += data;
+    }
+    QByteArray offset(8, Qt::Uninitialized);
+    qToLittleEndian<qint64>(kEntete + donnees.size(), offset.data());
+    return QByteArray("VST3") + le32(1) + QByteArray(32, '0') + offset + donnees + liste;
+}
+
+QByteArray nisi(const QString& editeur, const QString& banque, const QString& categorie, const QString& nom)
+{
+    QStringList chaine{banque};
+    if (!categorie.isEmpty())
+        chaine.append(categorie);
+    return mp::dico({mp::cle(QStringLiteral("vendor"), mp::texte(editeur)),
+                     mp::cle(QStringLiteral("bankchain"), mp::textes(chaine)),
+                     mp::cle(QStringLiteral("name"), mp::texte(nom)),
+                     mp::cle(QStringLiteral("deviceType"), mp::texte(QStringLiteral("INST")))});
 }
 
 quint32 code(const char quatre[5])

@@ -31,6 +31,15 @@ QByteArray plidMagic(quint32 magic);
 // A "PLID" map naming a JUCE plug-in by "VST3.uid": ABCDEF01 9182FAEB maker plug-in.
 QByteArray plidUid(quint32 fabricant, quint32 magic);
 
+// A VST 3 preset file: "VST3", version 1, a class identifier of 32 '0'
+// characters, the offset of its chunk list, the entries' data one after another,
+// then the list ("List", the count, and per entry its id, offset and size).
+QByteArray fichierVST3(const QList<QPair<QByteArray, QByteArray>>& entrees);
+
+// The "NISI" map of an instrument preset: vendor, bank chain (the bank, then the
+// category as sub-bank when it is not empty) and name.
+QByteArray nisi(const QString& editeur, const QString& banque, const QString& categorie, const QString& nom);
+
 // A four-character code as a number ("Acme" -> 0x41636D65).
 quint32 code(const char quatre[5]);
 

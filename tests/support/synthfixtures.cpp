@@ -180,6 +180,15 @@ const QList<Reference>& references()
     return liste;
 }
 
+const Reference& referenceNks()
+{
+    static const Reference r = faire("REF NKS", "NKS Player", "TsNi", "TsNk",
+                                     {{QStringLiteral("jucePluginState"),
+                                       vc2(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PLUGIN/>"), false)},
+                                      {QStringLiteral("data"), QByteArrayLiteral("default state")}});
+    return r;
+}
+
 const Reference& reference(const QString& nom)
 {
     for (const Reference& r : references())
@@ -201,7 +210,7 @@ QString ecrire(const QString& folder, const Reference& reference)
 QStringList resourceFiles()
 {
     QStringList fichiers;
-    for (const Reference& r : references())
+    for (const Reference& r : references() + QList<Reference>{referenceNks()})
         for (const char* f : {"#Root.cst", "data.plist"})
             fichiers.append(QStringLiteral("Synthes/%1.patch/%2").arg(r.nom, QLatin1String(f)));
     return fichiers;
@@ -210,7 +219,7 @@ QStringList resourceFiles()
 bool writeResources(const QString& resources)
 {
     const QString dossier = joinPath(resources, QStringLiteral("Synthes"));
-    for (const Reference& r : references()) {
+    for (const Reference& r : references() + QList<Reference>{referenceNks()}) {
         const QString bundle = ecrire(dossier, r);
         if (!QFileInfo::exists(joinPath(bundle, QStringLiteral("#Root.cst")))
             || !QFileInfo::exists(joinPath(bundle, QStringLiteral("data.plist"))))

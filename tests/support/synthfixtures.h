@@ -28,14 +28,18 @@ struct Reference {
 const QList<Reference>& references();
 const Reference& reference(const QString& nom);
 
+// The NKS reference patch ("REF NKS"): a JUCE instrument whose state, name,
+// identity and "data" the NKS patch writer replaces.
+const Reference& referenceNks();
+
 // The strip bytes ("#Root.cst") of a reference.
 QByteArray cst(const Reference& reference);
 
 // Writes a reference bundle "<folder>/<nom>.patch"; returns its path.
 QString ecrire(const QString& folder, const Reference& reference);
 
-// Writes every reference under "<resources>/Synthes"; answers whether all were
-// written.
+// Writes every reference, and the NKS one, under "<resources>/Synthes"; answers
+// whether all were written.
 bool writeResources(const QString& resources);
 
 // The relative paths of the files writeResources() makes.

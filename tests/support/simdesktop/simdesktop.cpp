@@ -793,7 +793,7 @@ private:
                 continue;
             const bool titles = m_d.m_screenAllowed || a->pid == ownProcessId();
             for (const NodePtr& w : m_d.stacked(*a, false)) {
-                const bool visible = w->onScreen && !a->hidden;
+                const bool visible = w->onScreen && !a->hidden && !a->otherDesktop;
                 if (onScreenOnly && !visible)
                     continue;
                 WindowInfo info;
@@ -1238,7 +1238,22 @@ void SimDesktop::activateNow(SimApp& a)
     if (a.refusesActivation)
         return;
     a.hidden = false;
+    if (a.activationShowsDesktop)
+        a.otherDesktop = false;
     m_frontmost = a.pid;
+}
+
+void SimDesktop::moveToOtherDesktop(SimApp& a, bool activationShowsIt)
+{
+    std::lock_guard lock(m_mutex);
+    a.otherDesktop = true;
+    a.activationShowsDesktop = activationShowsIt;
+}
+
+void SimDesktop::showDesktopOf(SimApp& a)
+{
+    std::lock_guard lock(m_mutex);
+    a.otherDesktop = false;
 }
 
 void SimDesktop::setActivationLag(std::chrono::milliseconds lag)
@@ -1391,7 +1406,7 @@ NodePtr SimDesktop::hitTest(const QPointF& p)
         return n->frame ? n : nullptr;
     };
     for (const SimApp* a : frontFirst()) {
-        if (a->terminated || a->hidden)
+        if (a->terminated || a->hidden || a->otherDesktop)
             continue;
         for (const NodePtr& c : stacked(*a, true)) {
             const AxValue minimized = c->attrs.value(ax::Minimized);

@@ -171,6 +171,8 @@ struct SimApp {
     bool terminated = false;
     bool refusesActivation = false;    // activate() is accepted but nothing comes forward
     bool unresponsive = false;         // every accessibility read times out
+    bool otherDesktop = false;         // its windows are on a desktop not displayed
+    bool activationShowsDesktop = true; // activating it brings its desktop into view
     double messagingTimeout = 0;       // last time-out set on a handle of its application element
     NodePtr element;                   // role AXApplication
     std::weak_ptr<Node> focused;       // AXFocusedUIElement
@@ -228,6 +230,14 @@ public:
     void requestActivation(qint64 pid);
     void setActivationLag(std::chrono::milliseconds lag);
     std::chrono::milliseconds activationLag() const;
+
+    // Desktops. An application on another desktop than the displayed one keeps
+    // its windows in AXWindows, but they leave the on-screen window list and
+    // clicks pass them by. Activating it brings its desktop into view when
+    // activationShowsIt (the system's usual setting); otherwise it comes to the
+    // front unseen. showDesktopOf is the user displaying its desktop.
+    void moveToOtherDesktop(SimApp& app, bool activationShowsIt);
+    void showDesktopOf(SimApp& app);
 
     // Windows and focus. A window added or raised (AXRaise) goes in front of its
     // application's other windows of its layer; AXWindows lists them front to back,

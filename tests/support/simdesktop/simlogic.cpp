@@ -77,7 +77,7 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     m_app->onKey = [this](Node&, const InputEvent& e) {
         if (e.kind == EventKind::KeyDown && e.keyCode == keys::S && e.flags == keys::CommandFlag) {
             // The shortcut of File › Save: nothing without a project.
-            if (!m_project.isEmpty())
+            if (front())
                 later(m_options.delays.command, [this] { save(); });
         } else if (e.kind == EventKind::KeyDown && e.keyCode == keys::Escape) {
             closePopups();
@@ -138,7 +138,7 @@ NodePtr SimLogic::submenuItem(const QString& title, std::function<void(const Nod
 {
     // The sub-menu opens when AXSelected is set on its item, and the item's
     // siblings close theirs; a press does nothing.
-    NodePtr item = El(kItem).title(title).attr(ax::Selected, false).onPress([](Node&) {});
+    NodePtr item = El(kItem).title(title).attr(ax::Selected, false).onPress([this, title](Node&) { m_popupPressed << title; });
     item->onSet = [fill](Node& n, const QString& name, const AxValue& value) {
         const bool* on = std::get_if<bool>(&value);
         if (name != ax::Selected)
@@ -171,32 +171,123 @@ NodePtr SimLogic::submenuItem(const QString& title, std::function<void(const Nod
 
 NodePtr SimLogic::openOutputMenu(int busCount, QChar dash)
 {
+    OutputMenu options;
+    options.busCount = busCount;
+    options.dash = dash;
+    return openOutputMenu(options, QPointF(320, 210));
+}
+
+QString SimLogic::busTitle(int bus) const
+{
+    const QString name = m_busNames.value(bus);
+    return QStringLiteral("Bus %1").arg(bus) + (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
+}
+
+void SimLogic::fillBuses(const NodePtr& menu, int first, int last, int level, const OutputMenu& options,
+                         const std::function<void(const QString&)>& choose)
+{
+    if (level >= options.ranges.size() || options.ranges.at(level) <= 0) {
+        for (int bus = first; bus <= last; ++bus) {
+            const QString t = busTitle(bus);
+            menu->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+                m_popupPressed << t;
+                choose(t);
+            }));
+        }
+        return;
+    }
+    const int size = options.ranges.at(level);
+    for (int from = first; from <= last; from += size) {
+        const int to = std::min(last, from + size - 1);
+        const QString label = options.rangeLabel ? options.rangeLabel(from, to)
+                                                 : QStringLiteral("Bus %1 %2 %3").arg(from).arg(options.dash).arg(to);
+        menu->add(submenuItem(label, [this, from, to, level, options, choose](const NodePtr& sub) {
+            fillBuses(sub, from, to, level + 1, options, choose);
+        }));
+    }
+}
+
+NodePtr SimLogic::openOutputMenu(const OutputMenu& options, QPointF at, std::function<void(const QString&)> onChosen)
+{
     std::lock_guard lock(m_desktop.mutex());
-    NodePtr popup = El(kMenu).frame({300, 200, 200, 72});
+    // The top row under the pointer.
+    NodePtr popup = El(kMenu).frame({at.x() - 20, at.y() - 10, 240, 400});
     std::weak_ptr<Node> weakPopup = popup;
-    auto choose = [this, weakPopup](const QString& title) {
+    auto choose = [this, weakPopup, onChosen](const QString& title) {
         m_chosen << title;
         if (NodePtr p = weakPopup.lock())
             p->detach();
+        if (onChosen)
+            onChosen(title);
     };
-    for (const QString& t : {L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
-                             L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))})
-        popup->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
-    popup->add(submenuItem(QStringLiteral("Bus"), [this, busCount, dash, choose](const NodePtr& ranges) {
-        for (int first = 1; first <= busCount; first += 32) {
-            const int last = std::min(busCount, first + 31);
-            const QString label = QStringLiteral("Bus %1 %2 %3").arg(first).arg(dash).arg(last);
-            ranges->add(submenuItem(label, [this, first, last, choose](const NodePtr& buses) {
-                for (int bus = first; bus <= last; ++bus) {
-                    const QString name = m_busNames.value(bus);
-                    const QString t = QStringLiteral("Bus %1").arg(bus) + (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
-                    buses->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
-                }
-            }));
-        }
+    const QStringList outputs{L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
+                              L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))};
+    for (const QString& t : outputs)
+        popup->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+            m_popupPressed << t;
+            choose(t);
+        }));
+    popup->add(submenuItem(QStringLiteral("Bus"), [this, options, choose](const NodePtr& buses) {
+        fillBuses(buses, 1, options.busCount, 0, options, choose);
     }));
+
+    if (options.search != MenuSearch::None) {
+        NodePtr field = El(QStringLiteral("AXTextField")).subrole(QStringLiteral("AXSearchField")).editable().frame({at.x() - 16, at.y() - 8, 232, 20});
+        const std::weak_ptr<Node> weakField = field;
+        const auto focusLater = [this, weakField] {
+            later(m_options.delays.searchFocus, [this, weakField] {
+                if (NodePtr f = weakField.lock(); f && f->root() == m_app->element)
+                    m_app->focused = f;
+            });
+        };
+        field->onClick = [focusLater](Node&, const InputEvent&) { focusLater(); };
+        auto menuItems = std::make_shared<QList<NodePtr>>();
+        const int busCount = options.busCount;
+        searchField(field, weakPopup, choose, [this, menuItems, choose, outputs, busCount](Node& p, const QString& value) {
+            if (menuItems->isEmpty())
+                for (const NodePtr& c : p.children)
+                    if (c->role() == kItem)
+                        menuItems->append(c);
+            const auto shown = p.children;
+            for (const NodePtr& c : shown)
+                if (c->role() == kItem)
+                    p.removeChild(c);
+            if (value.isEmpty()) {
+                for (const NodePtr& item : *menuItems)
+                    p.add(item);
+                return;
+            }
+            // Every entry of the menu, those of its sub-menus included.
+            QStringList entries = outputs;
+            for (int bus = 1; bus <= busCount; ++bus)
+                entries << busTitle(bus);
+            for (const QString& t : entries)
+                if (t.contains(value, Qt::CaseInsensitive))
+                    p.add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+                        m_popupPressed << t;
+                        choose(t);
+                    }));
+        });
+        popup->children.prepend(field);
+        field->parent = popup;
+        if (options.search == MenuSearch::AtOpen)
+            focusLater();
+    }
     m_app->element->add(popup);
     return popup;
+}
+
+QStringList SimLogic::popupPressed() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return m_popupPressed;
+}
+
+NodePtr SimLogic::outputSlot() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr p = front();
+    return p ? p->outputSlot : nullptr;
 }
 
 void SimLogic::nameBus(int bus, const QString& name)
@@ -283,10 +374,34 @@ NodePtr SimLogic::addMenuItem(const QString& barTitle, const QString& title, std
     return m->add(makeItem(title, barTitle, std::move(onPress), &Delays::command));
 }
 
+NodePtr SimLogic::addMenuItem(const QStringList& path, std::function<void(Node&)> onPress)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (path.size() < 2)
+        return nullptr;
+    barItem(path.first());
+    NodePtr current = menu(path.first());
+    for (qsizetype i = 1; i + 1 < path.size(); ++i) {
+        NodePtr opener;
+        for (const NodePtr& c : current->children)
+            if (c->role() == kItem && c->title() == path.at(i))
+                opener = c;
+        if (!opener)
+            opener = current->add(El(kItem).title(path.at(i)).attr(ax::Enabled, true).add(El(kMenu).title(path.at(i))));
+        current = nullptr;
+        for (const NodePtr& c : opener->children)
+            if (c->role() == kMenu)
+                current = c;
+        if (!current)
+            current = opener->add(El(kMenu).title(path.at(i)));
+    }
+    return current->add(makeItem(path.last(), path.mid(0, path.size() - 1).join(QStringLiteral(" > ")), std::move(onPress), &Delays::command));
+}
+
 void SimLogic::refreshItems()
 {
     // Saving and closing need a project.
-    const bool project = !m_project.isEmpty();
+    const bool project = !m_projects.empty();
     for (const NodePtr& item : {m_saveItem, m_saveAsItem, m_closeItem})
         if (item)
             item->attrs.insert(ax::Enabled, project);
@@ -301,113 +416,216 @@ void SimLogic::setLibraryShown(bool shown)
     placeLibraryPane();
 }
 
+SimLogic::ProjectPtr SimLogic::front() const
+{
+    // The project of Logic's frontmost window shown, else the one opened or
+    // brought forward last.
+    ProjectPtr best;
+    quint64 order = 0;
+    for (const ProjectPtr& p : m_projects)
+        for (const std::weak_ptr<Node>& weak : p->windows)
+            if (NodePtr w = weak.lock(); w && w->parent.lock() == m_app->element && w->stackOrder >= order) {
+                order = w->stackOrder;
+                best = p;
+            }
+    if (best)
+        return best;
+    if (ProjectPtr current = m_current.lock())
+        return current;
+    return m_projects.empty() ? nullptr : m_projects.back();
+}
+
+NodePtr SimLogic::addProjectWindow(const ProjectPtr& project, NodePtr window)
+{
+    project->windows << window;
+    return m_desktop.addWindow(*m_app, window);
+}
+
+QStringList SimLogic::projectNames() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    QStringList names;
+    for (const ProjectPtr& p : m_projects)
+        names << p->name;
+    return names;
+}
+
+QString SimLogic::projectName() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr p = front();
+    return p ? p->name : QString();
+}
+
+NodePtr SimLogic::tracksWindow() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr p = front();
+    return p ? p->tracksWindow : nullptr;
+}
+
+NodePtr SimLogic::inspectorNameField() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr p = front();
+    return p ? p->nameField : nullptr;
+}
+
+NodePtr SimLogic::headerArea() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr p = front();
+    return p ? p->headerArea : nullptr;
+}
+
+const ProjetDirect::Projet& SimLogic::projectData() const
+{
+    static const ProjetDirect::Projet none;
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr p = front();
+    return p ? p->data : none;
+}
+
+void SimLogic::setProjectData(ProjetDirect::Projet data)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (const ProjectPtr p = front())
+        p->data = std::move(data);
+}
+
 void SimLogic::rebuildWindowMenu()
 {
-    // The open project's tracks window is listed, shown or not; choosing it brings
-    // it back and to the front.
+    // Every open project's tracks window is listed, shown or not; choosing one
+    // brings it back and to the front.
     const QString title = L3(QStringLiteral("Fenêtre"), QStringLiteral("Window"), QStringLiteral("Ventana"));
     NodePtr m = menu(title);
     m->children.clear();
-    if (!m_tracksWindow)
-        return;
-    const std::weak_ptr<Node> weak = m_tracksWindow;
-    m->add(makeItem(m_tracksWindow->title(), title, [this, weak](Node&) {
-        NodePtr win = weak.lock();
-        if (!win || win != m_tracksWindow)
-            return;
-        if (!win->parent.lock())
-            m_app->element->add(win);
-        win->onScreen = true;
-        win->attrs.insert(ax::Main, true);
-        m_desktop.raise(win);
-    }, &Delays::command));
+    for (const ProjectPtr& p : m_projects) {
+        const std::weak_ptr<Project> weak = p;
+        m->add(makeItem(p->tracksWindow->title(), title, [this, weak](Node&) {
+            const ProjectPtr project = weak.lock();
+            if (!project || std::find(m_projects.cbegin(), m_projects.cend(), project) == m_projects.cend())
+                return;
+            const NodePtr win = project->tracksWindow;
+            if (!win->parent.lock())
+                m_app->element->add(win);
+            win->onScreen = true;
+            win->attrs.insert(ax::Main, true);
+            m_desktop.raise(win);
+            m_current = project;
+        }, &Delays::command));
+    }
 }
 
 void SimLogic::requestOpen(const QString& packagePath)
 {
     // Logic opens the package in its own time; one already open comes forward.
     later(m_options.delays.open, [this, packagePath] {
-        if (!m_project.isEmpty() && m_package == packagePath) {
-            if (m_tracksWindow && !m_tracksWindow->parent.lock())
-                m_app->element->add(m_tracksWindow);
-            m_desktop.raise(m_tracksWindow);
-            return;
-        }
+        for (const ProjectPtr& p : m_projects)
+            if (!p->package.isEmpty() && p->package == packagePath) {
+                if (!p->tracksWindow->parent.lock())
+                    m_app->element->add(p->tracksWindow);
+                m_desktop.raise(p->tracksWindow);
+                m_current = p;
+                return;
+            }
         openProject(QFileInfo(packagePath).completeBaseName(), packagePath);
     });
 }
 
-bool SimLogic::loadProject(const QString& packagePath)
+std::optional<ProjetDirect::Projet> SimLogic::loadProject(const QString& packagePath)
 {
     const QString data = dataPath(packagePath);
     if (!QFileInfo::exists(data)) {
         // A package without data: Logic starts it as a blank project.
-        m_data = test::logic::ProjectBuilder().projet();
+        ProjetDirect::Projet blank = test::logic::ProjectBuilder().projet();
         try {
-            writeDated(data, ProjetDirect::octetsProjet(m_data), m_desktop.clock().now());
+            writeDated(data, ProjetDirect::octetsProjet(blank), m_desktop.clock().now());
         } catch (...) {
-            return false;
+            return std::nullopt;
         }
-        return true;
+        return blank;
     }
     try {
-        m_data = ProjetDirect::ouvrirProjet(data);
+        return ProjetDirect::ouvrirProjet(data);
     } catch (...) {
-        return false;
+        return std::nullopt;
     }
-    return true;
-}
-
-void SimLogic::setProjectData(ProjetDirect::Projet data)
-{
-    std::lock_guard lock(m_desktop.mutex());
-    m_data = std::move(data);
 }
 
 void SimLogic::openProject(const QString& name, const QString& packagePath)
 {
     std::lock_guard lock(m_desktop.mutex());
-    if (!packagePath.isEmpty() && !loadProject(packagePath)) {
-        showAlert({L3(QStringLiteral("Le projet « %1 » n’a pas pu être ouvert."), QStringLiteral("The project “%1” could not be opened."),
-                      QStringLiteral("No se ha podido abrir el proyecto “%1”."))
-                       .arg(name)},
-                  {QStringLiteral("OK")});
-        return;
+    for (const ProjectPtr& p : m_projects)
+        if (!packagePath.isEmpty() && p->package == packagePath) {
+            if (!p->tracksWindow->parent.lock())
+                m_app->element->add(p->tracksWindow);
+            m_desktop.raise(p->tracksWindow);
+            m_current = p;
+            return;
+        }
+    auto project = std::make_shared<Project>();
+    if (!packagePath.isEmpty()) {
+        std::optional<ProjetDirect::Projet> data = loadProject(packagePath);
+        if (!data) {
+            showAlert({L3(QStringLiteral("Le projet « %1 » n’a pas pu être ouvert."), QStringLiteral("The project “%1” could not be opened."),
+                          QStringLiteral("No se ha podido abrir el proyecto “%1”."))
+                           .arg(name)},
+                      {QStringLiteral("OK")});
+            return;
+        }
+        project->data = std::move(*data);
     }
-    m_project = name;
-    m_package = packagePath;
+    project->name = name;
+    project->package = packagePath;
     const QString title = name + QStringLiteral(" - ") + L3(QStringLiteral("Pistes"), QStringLiteral("Tracks"), QStringLiteral("Pistas"));
     NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({8, 28, 14, 14});
-    m_tracksWindow = m_desktop.addWindow(*m_app, El(kWindow)
-                                                     .subrole(QStringLiteral("AXStandardWindow"))
-                                                     .title(title)
-                                                     .frame({0, 25, 1440, 875})
-                                                     .attr(ax::Main, true)
-                                                     .attr(ax::CloseButton, handle(close))
-                                                     .add(close));
-    m_nameField = El(QStringLiteral("AXTextField"))
-                      .description(L3(QStringLiteral("Nom"), QStringLiteral("Name"), QStringLiteral("Nombre")))
-                      .value(QStringLiteral("Inst 1"))
-                      .editable()
-                      .frame({10, 120, 180, 20});
-    m_headerArea = El(QStringLiteral("AXGroup")).frame({220, 140, 260, 700}).onScroll([this](Node&, const InputEvent& e) {
+    project->nameField = El(QStringLiteral("AXTextField"))
+                             .description(L3(QStringLiteral("Nom"), QStringLiteral("Name"), QStringLiteral("Nombre")))
+                             .value(QStringLiteral("Inst 1"))
+                             .editable()
+                             .frame({10, 120, 180, 20});
+    // The output slot opens the output menu where it is clicked; the choice shows
+    // on the slot.
+    project->outputSlot = El(kButton)
+                              .title(L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")))
+                              .help(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")))
+                              .frame({20, 520, 160, 18});
+    const std::weak_ptr<Node> weakSlot = project->outputSlot;
+    project->outputSlot->onClick = [this, weakSlot](Node&, const InputEvent& e) {
+        openOutputMenu(m_outputMenu, e.point, [weakSlot](const QString& chosen) {
+            if (NodePtr slot = weakSlot.lock())
+                slot->attrs.insert(ax::Title, chosen);
+        });
+    };
+    project->headerArea = El(QStringLiteral("AXGroup")).frame({220, 140, 260, 700}).onScroll([this](Node&, const InputEvent& e) {
         m_headerScrolls << e.wheelY;
     });
-    m_tracksWindow->add(El(QStringLiteral("AXGroup")).frame({0, 100, 210, 800}).add(m_nameField));
-    m_tracksWindow->add(m_headerArea);
-    if (m_chooser) {
-        m_chooser->detach();
-        m_chooser = nullptr;
-    }
-    placeLibraryPane();
+    project->tracksWindow = El(kWindow)
+                                .subrole(QStringLiteral("AXStandardWindow"))
+                                .title(title)
+                                .frame({0, 25, 1440, 875})
+                                .attr(ax::Main, true)
+                                .attr(ax::CloseButton, handle(close))
+                                .add(close)
+                                .add(El(QStringLiteral("AXGroup")).frame({0, 100, 210, 800}).add(project->nameField).add(project->outputSlot))
+                                .add(project->headerArea);
     // Closing the tracks window leaves the project open, without a window: the
     // Window menu brings it back.
-    std::weak_ptr<Node> weak = m_tracksWindow;
+    std::weak_ptr<Node> weak = project->tracksWindow;
     close->actions.insert(ax::Press, [weak](Node&) {
         if (NodePtr w = weak.lock())
             w->detach();
         return AxStatus::Success;
     });
+    if (m_chooser) {
+        m_chooser->detach();
+        m_chooser = nullptr;
+    }
+    m_projects.push_back(project);
+    m_current = project;
+    addProjectWindow(project, project->tracksWindow);
+    placeLibraryPane();
     rebuildWindowMenu();
     refreshItems();
 }
@@ -415,17 +633,14 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
 void SimLogic::closeProject()
 {
     std::lock_guard lock(m_desktop.mutex());
-    if (m_project.isEmpty())
+    const ProjectPtr project = front();
+    if (!project)
         return;
-    const QString prefix = m_project;
-    const auto windows = m_app->element->children;
-    for (const NodePtr& w : windows)
-        if (w->role() == kWindow && w->title().startsWith(prefix))
+    for (const std::weak_ptr<Node>& weak : project->windows)
+        if (NodePtr w = weak.lock())
             w->detach();
-    m_tracksWindow = nullptr;
-    m_project.clear();
-    m_package.clear();
-    m_data = {};
+    m_projects.erase(std::remove(m_projects.begin(), m_projects.end(), project), m_projects.end());
+    placeLibraryPane();
     rebuildWindowMenu();
     refreshItems();
 }
@@ -434,13 +649,14 @@ void SimLogic::save()
 {
     std::lock_guard lock(m_desktop.mutex());
     ++m_saves;
-    if (m_package.isEmpty() || m_project.isEmpty())
+    const ProjectPtr project = front();
+    if (!project || project->package.isEmpty())
         return;
-    const QString data = dataPath(m_package);
+    const QString data = dataPath(project->package);
     const QString bak = data + QStringLiteral(".bak");
     QByteArray bytes;
     try {
-        bytes = ProjetDirect::octetsProjet(m_data);
+        bytes = ProjetDirect::octetsProjet(project->data);
     } catch (...) {
         return;
     }
@@ -452,17 +668,22 @@ void SimLogic::save()
 
 NodePtr SimLogic::showMixer()
 {
-    const QString title = m_project + QStringLiteral(" - ") + L3(QStringLiteral("Table de mixage"), QStringLiteral("Mixer"), QStringLiteral("Mezclador"));
-    return m_desktop.addWindow(*m_app, El(kWindow).subrole(QStringLiteral("AXStandardWindow")).title(title).frame({40, 80, 1200, 600}));
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr project = front();
+    const QString title = (project ? project->name : QString()) + QStringLiteral(" - ")
+                        + L3(QStringLiteral("Table de mixage"), QStringLiteral("Mixer"), QStringLiteral("Mezclador"));
+    NodePtr window = El(kWindow).subrole(QStringLiteral("AXStandardWindow")).title(title).frame({40, 80, 1200, 600});
+    return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
 }
 
 NodePtr SimLogic::addPluginWindow(const QString& title)
 {
     std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr project = front();
     NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({208, 128, 14, 14});
     NodePtr window = El(kWindow)
                          .subrole(QStringLiteral("AXStandardWindow"))
-                         .title(m_project.isEmpty() ? title : m_project + QStringLiteral(" - ") + title)
+                         .title(project ? project->name + QStringLiteral(" - ") + title : title)
                          .frame({200, 100, 700, 500})
                          .attr(ax::CloseButton, handle(close))
                          .add(close)
@@ -473,7 +694,30 @@ NodePtr SimLogic::addPluginWindow(const QString& title)
             w->detach();
         return AxStatus::Success;
     });
-    return m_desktop.addWindow(*m_app, window);
+    return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
+}
+
+NodePtr SimLogic::showRegionWindow(const QString& region)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr project = front();
+    const QString title = (project ? project->name + QStringLiteral(" - ") : QString()) + region + QStringLiteral(" - ")
+                        + L3(QStringLiteral("Région"), QStringLiteral("Region"), QStringLiteral("Pasaje"));
+    NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({108, 228, 14, 14});
+    NodePtr window = El(kWindow)
+                         .subrole(QStringLiteral("AXStandardWindow"))
+                         .title(title)
+                         .frame({100, 200, 900, 400})
+                         .attr(ax::CloseButton, handle(close))
+                         .add(close)
+                         .add(El(QStringLiteral("AXGroup")).frame({100, 240, 900, 360}));
+    std::weak_ptr<Node> weak = window;
+    close->actions.insert(ax::Press, [weak](Node&) {
+        if (NodePtr w = weak.lock())
+            w->detach();
+        return AxStatus::Success;
+    });
+    return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
 }
 
 NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole)
@@ -496,6 +740,52 @@ NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons
     return m_desktop.addWindow(*m_app, window);
 }
 
+void SimLogic::searchField(const NodePtr& field, const std::weak_ptr<Node>& popup, std::function<void(const QString&)> choose,
+                           std::function<void(Node& popup, const QString& value)> filter)
+{
+    auto highlighted = std::make_shared<bool>(false);
+    field->onKey = [this, popup, highlighted, choose, filter](Node& f, const InputEvent& e) {
+        if (e.kind == EventKind::KeyUp && !e.text.isEmpty())
+            return true;
+        if (e.kind != EventKind::KeyDown)
+            return false;
+        const NodePtr p = popup.lock();
+        const bool erase = e.keyCode == keys::Delete && e.text.isEmpty();
+        if ((!e.text.isEmpty() || erase) && e.flags == 0) {
+            QString value = f.text(ax::Value);
+            if (erase)
+                value.chop(1);
+            else
+                value += e.text;
+            f.attrs.insert(ax::Value, value);
+            *highlighted = false;
+            if (p)
+                filter(*p, value);
+            return true;
+        }
+        if (!e.text.isEmpty())
+            return false;
+        if (e.keyCode == keys::Down) {
+            *highlighted = true;
+            return true;
+        }
+        if (e.keyCode == keys::Return && *highlighted) {
+            if (p)
+                for (const NodePtr& c : p->children)
+                    if (c->role() == kItem) {
+                        choose(c->title());
+                        break;
+                    }
+            return true;
+        }
+        if (e.keyCode == keys::Escape) {
+            closePopups();
+            return true;
+        }
+        return false;
+    };
+}
+
 NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
 {
     std::lock_guard lock(m_desktop.mutex());
@@ -509,60 +799,26 @@ NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
     NodePtr field;
     if (withSearchField) {
         field = El(QStringLiteral("AXTextField")).subrole(QStringLiteral("AXSearchField")).editable().frame({304, 202, 232, 20});
-        auto highlighted = std::make_shared<bool>(false);
+        // Typing filters the menu: only the items holding the text stay.
         auto all = std::make_shared<QList<NodePtr>>();
-        field->onKey = [this, weakPopup, highlighted, choose, all](Node& f, const InputEvent& e) {
-            if (e.kind == EventKind::KeyUp && !e.text.isEmpty())
-                return true;
-            if (e.kind != EventKind::KeyDown)
-                return false;
-            const bool erase = e.keyCode == keys::Delete && e.text.isEmpty();
-            if ((!e.text.isEmpty() || erase) && e.flags == 0) {
-                // Typing filters the menu: only the items holding the text stay.
-                QString value = f.text(ax::Value);
-                if (erase)
-                    value.chop(1);
-                else
-                    value += e.text;
-                f.attrs.insert(ax::Value, value);
-                if (NodePtr p = weakPopup.lock()) {
-                    if (all->isEmpty())
-                        for (const NodePtr& c : p->children)
-                            if (c->role() == kItem)
-                                all->append(c);
-                    for (const NodePtr& item : *all)
-                        p->removeChild(item);
-                    for (const NodePtr& item : *all)
-                        if (item->title().contains(value, Qt::CaseInsensitive))
-                            p->add(item);
-                }
-                return true;
-            }
-            if (!e.text.isEmpty())
-                return false;
-            if (e.keyCode == keys::Down) {
-                *highlighted = true;
-                return true;
-            }
-            if (e.keyCode == keys::Return && *highlighted) {
-                if (NodePtr p = weakPopup.lock())
-                    for (const NodePtr& c : p->children)
-                        if (c->role() == kItem) {
-                            choose(c->title());
-                            break;
-                        }
-                return true;
-            }
-            if (e.keyCode == keys::Escape) {
-                closePopups();
-                return true;
-            }
-            return false;
-        };
+        searchField(field, weakPopup, choose, [all](Node& p, const QString& value) {
+            if (all->isEmpty())
+                for (const NodePtr& c : p.children)
+                    if (c->role() == kItem)
+                        all->append(c);
+            for (const NodePtr& item : *all)
+                p.removeChild(item);
+            for (const NodePtr& item : *all)
+                if (item->title().contains(value, Qt::CaseInsensitive))
+                    p.add(item);
+        });
         popup->add(field);
     }
     for (const QString& t : items)
-        popup->add(El(kItem).title(t).onPress([choose, t](Node&) { choose(t); }));
+        popup->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+            m_popupPressed << t;
+            choose(t);
+        }));
     m_app->element->add(popup);
     if (field) {
         // The field takes the focus when Logic gets to it, if the menu is still open.
@@ -573,6 +829,22 @@ NodePtr SimLogic::openPopup(const QStringList& items, bool withSearchField)
         });
     }
     return popup;
+}
+
+void SimLogic::moveToOtherDesktop(bool activationShowsIt)
+{
+    m_desktop.moveToOtherDesktop(*m_app, activationShowsIt);
+}
+
+void SimLogic::comeBackAfter(std::chrono::milliseconds delay)
+{
+    later(delay, [this] { m_desktop.showDesktopOf(*m_app); });
+}
+
+bool SimLogic::onOtherDesktop() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return m_app->otherDesktop;
 }
 
 void SimLogic::closePopups()
@@ -604,9 +876,10 @@ void SimLogic::placeLibraryPane()
                                 later(m_options.delays.saveSheet, [this] { showSaveSheet(); });
                             }));
     }
+    // One pane, in the front project's tracks window.
     m_libraryPane->detach();
-    if (m_libraryShown && m_tracksWindow)
-        m_tracksWindow->add(m_libraryPane);
+    if (const ProjectPtr project = front(); m_libraryShown && project)
+        project->tracksWindow->add(m_libraryPane);
 }
 
 NodePtr SimLogic::saveSheet() const
@@ -624,9 +897,10 @@ QStringList SimLogic::savedPatches() const
 void SimLogic::showSaveSheet()
 {
     std::lock_guard lock(m_desktop.mutex());
-    if (m_saveSheet || !m_tracksWindow)
+    const ProjectPtr project = front();
+    if (m_saveSheet || !project)
         return;
-    const QString strip = m_nameField ? m_nameField->text(ax::Value) : QStringLiteral("Inst 1");
+    const QString strip = project->nameField->text(ax::Value);
     // The strip's name, selected: the first key typed replaces it.
     m_nameSelected = true;
     NodePtr field = El(QStringLiteral("AXTextField")).value(strip).editable().frame({520, 180, 300, 22}).onKey([this](Node& f, const InputEvent& e) {
@@ -664,7 +938,7 @@ void SimLogic::showSaveSheet()
                       .add(El(kButton).title(L3(QStringLiteral("Enregistrer"), QStringLiteral("Save"), QStringLiteral("Guardar"))).frame({820, 280, 100, 24}).onPress([this](Node&) {
                           confirmSave();
                       }));
-    m_tracksWindow->add(m_saveSheet);
+    project->tracksWindow->add(m_saveSheet);
     m_focusBeforeSheet = m_app->focused;
     m_app->focused = field;
 }
@@ -731,7 +1005,8 @@ void SimLogic::writePatch(const QString& folder)
     QFile f(strip);
     if (!f.open(QIODevice::WriteOnly))
         return;
-    QByteArray bytes = "channel strip: " + (m_nameField ? m_nameField->text(ax::Value) : QString()).toUtf8() + '\n';
+    const ProjectPtr project = front();
+    QByteArray bytes = "channel strip: " + (project ? project->nameField->text(ax::Value) : QString()).toUtf8() + '\n';
     if (m_kontakt)
         bytes += "Kontakt 8: " + m_kontakt->instrument().toUtf8() + '\n';
     f.write(bytes);

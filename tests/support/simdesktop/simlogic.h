@@ -4,10 +4,19 @@
 // the application element, the tracks window "<project> - Pistes/Tracks/Pistas",
 // a menu bar in French, English or Spanish (menus held while closed, items that
 // press, check marks, items disabled without a project), the Window menu listing
-// the open project's tracks window, pop-up menus (a search field, the output menu
-// with its Bus sub-menus), modal alerts, plug-in windows with a Compare control,
-// and the project package whose "Alternatives/000/ProjectData" Logic reads when
-// it opens the project and writes back, chunk by chunk, when it saves.
+// the open projects' tracks windows, sub-menus at any depth, pop-up menus (a
+// search field, the output menu with its Bus sub-menus, opened from the
+// inspector's output slot), modal alerts, plug-in windows with a Compare
+// control, and the project package whose "Alternatives/000/ProjectData" Logic
+// reads when it opens the project and writes back, chunk by chunk, when it saves.
+//
+// Several projects may be open at once, each with its own windows. The front
+// project is the one whose window is in front of Logic's others (when none of
+// them shows a window: the one opened or brought forward last); saving, Close
+// Project and the windows a test adds concern the front project only.
+//
+// Logic may be on another desktop than the displayed one (moveToOtherDesktop):
+// its windows stay in AXWindows but leave the on-screen window list.
 //
 // Like the real Logic it works in parallel with whoever asks: opening a project
 // through the workspace, closing it, every menu command (and Command-S) and the
@@ -50,7 +59,7 @@ public:
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
-        QString packagePath;            // the project package; empty: none on disk
+        QString packagePath{};          // the project package; empty: none on disk
         bool projectOpen = true;        // a project (and its tracks window) is open
         bool chooserAtLaunch = false;   // with no project open: the project chooser shows
         QString bundlePath = QStringLiteral("/Applications/Logic Pro.app");
@@ -83,39 +92,55 @@ public:
     // Adds an item to the menu of a bar title (created when missing). Pressing it
     // records the press at once and runs onPress after the command delay.
     NodePtr addMenuItem(const QString& barTitle, const QString& title, std::function<void(Node&)> onPress = {});
+    // Adds an item at a path of titles in the interface language: the bar title,
+    // the items that open sub-menus (created when missing), then the item itself.
+    // Like the menus of the menu bar, a sub-menu is in the accessibility tree while
+    // closed. The press is recorded as the whole path.
+    NodePtr addMenuItem(const QStringList& path, std::function<void(Node&)> onPress = {});
 
-    // Project.
-    // Opens at once. With a package, Logic reads its data file (a blank project is
-    // written when the package has none); a data file that is not a project is
-    // refused with an alert, and nothing opens.
+    // Projects.
+    // Opens at once, in front of the projects already open. With a package, Logic
+    // reads its data file (a blank project is written when the package has none);
+    // a data file that is not a project is refused with an alert, and nothing
+    // opens. A package already open only comes forward.
     void openProject(const QString& name, const QString& packagePath = {});
+    // Closes the front project and its windows, the other projects' untouched.
     void closeProject();
-    NodePtr tracksWindow() const { return m_tracksWindow; }
-    // The project as Logic holds it in memory: read when it opened, written back by
-    // a save. A test may change it as Logic would (a track made through its menus).
-    const ProjetDirect::Projet& projectData() const { return m_data; }
+    // The open projects' names, in the order they were opened.
+    QStringList projectNames() const;
+    // The front project's tracks window (null without a project).
+    NodePtr tracksWindow() const;
+    // The front project as Logic holds it in memory: read when it opened, written
+    // back by a save. A test may change it as Logic would (a track made through its
+    // menus).
+    const ProjetDirect::Projet& projectData() const;
     void setProjectData(ProjetDirect::Projet data);
-    // The tracks window's inspector name field (labelled "Nom", "Name" or "Nombre")
-    // and its track-header area, which scrolls under wheel events over it.
-    NodePtr inspectorNameField() const { return m_nameField; }
-    NodePtr headerArea() const { return m_headerArea; }
+    // The front project's inspector name field (labelled "Nom", "Name" or
+    // "Nombre") and track-header area, which scrolls under wheel events over it.
+    NodePtr inspectorNameField() const;
+    NodePtr headerArea() const;
     // The wheel amounts (pixels) the header area received, in order.
     QList<qint32> headerScrolls() const;
     // The project chooser ("Choisir un projet", "Choose a Project", "Seleccionar un
     // proyecto"); opening a project closes it.
     NodePtr showProjectChooser();
-    QString projectName() const { return m_project; }
-    // Saves at once: "ProjectData.bak" appears, the data file is rewritten with the
+    // The front project's name; empty without a project.
+    QString projectName() const;
+    // Saves the front project at once: "ProjectData.bak" appears, the data file is rewritten with the
     // project's chunks saveWrite later and the ".bak" removed saveDone later. The
     // data file's dates are virtual times, from its creation on. Through the menu or
     // Command-S the save starts after the command delay.
     void save();
     int saves() const { return m_saves; }
 
-    // Windows. Every window of the project has a title that begins with its name.
+    // Windows. Every window of a project has a title that begins with its name.
+    // The front project's mixer window.
     NodePtr showMixer();
-    // A plug-in window "<project> - <title>".
+    // A plug-in window "<project> - <title>" of the front project.
     NodePtr addPluginWindow(const QString& title);
+    // A region opened in a window of its own (an editor), "<project> - <region> -
+    // Région" ("- Region", "- Pasaje"); its close button closes it.
+    NodePtr showRegionWindow(const QString& region);
     // A modal alert (untitled window of subrole AXDialog): static texts and
     // buttons; pressing or clicking a button closes it and records the title.
     // While it shows, Logic answers nothing else.
@@ -138,7 +163,39 @@ public:
     // closes the menu.
     NodePtr openOutputMenu(int busCount = 128, QChar dash = QChar(0x2013));
     void nameBus(int bus, const QString& name);
+
+    // The output menu that the inspector's output slot opens.
+    // search: Logic's search field at the top of the menu, if any, takes the focus
+    // searchFocus after the menu opens (AtOpen), or only once clicked (OnClick: the
+    // menu opens with the field under the pointer, so a second click on the slot
+    // lands on it). Typing filters every entry of the menu, the buses of the Bus
+    // sub-menus included whether opened or not, into a list of hits (entries
+    // holding the text, in menu order); Down then Return chooses the first hit;
+    // erasing the text brings the menu back.
+    // ranges: the bus ranges under "Bus", outer level first ({32}: "Bus 1 – 32" ...;
+    // {128, 32} nests two levels; {} lists the buses in "Bus" itself).
+    enum class MenuSearch { None, AtOpen, OnClick };
+    struct OutputMenu {
+        int busCount = 128;
+        QChar dash = QChar(0x2013);
+        QList<int> ranges{32};
+        MenuSearch search = MenuSearch::None;
+        // A range's label; by default "Bus <first> <dash> <last>".
+        std::function<QString(int first, int last)> rangeLabel;
+    };
+    // The menu the slot opens; a test may change it at any time.
+    OutputMenu& outputMenu() { return m_outputMenu; }
+    // Opens an output menu with its top row at the point (the search field when
+    // there is one); onChosen gets the entry chosen.
+    NodePtr openOutputMenu(const OutputMenu& menu, QPointF at, std::function<void(const QString&)> onChosen = {});
+    // The front project's inspector output slot: a pop-up button (role AXButton,
+    // help "Slot de sortie", "Output slot", "Ranura de salida") showing the track's
+    // output; a click opens outputMenu() there, and a choice shows on the slot.
+    NodePtr outputSlot() const;
     QStringList chosen() const { return m_chosen; }
+    // Every item of a pop-up menu pressed (entries and items opening sub-menus
+    // alike), by title, in order.
+    QStringList popupPressed() const;
 
     // Library toggle (View menu), checked while shown. While shown, the tracks
     // window holds the Library pane with its "Save…" button ("Enregistrer…",
@@ -163,7 +220,29 @@ public:
     // Every menu item pressed, as its path of titles joined with " > ".
     QStringList pressed() const { return m_pressed; }
 
+    // Desktops. moveToOtherDesktop puts Logic on a desktop that is not displayed;
+    // activating Logic then brings that desktop into view when activationShowsIt
+    // (the system's usual setting), else Logic comes to the front unseen.
+    // comeBackAfter: the user displays Logic's desktop that long from now.
+    void moveToOtherDesktop(bool activationShowsIt);
+    void comeBackAfter(std::chrono::milliseconds delay);
+    bool onOtherDesktop() const;
+
 private:
+    struct Project {
+        QString name;
+        QString package;
+        ProjetDirect::Projet data;
+        NodePtr tracksWindow;
+        NodePtr nameField;
+        NodePtr headerArea;
+        NodePtr outputSlot;
+        QList<std::weak_ptr<Node>> windows;     // every window of the project
+    };
+    using ProjectPtr = std::shared_ptr<Project>;
+
+    ProjectPtr front() const;
+    NodePtr addProjectWindow(const ProjectPtr& project, NodePtr window);
     NodePtr makeItem(const QString& title, const QString& barTitle, std::function<void(Node&)> onPress,
                      std::chrono::milliseconds Delays::*delay);
     NodePtr barItem(const QString& title);
@@ -176,8 +255,17 @@ private:
     void writePatch(const QString& folder);
     void closeSaveSheet();
     void requestOpen(const QString& packagePath);
-    bool loadProject(const QString& packagePath);
+    std::optional<ProjetDirect::Projet> loadProject(const QString& packagePath);
     NodePtr submenuItem(const QString& title, std::function<void(const NodePtr& menu)> fill);
+    // The buses first..last under a menu, grouped by the ranges from level on.
+    void fillBuses(const NodePtr& menu, int first, int last, int level, const OutputMenu& options,
+                   const std::function<void(const QString&)>& choose);
+    QString busTitle(int bus) const;
+    // Makes field a menu's search field: typing or Delete sets its value and
+    // filter refills the menu; Down then Return chooses the first item; Escape
+    // closes the menus.
+    void searchField(const NodePtr& field, const std::weak_ptr<Node>& popup, std::function<void(const QString&)> choose,
+                     std::function<void(Node& popup, const QString& value)> filter);
     // Runs fn after delay on the virtual clock (at once for no delay), under the
     // desktop's lock, unless Logic has quit or this object is gone by then.
     void later(std::chrono::milliseconds delay, std::function<void()> fn);
@@ -186,24 +274,22 @@ private:
     Options m_options;
     SimApp* m_app = nullptr;
     NodePtr m_menuBar;
-    NodePtr m_tracksWindow;
-    NodePtr m_nameField;
-    NodePtr m_headerArea;
+    std::vector<ProjectPtr> m_projects;
+    std::weak_ptr<Project> m_current;           // opened or brought forward last
     NodePtr m_chooser;
     QList<qint32> m_headerScrolls;
     NodePtr m_libraryItem;
     NodePtr m_saveItem;
     NodePtr m_saveAsItem;
     NodePtr m_closeItem;
-    QString m_project;
-    QString m_package;
-    ProjetDirect::Projet m_data;
     QMap<int, QString> m_busNames;
+    OutputMenu m_outputMenu;
     bool m_libraryShown = false;
     int m_saves = 0;
     QStringList m_pressed;
     QStringList m_alertAnswers;
     QStringList m_chosen;
+    QStringList m_popupPressed;
     NodePtr m_libraryPane;
     NodePtr m_saveSheet;
     std::weak_ptr<Node> m_focusBeforeSheet;

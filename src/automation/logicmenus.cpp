@@ -1,0 +1,255 @@
+// Logic's menu bar, read and pressed through the accessibility tree, and the
+// choice of an entry in one of its pop-up menus (an output slot's).
+
+#include "automation/axlecture.h"
+#include "automation/logicbuilder.h"
+#include "automation/syntheticinput.h"
+
+#include "library/ll.h"
+#include "platform/localisation.h"
+#include "platform/regex.h"
+#include "platform/services.h"
+
+#include <limits>
+
+using namespace tt;
+
+namespace {
+
+const QString kMenuBarItem = QStringLiteral("AXMenuBarItem");
+const QString kMenu = QStringLiteral("AXMenu");
+const QString kMenuItem = QStringLiteral("AXMenuItem");
+
+// Elements examined in one menu.
+constexpr int kBudgetMenu = 4000;
+// Labels of the last pass kept for the failure line.
+constexpr qsizetype kVusMax = 60;
+// Sub-menu passes after the pop-up itself: "Bus", then two levels of ranges.
+constexpr int kProfondeurMax = 3;
+
+// Two numbers joined by a hyphen or an en dash: a range of buses ("Bus 33 – 64").
+QRegularExpression plage()
+{
+    return Regex::make(QStringLiteral("(\\d+)\\s*[-\u2013]\\s*(\\d+)"));
+}
+
+// The digits of a text, in order, read as one number; none without a digit or
+// when the number is too long.
+std::optional<qint64> nombre(QStringView texte)
+{
+    std::optional<qint64> n;
+    for (const QChar c : texte) {
+        if (!c.isDigit())
+            continue;
+        const int chiffre = c.digitValue();
+        const qint64 avant = n.value_or(0);
+        if (avant > (std::numeric_limits<qint64>::max() - chiffre) / 10)
+            return std::nullopt;
+        n = avant * 10 + chiffre;
+    }
+    return n;
+}
+
+// Whether a label holds a range, and that range holds numero (its two numbers
+// bound it in either order).
+bool plageContient(const QString& label, qint64 numero)
+{
+    const QRegularExpressionMatch m = plage().match(label);
+    if (!m.hasMatch())
+        return false;
+    const std::optional<qint64> a = nombre(m.capturedView(1));
+    const std::optional<qint64> b = nombre(m.capturedView(2));
+    if (!a || !b)
+        return false;
+    return std::min(*a, *b) <= numero && numero <= std::max(*a, *b);
+}
+
+} // namespace
+
+AxElement LogicBuilder::itemDeMenu(const QStringList& path) const
+{
+    if (app.isNull() || path.isEmpty())
+        return {};
+    const AxReply barre = accessibility().attribute(app, ax::MenuBar);
+    const AxElement menuBar = barre.status == AxStatus::Success ? barre.element() : AxElement();
+    if (menuBar.isNull())
+        return {};
+    QList<AxElement> candidats = axlecture::enfantsDeRole(menuBar, kMenuBarItem);
+    AxElement trouve;
+    for (qsizetype niveau = 0; niveau < path.size(); ++niveau) {
+        if (niveau > 0) {
+            candidats.clear();
+            for (const AxElement& menu : axlecture::enfantsDeRole(trouve, kMenu))
+                candidats << axlecture::enfantsDeRole(menu, kMenuItem);
+        }
+        if (candidats.isEmpty())
+            return {};
+        QStringList variantes;
+        for (const QString& v : LL::v(path.at(niveau)))
+            variantes << norm(v);
+        trouve = {};
+        for (const AxElement& c : candidats)
+            if (variantes.contains(norm(axlecture::label(c)))) {
+                trouve = c;
+                break;
+            }
+        if (trouve.isNull())
+            return {};
+    }
+    return trouve;
+}
+
+bool LogicBuilder::pressMenu(const QStringList& path)
+{
+    const AxElement item = itemDeMenu(path);
+    return !item.isNull() && accessibility().performAction(item, ax::Press) == AxStatus::Success;
+}
+
+std::optional<bool> LogicBuilder::menuChecked(const QStringList& path) const
+{
+    const AxElement item = itemDeMenu(path);
+    if (item.isNull())
+        return std::nullopt;
+    return !str(item, ax::MenuItemMarkChar).isEmpty();
+}
+
+QList<AxElement> LogicBuilder::openMenus() const
+{
+    if (app.isNull())
+        return {};
+    return axlecture::enfantsDeRole(app, kMenu);
+}
+
+QList<AxElement> LogicBuilder::menuItems(const AxElement& menu) const
+{
+    QList<AxElement> items;
+    if (menu.isNull())
+        return items;
+    axlecture::parcourir(menu, kBudgetMenu, [&](const AxElement& e) {
+        if (str(e, ax::Role) == kMenuItem)
+            items << e;
+        return true;
+    });
+    return items;
+}
+
+AxElement LogicBuilder::searchFocused() const
+{
+    if (app.isNull())
+        return {};
+    const AxReply lu = accessibility().attribute(app, ax::FocusedUIElement);
+    const AxElement champ = lu.status == AxStatus::Success ? lu.element() : AxElement();
+    if (champ.isNull())
+        return {};
+    const QString role = str(champ, ax::Role);
+    if (role != QLatin1String("AXSearchField") && role != QLatin1String("AXTextField"))
+        return {};
+    // The inspector's track-name field.
+    if (LL::est(axlecture::label(champ), QStringLiteral("nom")))
+        return {};
+    const AxReply fenetre = accessibility().attribute(champ, ax::Window);
+    const AxElement w = fenetre.status == AxStatus::Success ? fenetre.element() : AxElement();
+    if (!w.isNull() && str(w, ax::Title).contains(QLatin1String(".logicx")))
+        return {};
+    return champ;
+}
+
+void LogicBuilder::chooseInMenu(const AxElement& el, const QString& item)
+{
+    const QString wanted = norm(item);
+    const std::optional<qint64> numero = nombre(item);
+    // An entry that names a range itself ("Output 1-2") may match a range label.
+    const bool plageVoulue = Regex::contains(wanted, plage());
+    const qint64 pid = logic ? logic->pid : 0;
+
+    // Opening: one click, a second one when the menu's search field has not taken
+    // the focus by then.
+    activate();
+    const std::optional<QRectF> cadre = frame(el);
+    if (!cadre)
+        throw BuildError::msg(tr("emplacement introuvable"));
+    const QPointF centre = cadre->center();
+    click(centre);
+    pause(0.6);
+    if (searchFocused().isNull())
+        pause(0.6);
+    if (searchFocused().isNull()) {
+        click(centre);
+        pause(0.8);
+    }
+
+    if (const AxElement champ = searchFocused(); !champ.isNull()) {
+        // Typing: Logic filters its entries; the first hit is taken.
+        synth::releaseModifiers();
+        synth::type(item, pid);
+        pause(0.5);
+        if (norm(str(champ, ax::Value)) != wanted) {
+            key(keys::Escape);
+            throw BuildError::msg(tr("la recherche du menu n’a pas reçu « %@ »", item));
+        }
+        key(keys::Down);
+        key(keys::Return);
+        pause(0.5);
+        return;
+    }
+
+    // Walking: the entry itself when it shows, else down through "Bus" and the
+    // range holding its number. An item pressed once is not pressed again: a
+    // later pass lists the ranges already opened before those they hold.
+    QStringList vus;
+    QSet<AxElement> presses;
+    for (int depth = 0, passe = 0;; ++passe) {
+        if (passe > 0) {
+            if (depth == kProfondeurMax)
+                break;
+            ++depth;
+        }
+        const QList<AxElement> menus = openMenus();
+        if (menus.isEmpty())
+            break;
+        QList<AxElement> items;
+        for (const AxElement& menu : menus)
+            items << menuItems(menu);
+        QStringList labels;
+        labels.reserve(items.size());
+        for (const AxElement& i : items)
+            labels << axlecture::label(i);
+        vus = labels.mid(0, kVusMax);
+
+        // The entry itself; an item labelled with a range only opens a sub-menu.
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString label = norm(labels.at(i));
+            if (presses.contains(items.at(i)) || (!plageVoulue && Regex::contains(label, plage())))
+                continue;
+            if (label != wanted && !label.startsWith(wanted + QLatin1Char(' ')))
+                continue;
+            presses.insert(items.at(i));
+            if (accessibility().performAction(items.at(i), ax::Press) == AxStatus::Success) {
+                pause(0.4);
+                return;
+            }
+            break;
+        }
+
+        AxElement suivant;
+        for (qsizetype i = 0; i < items.size() && suivant.isNull(); ++i) {
+            if (presses.contains(items.at(i)))
+                continue;
+            if (depth == 0 ? norm(labels.at(i)) == QLatin1String("bus") : numero && plageContient(labels.at(i), *numero))
+                suivant = items.at(i);
+        }
+        if (suivant.isNull())
+            break;
+        presses.insert(suivant);
+        accessibility().performAction(suivant, ax::Press);
+        accessibility().setAttribute(suivant, ax::Selected, true);
+        pause(0.5);
+    }
+
+    key(keys::Escape);
+    pause(0.2);
+    if (!openMenus().isEmpty())
+        key(keys::Escape);
+    log(tr("[menu sortie] cherché « %@ », vu : %@", item, vus.isEmpty() ? tr("aucun menu ouvert") : vus.join(QStringLiteral(" | "))));
+    throw BuildError::msg(tr("« %@ » introuvable dans le menu de sortie", item));
+}

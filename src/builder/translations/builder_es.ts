@@ -1,0 +1,131 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es" sourcelanguage="fr">
+<context>
+    <name>TesmoraTemplate</name>
+    <message>
+        <source>✓ « %@ » enregistré en patch (%@)</source>
+        <translation>✓ «%@» guardado como patch (%@)</translation>
+    </message>
+    <message>
+        <source>⚠︎ « %@ » : patch non enregistré (%@)</source>
+        <translation>⚠︎ «%@»: patch no guardado (%@)</translation>
+    </message>
+    <message>
+        <source>Écriture du projet…</source>
+        <translation>Escribiendo el proyecto…</translation>
+    </message>
+    <message>
+        <source>projet écrit directement en %@ : %lld piste(s)</source>
+        <translation>proyecto escrito directamente en %@: %lld pista(s)</translation>
+    </message>
+    <message>
+        <source>%lld modèle(s) « VK Kontakt » par famille préparé(s) (icône et couleur)</source>
+        <translation>%lld plantilla(s) «VK Kontakt» por familia preparada(s) (icono y color)</translation>
+    </message>
+    <message>
+        <source>empreinte trouvée pour %lld instrument(s)</source>
+        <translation>huella encontrada para %lld instrumento(s)</translation>
+    </message>
+    <message>
+        <source>projet : %@ — %@ patch(es), %@ famille(s)</source>
+        <translation>proyecto: %@ — %@ patch(es), %@ familia(s)</translation>
+    </message>
+    <message>
+        <source>pile « %@ » déjà présente : nouvelles pistes créées juste après</source>
+        <translation>pila «%@» ya presente: pistas nuevas creadas justo después</translation>
+    </message>
+    <message>
+        <source>Piste %@/%@ : %@</source>
+        <translation>Pista %@/%@: %@</translation>
+    </message>
+    <message>
+        <source>Piste %@/%@ : %@ (chargement par Kontakt)</source>
+        <translation>Pista %@/%@: %@ (carga por Kontakt)</translation>
+    </message>
+    <message>
+        <source>… « %@ » : pas encore de patch (%@), chargement direct à venir</source>
+        <translation>… «%@»: aún sin patch (%@), carga directa próximamente</translation>
+    </message>
+    <message>
+        <source>%lld instrument(s) SINE ou Spitfire sans patch pas encore créé(s) (prochaine version)</source>
+        <translation>%lld instrumento(s) SINE o Spitfire sin patch aún no creado(s) (próxima versión)</translation>
+    </message>
+    <message>
+        <source>Import du modèle de stems</source>
+        <translation>Importando la plantilla de stems</translation>
+    </message>
+    <message>
+        <source>modèle de stems importé</source>
+        <translation>plantilla de stems importada</translation>
+    </message>
+    <message>
+        <source>modèle de stems non importé (voir le journal)</source>
+        <translation>plantilla de stems no importada (ver el registro)</translation>
+    </message>
+    <message>
+        <source>⚠︎ modèle de stems introuvable (~/Music/TesmoraTemplate/Stems/Stems.logicx)</source>
+        <translation>⚠︎ plantilla de stems no encontrada (~/Music/TesmoraTemplate/Stems/Stems.logicx)</translation>
+    </message>
+    <message>
+        <source>modèle de stems introuvable</source>
+        <translation>plantilla de stems no encontrada</translation>
+    </message>
+    <message>
+        <source>pile « %@ » déjà présente : nouvelles pistes ajoutées dedans</source>
+        <translation>pila «%@» ya presente: pistas nuevas añadidas a ella</translation>
+    </message>
+    <message>
+        <source>Track Stack « %@ »</source>
+        <translation>Track Stack «%@»</translation>
+    </message>
+    <message>
+        <source>✗ pile « %@ » : pistes introuvables</source>
+        <translation>✗ pila «%@»: pistas no encontradas</translation>
+    </message>
+    <message>
+        <source>Track Stack « %@ » à faire à la main</source>
+        <translation>Track Stack «%@» por hacer a mano</translation>
+    </message>
+    <message>
+        <source>Pile « STEMS »</source>
+        <translation>Pila «STEMS»</translation>
+    </message>
+    <message>
+        <source>Track Stack « %@ » dans « %@ »</source>
+        <translation>Track Stack «%@» en «%@»</translation>
+    </message>
+    <message>
+        <source>⚠︎ pile « %@ » : pistes introuvables</source>
+        <translation>⚠︎ pila «%@»: pistas no encontradas</translation>
+    </message>
+    <message>
+        <source>Glissez la pile « %@ » dans « %@ » à la main</source>
+        <translation>Arrastre la pila «%@» a «%@» a mano</translation>
+    </message>
+    <message>
+        <source>Le projet « %@ » n’a pas pu être enregistré puis fermé dans Logic : aucun instrument n’a été posé dans le fichier.</source>
+        <translation>No se ha podido guardar y luego cerrar el proyecto «%@» en Logic: no se ha colocado ningún instrumento en el archivo.</translation>
+    </message>
+    <message>
+        <source>Pose des instruments…</source>
+        <translation>Colocando los instrumentos…</translation>
+    </message>
+    <message>
+        <source>instruments posés dans le fichier en %@ : %lld piste(s)</source>
+        <translation>instrumentos colocados en el archivo en %@: %lld pista(s)</translation>
+    </message>
+    <message>
+        <source>Terminé</source>
+        <translation>Terminado</translation>
+    </message>
+    <message>
+        <source>fenêtre « %@ » refermée</source>
+        <translation>ventana «%@» cerrada</translation>
+    </message>
+    <message>
+        <source>Les pistes et les Track Stacks ne peuvent pas encore être créées dans Logic par cette version.</source>
+        <translation>Esta versión aún no puede crear pistas ni Track Stacks en Logic.</translation>
+    </message>
+</context>
+</TS>

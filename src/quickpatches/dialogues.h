@@ -1,0 +1,59 @@
+#pragma once
+
+// The dialogues of the quick-patches controller: an alert shown as a sheet on one
+// of the application's windows (it returns at once; the answer, when wanted, comes
+// later on the main thread), or application-modal (it returns the answer), and the
+// list of the application's windows from which the controller picks the one that
+// carries its sheets (EtatSynthes::fenetre).
+//
+// Until the page installs its own (a message box opened on the chosen window), the
+// alerts go through the program's dialogs (tt::dialogs(): alertSheet and alert),
+// so that tests script the answers with tt::test::ScriptedDialogs, and the windows
+// are the application's top-level windows. Called on the main thread only.
+
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace tt {
+
+// One window of the application, as the choice of the sheets' window sees it.
+struct FenetreApp {
+    quintptr id = 0;         // what identifies the window to the dialogues that listed it
+    QString titre;
+    bool cle = false;        // the key window (it receives the keys)
+    bool principale = false; // the main window
+    bool visible = false;
+
+    friend bool operator==(const FenetreApp&, const FenetreApp&) = default;
+};
+
+class IDialoguesRapides {
+public:
+    virtual ~IDialoguesRapides() = default;
+
+    // The application's windows, in the order of its window list.
+    virtual QList<FenetreApp> fenetres() = 0;
+    // Shows the alert as a sheet on the window and returns at once; ensuite, when
+    // given, receives the index of the button chosen, on the main thread.
+    virtual void feuille(const FenetreApp& fenetre, const AlertRequest& alerte, std::function<void(int)> ensuite) = 0;
+    // Shows the alert application-modally; the index of the button chosen.
+    virtual int modale(const AlertRequest& alerte) = 0;
+};
+
+// On the program's dialogs. Qt has no main window of its own: none is marked
+// principale, and the key window is the one that has the focus.
+class DialoguesPlateforme final : public IDialoguesRapides {
+public:
+    QList<FenetreApp> fenetres() override;
+    void feuille(const FenetreApp& fenetre, const AlertRequest& alerte, std::function<void(int)> ensuite) override;
+    int modale(const AlertRequest& alerte) override;
+};
+
+// The dialogues installed in the registry, else DialoguesPlateforme.
+IDialoguesRapides& dialoguesRapides();
+
+} // namespace tt
