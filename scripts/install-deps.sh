@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev
   libicu-dev
   lua5.4
+  zip
   libgtest-dev libgmock-dev libbenchmark-dev
   libmsgpack-dev
   fonts-inter fonts-sora

@@ -1,5 +1,7 @@
 #include "app/servicesrapides.h"
 
+#include "app/services.h"
+
 #include "kontakt/batchresaver.h"
 #include "patches/creationsynthes.h"
 #include "patches/patchssine.h"
@@ -83,14 +85,57 @@ KontaktRapide::Tri ServicesRapides::trierKontakt(const QList<InstrumentDisque>& 
 tt::IServicesRapides::CreateurKontakt ServicesRapides::preparerKontakt()
 {
     const auto gabarit = std::make_shared<const KontaktRapide::Gabarit>(KontaktRapide::gabarit());
-    return [gabarit](const InstrumentDisque& instrument, const QString& editeur) {
-        return KontaktRapide::creer(instrument, editeur, *gabarit);
+    return [gabarit](const InstrumentDisque& instrument, const QString& editeur, const std::optional<QString>& source) {
+        return KontaktRapide::creer(instrument, editeur, *gabarit, source);
     };
 }
 
 std::optional<QString> ServicesRapides::findKontakt()
 {
     return BatchResaver::findKontakt();
+}
+
+bool ServicesRapides::kontaktIntegreDisponible()
+{
+    return tt::kontaktIntegre().disponible();
+}
+
+void ServicesRapides::lotIntegre(const QList<Patch>& patches, std::function<void(const QString&)> log, Etape etape,
+                                 std::function<void(const tt::LotIntegre&)> fin)
+{
+    // Nothing on the page stops a batch once started: its cancellation is never used.
+    tt::kontaktIntegre().lot(patches, std::move(log), std::move(etape), tt::CancelToken(),
+                             [fin = std::move(fin)](const ResultatLot& r) {
+                                 if (fin)
+                                     fin(tt::LotIntegre{r.faits, r.deja, r.echecs, r.noms});
+                             });
+}
+
+QMap<QString, ResaveJob> ServicesRapides::prepare(const QList<ResaveItem>& items)
+{
+    return BatchResaver::prepare(items);
+}
+
+namespace {
+
+// The Kontakt batch resaver as the bot of one quick-patches run.
+class Reenregistreur final : public tt::IReenregistreur {
+public:
+    explicit Reenregistreur(const tt::CancelToken& annulation) { m_bot.task = annulation; }
+    void setLog(std::function<void(const QString&)> log) override { m_bot.log = std::move(log); }
+    void launchKontakt(const QString& application) override { m_bot.launchKontakt(application); }
+    void resave(const QString& folder, const QStringList& files) override { m_bot.resave(folder, files); }
+    void quitKontakt() override { m_bot.quitKontakt(); }
+
+private:
+    BatchResaver m_bot;
+};
+
+} // namespace
+
+std::unique_ptr<tt::IReenregistreur> ServicesRapides::reenregistreur(const tt::CancelToken& annulation)
+{
+    return std::make_unique<Reenregistreur>(annulation);
 }
 
 } // namespace App

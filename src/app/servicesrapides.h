@@ -1,7 +1,9 @@
 #pragma once
 
 // The readers and writers of this program behind the quick-patches controller's
-// seam (quickpatches/services.h); App::Cablage installs it.
+// seam (quickpatches/services.h); App::Cablage installs it. The hosted Kontakt is
+// the one the window state's runs use (tt::kontaktIntegre()), the batch resave
+// the Kontakt batch resaver (kontakt/batchresaver.h).
 
 #include "quickpatches/services.h"
 
@@ -24,6 +26,11 @@ public:
     KontaktRapide::Tri trierKontakt(const QList<InstrumentDisque>& instruments, const Progression& progression) override;
     CreateurKontakt preparerKontakt() override;
     std::optional<QString> findKontakt() override;
+    bool kontaktIntegreDisponible() override;
+    void lotIntegre(const QList<Patch>& patches, std::function<void(const QString&)> log, Etape etape,
+                    std::function<void(const tt::LotIntegre&)> fin) override;
+    QMap<QString, ResaveJob> prepare(const QList<ResaveItem>& items) override;
+    std::unique_ptr<tt::IReenregistreur> reenregistreur(const tt::CancelToken& annulation) override;
 };
 
 } // namespace App

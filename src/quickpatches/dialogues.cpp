@@ -2,6 +2,8 @@
 
 #include "platform/registry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -28,6 +30,25 @@ void DialoguesPlateforme::feuille(const FenetreApp&, const AlertRequest& alerte,
 int DialoguesPlateforme::modale(const AlertRequest& alerte)
 {
     return dialogs().alert(alerte);
+}
+
+std::optional<QString> DialoguesPlateforme::choisirApplication(const QString& message, const QString& dossier)
+{
+    OpenPanelRequest demande;
+    demande.title = message;
+    demande.startFolder = dossier;
+    demande.chooseFiles = false;
+    demande.chooseFolders = true;
+    demande.multiple = false;
+    const QStringList choix = dialogs().openPanel(demande);
+    if (choix.isEmpty())
+        return std::nullopt;
+    // An application is a bundle folder: its name ends with ".app" after a name.
+    const QFileInfo application(QDir::cleanPath(choix.first()));
+    const QString nom = application.fileName();
+    if (!application.isDir() || nom.size() <= 4 || !nom.endsWith(QStringLiteral(".app"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return application.absoluteFilePath();
 }
 
 IDialoguesRapides& dialoguesRapides()

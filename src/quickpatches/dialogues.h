@@ -2,14 +2,15 @@
 
 // The dialogues of the quick-patches controller: an alert shown as a sheet on one
 // of the application's windows (it returns at once; the answer, when wanted, comes
-// later on the main thread), or application-modal (it returns the answer), and the
+// later on the main thread), or application-modal (it returns the answer); the
 // list of the application's windows from which the controller picks the one that
-// carries its sheets (EtatSynthes::fenetre).
+// carries its sheets (EtatSynthes::fenetre); and the chooser of an application.
 //
 // Until the page installs its own (a message box opened on the chosen window), the
-// alerts go through the program's dialogs (tt::dialogs(): alertSheet and alert),
-// so that tests script the answers with tt::test::ScriptedDialogs, and the windows
-// are the application's top-level windows. Called on the main thread only.
+// alerts and the chooser go through the program's dialogs (tt::dialogs():
+// alertSheet, alert and openPanel), so that tests script the answers with
+// tt::test::ScriptedDialogs, and the windows are the application's top-level
+// windows. Called on the main thread only.
 
 #include "platform/dialogs.h"
 
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace tt {
 
@@ -42,6 +44,10 @@ public:
     virtual void feuille(const FenetreApp& fenetre, const AlertRequest& alerte, std::function<void(int)> ensuite) = 0;
     // Shows the alert application-modally; the index of the button chosen.
     virtual int modale(const AlertRequest& alerte) = 0;
+    // Asks the user for an application bundle (a folder named "….app"), the
+    // chooser opening in dossier with message as its text; its path, or none when
+    // the user cancelled.
+    virtual std::optional<QString> choisirApplication(const QString& message, const QString& dossier) = 0;
 };
 
 // On the program's dialogs. Qt has no main window of its own: none is marked
@@ -51,6 +57,8 @@ public:
     QList<FenetreApp> fenetres() override;
     void feuille(const FenetreApp& fenetre, const AlertRequest& alerte, std::function<void(int)> ensuite) override;
     int modale(const AlertRequest& alerte) override;
+    // A folder chooser: a chosen folder not named "….app" counts as cancelled.
+    std::optional<QString> choisirApplication(const QString& message, const QString& dossier) override;
 };
 
 // The dialogues installed in the registry, else DialoguesPlateforme.

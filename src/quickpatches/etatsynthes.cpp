@@ -2,6 +2,8 @@
 
 #include "quickpatches/services.h"
 
+#include "automation/run.h"
+
 #include "disks/etatdisques.h"
 #include "library/patchesmodifies.h"
 #include "platform/localisation.h"
@@ -120,6 +122,8 @@ EtatSynthes::EtatSynthes(tt::IServicesRapides& services, EtatDisques& disques, Q
 
 EtatSynthes::~EtatSynthes()
 {
+    // A batch resave under way is cancelled and waited for: its waits end at once.
+    m_resave.reset();
     // The tasks never wait for this thread, so this wait is as long as their work.
     std::unique_lock lock(m_taches->mutex);
     m_taches->fini.wait(lock, [this] { return m_taches->enCours == 0; });

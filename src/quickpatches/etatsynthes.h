@@ -11,6 +11,13 @@
 // bilan, the patch-changed marker touched and "VKMPatchesModifies" posted
 // (signaler), and an alert naming the patches made (annoncer).
 //
+// Old-format Kontakt instruments (anciensRestants) go through reenregistrerKontakt:
+// the hosted Kontakt when its instrument unit is installed (lancerIntegre, a batch
+// on the main thread), else the Kontakt 8 application's batch resave of copies,
+// 300 instruments per pass, then the direct reader on the copies (lancerResave, a
+// run on a worker thread of its own). A stopped resave offers a report of the
+// diagnostic folder on the Desktop (proposerRapport, rapportKontakt).
+//
 // Threads: the object lives on the main thread and its fields change only there,
 // each change announced by its signal, then by changed(). Operations are called
 // on the main thread and return at once; their work runs on Qt's thread pool and
@@ -46,6 +53,7 @@ class EtatDisques;
 
 namespace tt {
 class IServicesRapides;
+class RunHandle;
 }
 
 class EtatSynthes : public QObject {
@@ -82,6 +90,8 @@ public:
     static inline const QString kCleAncien = QStringLiteral("ancien");
     // "nks" followed by the bank's id.
     static QString cleNKS(const QString& idBanque);
+    // The bank of an old-format instrument: its editeur, " · ", its banque.
+    static QString cleBanque(const InstrumentDisque& instrument);
 
     static QString texteLong();
     static QString aideLong();
@@ -212,6 +222,37 @@ public:
     // (ensuite gets the button before this returns).
     void afficher(const tt::AlertRequest& alerte, std::function<void(int)> ensuite = {});
 
+    // ---- Old-format Kontakt instruments ------------------------------------------------
+
+    // Makes the old-format instruments still to make, all of them or those of the
+    // banks named (cleBanque). Refuses through alerte, in this order: a run of the
+    // page under way, no Accessibility (the system's request shown), no Screen
+    // Recording, nothing to make. With the hosted Kontakt, starts lancerIntegre
+    // with the whole list; else finds the Kontakt 8 application (asking the user
+    // when none is found, the choice kept in "kontaktPath"), refuses a version
+    // other than 8, and asks to confirm a pass of at most parPassage instruments
+    // before lancerResave.
+    void reenregistrerKontakt(const std::optional<QSet<QString>>& banques = std::nullopt);
+    // Whether the old-format instruments go through the hosted Kontakt (all at
+    // once) rather than the batch resave (parPassage per pass).
+    bool integre() const;
+    // The hosted batch over the instruments: progress at every instrument, then
+    // the summary under "ancien" and the end of every run.
+    void lancerIntegre(const QList<InstrumentDisque>& instruments);
+    // The batch-resave run over a pass with the application given: the diagnostic
+    // folder emptied, the copies prepared, re-saved by Kontakt one library folder
+    // after the other, then the patches made from the copies. A failure of the
+    // automation or of the template quits Kontakt, offers the report and ends with
+    // that one error.
+    void lancerResave(const QList<InstrumentDisque>& passe, const QString& kontakt);
+    // The alert that follows a stopped resave; its first button writes the report
+    // (on a worker) and shows it in the file manager.
+    void proposerRapport(const QString& message);
+    // Zips the diagnostic folder into "Rapport Kontakt yyyy-MM-dd HH.mm.zip" on the
+    // Desktop, readable by its owner only; its path, none when there is no folder
+    // or the archive was not written. Blocks the calling thread while zip runs.
+    static std::optional<QString> rapportKontakt();
+
 Q_SIGNALS:
     void lignesChanged();
     void sineChanged();
@@ -260,6 +301,12 @@ private:
     template <typename T, typename S>
     void changer(T& champ, const T& valeur, S signal);
 
+    // The end of an old-format run: the summary under "ancien", the announcement,
+    // the flags cleared, the marker, the disk index's patches read again and the
+    // instruments whose patch now exists out of anciensRestants (their vendor
+    // resolved on the vendor table the run loaded).
+    void terminerAncien(const QString& resume, const QStringList& noms, const QMap<QString, QString>& editeurs);
+
     QList<Ligne> m_lignes;
     QList<Patch> m_sine;
     qint64 m_sineNouveaux = 0;
@@ -288,4 +335,6 @@ private:
     tt::IServicesRapides* m_services = nullptr; // none: the registry's, at each use
     EtatDisques* m_disques = nullptr;           // none yet: the program's, on first use
     std::shared_ptr<Taches> m_taches;
+    // The batch-resave run under way; released at its end.
+    std::shared_ptr<tt::RunHandle> m_resave;
 };

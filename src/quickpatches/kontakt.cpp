@@ -86,36 +86,20 @@ void EtatSynthes::creerKontakt()
     lancer(Rapides::kUtilisateur, [this, &s, liste, n, table] {
         ResumeRun resume;
         QStringList noms;
-        const auto raison = [](const std::exception& e) {
-            const auto* erreur = dynamic_cast<const tt::RunError*>(&e);
-            return erreur ? erreur->description() : QString::fromUtf8(e.what());
-        };
         // The template is loaded before anything else: without it no instrument is
         // tried, even when there is none to make.
         tt::IServicesRapides::CreateurKontakt creer;
         try {
             creer = s.preparerKontakt();
         } catch (const std::exception& e) {
-            resume.erreurs << raison(e);
+            resume.erreurs << Rapides::raison(e);
         }
         for (qint64 j = 0; creer && j < n; ++j) {
             if (j % 5 == 0)
                 plusTard([this, j, n] { setProgression({j, n}); });
             const InstrumentDisque& instrument = liste.at(j);
-            try {
-                const KontaktRapide::Creation creation = creer(instrument, Editeurs::resoudre(instrument.editeur, table));
-                if (creation.ecrit()) {
-                    ++resume.faits;
-                    if (creation.ajuste)
-                        ++resume.avecEmpreinte;
-                    noms << instrument.banque + QStringLiteral(" ▸ ") + instrument.nom;
-                } else {
-                    // A patch already stood there: nothing was written for this one.
-                    ++resume.deja;
-                }
-            } catch (const std::exception& e) {
-                resume.erreurs << instrument.nom + QStringLiteral(" : ") + raison(e);
-            }
+            Rapides::fabriquerKontakt(creer, instrument, Editeurs::resoudre(instrument.editeur, table), std::nullopt, resume,
+                                      noms);
         }
         plusTard([this, resume, noms, n, table] {
             setBilan(kCleKontakt, resume.texte());

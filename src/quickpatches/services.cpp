@@ -31,6 +31,38 @@ IServicesRapides::CreateurKontakt AucunServiceRapide::preparerKontakt()
     throw KontaktRapide::Erreur(KontaktRapide::Erreur::Motif::gabaritIntrouvable);
 }
 
+void AucunServiceRapide::lotIntegre(const QList<Patch>&, std::function<void(const QString&)>, Etape,
+                                    std::function<void(const LotIntegre&)> fin)
+{
+    if (fin)
+        fin(LotIntegre{});
+}
+
+QMap<QString, ResaveJob> AucunServiceRapide::prepare(const QList<ResaveItem>& items)
+{
+    if (items.isEmpty())
+        return {};
+    throw ResaveError::kontaktNotFound();
+}
+
+namespace {
+
+// No Kontakt application to drive.
+class AucunReenregistreur final : public IReenregistreur {
+public:
+    void setLog(std::function<void(const QString&)>) override {}
+    void launchKontakt(const QString&) override { throw ResaveError::kontaktNotFound(); }
+    void resave(const QString&, const QStringList&) override { throw ResaveError::kontaktNotFound(); }
+    void quitKontakt() override {}
+};
+
+} // namespace
+
+std::unique_ptr<IReenregistreur> AucunServiceRapide::reenregistreur(const CancelToken&)
+{
+    return std::make_unique<AucunReenregistreur>();
+}
+
 IServicesRapides& servicesRapides()
 {
     return service<IServicesRapides, AucunServiceRapide>();

@@ -14,18 +14,7 @@
 
 using faux::u8;
 
-namespace {
-
-// An application bundle whose Info.plist holds the entries given.
-QString application(const QString& dossier, const QVariantMap& info, tt::Plist::Format format)
-{
-    const QString app = tt::joinPath(dossier, QStringLiteral("Kontakt 8.app"));
-    QDir().mkpath(app + QStringLiteral("/Contents"));
-    EXPECT_TRUE(tt::Plist::writeFile(app + QStringLiteral("/Contents/Info.plist"), info, format).ok());
-    return app;
-}
-
-} // namespace
+using faux::application;
 
 TEST(EtatSynthes, VersionKontaktReadsTheBundleAndDecidesKontakt8)
 {

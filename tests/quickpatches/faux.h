@@ -7,7 +7,9 @@
 //
 // The fake writers write what a real one leaves (a folder at the destination), so
 // that the controller's own existence tests see the patches made. A run can be
-// held on its worker until the test lets it go.
+// held on its worker until the test lets it go. The hosted Kontakt's batch takes
+// one instrument per turn of the event loop; the batch resave's work folders and
+// bot record what they were asked, and fail where a test says.
 
 #include "quickpatches/dialogues.h"
 #include "quickpatches/etatsynthes.h"
@@ -16,18 +18,23 @@
 #include "disks/disques.h"
 #include "disks/etatdisques.h"
 #include "library/bibliotheque.h"
+#include "library/editeurs.h"
 #include "library/noms.h"
+#include "automation/builderror.h"
 #include "patches/patchssine.h"
 #include "platform/localnotifications.h"
+#include "platform/plist.h"
 #include "platform/roots.h"
 #include "readers/kontakterreur.h"
 
+#include "simdesktop/simdesktop.h"
 #include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -38,6 +45,11 @@
 #include <mutex>
 #include <ostream>
 #include <thread>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 inline void PrintTo(const InstrumentDisque& i, std::ostream* os)
 {
@@ -99,6 +111,29 @@ inline NKS::Banque banqueNKS(const QString& nom, const QStringList& presets, boo
     return b;
 }
 
+// An application bundle whose Info.plist holds the entries given.
+inline QString application(const QString& dossier, const QVariantMap& info,
+                           tt::Plist::Format format = tt::Plist::Format::Xml)
+{
+    const QString app = tt::joinPath(dossier, QStringLiteral("Kontakt 8.app"));
+    QDir().mkpath(app + QStringLiteral("/Contents"));
+    EXPECT_TRUE(tt::Plist::writeFile(app + QStringLiteral("/Contents/Info.plist"), info, format).ok());
+    return app;
+}
+
+// A Kontakt application of that short version ("" for none) in its own folder of
+// the Applications root.
+inline QString kontakt(const QString& sousDossier, const QString& version)
+{
+    QVariantMap info{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.native-instruments.Kontakt8")}};
+    if (!version.isEmpty())
+        info.insert(QStringLiteral("CFBundleShortVersionString"), version);
+    return application(tt::applicationsPath(sousDossier), info);
+}
+
+// Where the patch of a Kontakt instrument goes, its vendor resolved.
+QString destinationKontakt(const InstrumentDisque& instrument);
+
 // Holds a worker until the test lets it go (30 s at most).
 class Porte {
 public:
@@ -115,7 +150,7 @@ private:
     std::atomic<bool> m_ouverte{true};
 };
 
-class Services final : public tt::IServicesRapides {
+class Services : public tt::IServicesRapides {
 public:
     // ---- Players
     QList<Synthes::Lecteur> installes;
@@ -138,6 +173,23 @@ public:
     KontaktRapide::Tri tri;
     bool gabarit = true;
     std::optional<QString> kontakt;
+
+    // ---- Kontakt 8 hosted
+    bool integre = false;
+    QList<QList<Patch>> lots; // the batches asked, in order
+
+    // ---- The batch resave
+    std::optional<QString> echecPreparation; // prepare throws ResaveError::notFound of it
+    bool echecLancement = false;             // launchKontakt throws ResaveError::kontaktNoWindow
+    int echecResave = 0;                     // that resave (from 1) throws ResaveError::timeout
+    QSet<QString> sansJob;                   // roots prepare makes no job for
+    QSet<QString> sansCopie;                 // instruments left out of their job's files
+    Porte porteLancement;                    // holds launchKontakt
+    QList<QList<ResaveItem>> preparations;
+    QStringList journal;                     // "launch …", "resave …", "quit", in order
+    QStringList sources;                     // the copies the Kontakt writer read
+    std::atomic<int> surPrincipal{0};        // bot calls made on the main thread
+    std::atomic<int> bots{0};
 
     // ---- What was called
     std::atomic<int> detections{0}; // detecterNKS calls
@@ -245,7 +297,11 @@ public:
     {
         if (!gabarit)
             throw KontaktRapide::Erreur(KontaktRapide::Erreur::Motif::gabaritIntrouvable);
-        return [this](const InstrumentDisque& instrument, const QString& editeur) {
+        return [this](const InstrumentDisque& instrument, const QString& editeur, const std::optional<QString>& source) {
+            if (source) {
+                std::lock_guard verrou(m_mutex);
+                sources << *source;
+            }
             if (echecs.contains(instrument.nom))
                 throw KontaktRapide::Erreur(KontaktRapide::Erreur::Motif::illisible);
             const QString destination = KontaktRapide::destination(instrument, editeur);
@@ -256,6 +312,118 @@ public:
         };
     }
     std::optional<QString> findKontakt() override { return kontakt; }
+
+    bool kontaktIntegreDisponible() override { return integre; }
+    // One instrument per turn of the event loop, as a batch that waits for Kontakt:
+    // the step, then the patch written, skipped when it exists, or failed.
+    void lotIntegre(const QList<Patch>& patches, std::function<void(const QString&)> log, Etape etape,
+                    std::function<void(const tt::LotIntegre&)> fin) override
+    {
+        lots << patches;
+        auto resultat = std::make_shared<tt::LotIntegre>();
+        auto suivant = std::make_shared<std::function<void(qsizetype)>>();
+        *suivant = [this, patches, log, etape, fin, resultat, suivant](qsizetype k) {
+            if (k == patches.size()) {
+                fin(*resultat);
+                *suivant = nullptr; // the cycle ends here
+                return;
+            }
+            const Patch& p = patches.at(k);
+            etape(k + 1, patches.size(), p.name);
+            const QString destination =
+                KontaktRapide::destination(InstrumentDisque{p.path, p.source, p.vendor, p.bank, p.name, p.family, p.empreinte},
+                                           p.vendor);
+            if (QFileInfo::exists(destination)) {
+                ++resultat->deja;
+            } else if (echecs.contains(p.name)) {
+                resultat->echecs << p.name;
+                log(QStringLiteral("✗ ") + p.name + QStringLiteral(" : ") + echecs.value(p.name));
+            } else {
+                bundle(destination);
+                ++resultat->faits;
+                resultat->noms << p.name;
+                log(QStringLiteral("✓ ") + p.name);
+            }
+            QMetaObject::invokeMethod(qApp, [suivant, k] { (*suivant)(k + 1); }, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(qApp, [suivant] { (*suivant)(0); }, Qt::QueuedConnection);
+    }
+
+    // The work folders of the real preparation, without copying anything: one job
+    // per root, keyed by the root as given, the copies below it by their path
+    // relative to the root.
+    static QString base() { return tt::homePath(QStringLiteral("Resave/run")); }
+    QMap<QString, ResaveJob> prepare(const QList<ResaveItem>& items) override
+    {
+        std::lock_guard verrou(m_mutex);
+        preparations << items;
+        journal << QStringLiteral("prepare");
+        if (echecPreparation)
+            throw ResaveError::notFound(*echecPreparation);
+        QMap<QString, ResaveJob> jobs;
+        for (const ResaveItem& item : items) {
+            if (sansJob.contains(item.root))
+                continue;
+            const QString root = QDir::cleanPath(item.root);
+            const QString nki = QDir::cleanPath(item.nki);
+            ResaveJob& job = jobs[item.root];
+            job.workRoot = tt::joinPath(base(), QFileInfo(root).fileName());
+            if (!sansCopie.contains(item.nki))
+                job.files << tt::joinPath(job.workRoot, nki.mid(root.size() + 1));
+        }
+        return jobs;
+    }
+
+    class Bot final : public tt::IReenregistreur {
+    public:
+        Bot(Services& services, const tt::CancelToken& annulation) : m_s(services), m_annulation(annulation) {}
+        void setLog(std::function<void(const QString&)> log) override { m_log = std::move(log); }
+        void launchKontakt(const QString& application) override
+        {
+            noter(QStringLiteral("launch ") + application);
+            m_log(QStringLiteral("Ouverture de Kontakt…"));
+            m_s.porteLancement.passer();
+            // Kontakt takes its time to show its window.
+            if (tt::clock().sleepFor(std::chrono::seconds(20), &m_annulation) == tt::SleepResult::Cancelled)
+                throw tt::TaskCancelled();
+            if (m_s.echecLancement)
+                throw ResaveError::kontaktNoWindow();
+        }
+        void resave(const QString& folder, const QStringList& files) override
+        {
+            noter(QStringLiteral("resave ") + folder + QStringLiteral(" (%1)").arg(files.size()));
+            m_log(QStringLiteral("Kontakt ré-enregistre %1 instrument(s)…").arg(files.size()));
+            if (tt::clock().sleepFor(std::chrono::seconds(45), &m_annulation) == tt::SleepResult::Cancelled)
+                throw tt::TaskCancelled();
+            if (++m_resaves == m_s.echecResave)
+                throw ResaveError::timeout();
+            m_log(QStringLiteral("Ré-enregistrés : %1 / %1").arg(files.size()));
+        }
+        void quitKontakt() override { noter(QStringLiteral("quit")); }
+
+    private:
+        void noter(const QString& appel)
+        {
+            if (QThread::currentThread() == qApp->thread())
+                ++m_s.surPrincipal;
+            std::lock_guard verrou(m_s.m_mutex);
+            m_s.journal << appel;
+        }
+        Services& m_s;
+        tt::CancelToken m_annulation;
+        std::function<void(const QString&)> m_log = [](const QString&) {};
+        int m_resaves = 0;
+    };
+    std::unique_ptr<tt::IReenregistreur> reenregistreur(const tt::CancelToken& annulation) override
+    {
+        ++bots;
+        return std::make_unique<Bot>(*this, annulation);
+    }
+    QStringList appels() const
+    {
+        std::lock_guard verrou(m_mutex);
+        return journal;
+    }
 
     void setPresets(Synthes::Lecteur lecteur, const QList<Synthes::Preset>& presets)
     {
@@ -294,7 +462,7 @@ private:
         return bilan;
     }
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
 };
 
 class Dialogues final : public tt::IDialoguesRapides {
@@ -308,6 +476,8 @@ public:
     QList<tt::FenetreApp> liste;
     QList<int> reponses; // in order; 0 once empty
     QList<Alerte> alertes;
+    QList<std::optional<QString>> applications; // the chooser's answers, in order; cancelled once empty
+    QList<QPair<QString, QString>> choix;        // (message, folder) of each chooser shown
 
     QList<tt::FenetreApp> fenetres() override { return liste; }
     void feuille(const tt::FenetreApp& fenetre, const tt::AlertRequest& alerte, std::function<void(int)> ensuite) override
@@ -321,6 +491,11 @@ public:
     {
         alertes << Alerte{false, 0, alerte};
         return reponses.isEmpty() ? 0 : reponses.takeFirst();
+    }
+    std::optional<QString> choisirApplication(const QString& message, const QString& dossier) override
+    {
+        choix.append({message, dossier});
+        return applications.isEmpty() ? std::nullopt : applications.takeFirst();
     }
 };
 
@@ -367,7 +542,7 @@ public:
     {
         const auto calme = [&] {
             return !etat->recherche() && !etat->kontaktTri() && !etat->enCours() && !etat->sineEnCours()
-                && !etat->nksEnCours() && !etat->kontaktEnCours();
+                && !etat->nksEnCours() && !etat->kontaktEnCours() && !etat->resaveEnCours();
         };
         ASSERT_TRUE(QTest::qWaitFor(calme, 20000));
         QThreadPool::globalInstance()->waitForDone();
@@ -384,5 +559,41 @@ public:
     std::unique_ptr<EtatDisques> disques;
     std::unique_ptr<EtatSynthes> etat;
 };
+
+// The controller on fakes with the simulated desktop (its permissions, its
+// workspace), holding old-format instruments still to make.
+struct Scene {
+    explicit Scene(const QList<InstrumentDisque>& anciens = {})
+    {
+        env.etat->setAnciensRestants(anciens);
+    }
+    ~Scene() { env.etat.reset(); }
+
+    EtatSynthes& etat() { return *env.etat; }
+    // The messages of the alerts shown, in order.
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const Dialogues::Alerte& a : env.dialogues.alertes)
+            out << a.demande.message;
+        return out;
+    }
+
+    Environnement env;
+    tt::sim::SimDesktop desk;
+};
+
+inline QStringList noms(const QList<InstrumentDisque>& instruments)
+{
+    QStringList out;
+    for (const InstrumentDisque& i : instruments)
+        out << i.nom;
+    return out;
+}
+
+inline QString destinationKontakt(const InstrumentDisque& instrument)
+{
+    return KontaktRapide::destination(instrument, Editeurs::resoudre(instrument.editeur, Editeurs::table()));
+}
 
 } // namespace faux

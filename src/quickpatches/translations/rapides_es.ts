@@ -47,5 +47,85 @@
         <source>Ils sont dans la Bibliothèque de Logic (fais « Actualiser la bibliothèque » s’ils n’y sont pas encore).</source>
         <translation>Están en la Biblioteca de Logic (usa «Actualizar biblioteca» si aún no aparecen).</translation>
     </message>
+    <message>
+        <source>Une création est déjà en cours : attends qu’elle se termine.</source>
+        <translation>Ya hay una creación en curso: espera a que termine.</translation>
+    </message>
+    <message>
+        <source>Autorisez TesmoraTemplate dans Réglages Système ▸ Confidentialité ▸ Accessibilité.</source>
+        <translation>Autoriza TesmoraTemplate en Ajustes del Sistema ▸ Privacidad ▸ Accesibilidad.</translation>
+    </message>
+    <message>
+        <source>Autorisez TesmoraTemplate dans Réglages Système ▸ Confidentialité ▸ Enregistrement de l’écran, puis relancez l’appli.</source>
+        <translation>Autoriza TesmoraTemplate en Ajustes del Sistema ▸ Privacidad ▸ Grabación de pantalla y vuelve a abrir la app.</translation>
+    </message>
+    <message>
+        <source>Rien à créer pour cette banque.</source>
+        <translation>Nada que crear para este banco.</translation>
+    </message>
+    <message>
+        <source>Où est l’application Kontakt 8 (autonome) ?</source>
+        <translation>¿Dónde está la aplicación Kontakt 8 (independiente)?</translation>
+    </message>
+    <message>
+        <source>Kontakt 8 (application autonome) introuvable.</source>
+        <translation>No se encuentra Kontakt 8 (aplicación independiente).</translation>
+    </message>
+    <message>
+        <source>Le ré-enregistrement automatique demande Kontakt 8 (version trouvée : %@). Ces banques restent dans la liste du bas, créées par Logic.</source>
+        <translation>El re-guardado automático necesita Kontakt 8 (versión encontrada: %@). Estos bancos se quedan en la lista de abajo, creados por Logic.</translation>
+    </message>
+    <message>
+        <source>Template va ouvrir Kontakt 8 et lancer « Batch resave » sur une copie des instruments : vos banques ne sont pas modifiées. Ensuite les patches sont fabriqués sans Logic.
+
+Ne touchez ni à la souris ni au clavier pendant l’opération (quelques minutes).</source>
+        <translation>Template abrirá Kontakt 8 y ejecutará «Batch resave» sobre una copia de los instrumentos: tus bancos no se modifican. Después los patches se fabrican sin Logic.
+
+No toques el ratón ni el teclado durante la operación (unos minutos).</translation>
+    </message>
+    <message>
+        <source>%ld instruments au plus par passage : relance ensuite pour les suivants.</source>
+        <translation>%ld instrumentos como máximo por pasada: vuelve a lanzar después para los siguientes.</translation>
+    </message>
+    <message>
+        <source>Ré-enregistrer %ld instrument(s) avec Kontakt</source>
+        <translation>Re-guardar %ld instrumento(s) con Kontakt</translation>
+    </message>
+    <message>
+        <source>Démarrer</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Kontakt 8 dans Template : %lld / %lld — %@</source>
+        <translation>Kontakt 8 en Template: %lld / %lld — %@</translation>
+    </message>
+    <message>
+        <source>Préparation…</source>
+        <translation>Preparando…</translation>
+    </message>
+    <message>
+        <source>Fabrication des patches…</source>
+        <translation>Fabricando los patches…</translation>
+    </message>
+    <message>
+        <source>copie introuvable</source>
+        <translation>copia no encontrada</translation>
+    </message>
+    <message>
+        <source>Le ré-enregistrement par Kontakt s’est arrêté</source>
+        <translation>El re-guardado con Kontakt se ha detenido</translation>
+    </message>
+    <message>
+        <source>Vos banques n’ont pas été modifiées. Un rapport (étapes et captures de l’écran de Kontakt) permet de rendre Template compatible avec votre version de Kontakt.</source>
+        <translation>Tus bancos no se han modificado. Un informe (pasos y capturas de la pantalla de Kontakt) permite hacer Template compatible con tu versión de Kontakt.</translation>
+    </message>
+    <message>
+        <source>Créer le rapport sur le Bureau</source>
+        <translation>Crear el informe en el Escritorio</translation>
+    </message>
 </context>
 </TS>
