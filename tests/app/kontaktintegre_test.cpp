@@ -1,23 +1,31 @@
-// The window state's Kontakt run reaches the real hosted Kontakt through the
-// application's wiring: absent on this machine, a batch on the simulated Kontakt 8
-// unit, in our Qt window.
+// The window state's Kontakt run and the quick patches' old-format route reach the
+// real hosted Kontakt through the application's wiring: absent on this machine, a
+// batch on the simulated Kontakt 8 unit, in our Qt window.
 
 #include "app/cablage.h"
 #include "app/services.h"
 
+#include "disks/disques.h"
+#include "disks/etatdisques.h"
+
 #include "kontakt/fenetreunite.h"
 #include "kontakt/view/fenetreunitewidget.h"
 #include "library/bibliotheque.h"
+#include "library/editeurs.h"
 #include "patches/empreinte.h"
 #include "platform/registry.h"
+#include "quickpatches/etatsynthes.h"
+#include "quickpatches/services.h"
 #include "readers/creationkontakt.h"
 #include "simdesktop/simkontaktunit.h"
 #include "support/guards.h"
 #include "support/kontaktgabarit.h"
 #include "support/pluginfixtures.h"
+#include "support/scripteddialogs.h"
 #include "support/temphome.h"
 
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -91,5 +99,57 @@ TEST(KontaktIntegreCable, WithTheKontakt8UnitTheBatchWritesItsPatchesInOurQtWind
     EXPECT_EQ(unite.hosts().first().title, QStringLiteral("Kontakt 8 — création des patches"));
     EXPECT_NE(unite.hosts().first().nativeParent, 0u);
     EXPECT_FALSE(unite.window());
+    Empreinte::viderCache();
+}
+
+TEST(KontaktIntegreCable, TheQuickPatchesOldFormatRouteWritesItsPatchesThroughTheHostedKontakt)
+{
+    tt::test::TempHome home;
+    const tt::test::Language francais("fr");
+    Empreinte::viderCache();
+    const App::Cablage cablage;
+    tt::sim::SimDesktop desk;
+    tt::sim::SimKontaktUnit unite(desk);
+    tt::test::ScriptedDialogs dialogues;
+    ASSERT_TRUE(tt::test::kontakt::ecrireRessources(tt::resourcesPath()));
+    ASSERT_TRUE(tt::test::plugins::writeResources(tt::resourcesPath()));
+    ASSERT_TRUE(tt::servicesRapides().kontaktIntegreDisponible());
+
+    QList<InstrumentDisque> anciens;
+    for (const QString& nom : {QStringLiteral("Violins"), QStringLiteral("Cellos")}) {
+        const QString nki = home.write(home.home(QStringLiteral("Libraries/Strings/%1.nki").arg(nom)), "nki");
+        anciens << InstrumentDisque{nki, QStringLiteral("Kontakt"), QStringLiteral("Acme"), QStringLiteral("Strings"), nom,
+                                    QStringLiteral("violon"), false};
+    }
+    Disques::enregistrer(anciens);
+    EtatDisques disques;
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    {
+        EtatSynthes etat(tt::servicesRapides(), disques);
+        etat.setAnciensRestants(anciens);
+        etat.reenregistrerKontakt();
+        ASSERT_TRUE(etat.resaveEnCours());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !etat.resaveEnCours(); }, 60000));
+
+        // No refusal: the only alert announces the patches made.
+        ASSERT_EQ(dialogues.alerts.size(), 1);
+        EXPECT_EQ(dialogues.alerts.first().message, QStringLiteral("2 patch(es) créé(s)"));
+        EXPECT_TRUE(dialogues.alerts.first().informativeText.startsWith(QStringLiteral("• Violins\n• Cellos")));
+        EXPECT_EQ(etat.bilan().value(EtatSynthes::kCleAncien), QStringLiteral("2 patch(es) créé(s)"));
+        EXPECT_TRUE(etat.anciensRestants().isEmpty());
+        // Each patch holds the state of Kontakt with its own instrument loaded.
+        for (const InstrumentDisque& i : anciens) {
+            const QString patch = KontaktRapide::destination(i, Editeurs::resoudre(i.editeur, Editeurs::table()));
+            EXPECT_EQ(tt::test::plugins::pluginStateOf(patch).value(QStringLiteral("vstdata")).toByteArray(),
+                      tt::sim::SimKontaktUnit::vstdata(i.nom))
+                << patch.toStdString();
+        }
+        // One unit, in our window, closed at the end.
+        ASSERT_EQ(unite.hosts().size(), 1);
+        EXPECT_EQ(unite.hosts().first().title, QStringLiteral("Kontakt 8 — création des patches"));
+        EXPECT_FALSE(unite.window());
+    }
+    QThreadPool::globalInstance()->waitForDone();
     Empreinte::viderCache();
 }
