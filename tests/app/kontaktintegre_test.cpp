@@ -3,6 +3,7 @@
 // batch on the simulated Kontakt 8 unit, in our Qt window.
 
 #include "app/cablage.h"
+#include "app/etat.h"
 #include "app/services.h"
 
 #include "disks/disques.h"
@@ -52,6 +53,29 @@ std::shared_ptr<Lot> lancer(const QList<Patch>& patches)
     return lot;
 }
 
+// The program's wiring, then the simulated desktop with the Kontakt 8 unit (made
+// after the wiring, its Audio Units are the ones in force), and the resources the
+// patch writer copies.
+class KontaktIntegreCableUnite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Empreinte::viderCache();
+        ASSERT_TRUE(tt::test::kontakt::ecrireRessources(tt::resourcesPath()));
+        ASSERT_TRUE(tt::test::plugins::writeResources(tt::resourcesPath()));
+    }
+    void TearDown() override { Empreinte::viderCache(); }
+
+    // A Kontakt instrument file in the user's libraries.
+    QString nki(const QString& nom) { return home.write(home.home(QStringLiteral("Libraries/Strings/%1.nki").arg(nom)), "nki"); }
+
+    tt::test::TempHome home;
+    const tt::test::Language francais{"fr"};
+    const App::Cablage cablage;
+    tt::sim::SimDesktop desk;
+    tt::sim::SimKontaktUnit unite{desk};
+};
+
 } // namespace
 
 TEST(KontaktIntegreCable, OnThisMachineTheHostedKontaktIsNeverAvailable)
@@ -72,22 +96,12 @@ TEST(KontaktIntegreCable, OnThisMachineTheHostedKontaktIsNeverAvailable)
     EXPECT_EQ(tt::registry().peek<tt::IFenetresUnite>(), nullptr);
 }
 
-TEST(KontaktIntegreCable, WithTheKontakt8UnitTheBatchWritesItsPatchesInOurQtWindow)
+TEST_F(KontaktIntegreCableUnite, TheHostedKontaktInForceWritesItsPatchesInOurQtWindow)
 {
-    tt::test::TempHome home;
-    const tt::test::Language francais("fr");
-    Empreinte::viderCache();
-    const App::Cablage cablage;
-    // The desktop comes after the wiring: its Audio Units are the ones in force.
-    tt::sim::SimDesktop desk;
-    tt::sim::SimKontaktUnit unite(desk);
-    ASSERT_TRUE(tt::test::kontakt::ecrireRessources(tt::resourcesPath()));
-    ASSERT_TRUE(tt::test::plugins::writeResources(tt::resourcesPath()));
     ASSERT_TRUE(tt::kontaktIntegre().disponible());
-
-    const QString nki = home.write(home.home(QStringLiteral("Libraries/Strings/Violins.nki")), "nki");
-    const Patch violons(nki, QStringLiteral("Acme"), QStringLiteral("Strings"), QStringLiteral("Violins"), QStringLiteral("violon"), 1, {},
-                        QStringLiteral("Kontakt"), nki);
+    const QString violins = nki(QStringLiteral("Violins"));
+    const Patch violons(violins, QStringLiteral("Acme"), QStringLiteral("Strings"), QStringLiteral("Violins"), QStringLiteral("violon"), 1,
+                        {}, QStringLiteral("Kontakt"), violins);
     const auto lot = lancer({violons, violons});
     EXPECT_EQ(lot->resultat, (ResultatLot{1, 1, {}, {QStringLiteral("Violins")}}));
     EXPECT_EQ(lot->etapes, (QStringList{QStringLiteral("1/2 Violins"), QStringLiteral("2/2 Violins")}));
@@ -99,26 +113,36 @@ TEST(KontaktIntegreCable, WithTheKontakt8UnitTheBatchWritesItsPatchesInOurQtWind
     EXPECT_EQ(unite.hosts().first().title, QStringLiteral("Kontakt 8 — création des patches"));
     EXPECT_NE(unite.hosts().first().nativeParent, 0u);
     EXPECT_FALSE(unite.window());
-    Empreinte::viderCache();
 }
 
-TEST(KontaktIntegreCable, TheQuickPatchesOldFormatRouteWritesItsPatchesThroughTheHostedKontakt)
+TEST_F(KontaktIntegreCableUnite, TheWindowStatesPatchGenerationMakesKontaktPatchesWithoutLogic)
 {
-    tt::test::TempHome home;
-    const tt::test::Language francais("fr");
-    Empreinte::viderCache();
-    const App::Cablage cablage;
-    tt::sim::SimDesktop desk;
-    tt::sim::SimKontaktUnit unite(desk);
     tt::test::ScriptedDialogs dialogues;
-    ASSERT_TRUE(tt::test::kontakt::ecrireRessources(tt::resourcesPath()));
-    ASSERT_TRUE(tt::test::plugins::writeResources(tt::resourcesPath()));
+    Etat etat;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !etat.bib().chargement(); }, 20000));
+    const QString cellos = nki(QStringLiteral("Cellos"));
+    const Patch celli(cellos, QStringLiteral("Acme"), QStringLiteral("Strings"), QStringLiteral("Cellos"), QStringLiteral("violoncelle"), 1, {},
+                      QStringLiteral("Kontakt"), cellos);
+
+    etat.creer(QList<Patch>{celli});
+    ASSERT_TRUE(etat.enCours());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !etat.enCours(); }, 60000));
+    ASSERT_TRUE(etat.bilan().has_value());
+    EXPECT_TRUE(etat.bilan()->startsWith(QStringLiteral("1 patch(es) Kontakt créé(s) sur 1, sans Logic"))) << etat.bilan()->toStdString();
+    EXPECT_EQ(tt::test::plugins::pluginStateOf(KontaktRapide::destination(celli)).value(QStringLiteral("vstdata")).toByteArray(),
+              tt::sim::SimKontaktUnit::vstdata(QStringLiteral("Cellos")));
+    EXPECT_EQ(unite.hosts().size(), 1);
+    EXPECT_FALSE(unite.window());
+}
+
+TEST_F(KontaktIntegreCableUnite, TheQuickPatchesOldFormatRouteWritesItsPatchesThroughTheHostedKontakt)
+{
+    tt::test::ScriptedDialogs dialogues;
     ASSERT_TRUE(tt::servicesRapides().kontaktIntegreDisponible());
 
     QList<InstrumentDisque> anciens;
     for (const QString& nom : {QStringLiteral("Violins"), QStringLiteral("Cellos")}) {
-        const QString nki = home.write(home.home(QStringLiteral("Libraries/Strings/%1.nki").arg(nom)), "nki");
-        anciens << InstrumentDisque{nki, QStringLiteral("Kontakt"), QStringLiteral("Acme"), QStringLiteral("Strings"), nom,
+        anciens << InstrumentDisque{nki(nom), QStringLiteral("Kontakt"), QStringLiteral("Acme"), QStringLiteral("Strings"), nom,
                                     QStringLiteral("violon"), false};
     }
     Disques::enregistrer(anciens);
@@ -151,5 +175,4 @@ TEST(KontaktIntegreCable, TheQuickPatchesOldFormatRouteWritesItsPatchesThroughTh
         EXPECT_FALSE(unite.window());
     }
     QThreadPool::globalInstance()->waitForDone();
-    Empreinte::viderCache();
 }
