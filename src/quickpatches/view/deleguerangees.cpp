@@ -20,6 +20,7 @@ namespace {
 constexpr int kChevron = 10;
 constexpr int kEcartChevron = 6;
 constexpr int kHauteurTexte = 18;
+constexpr int kEcartNote = 8; // between a button's warning and the button
 
 QFont fEditeur()
 {
@@ -122,12 +123,19 @@ DelegueRangees::Disposition DelegueRangees::disposition(const QRect& ligne, cons
     switch (a.genre) {
     case Action::Genre::progression: {
         d.barre = QRect(x, milieu - 4, kBarre, 8);
-        const int w = largeurTexte(fNombres(), a.texte);
+        // A step's text takes what the line leaves, on one line.
+        const int place = std::max(0, ligne.right() + 1 - (x + kBarre + 8));
+        const int w = a.etape ? std::min(largeurTexte(fResultat(), a.texte), place) : largeurTexte(fNombres(), a.texte);
         d.texteAction = QRect(x + kBarre + 8, ligne.top(), w, kHauteurLigne);
         x = d.texteAction.right() + 1 + kEcartColonnes;
         break;
     }
     case Action::Genre::bouton: {
+        if (!a.note.isEmpty()) {
+            d.symboleNote = QRect(x, milieu - 6, 12, 12);
+            d.note = QRect(x + 12 + 4, ligne.top(), largeurTexte(fResultat(), a.note), kHauteurLigne);
+            x = d.note.right() + 1 + kEcartNote;
+        }
         const int w = DessinRapide::largeurBouton(a.texte, fBouton());
         d.bouton = QRect(x, milieu - DessinRapide::kHauteurBouton / 2, w, DessinRapide::kHauteurBouton);
         x += w + kEcartColonnes;
@@ -257,11 +265,19 @@ void DelegueRangees::paint(QPainter* painter, const QStyleOptionViewItem& option
         switch (a.genre) {
         case Action::Genre::progression:
             DessinRapide::barre(p, d.barre, a.valeur, a.total);
-            p.setFont(fNombres());
+            p.setFont(a.etape ? fResultat() : fNombres());
             p.setPen(Color::vkrMuted);
-            p.drawText(d.texteAction, Qt::AlignLeft | Qt::AlignVCenter, a.texte);
+            p.drawText(d.texteAction, Qt::AlignLeft | Qt::AlignVCenter,
+                       a.etape ? QFontMetrics(fResultat()).elidedText(a.texte, Qt::ElideRight, d.texteAction.width())
+                               : a.texte);
             break;
         case Action::Genre::bouton:
+            if (!a.note.isEmpty()) {
+                DessinRapide::symbole(p, QStringLiteral("clock.arrow.circlepath"), d.symboleNote, Color::vkrAmber);
+                p.setFont(fResultat());
+                p.setPen(Color::vkrAmber);
+                p.drawText(d.note, Qt::AlignLeft | Qt::AlignVCenter, a.note);
+            }
             DessinRapide::bouton(p, d.bouton, a.texte, fBouton(), a.actif, d.bouton.contains(souris(option)));
             break;
         case Action::Genre::fait:
@@ -330,15 +346,27 @@ bool DelegueRangees::helpEvent(QHelpEvent* event, QAbstractItemView* view, const
     const ModeleRangees::Entree& e = modele->entree(index.row());
     const Disposition d = disposition(QRect(option.rect.topLeft(), QSize(option.rect.width(), kHauteurLigne)), e);
     QString texte;
-    if (e.item.genre == Item::Genre::rangee && d.titre.contains(event->pos()))
+    QRect zone = d.titre;
+    const Action& a = action(e);
+    if (e.item.genre == Item::Genre::rangee && d.titre.contains(event->pos())) {
         texte = e.anatomie.titre;
-    else if (e.item.genre == Item::Genre::editeur && d.titre.contains(event->pos()))
+    } else if (e.item.genre == Item::Genre::editeur && d.titre.contains(event->pos())) {
         texte = e.editeur.aide;
+    } else if (a.genre == Action::Genre::bouton && !a.aide.isEmpty()) {
+        // A button's help, over the button and over its warning.
+        const QRect note = d.note.isEmpty() ? QRect() : d.symboleNote.united(d.note);
+        for (const QRect& r : {d.bouton, note}) {
+            if (!r.isEmpty() && r.contains(event->pos())) {
+                texte = a.aide;
+                zone = r;
+            }
+        }
+    }
     if (texte.isEmpty()) {
         QToolTip::hideText();
         return true;
     }
-    QToolTip::showText(event->globalPos(), texte, view->viewport(), d.titre);
+    QToolTip::showText(event->globalPos(), texte, view->viewport(), zone);
     return true;
 }
 

@@ -3,7 +3,10 @@
 #include "quickpatches/view/deleguerangees.h"
 #include "quickpatches/view/dessin.h"
 #include "quickpatches/view/modelerangees.h"
+#include "quickpatches/view/vueanciens.h"
 #include "quickpatches/view/vuedetail.h"
+
+#include "quickpatches/panneauanciens.h"
 
 #include "app/palette.h"
 #include "disks/view/symboles.h"
@@ -256,6 +259,12 @@ VueDetail* SynthesVue::detail() const
     return ligne < 0 ? nullptr : qobject_cast<VueDetail*>(m_liste->indexWidget(m_modele->index(ligne)));
 }
 
+VueAnciens* SynthesVue::anciens() const
+{
+    const int ligne = m_modele->ligneDetail();
+    return ligne < 0 ? nullptr : qobject_cast<VueAnciens*>(m_liste->indexWidget(m_modele->index(ligne)));
+}
+
 // ---- Drawing -------------------------------------------------------------------------------------
 
 void SynthesVue::planifier()
@@ -302,6 +311,10 @@ void SynthesVue::actualiserDetail()
         return;
     }
     const Rang& rang = m_modele->entree(ligne).item.rang;
+    if (rang.genre == Rang::Genre::kontaktAncien) {
+        actualiserAnciens(ligne);
+        return;
+    }
     if (m_sale || rang.id() != m_detailId) {
         m_detailId = rang.id();
         const std::optional<QList<DetailPatches::Element>> elements = PageSynthes::elements(*m_s, rang, m_destinations);
@@ -313,9 +326,8 @@ void SynthesVue::actualiserDetail()
 
     const QModelIndex index = m_modele->index(ligne);
     auto* vue = qobject_cast<VueDetail*>(m_liste->indexWidget(index));
-    // The Kontakt rows show no grid here.
     if (!m_partition) {
-        if (vue)
+        if (m_liste->indexWidget(index))
             m_liste->setIndexWidget(index, nullptr);
         m_modele->setHauteurDetail(0);
         return;
@@ -331,6 +343,39 @@ void SynthesVue::actualiserDetail()
         m_sectionsAJour = true;
     }
     m_modele->setHauteurDetail(vue->hauteurPour(m_liste->viewport()->width()));
+}
+
+void SynthesVue::actualiserAnciens(int ligne)
+{
+    // The bank panel: made afresh at each drawing, from the controller's lists and
+    // the page's ticks.
+    m_detailId = QStringLiteral("kontaktAncien");
+    m_partition.reset();
+    const QModelIndex index = m_modele->index(ligne);
+    auto* panneau = qobject_cast<VueAnciens*>(m_liste->indexWidget(index));
+    if (!panneau) {
+        panneau = new VueAnciens;
+        connect(panneau, &VueAnciens::cocheChangee, this, [this](const QString& cle, bool coche) {
+            if (coche)
+                m_vue.selectionAnciens.insert(cle);
+            else
+                m_vue.selectionAnciens.remove(cle);
+            planifier();
+        });
+        connect(panneau, &VueAnciens::toutDecocherDemande, this, [this] {
+            m_vue.selectionAnciens.clear();
+            planifier();
+        });
+        connect(panneau, &VueAnciens::selectionDemandee, this, [this] {
+            m_s->reenregistrerKontakt(
+                PageSynthes::selectionEffective(m_vue.selectionAnciens, PageSynthes::parBanque(m_s->anciensRestants())));
+        });
+        connect(panneau, &VueAnciens::banqueDemandee, this,
+                [this](const QString& cle) { m_s->reenregistrerKontakt(QSet<QString>{cle}); });
+        m_liste->setIndexWidget(index, panneau);
+    }
+    panneau->setPanneau(PageSynthes::panneauAnciens(*m_s, m_vue));
+    m_modele->setHauteurDetail(panneau->hauteurPour(m_liste->viewport()->width()));
 }
 
 void SynthesVue::ajusterHauteur()
@@ -375,7 +420,11 @@ void SynthesVue::creer(int ligne)
         s.creerSine();
         break;
     case Rang::Genre::kontakt:
+        s.creerKontakt();
+        break;
     case Rang::Genre::kontaktAncien:
+        // Every remaining old-format instrument.
+        s.reenregistrerKontakt(std::nullopt);
         break;
     }
 }
