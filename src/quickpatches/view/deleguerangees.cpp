@@ -20,7 +20,8 @@ namespace {
 constexpr int kChevron = 10;
 constexpr int kEcartChevron = 6;
 constexpr int kHauteurTexte = 18;
-constexpr int kEcartNote = 8; // between a button's warning and the button
+constexpr int kEcartNote = 8;     // between a button's warning and the button
+constexpr int kResultatMin = 160; // the room a result keeps beside a warning
 
 QFont fEditeur()
 {
@@ -132,8 +133,14 @@ DelegueRangees::Disposition DelegueRangees::disposition(const QRect& ligne, cons
     }
     case Action::Genre::bouton: {
         if (!a.note.isEmpty()) {
+            // The warning gives way, cut at its end, so that the button and some of
+            // the result keep their room.
+            int place = ligne.right() + 1 - (x + 12 + 4) - kEcartNote - DessinRapide::largeurBouton(a.texte, fBouton());
+            if (e.item.genre == Item::Genre::rangee && !e.anatomie.resultat.isEmpty())
+                place -= kEcartColonnes + std::min(largeurTexte(fResultat(), e.anatomie.resultat), kResultatMin);
             d.symboleNote = QRect(x, milieu - 6, 12, 12);
-            d.note = QRect(x + 12 + 4, ligne.top(), largeurTexte(fResultat(), a.note), kHauteurLigne);
+            d.note = QRect(x + 12 + 4, ligne.top(), std::clamp(largeurTexte(fResultat(), a.note), 0, std::max(0, place)),
+                           kHauteurLigne);
             x = d.note.right() + 1 + kEcartNote;
         }
         const int w = DessinRapide::largeurBouton(a.texte, fBouton());
@@ -276,7 +283,8 @@ void DelegueRangees::paint(QPainter* painter, const QStyleOptionViewItem& option
                 DessinRapide::symbole(p, QStringLiteral("clock.arrow.circlepath"), d.symboleNote, Color::vkrAmber);
                 p.setFont(fResultat());
                 p.setPen(Color::vkrAmber);
-                p.drawText(d.note, Qt::AlignLeft | Qt::AlignVCenter, a.note);
+                p.drawText(d.note, Qt::AlignLeft | Qt::AlignVCenter,
+                           QFontMetrics(fResultat()).elidedText(a.note, Qt::ElideRight, d.note.width()));
             }
             DessinRapide::bouton(p, d.bouton, a.texte, fBouton(), a.actif, d.bouton.contains(souris(option)));
             break;
