@@ -278,9 +278,7 @@ int main(int argc, char** argv)
         EtatSynthes vide(rien, disques);
         vide.detecter(false);
         attendre(vide);
-        auto* vue = new SynthesVue(&vide, &disques);
-        SynthesVue& page = *vue;
-        Fenetre fenetre(vue);
+        Fenetre fenetre(new SynthesVue(&vide, &disques));
         fenetre.resize(1180, 300);
         fenetre.show();
         enregistrer(fenetre, sortie, QStringLiteral("synthes-vide-%1.png").arg(langue));

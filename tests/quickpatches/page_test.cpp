@@ -84,14 +84,6 @@ QStringList decrire(const QList<Item>& items)
     return out;
 }
 
-QStringList noms(const QList<Rang>& rangs)
-{
-    QStringList out;
-    for (const Rang& r : rangs)
-        out << r.editeur() + u8(" | ") + r.nom();
-    return out;
-}
-
 } // namespace
 
 TEST(PageSynthes, EveryPlayerAndTheFixedRowsGroupByMakerInFrench)

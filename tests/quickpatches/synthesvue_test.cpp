@@ -198,6 +198,11 @@ TEST(SynthesVue, TitlesShowTheWholeNameAsTooltip)
     const DelegueRangees::Disposition d =
         DelegueRangees::disposition(QRect(r.topLeft(), QSize(r.width(), DelegueRangees::kHauteurLigne)), page.entree(id));
     EXPECT_EQ(d.titre.width(), DelegueRangees::kColonneTitre);
+    // Drawn, it keeps its beginning and its end and loses its middle.
+    const QString dessine = DelegueRangees::texteTitre(page.entree(id), d.texteTitre.width());
+    EXPECT_TRUE(dessine.startsWith(u8("Analog Lab"))) << dessine.toStdString();
+    EXPECT_TRUE(dessine.endsWith(u8("Edition"))) << dessine.toStdString();
+    EXPECT_TRUE(dessine.contains(u8("\u2026"))) << dessine.toStdString();
     QHelpEvent aide(QEvent::ToolTip, d.titre.center(), page.liste().viewport()->mapToGlobal(d.titre.center()));
     QCoreApplication::sendEvent(page.liste().viewport(), &aide);
     EXPECT_EQ(QToolTip::text(), b.banque);

@@ -104,6 +104,13 @@ QStringList DelegueRangees::lignesResultat(const QString& texte, int largeur)
     return out;
 }
 
+QString DelegueRangees::texteTitre(const ModeleRangees::Entree& e, int largeur)
+{
+    if (e.item.genre == Item::Genre::editeur)
+        return QFontMetrics(fTitre()).elidedText(e.editeur.resume, Qt::ElideRight, largeur);
+    return QFontMetrics(fTitre()).elidedText(e.anatomie.titre, Qt::ElideMiddle, largeur);
+}
+
 DelegueRangees::Disposition DelegueRangees::disposition(const QRect& ligne, const ModeleRangees::Entree& e)
 {
     Disposition d;
@@ -257,11 +264,9 @@ void DelegueRangees::paint(QPainter* painter, const QStyleOptionViewItem& option
         const bool ouvert = maker ? e.editeur.ouvert : e.anatomie.ouvert;
         DessinRapide::symbole(p, ouvert ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), d.chevron,
                               Color::vkrMuted);
-        const QString titre = maker ? e.editeur.resume : e.anatomie.titre;
         p.setFont(fTitre());
         p.setPen(Color::vkrText);
-        p.drawText(d.texteTitre, Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(fTitre()).elidedText(titre, maker ? Qt::ElideRight : Qt::ElideMiddle, d.texteTitre.width()));
+        p.drawText(d.texteTitre, Qt::AlignLeft | Qt::AlignVCenter, texteTitre(e, d.texteTitre.width()));
         p.setFont(fCompte());
         p.setPen(Color::vkrText);
         const QString compte = maker ? e.editeur.compte : e.anatomie.compte;

@@ -48,6 +48,9 @@ public:
     // The text on at most kLignesResultat lines of that width, the last one cut
     // with an ellipsis when the text goes on.
     static QStringList lignesResultat(const QString& texte, int largeur);
+    // The title as drawn in a title column that wide: a row's name cut in the
+    // middle, a maker line's summary cut at its end.
+    static QString texteTitre(const ModeleRangees::Entree& entree, int largeur);
     // Whether a click at that point of the item's rectangle does something (a title,
     // a maker line's toggles, an enabled button).
     static bool cliquable(const QRect& rangee, const ModeleRangees::Entree& entree, const QPoint& point);

@@ -13,19 +13,8 @@ namespace DessinRapide {
 
 namespace {
 
-QPen trait(const QColor& couleur, qreal epaisseur)
-{
-    QPen pen(couleur, epaisseur);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
-QRectF carre(const QRectF& zone)
-{
-    const qreal c = std::min(zone.width(), zone.height());
-    return QRectF(zone.center().x() - c / 2, zone.center().y() - c / 2, c, c);
-}
+using Symboles::carre;
+using Symboles::trait;
 
 // A tick inside a square r, from its left third to its upper right.
 QPainterPath coche(const QRectF& r)

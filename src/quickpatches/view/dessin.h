@@ -6,7 +6,8 @@
 // "checkmark.circle.fill", "checkmark.square.fill", "square", "xmark.square",
 // "clock.arrow.circlepath"), drawn in any colour and size (the chevrons and the
 // spinner are the banks window's, disks/view/symboles.h). A name it does not know
-// draws nothing.
+// draws nothing. Every symbol of the page goes through symbole(), so that the
+// application's own map of symbols can take them over in that one place.
 
 #include <QColor>
 #include <QFont>

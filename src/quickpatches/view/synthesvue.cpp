@@ -191,9 +191,10 @@ void SynthesVue::construire()
     m_liste->setAutoFillBackground(false);
     m_liste->viewport()->installEventFilter(this);
     // The scroll bar alone is styled: a style sheet on the list would reach the
-    // detail's labels and override their colours.
+    // detail's labels and override their colours. Its 12 pixels keep the rows
+    // clear of the indicator.
     m_liste->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0 0 0 4px; }"
+        "QScrollBar:vertical { background: transparent; width: 12px; margin: 0 2px 0 6px; }"
         "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 24px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
