@@ -12,6 +12,8 @@
 #include "builder/operations.h"
 #include "disks/indexdisques.h"
 #include "disks/view/mesbanquesview.h"
+#include "kontakt/kontaktintegre.h"
+#include "kontakt/view/fenetreunitewidget.h"
 #include "library/services.h"
 #include "patches/empreinte.h"
 #include "patches/modelesfamilles.h"
@@ -39,6 +41,22 @@ public:
         } catch (const tt::RunError& e) {
             return FabricationSINE{std::nullopt, e.description()};
         }
+    }
+};
+
+// The hosted Kontakt, for the window state's Kontakt run.
+class KontaktIntegreReel final : public tt::IKontaktIntegre {
+public:
+    bool disponible() const override { return KontaktIntegre::disponible(); }
+    void lot(const QList<Patch>& patches, std::function<void(const QString&)> log,
+             std::function<void(qint64 numero, qint64 total, const QString& nom)> etape, tt::CancelToken annulation,
+             std::function<void(const ResultatLot&)> fin) override
+    {
+        KontaktIntegre::lot(patches, std::move(log), std::move(etape), std::move(annulation),
+                            [fin = std::move(fin)](const KontaktIntegre::Resultat& r) {
+                                if (fin)
+                                    fin(ResultatLot{r.faits, r.deja, r.echecs, r.noms});
+                            });
     }
 };
 
@@ -84,6 +102,9 @@ Cablage::Cablage()
     // The overlay's panels, and what the window state's runs call.
     m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
     m_services.install<tt::IPatchsSINE>(std::make_shared<PatchsSINEReels>());
+    m_services.install<tt::IKontaktIntegre>(std::make_shared<KontaktIntegreReel>());
+    // Our windows around the interfaces of hosted Audio Units.
+    m_services.install<tt::IFenetresUnite>(std::make_shared<tt::FenetresUniteWidget>());
     m_services.install<tt::IConstructeur>(std::make_shared<ConstructeurLogic>());
     // What the quick-patches controller reads and writes.
     m_services.install<tt::IServicesRapides>(std::make_shared<ServicesRapides>());
