@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -49,6 +51,27 @@ protected:
 
 private:
     const int& m_angle;
+};
+
+// The "hide what is made" box, its square drawn by us: the same in the banks
+// window, whose style sheet would otherwise give it the system's light face.
+class CaseCacher final : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect carre = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+        const QRect texte = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+        QPainter p(this);
+        Symboles::caseACocher(p, QRectF(carre), isChecked(), isEnabled());
+        p.setFont(font());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(texte, Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
 };
 
 void colorer(QWidget* w, const QColor& couleur)
@@ -145,16 +168,10 @@ void SynthesVue::construire()
     m_toupie->hide();
     entete->addWidget(m_toupie);
     entete->addStretch(1);
-    m_cacher = new QCheckBox(::tr("Masquer ce qui est déjà créé"), this);
+    m_cacher = new CaseCacher(::tr("Masquer ce qui est déjà créé"), this);
     m_cacher->setObjectName(QStringLiteral("cacherCrees"));
     m_cacher->setFont(DessinRapide::police(12));
     colorer(m_cacher, Color::vkrText);
-    {
-        // The box's outline is drawn a shade darker than the window colour.
-        QPalette pal = m_cacher->palette();
-        pal.setColor(QPalette::Window, Color::vkrMuted);
-        m_cacher->setPalette(pal);
-    }
     m_cacher->setChecked(m_vue.cacherCrees);
     connect(m_cacher, &QCheckBox::toggled, this, &SynthesVue::setCacherCrees);
     entete->addWidget(m_cacher);
