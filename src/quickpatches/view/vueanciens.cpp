@@ -3,8 +3,8 @@
 #include "quickpatches/view/dessin.h"
 
 #include "app/palette.h"
+#include "disks/view/symboles.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
 #include <QLabel>
@@ -12,8 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -187,17 +185,7 @@ void DelegueBanquesAnciennes::paint(QPainter* painter, const QStyleOptionViewIte
     const bool reste = l.restants > 0;
     if (reste) {
         // The same tick box as the page's "hide" box.
-        QStyleOptionButton boite;
-        boite.rect = QRect(d.coche.center().x() - 7, d.coche.center().y() - 7, 14, 14);
-        boite.state = QStyle::State_Enabled | (l.coche ? QStyle::State_On : QStyle::State_Off);
-        if (boite.rect.contains(souris(option)))
-            boite.state |= QStyle::State_MouseOver;
-        boite.palette = option.palette;
-        boite.palette.setColor(QPalette::Window, Color::vkrMuted);
-        boite.palette.setColor(QPalette::Base, Color::vkrButton);
-        boite.palette.setColor(QPalette::Text, Color::vkrText);
-        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &boite, &p, option.widget);
+        Symboles::caseACocher(p, QRectF(d.coche.center().x() - 7, d.coche.center().y() - 7, 14, 14), l.coche, true);
     } else {
         DessinRapide::symbole(p, QStringLiteral("checkmark.square.fill"),
                               QRectF(d.coche.center().x() - 7, d.coche.center().y() - 7, 14, 14), Color::vkrGreen);
