@@ -6,9 +6,7 @@
 #include "disks/view/symboles.h"
 
 #include <QAbstractItemView>
-#include <QCursor>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -62,13 +60,6 @@ const Action& action(const ModeleRangees::Entree& e)
 QRect bande(const QRect& ligne, int x, int largeur)
 {
     return QRect(x, ligne.top(), std::max(0, largeur), DelegueRangees::kHauteurLigne);
-}
-
-QPoint souris(const QStyleOptionViewItem& option)
-{
-    if (const auto* vue = qobject_cast<const QAbstractItemView*>(option.widget))
-        return vue->viewport()->mapFromGlobal(QCursor::pos());
-    return {-1, -1};
 }
 
 } // namespace
@@ -291,7 +282,8 @@ void DelegueRangees::paint(QPainter* painter, const QStyleOptionViewItem& option
                 p.drawText(d.note, Qt::AlignLeft | Qt::AlignVCenter,
                            QFontMetrics(fResultat()).elidedText(a.note, Qt::ElideRight, d.note.width()));
             }
-            DessinRapide::bouton(p, d.bouton, a.texte, fBouton(), a.actif, d.bouton.contains(souris(option)));
+            DessinRapide::bouton(p, d.bouton, a.texte, fBouton(), a.actif,
+                                 d.bouton.contains(DessinRapide::souris(option)));
             break;
         case Action::Genre::fait:
             DessinRapide::symbole(p, QStringLiteral("checkmark.circle.fill"), d.marque, Color::vkrGreen);
@@ -322,17 +314,13 @@ bool DelegueRangees::editorEvent(QEvent* event, QAbstractItemModel* model, const
     const auto* modele = qobject_cast<const ModeleRangees*>(model);
     if (!modele)
         return false;
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        return true;
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto* clic = static_cast<QMouseEvent*>(event);
-    if (clic->button() != Qt::LeftButton)
-        return false;
+    const DessinRapide::Clic clic = DessinRapide::clic(event);
+    if (!clic.point)
+        return clic.pris;
     const ModeleRangees::Entree& e = modele->entree(index.row());
     if (e.item.genre != Item::Genre::rangee && e.item.genre != Item::Genre::editeur)
         return false;
-    const QPoint pos = clic->position().toPoint();
+    const QPoint pos = *clic.point;
     const Disposition d = disposition(QRect(option.rect.topLeft(), QSize(option.rect.width(), kHauteurLigne)), e);
     const Action& a = action(e);
     if (a.genre == Action::Genre::bouton && d.bouton.contains(pos)) {

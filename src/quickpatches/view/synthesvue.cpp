@@ -74,15 +74,6 @@ protected:
     }
 };
 
-void colorer(QWidget* w, const QColor& couleur)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, couleur);
-    pal.setColor(QPalette::Text, couleur);
-    pal.setColor(QPalette::ButtonText, couleur);
-    w->setPalette(pal);
-}
-
 // The page's dark faces: the check box's square, the list's background.
 void assombrir(QWidget* w)
 {
@@ -147,7 +138,7 @@ void SynthesVue::construire()
 {
     setObjectName(QStringLiteral("synthes"));
     assombrir(this);
-    colorer(this, Color::vkrText);
+    DessinRapide::colorer(this, Color::vkrText);
     // As tall as its content: the panel never stretches.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
@@ -161,7 +152,7 @@ void SynthesVue::construire()
     auto* titre = new QLabel(::tr("Patches rapides"), this);
     titre->setObjectName(QStringLiteral("titre"));
     titre->setFont(DessinRapide::police(14, QFont::Bold));
-    colorer(titre, Color::vkrText);
+    DessinRapide::colorer(titre, Color::vkrText);
     entete->addWidget(titre);
     m_toupie = new Toupie(m_angle, this);
     m_toupie->setObjectName(QStringLiteral("toupie"));
@@ -171,7 +162,7 @@ void SynthesVue::construire()
     m_cacher = new CaseCacher(::tr("Masquer ce qui est déjà créé"), this);
     m_cacher->setObjectName(QStringLiteral("cacherCrees"));
     m_cacher->setFont(DessinRapide::police(12));
-    colorer(m_cacher, Color::vkrText);
+    DessinRapide::colorer(m_cacher, Color::vkrText);
     m_cacher->setChecked(m_vue.cacherCrees);
     connect(m_cacher, &QCheckBox::toggled, this, &SynthesVue::setCacherCrees);
     entete->addWidget(m_cacher);
@@ -186,7 +177,7 @@ void SynthesVue::construire()
     m_explication->setObjectName(QStringLiteral("explication"));
     m_explication->setWordWrap(true);
     m_explication->setFont(DessinRapide::police(11.5));
-    colorer(m_explication, Color::vkrMuted);
+    DessinRapide::colorer(m_explication, Color::vkrMuted);
     colonne->addWidget(m_explication);
 
     // The list region.

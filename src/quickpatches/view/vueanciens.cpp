@@ -5,12 +5,10 @@
 #include "app/palette.h"
 #include "disks/view/symboles.h"
 
-#include <QCursor>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -31,22 +29,6 @@ QFont fTexte()
 QFont fBouton()
 {
     return DessinRapide::police(12);
-}
-
-void colorer(QWidget* w, const QColor& couleur)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, couleur);
-    pal.setColor(QPalette::Text, couleur);
-    pal.setColor(QPalette::ButtonText, couleur);
-    w->setPalette(pal);
-}
-
-QPoint souris(const QStyleOptionViewItem& option)
-{
-    if (const auto* vue = qobject_cast<const QAbstractItemView*>(option.widget))
-        return vue->viewport()->mapFromGlobal(QCursor::pos());
-    return {-1, -1};
 }
 
 } // namespace
@@ -171,7 +153,8 @@ QSize DelegueBanquesAnciennes::sizeHint(const QStyleOptionViewItem& option, cons
     return {option.rect.width(), kHauteur + kEcart};
 }
 
-void DelegueBanquesAnciennes::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DelegueBanquesAnciennes::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const
 {
     const auto* modele = qobject_cast<const ModeleBanquesAnciennes*>(index.model());
     if (!modele)
@@ -202,7 +185,8 @@ void DelegueBanquesAnciennes::paint(QPainter* painter, const QStyleOptionViewIte
                QFontMetrics(fTexte()).elidedText(l.compte, Qt::ElideRight, d.compte.width()));
 
     if (l.action.genre == Action::Genre::bouton) {
-        DessinRapide::bouton(p, d.bouton, l.action.texte, fBouton(), l.action.actif, d.bouton.contains(souris(option)));
+        DessinRapide::bouton(p, d.bouton, l.action.texte, fBouton(), l.action.actif,
+                             d.bouton.contains(DessinRapide::souris(option)));
     } else {
         p.setFont(fTexte());
         p.setPen(Color::vkrGreen);
@@ -211,22 +195,18 @@ void DelegueBanquesAnciennes::paint(QPainter* painter, const QStyleOptionViewIte
     p.restore();
 }
 
-bool DelegueBanquesAnciennes::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index)
+bool DelegueBanquesAnciennes::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                          const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const auto* modele = qobject_cast<const ModeleBanquesAnciennes*>(model);
     if (!modele)
         return false;
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        return true;
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto* clic = static_cast<QMouseEvent*>(event);
-    if (clic->button() != Qt::LeftButton)
-        return false;
+    const DessinRapide::Clic clic = DessinRapide::clic(event);
+    if (!clic.point)
+        return clic.pris;
     const LigneBanque& l = modele->ligne(index.row());
     const Disposition d = disposition(option.rect, l);
-    const QPoint pos = clic->position().toPoint();
+    const QPoint pos = *clic.point;
     if (l.restants > 0 && d.coche.contains(pos)) {
         model->setData(index, l.coche ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
         return true;
@@ -236,8 +216,8 @@ bool DelegueBanquesAnciennes::editorEvent(QEvent* event, QAbstractItemModel* mod
     return true;
 }
 
-bool DelegueBanquesAnciennes::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                               const QModelIndex& index)
+bool DelegueBanquesAnciennes::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                        const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const auto* modele = qobject_cast<const ModeleBanquesAnciennes*>(index.model());
     if (!modele || event->type() != QEvent::ToolTip)
@@ -326,13 +306,13 @@ VueAnciens::VueAnciens(QWidget* parent)
     m_texte->setObjectName(QStringLiteral("texteAncien"));
     m_texte->setWordWrap(true);
     m_texte->setFont(fTexte());
-    colorer(m_texte, Color::vkrAmber);
+    DessinRapide::colorer(m_texte, Color::vkrAmber);
 
     m_consigne = new QLabel(this);
     m_consigne->setObjectName(QStringLiteral("consigne"));
     m_consigne->setWordWrap(true);
     m_consigne->setFont(fTexte());
-    colorer(m_consigne, Color::vkrMuted);
+    DessinRapide::colorer(m_consigne, Color::vkrMuted);
 
     m_toutDecocher = new QPushButton(this);
     m_toutDecocher->setObjectName(QStringLiteral("toutDecocher"));
@@ -464,9 +444,6 @@ void VueAnciens::resizeEvent(QResizeEvent*)
 void VueAnciens::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath fond;
-    fond.addRoundedRect(QRectF(rect()), 8, 8);
-    p.fillPath(fond, QColor(0, 0, 0, qRound(0.18 * 255)));
+    DessinRapide::fondOuvert(p, QRectF(rect()));
     DessinRapide::symbole(p, QStringLiteral("clock.arrow.circlepath"), QRectF(plan(width()).symbole), Color::vkrAmber);
 }
