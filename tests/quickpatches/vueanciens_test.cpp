@@ -135,6 +135,13 @@ TEST(VueAnciens, TicksAndTheThreeButtonsHandTheirBanksToTheOldFormatRoute)
     EXPECT_EQ(page.entree(u8("detail/kontaktAncien")).hauteurDetail, page.panneau().hauteurPour(page.panneau().width()));
     EXPECT_GE(page.panneau().liste()->height(), ListeBanquesAnciennes::hauteurPour(3));
 
+    // A bank's button tells what a press does.
+    const QPoint bouton = page.disposition(u8("acme · Alpha")).bouton.center();
+    QHelpEvent aide(QEvent::ToolTip, bouton, page.panneau().liste()->viewport()->mapToGlobal(bouton));
+    QCoreApplication::sendEvent(page.panneau().liste()->viewport(), &aide);
+    EXPECT_EQ(QToolTip::text(), u8("Kontakt 8 s’ouvre dans Template et crée les patches tout seul."));
+    QToolTip::hideText();
+
     // A tick shows the header's buttons with the selection's count.
     page.cocher(u8("Zed · Winds"));
     EXPECT_EQ(page.vue.selectionAnciens(), QSet<QString>{u8("Zed · Winds")});
