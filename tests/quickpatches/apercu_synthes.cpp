@@ -259,8 +259,9 @@ int main(int argc, char** argv)
 
     // 2. Inside the "Mes banques" window.
     {
+        SynthesVue* page = nullptr;
         MesBanquesView::setFabriqueSynthes([&](QWidget* parent) {
-            auto* page = new SynthesVue(&s, &disques, parent);
+            page = new SynthesVue(&s, &disques, parent);
             page->setDestinations(destinations);
             return page;
         });
@@ -268,6 +269,13 @@ int main(int argc, char** argv)
         banques.resize(1180, 980);
         banques.show();
         enregistrer(banques, sortie, QStringLiteral("synthes-mesbanques-%1.png").arg(langue));
+        // The old-format bank panel there, one bank ticked.
+        if (page) {
+            page->basculerEditeur(u8("Native Instruments"));
+            page->titre(u8("kontaktAncien"));
+            page->setSelectionAnciens({u8("8Dio · Adagio Violins")});
+            enregistrer(banques, sortie, QStringLiteral("synthes-mesbanques-anciens-%1.png").arg(langue));
+        }
         banques.hide();
         MesBanquesView::setFabriqueSynthes({});
     }
