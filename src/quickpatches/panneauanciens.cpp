@@ -45,7 +45,8 @@ QList<BanqueAncienne> banquesAnciennes(const ParBanque& tous, const ParBanque& r
         cles.push_back(Ordre::cle(c));
     std::vector<qsizetype> ordre(size_t(tous.cles.size()));
     std::iota(ordre.begin(), ordre.end(), qsizetype(0));
-    std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) { return cles[size_t(a)] < cles[size_t(b)]; });
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [&](qsizetype a, qsizetype b) { return cles[size_t(a)] < cles[size_t(b)]; });
 
     QList<BanqueAncienne> out;
     out.reserve(tous.cles.size());

@@ -102,7 +102,8 @@ bool ModeleBanquesAnciennes::setData(const QModelIndex& index, const QVariant& v
     LigneBanque& l = m_lignes[index.row()];
     if (l.restants <= 0)
         return false;
-    const bool coche = value.value<Qt::CheckState>() == Qt::Checked || (value.typeId() == QMetaType::Bool && value.toBool());
+    const bool coche = value.value<Qt::CheckState>() == Qt::Checked
+        || (value.typeId() == QMetaType::Bool && value.toBool());
     if (coche != l.coche) {
         l.coche = coche;
         Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
@@ -177,7 +178,8 @@ void DelegueBanquesAnciennes::paint(QPainter* painter, const QStyleOptionViewIte
     const QFont cle = fCle(reste);
     p.setFont(cle);
     p.setPen(reste ? Color::vkrText : Color::vkrMuted);
-    p.drawText(d.cle, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(cle).elidedText(l.cle, Qt::ElideRight, d.cle.width()));
+    p.drawText(d.cle, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(cle).elidedText(l.cle, Qt::ElideRight, d.cle.width()));
 
     p.setFont(fTexte());
     p.setPen(Color::vkrMuted);
@@ -320,9 +322,10 @@ VueAnciens::VueAnciens(QWidget* parent)
     m_toutDecocher->setFlat(true);
     m_toutDecocher->setFocusPolicy(Qt::NoFocus);
     m_toutDecocher->setCursor(Qt::PointingHandCursor);
-    m_toutDecocher->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 0; }"
-                                                 "QPushButton:hover { text-decoration: underline; }")
-                                      .arg(Color::vkmBlue.name()));
+    m_toutDecocher->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 0; }"
+                       "QPushButton:hover { text-decoration: underline; }")
+            .arg(Color::vkmBlue.name()));
     connect(m_toutDecocher, &QPushButton::clicked, this, &VueAnciens::toutDecocherDemande);
 
     m_creerSelection = new BoutonRapide(this);
@@ -384,7 +387,8 @@ VueAnciens::Plan VueAnciens::plan(int largeur) const
     if (droite > 0) {
         const int fin = kMargeGauche + interieur;
         pl.creerSelection = QRect(QPoint(fin - selection.width(), y + (hEntete - selection.height()) / 2), selection);
-        pl.toutDecocher = QRect(QPoint(pl.creerSelection.left() - kEcartEntete - lien.width(), y + (hEntete - lien.height()) / 2), lien);
+        pl.toutDecocher =
+            QRect(QPoint(pl.creerSelection.left() - kEcartEntete - lien.width(), y + (hEntete - lien.height()) / 2), lien);
     }
     int bas = y + hEntete;
     if (!m_panneau.lignes.isEmpty()) {
@@ -425,7 +429,8 @@ bool VueAnciens::eventFilter(QObject* objet, QEvent* event)
             const QModelIndex index = m_liste->indexAt(pos);
             if (index.isValid()) {
                 const LigneBanque& l = m_modele->ligne(index.row());
-                const DelegueBanquesAnciennes::Disposition d = DelegueBanquesAnciennes::disposition(m_liste->visualRect(index), l);
+                const DelegueBanquesAnciennes::Disposition d =
+                    DelegueBanquesAnciennes::disposition(m_liste->visualRect(index), l);
                 main = (l.restants > 0 && d.coche.contains(pos))
                     || (l.action.genre == Action::Genre::bouton && l.action.actif && d.bouton.contains(pos));
             }

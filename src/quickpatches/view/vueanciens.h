@@ -7,10 +7,10 @@
 // line per bank: its tick box (or a green mark when every instrument has its
 // patch), the bank, its number of sounds, its own button (or "Tous créés").
 //
-// The bank lines are a model of checkable items (ModeleBanquesAnciennes) in a list without
-// scrolling of its own (ListeBanquesAnciennes), as tall as its lines, inside the page's list
-// region: only the lines in view are drawn, so hundreds of banks cost nothing
-// while the panel is scrolled away. The panel decides nothing: ticks and presses
+// The bank lines are a model of checkable items (ModeleBanquesAnciennes) in a list
+// without scrolling of its own (ListeBanquesAnciennes), as tall as its lines,
+// inside the page's list region: only the lines in view are drawn, so hundreds of
+// banks cost nothing while the panel is scrolled away. The panel decides nothing: ticks and presses
 // become signals, and the page answers with a new PanneauAnciens.
 
 #include "quickpatches/panneauanciens.h"
