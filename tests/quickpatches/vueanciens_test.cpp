@@ -14,6 +14,7 @@
 #include <QHelpEvent>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolTip>
 
 using faux::noms;
@@ -310,4 +311,41 @@ TEST(VueAnciens, EveryKontaktButtonWaitsForTheRunsOfThePage)
     EXPECT_EQ(page.entree(u8("rangee/kontakt")).anatomie.action, PageSynthes::toutCree());
     ASSERT_NE(page.vue.detail(), nullptr);
     EXPECT_EQ(page.vue.detail()->sections().first().titre, u8("Déjà faits (2)"));
+}
+
+TEST(VueAnciens, HundredsOfBanksDrawOnlyTheLinesInView)
+{
+    faux::Scene sc;
+    Page page(sc);
+    EtatSynthes& s = sc.etat();
+    QList<InstrumentDisque> anciens;
+    for (int b = 0; b < 400; ++b)
+        anciens << banque(u8("Acme"), QStringLiteral("Bank %1").arg(b, 3, 10, QLatin1Char('0')), 2);
+    s.setKontaktAnciens(anciens);
+    s.setAnciensRestants(anciens);
+    s.setKontakt8(true);
+    page.rafraichir();
+    page.vue.titre(u8("kontaktAncien"));
+    ASSERT_EQ(page.panneau().modele()->rowCount(), 400);
+
+    // The list region stops at its height and scrolls; the panel inside it is as
+    // tall as its 400 lines, of which only those in view are drawn.
+    EXPECT_EQ(page.vue.liste()->height(), SynthesVue::kHauteurListeOuverte);
+    EXPECT_GE(page.panneau().height(), ListeBanquesAnciennes::hauteurPour(400));
+    page.panneau().delegue()->lignesPeintes();
+    page.vue.liste()->viewport()->repaint();
+    QCoreApplication::processEvents();
+    const int peintes = page.panneau().delegue()->lignesPeintes();
+    EXPECT_GT(peintes, 0);
+    EXPECT_LT(peintes, 30);
+
+    // Scrolled to the end, the last lines are drawn.
+    page.vue.liste()->verticalScrollBar()->setValue(page.vue.liste()->verticalScrollBar()->maximum());
+    page.vue.liste()->viewport()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_GT(page.panneau().delegue()->lignesPeintes(), 0);
+    EXPECT_LT(page.panneau().liste()->mapTo(page.vue.liste()->viewport(),
+                                            page.panneau().liste()->visualRect(page.panneau().modele()->index(399)).topLeft())
+                  .y(),
+              page.vue.liste()->viewport()->height());
 }

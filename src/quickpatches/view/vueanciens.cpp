@@ -162,6 +162,7 @@ void DelegueBanquesAnciennes::paint(QPainter* painter, const QStyleOptionViewIte
         return;
     const LigneBanque& l = modele->ligne(index.row());
     const Disposition d = disposition(option.rect, l);
+    ++m_peintes;
     QPainter& p = *painter;
     p.save();
     p.setRenderHint(QPainter::TextAntialiasing);

@@ -21,6 +21,8 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <utility>
+
 class QLabel;
 class QPushButton;
 
@@ -74,6 +76,9 @@ public:
 
     explicit DelegueBanquesAnciennes(QObject* parent = nullptr);
 
+    // The lines drawn since the count was last taken (tests and measures).
+    int lignesPeintes() { return std::exchange(m_peintes, 0); }
+
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -84,6 +89,9 @@ public:
 Q_SIGNALS:
     // An enabled button of the bank.
     void creationDemandee(const QString& cle);
+
+private:
+    mutable int m_peintes = 0;
 };
 
 // The lines, as tall as they are, scrolled by the list region around.
@@ -132,6 +140,7 @@ public:
 
     ModeleBanquesAnciennes* modele() const { return m_modele; }
     ListeBanquesAnciennes* liste() const { return m_liste; }
+    DelegueBanquesAnciennes* delegue() const { return m_delegue; }
     QPushButton* toutDecocher() const { return m_toutDecocher; }
     BoutonRapide* creerSelection() const { return m_creerSelection; }
 
