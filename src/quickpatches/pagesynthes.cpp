@@ -2,6 +2,7 @@
 
 #include "quickpatches/internal.h"
 #include "quickpatches/ordre.h"
+#include "quickpatches/panneauanciens.h"
 #include "quickpatches/services.h"
 
 #include "patches/patchssine.h"
@@ -328,17 +329,31 @@ Anatomie anatomie(const EtatSynthes& s, const Rang& rang, bool montrer, const Vu
         n = s.sineNouveaux();
         bloque = s.enCours() || s.nksEnCours() || s.kontaktEnCours();
         break;
-    // The Kontakt rows show their title and count; their action, result and
-    // detail are drawn by their own rows.
     case Rang::Genre::kontakt:
         a.titre = ::tr("Kontakt (banques ouvertes)");
         a.cleBilan = EtatSynthes::kCleKontakt;
         a.compte = compteSons(s.kontakt().size());
-        return a;
+        enCours = s.kontaktEnCours();
+        n = s.kontaktRestants().size();
+        bloque = occupe(s);
+        break;
     case Rang::Genre::kontaktAncien:
         a.titre = ::tr("Kontakt (ancien format)");
         a.cleBilan = EtatSynthes::kCleAncien;
         a.compte = compteSons(s.kontaktAnciens().size());
+        n = s.anciensRestants().size();
+        if (s.resaveEnCours()) {
+            a.action = progression(s.progression());
+            a.action.etape = true;
+            a.action.texte = s.resaveEtape();
+        } else if (n > 0) {
+            a.action = bouton(plafond(n, s.integre()), !occupe(s));
+            a.action.note = EtatSynthes::texteLong();
+            a.action.aide = EtatSynthes::aideLong();
+        } else {
+            a.action = toutCree();
+        }
+        a.resultat = s.bilan().value(a.cleBilan);
         return a;
     }
 
@@ -461,6 +476,21 @@ QList<DetailPatches::Element> elementsSine(const QList<Patch>& tous, const QList
     return out;
 }
 
+QList<DetailPatches::Element> elementsKontakt(const QList<InstrumentDisque>& kontakt,
+                                              const QList<InstrumentDisque>& restants)
+{
+    QSet<QString> aFaire;
+    aFaire.reserve(restants.size());
+    for (const InstrumentDisque& i : restants)
+        aFaire.insert(i.chemin);
+    QList<DetailPatches::Element> out;
+    out.reserve(kontakt.size());
+    for (const InstrumentDisque& i : kontakt)
+        out << DetailPatches::Element{i.chemin, i.nom, i.banque,
+                                      aFaire.contains(i.chemin) ? DetailPatches::Etat::aFaire : DetailPatches::Etat::fait};
+    return out;
+}
+
 std::optional<QList<DetailPatches::Element>> elements(const EtatSynthes& s, const Rang& rang,
                                                       const Destinations& destinations)
 {
@@ -472,6 +502,7 @@ std::optional<QList<DetailPatches::Element>> elements(const EtatSynthes& s, cons
     case Rang::Genre::sine:
         return elementsSine(s.sineTous(), s.sine(), destinations);
     case Rang::Genre::kontakt:
+        return elementsKontakt(s.kontakt(), s.kontaktRestants());
     case Rang::Genre::kontaktAncien:
         return std::nullopt;
     }

@@ -116,9 +116,12 @@ struct Action {
     Genre genre = Genre::rien;
     qint64 valeur = 0;  // progression: done
     qint64 total = 1;   // progression: the bar's total, at least 1
-    QString texte = {}; // progression: "done / total" (unclamped); bouton: label; fait: "Tous créés"
-    qint64 n = 0;       // bouton: how many to make
+    QString texte = {}; // progression: "done / total" (unclamped) or the step; bouton: label; fait: "Tous créés"
+    bool etape = false; // progression: texte is the run's current step, not the numbers
+    qint64 n = 0;       // bouton: how many the label counts
     bool actif = false; // bouton: enabled
+    QString note = {};  // bouton: a warning shown before it, with "clock.arrow.circlepath"
+    QString aide = {};  // bouton: the hover help of the button and its warning
 
     friend bool operator==(const Action&, const Action&) = default;
 };
@@ -141,6 +144,9 @@ struct Anatomie {
     friend bool operator==(const Anatomie&, const Anatomie&) = default;
 };
 
+// The old-format Kontakt row shows its run's step, not the numbers, beside the
+// bar; its button warns that Kontakt 8 opens and counts what one press makes
+// (plafond, quickpatches/panneauanciens.h).
 Anatomie anatomie(const EtatSynthes& s, const Rang& rang, bool montrer, const Vue& vue);
 
 // A maker line's figures.
@@ -186,8 +192,13 @@ QList<DetailPatches::Element> elements(const NKS::Banque& banque, const Destinat
 QList<DetailPatches::Element> elementsSine(const QList<Patch>& tous, const QList<Patch>& sine,
                                           const Destinations& destinations);
 
-// The elements of an open row; none for a row that shows no grid here (the
-// Kontakt rows).
+// One element per open-format Kontakt instrument (id its path, group its bank):
+// to make while its path is among restants, else made.
+QList<DetailPatches::Element> elementsKontakt(const QList<InstrumentDisque>& kontakt,
+                                              const QList<InstrumentDisque>& restants);
+
+// The elements of an open row; none for the old-format Kontakt row, which opens
+// its bank panel instead (quickpatches/panneauanciens.h).
 std::optional<QList<DetailPatches::Element>> elements(const EtatSynthes& s, const Rang& rang,
                                                       const Destinations& destinations);
 

@@ -8,6 +8,7 @@
 
 #include "quickpatches/etatsynthes.h"
 #include "quickpatches/services.h"
+#include "quickpatches/view/modelerangees.h"
 #include "quickpatches/view/synthesvue.h"
 
 #include "disks/etatdisques.h"
@@ -258,8 +259,9 @@ int main(int argc, char** argv)
 
     // 2. Inside the "Mes banques" window.
     {
+        SynthesVue* page = nullptr;
         MesBanquesView::setFabriqueSynthes([&](QWidget* parent) {
-            auto* page = new SynthesVue(&s, &disques, parent);
+            page = new SynthesVue(&s, &disques, parent);
             page->setDestinations(destinations);
             return page;
         });
@@ -267,6 +269,13 @@ int main(int argc, char** argv)
         banques.resize(1180, 980);
         banques.show();
         enregistrer(banques, sortie, QStringLiteral("synthes-mesbanques-%1.png").arg(langue));
+        // The old-format bank panel there, one bank ticked.
+        if (page) {
+            page->basculerEditeur(u8("Native Instruments"));
+            page->titre(u8("kontaktAncien"));
+            page->setSelectionAnciens({u8("8Dio · Adagio Violins")});
+            enregistrer(banques, sortie, QStringLiteral("synthes-mesbanques-anciens-%1.png").arg(langue));
+        }
         banques.hide();
         MesBanquesView::setFabriqueSynthes({});
     }
@@ -286,6 +295,67 @@ int main(int argc, char** argv)
         enregistrer(fenetre, sortie, QStringLiteral("synthes-recherche-%1.png").arg(langue));
         vide.setRecherche(false);
         vide.setKontaktTri(std::nullopt);
+    }
+
+    // 4. The Kontakt rows: the old-format bank panel open with two banks ticked and
+    //    one made; then during a resave; then the open-format grid.
+    {
+        QList<InstrumentDisque> anciens, restants;
+        const auto ajouter = [&](const QString& editeur, const QString& nom, int n, int faits) {
+            for (int i = 0; i < n; ++i) {
+                const InstrumentDisque x = instrument(editeur, nom, QStringLiteral("%1 %2").arg(nom).arg(i + 1), u8("Kontakt"));
+                anciens << x;
+                if (i >= faits)
+                    restants << x;
+            }
+        };
+        ajouter(u8("8Dio"), u8("Adagio Violins"), 450, 0);
+        ajouter(u8("8Dio"), u8("Anthology Strings"), 64, 64);
+        ajouter(u8("Cinesamples"), u8("CineBrass"), 140, 20);
+        ajouter(u8("cinematic studio"), u8("Solo Strings"), 38, 0);
+        ajouter(u8("Orchestral Tools"), u8("Berlin Woodwinds Revive Extended Edition with Legato Patches and "
+                                          "Articulation Sets"), 96, 16);
+        ajouter(u8("Spitfire Audio"), u8("Albion ONE"), 12, 0);
+        ajouter(u8("Évolution Sonore"), u8("Harpes"), 7, 7);
+        s.setEnCours(std::nullopt);
+        s.setNksEnCours(std::nullopt);
+        s.setKontaktAnciens(anciens);
+        s.setAnciensRestants(restants);
+        s.setBilan(EtatSynthes::kCleAncien, ::tr("%ld patch(es) créé(s)", 7));
+
+        auto* vue = new SynthesVue(&s, &disques);
+        SynthesVue& page = *vue;
+        Fenetre fenetre(vue);
+        page.setDestinations(destinations);
+        fenetre.resize(1180, 920);
+        page.basculerEditeur(u8("Native Instruments"));
+        page.titre(u8("kontaktAncien"));
+        page.setSelectionAnciens({u8("Cinesamples · CineBrass"), u8("Orchestral Tools · Berlin Woodwinds Revive Extended "
+                                                                     "Edition with Legato Patches and Articulation Sets"),
+                                  u8("8Dio · Anthology Strings")});
+        fenetre.show();
+        const auto versLigne = [&](const QString& id) {
+            const int ligne = page.modele()->ligne(id);
+            if (ligne >= 0)
+                page.liste()->scrollTo(page.modele()->index(ligne), QAbstractItemView::PositionAtTop);
+        };
+        versLigne(u8("editeur/Native Instruments"));
+        enregistrer(fenetre, sortie, QStringLiteral("synthes-anciens-%1.png").arg(langue));
+
+        s.setResaveEnCours(true);
+        s.setResaveEtape(::tr("Kontakt 8 dans Template : %lld / %lld — %@", 3, 12, u8("CineBrass 4")));
+        s.setProgression({3, 12});
+        page.rafraichir();
+        versLigne(u8("editeur/Native Instruments"));
+        enregistrer(fenetre, sortie, QStringLiteral("synthes-anciens-resave-%1.png").arg(langue));
+        s.setResaveEnCours(false);
+
+        s.setKontaktEnCours(true);
+        s.setProgression({45, 180});
+        page.titre(u8("kontakt"));
+        versLigne(u8("editeur/Native Instruments"));
+        enregistrer(fenetre, sortie, QStringLiteral("synthes-kontakt-%1.png").arg(langue));
+        s.setKontaktEnCours(false);
     }
     return 0;
 }

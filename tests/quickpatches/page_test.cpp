@@ -495,13 +495,13 @@ TEST(PageSynthes, DetailElementsOfEachRowKind)
     for (const DetailPatches::Element& e : PageSynthes::elementsSine({absent, present, ailleurs}, {}, d))
         EXPECT_EQ(e.etat, Etat::fait) << e.nom.toStdString();
 
-    // By the row: the Kontakt rows have no grid here.
+    // By the row: the old-format Kontakt row opens its bank panel instead of a grid.
     EtatSynthes& s = *env.etat;
     s.setSineTous({absent, present});
     s.setSine({absent});
     EXPECT_EQ(PageSynthes::elements(s, Rang::fixe(Rang::Genre::sine), d)->size(), 2);
     EXPECT_EQ(PageSynthes::elements(s, Rang::deLigne(l), d)->size(), 3);
-    EXPECT_FALSE(PageSynthes::elements(s, Rang::fixe(Rang::Genre::kontakt), d));
+    EXPECT_TRUE(PageSynthes::elements(s, Rang::fixe(Rang::Genre::kontakt), d));
     EXPECT_FALSE(PageSynthes::elements(s, Rang::fixe(Rang::Genre::kontaktAncien), d));
 }
 

@@ -59,5 +59,17 @@
         <source>Les instruments SINE, les bibliothèques NKS (Spitfire, UJAM…) et tous les préréglages de Serum, Pigments et des autres instruments Arturia, Keyscape, Traveler, MODO BASS 2, Decent Sampler, EZkeys, EZdrummer, Engine Player et Glass Strings deviennent des patches en quelques secondes, sans ouvrir Logic.</source>
         <translation>SINE instruments, NKS libraries (Spitfire, UJAM…) and every preset of Serum, Pigments and the other Arturia instruments, Keyscape, Traveler, MODO BASS 2, Decent Sampler, EZkeys, EZdrummer, Engine Player and Glass Strings become patches in a few seconds, without opening Logic.</translation>
     </message>
+    <message>
+        <source>Cochez les banques à créer, ou utilisez le bouton de chaque ligne.</source>
+        <translation>Tick the libraries to create, or use the button on each line.</translation>
+    </message>
+    <message>
+        <source>Tout décocher</source>
+        <translation>Untick all</translation>
+    </message>
+    <message>
+        <source>Créer la sélection (%ld)</source>
+        <translation>Create selection (%ld)</translation>
+    </message>
 </context>
 </TS>

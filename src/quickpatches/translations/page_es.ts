@@ -59,5 +59,17 @@
         <source>Les instruments SINE, les bibliothèques NKS (Spitfire, UJAM…) et tous les préréglages de Serum, Pigments et des autres instruments Arturia, Keyscape, Traveler, MODO BASS 2, Decent Sampler, EZkeys, EZdrummer, Engine Player et Glass Strings deviennent des patches en quelques secondes, sans ouvrir Logic.</source>
         <translation>Los instrumentos SINE, las bibliotecas NKS (Spitfire, UJAM…) y todos los presets de Serum, Pigments y los demás instrumentos Arturia, Keyscape, Traveler, MODO BASS 2, Decent Sampler, EZkeys, EZdrummer, Engine Player y Glass Strings se convierten en patches en unos segundos, sin abrir Logic.</translation>
     </message>
+    <message>
+        <source>Cochez les banques à créer, ou utilisez le bouton de chaque ligne.</source>
+        <translation>Marca las bibliotecas que quieras crear, o usa el botón de cada línea.</translation>
+    </message>
+    <message>
+        <source>Tout décocher</source>
+        <translation>Desmarcar todo</translation>
+    </message>
+    <message>
+        <source>Créer la sélection (%ld)</source>
+        <translation>Crear la selección (%ld)</translation>
+    </message>
 </context>
 </TS>

@@ -6,9 +6,7 @@
 #include "disks/view/symboles.h"
 
 #include <QAbstractItemView>
-#include <QCursor>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -20,6 +18,8 @@ namespace {
 constexpr int kChevron = 10;
 constexpr int kEcartChevron = 6;
 constexpr int kHauteurTexte = 18;
+constexpr int kEcartNote = 8;     // between a button's warning and the button
+constexpr int kResultatMin = 160; // the room a result keeps beside a warning
 
 QFont fEditeur()
 {
@@ -60,13 +60,6 @@ const Action& action(const ModeleRangees::Entree& e)
 QRect bande(const QRect& ligne, int x, int largeur)
 {
     return QRect(x, ligne.top(), std::max(0, largeur), DelegueRangees::kHauteurLigne);
-}
-
-QPoint souris(const QStyleOptionViewItem& option)
-{
-    if (const auto* vue = qobject_cast<const QAbstractItemView*>(option.widget))
-        return vue->viewport()->mapFromGlobal(QCursor::pos());
-    return {-1, -1};
 }
 
 } // namespace
@@ -129,12 +122,25 @@ DelegueRangees::Disposition DelegueRangees::disposition(const QRect& ligne, cons
     switch (a.genre) {
     case Action::Genre::progression: {
         d.barre = QRect(x, milieu - 4, kBarre, 8);
-        const int w = largeurTexte(fNombres(), a.texte);
+        // A step's text takes what the line leaves, on one line.
+        const int place = std::max(0, ligne.right() + 1 - (x + kBarre + 8));
+        const int w = a.etape ? std::min(largeurTexte(fResultat(), a.texte), place) : largeurTexte(fNombres(), a.texte);
         d.texteAction = QRect(x + kBarre + 8, ligne.top(), w, kHauteurLigne);
         x = d.texteAction.right() + 1 + kEcartColonnes;
         break;
     }
     case Action::Genre::bouton: {
+        if (!a.note.isEmpty()) {
+            // The warning gives way, cut at its end, so that the button and some of
+            // the result keep their room.
+            int place = ligne.right() + 1 - (x + 12 + 4) - kEcartNote - DessinRapide::largeurBouton(a.texte, fBouton());
+            if (e.item.genre == Item::Genre::rangee && !e.anatomie.resultat.isEmpty())
+                place -= kEcartColonnes + std::min(largeurTexte(fResultat(), e.anatomie.resultat), kResultatMin);
+            d.symboleNote = QRect(x, milieu - 6, 12, 12);
+            d.note = QRect(x + 12 + 4, ligne.top(), std::clamp(largeurTexte(fResultat(), a.note), 0, std::max(0, place)),
+                           kHauteurLigne);
+            x = d.note.right() + 1 + kEcartNote;
+        }
         const int w = DessinRapide::largeurBouton(a.texte, fBouton());
         d.bouton = QRect(x, milieu - DessinRapide::kHauteurBouton / 2, w, DessinRapide::kHauteurBouton);
         x += w + kEcartColonnes;
@@ -262,12 +268,22 @@ void DelegueRangees::paint(QPainter* painter, const QStyleOptionViewItem& option
         switch (a.genre) {
         case Action::Genre::progression:
             DessinRapide::barre(p, d.barre, a.valeur, a.total);
-            p.setFont(fNombres());
+            p.setFont(a.etape ? fResultat() : fNombres());
             p.setPen(Color::vkrMuted);
-            p.drawText(d.texteAction, Qt::AlignLeft | Qt::AlignVCenter, a.texte);
+            p.drawText(d.texteAction, Qt::AlignLeft | Qt::AlignVCenter,
+                       a.etape ? QFontMetrics(fResultat()).elidedText(a.texte, Qt::ElideRight, d.texteAction.width())
+                               : a.texte);
             break;
         case Action::Genre::bouton:
-            DessinRapide::bouton(p, d.bouton, a.texte, fBouton(), a.actif, d.bouton.contains(souris(option)));
+            if (!a.note.isEmpty()) {
+                DessinRapide::symbole(p, QStringLiteral("clock.arrow.circlepath"), d.symboleNote, Color::vkrAmber);
+                p.setFont(fResultat());
+                p.setPen(Color::vkrAmber);
+                p.drawText(d.note, Qt::AlignLeft | Qt::AlignVCenter,
+                           QFontMetrics(fResultat()).elidedText(a.note, Qt::ElideRight, d.note.width()));
+            }
+            DessinRapide::bouton(p, d.bouton, a.texte, fBouton(), a.actif,
+                                 d.bouton.contains(DessinRapide::souris(option)));
             break;
         case Action::Genre::fait:
             DessinRapide::symbole(p, QStringLiteral("checkmark.circle.fill"), d.marque, Color::vkrGreen);
@@ -298,17 +314,13 @@ bool DelegueRangees::editorEvent(QEvent* event, QAbstractItemModel* model, const
     const auto* modele = qobject_cast<const ModeleRangees*>(model);
     if (!modele)
         return false;
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        return true;
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto* clic = static_cast<QMouseEvent*>(event);
-    if (clic->button() != Qt::LeftButton)
-        return false;
+    const DessinRapide::Clic clic = DessinRapide::clic(event);
+    if (!clic.point)
+        return clic.pris;
     const ModeleRangees::Entree& e = modele->entree(index.row());
     if (e.item.genre != Item::Genre::rangee && e.item.genre != Item::Genre::editeur)
         return false;
-    const QPoint pos = clic->position().toPoint();
+    const QPoint pos = *clic.point;
     const Disposition d = disposition(QRect(option.rect.topLeft(), QSize(option.rect.width(), kHauteurLigne)), e);
     const Action& a = action(e);
     if (a.genre == Action::Genre::bouton && d.bouton.contains(pos)) {
@@ -335,15 +347,27 @@ bool DelegueRangees::helpEvent(QHelpEvent* event, QAbstractItemView* view, const
     const ModeleRangees::Entree& e = modele->entree(index.row());
     const Disposition d = disposition(QRect(option.rect.topLeft(), QSize(option.rect.width(), kHauteurLigne)), e);
     QString texte;
-    if (e.item.genre == Item::Genre::rangee && d.titre.contains(event->pos()))
+    QRect zone = d.titre;
+    const Action& a = action(e);
+    if (e.item.genre == Item::Genre::rangee && d.titre.contains(event->pos())) {
         texte = e.anatomie.titre;
-    else if (e.item.genre == Item::Genre::editeur && d.titre.contains(event->pos()))
+    } else if (e.item.genre == Item::Genre::editeur && d.titre.contains(event->pos())) {
         texte = e.editeur.aide;
+    } else if (a.genre == Action::Genre::bouton && !a.aide.isEmpty()) {
+        // A button's help, over the button and over its warning.
+        const QRect note = d.note.isEmpty() ? QRect() : d.symboleNote.united(d.note);
+        for (const QRect& r : {d.bouton, note}) {
+            if (!r.isEmpty() && r.contains(event->pos())) {
+                texte = a.aide;
+                zone = r;
+            }
+        }
+    }
     if (texte.isEmpty()) {
         QToolTip::hideText();
         return true;
     }
-    QToolTip::showText(event->globalPos(), texte, view->viewport(), d.titre);
+    QToolTip::showText(event->globalPos(), texte, view->viewport(), zone);
     return true;
 }
 

@@ -2,9 +2,10 @@
 
 // Draws the quick-patches page's list region (ModeleRangees): the sort's line, the
 // empty-list text, dividers, maker lines and rows with their maker column, title
-// and chevron, count, action area (progress bar and numbers, create button or done
-// mark) and result text, and places the open row's detail widget. Clicks become
-// signals: a title or a maker toggles, an enabled button creates.
+// and chevron, count, action area (progress bar with its numbers or its run's
+// step, create button with its warning when it has one, or done mark) and result
+// text, and places the open row's detail widget. Clicks become signals: a title or
+// a maker toggles, an enabled button creates.
 
 #include "quickpatches/view/modelerangees.h"
 
@@ -34,6 +35,8 @@ public:
         QRect barre;       // progression
         QRect texteAction; // progression numbers, done label
         QRect marque;      // done mark
+        QRect symboleNote; // a button's warning: its symbol
+        QRect note;        // and its text
         QRect bouton;
         QRect resultat;
         QStringList lignesResultat; // at most kLignesResultat

@@ -3,7 +3,10 @@
 #include "app/palette.h"
 #include "disks/view/symboles.h"
 
+#include <QAbstractItemView>
+#include <QCursor>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -131,6 +134,49 @@ void barre(QPainter& p, const QRectF& zone, qint64 valeur, qint64 total)
         p.drawRoundedRect(QRectF(piste.left(), piste.top(), std::max(h, piste.width() * part), h), h / 2, h / 2);
     }
     p.restore();
+}
+
+void fondOuvert(QPainter& p, const QRectF& zone)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath fond;
+    fond.addRoundedRect(zone, 8, 8);
+    p.fillPath(fond, QColor(0, 0, 0, qRound(0.18 * 255)));
+    p.restore();
+}
+
+void colorer(QWidget* w, const QColor& couleur)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, couleur);
+    pal.setColor(QPalette::Text, couleur);
+    pal.setColor(QPalette::ButtonText, couleur);
+    w->setPalette(pal);
+}
+
+QPoint souris(const QStyleOptionViewItem& option)
+{
+    if (const auto* vue = qobject_cast<const QAbstractItemView*>(option.widget))
+        return vue->viewport()->mapFromGlobal(QCursor::pos());
+    return {-1, -1};
+}
+
+Clic clic(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return {true, std::nullopt};
+    case QEvent::MouseButtonRelease: {
+        const auto* relache = static_cast<const QMouseEvent*>(event);
+        if (relache->button() != Qt::LeftButton)
+            return {};
+        return {true, relache->position().toPoint()};
+    }
+    default:
+        return {};
+    }
 }
 
 } // namespace DessinRapide

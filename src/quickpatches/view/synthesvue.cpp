@@ -3,7 +3,10 @@
 #include "quickpatches/view/deleguerangees.h"
 #include "quickpatches/view/dessin.h"
 #include "quickpatches/view/modelerangees.h"
+#include "quickpatches/view/vueanciens.h"
 #include "quickpatches/view/vuedetail.h"
+
+#include "quickpatches/panneauanciens.h"
 
 #include "app/palette.h"
 #include "disks/view/symboles.h"
@@ -71,15 +74,6 @@ protected:
     }
 };
 
-void colorer(QWidget* w, const QColor& couleur)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, couleur);
-    pal.setColor(QPalette::Text, couleur);
-    pal.setColor(QPalette::ButtonText, couleur);
-    w->setPalette(pal);
-}
-
 // The page's dark faces: the check box's square, the list's background.
 void assombrir(QWidget* w)
 {
@@ -144,7 +138,7 @@ void SynthesVue::construire()
 {
     setObjectName(QStringLiteral("synthes"));
     assombrir(this);
-    colorer(this, Color::vkrText);
+    DessinRapide::colorer(this, Color::vkrText);
     // As tall as its content: the panel never stretches.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
@@ -158,7 +152,7 @@ void SynthesVue::construire()
     auto* titre = new QLabel(::tr("Patches rapides"), this);
     titre->setObjectName(QStringLiteral("titre"));
     titre->setFont(DessinRapide::police(14, QFont::Bold));
-    colorer(titre, Color::vkrText);
+    DessinRapide::colorer(titre, Color::vkrText);
     entete->addWidget(titre);
     m_toupie = new Toupie(m_angle, this);
     m_toupie->setObjectName(QStringLiteral("toupie"));
@@ -168,7 +162,7 @@ void SynthesVue::construire()
     m_cacher = new CaseCacher(::tr("Masquer ce qui est déjà créé"), this);
     m_cacher->setObjectName(QStringLiteral("cacherCrees"));
     m_cacher->setFont(DessinRapide::police(12));
-    colorer(m_cacher, Color::vkrText);
+    DessinRapide::colorer(m_cacher, Color::vkrText);
     m_cacher->setChecked(m_vue.cacherCrees);
     connect(m_cacher, &QCheckBox::toggled, this, &SynthesVue::setCacherCrees);
     entete->addWidget(m_cacher);
@@ -183,7 +177,7 @@ void SynthesVue::construire()
     m_explication->setObjectName(QStringLiteral("explication"));
     m_explication->setWordWrap(true);
     m_explication->setFont(DessinRapide::police(11.5));
-    colorer(m_explication, Color::vkrMuted);
+    DessinRapide::colorer(m_explication, Color::vkrMuted);
     colonne->addWidget(m_explication);
 
     // The list region.
@@ -274,6 +268,12 @@ VueDetail* SynthesVue::detail() const
     return ligne < 0 ? nullptr : qobject_cast<VueDetail*>(m_liste->indexWidget(m_modele->index(ligne)));
 }
 
+VueAnciens* SynthesVue::anciens() const
+{
+    const int ligne = m_modele->ligneDetail();
+    return ligne < 0 ? nullptr : qobject_cast<VueAnciens*>(m_liste->indexWidget(m_modele->index(ligne)));
+}
+
 // ---- Drawing -------------------------------------------------------------------------------------
 
 void SynthesVue::planifier()
@@ -320,6 +320,10 @@ void SynthesVue::actualiserDetail()
         return;
     }
     const Rang& rang = m_modele->entree(ligne).item.rang;
+    if (rang.genre == Rang::Genre::kontaktAncien) {
+        actualiserAnciens(ligne);
+        return;
+    }
     if (m_sale || rang.id() != m_detailId) {
         m_detailId = rang.id();
         const std::optional<QList<DetailPatches::Element>> elements = PageSynthes::elements(*m_s, rang, m_destinations);
@@ -331,9 +335,8 @@ void SynthesVue::actualiserDetail()
 
     const QModelIndex index = m_modele->index(ligne);
     auto* vue = qobject_cast<VueDetail*>(m_liste->indexWidget(index));
-    // The Kontakt rows show no grid here.
     if (!m_partition) {
-        if (vue)
+        if (m_liste->indexWidget(index))
             m_liste->setIndexWidget(index, nullptr);
         m_modele->setHauteurDetail(0);
         return;
@@ -349,6 +352,39 @@ void SynthesVue::actualiserDetail()
         m_sectionsAJour = true;
     }
     m_modele->setHauteurDetail(vue->hauteurPour(m_liste->viewport()->width()));
+}
+
+void SynthesVue::actualiserAnciens(int ligne)
+{
+    // The bank panel: made afresh at each drawing, from the controller's lists and
+    // the page's ticks.
+    m_detailId = QStringLiteral("kontaktAncien");
+    m_partition.reset();
+    const QModelIndex index = m_modele->index(ligne);
+    auto* panneau = qobject_cast<VueAnciens*>(m_liste->indexWidget(index));
+    if (!panneau) {
+        panneau = new VueAnciens;
+        connect(panneau, &VueAnciens::cocheChangee, this, [this](const QString& cle, bool coche) {
+            if (coche)
+                m_vue.selectionAnciens.insert(cle);
+            else
+                m_vue.selectionAnciens.remove(cle);
+            planifier();
+        });
+        connect(panneau, &VueAnciens::toutDecocherDemande, this, [this] {
+            m_vue.selectionAnciens.clear();
+            planifier();
+        });
+        connect(panneau, &VueAnciens::selectionDemandee, this, [this] {
+            m_s->reenregistrerKontakt(
+                PageSynthes::selectionEffective(m_vue.selectionAnciens, PageSynthes::parBanque(m_s->anciensRestants())));
+        });
+        connect(panneau, &VueAnciens::banqueDemandee, this,
+                [this](const QString& cle) { m_s->reenregistrerKontakt(QSet<QString>{cle}); });
+        m_liste->setIndexWidget(index, panneau);
+    }
+    panneau->setPanneau(PageSynthes::panneauAnciens(*m_s, m_vue));
+    m_modele->setHauteurDetail(panneau->hauteurPour(m_liste->viewport()->width()));
 }
 
 void SynthesVue::ajusterHauteur()
@@ -393,7 +429,11 @@ void SynthesVue::creer(int ligne)
         s.creerSine();
         break;
     case Rang::Genre::kontakt:
+        s.creerKontakt();
+        break;
     case Rang::Genre::kontaktAncien:
+        // Every remaining old-format instrument.
+        s.reenregistrerKontakt(std::nullopt);
         break;
     }
 }

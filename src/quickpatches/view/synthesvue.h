@@ -15,7 +15,8 @@
 //
 // What rows show is PageSynthes (quickpatches/pagesynthes.h); the list is a model
 // (ModeleRangees) drawn by a delegate (DelegueRangees); the open row's detail is the
-// list's one embedded widget (VueDetail). The open row's elements, with their file
+// list's one embedded widget (VueDetail, or the old-format Kontakt row's bank
+// panel VueAnciens, made afresh at each redraw). The open row's elements, with their file
 // tests, are computed again when the lists or run flags they read change, not at
 // each progress step.
 
@@ -37,6 +38,7 @@ class QCheckBox;
 class QLabel;
 class QListView;
 class QTimer;
+class VueAnciens;
 class VueDetail;
 
 class SynthesVue : public QWidget {
@@ -80,6 +82,8 @@ public:
     QListView* liste() const { return m_liste; }
     // The open row's grid, when one shows.
     VueDetail* detail() const;
+    // The old-format Kontakt row's bank panel, while that row is open.
+    VueAnciens* anciens() const;
     // How many times an open row's elements were computed.
     int calculsDetail() const { return m_calculs; }
     // Redraws now rather than at the next turn of the event loop.
@@ -95,6 +99,7 @@ private:
     void construire();
     void planifier();
     void actualiserDetail();
+    void actualiserAnciens(int ligne);
     void ajusterHauteur();
     void creer(int ligne);
     void tourner();

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -312,8 +311,5 @@ void VueDetail::resizeEvent(QResizeEvent*)
 void VueDetail::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath fond;
-    fond.addRoundedRect(QRectF(rect()), 8, 8);
-    p.fillPath(fond, QColor(0, 0, 0, qRound(0.18 * 255)));
+    DessinRapide::fondOuvert(p, QRectF(rect()));
 }
