@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-svg-dev
+  qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev
   libplist-dev libplist-utils
   libsqlite3-dev

@@ -1,6 +1,7 @@
 #include "app/cablage.h"
 
 #include "app/dialogs.h"
+#include "app/dialoguesrapides.h"
 #include "app/services.h"
 #include "app/servicesrapides.h"
 #include "app/view/panneauhud.h"
@@ -10,6 +11,9 @@
 #include "builder/buildrun.h"
 #include "builder/operations.h"
 #include "disks/indexdisques.h"
+#include "disks/view/mesbanquesview.h"
+#include "kontakt/kontaktintegre.h"
+#include "kontakt/view/fenetreunitewidget.h"
 #include "library/services.h"
 #include "patches/empreinte.h"
 #include "patches/modelesfamilles.h"
@@ -17,8 +21,11 @@
 #include "patches/patchssine.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/http.h"
 #include "platform/services.h"
 #include "quickpatches/services.h"
+#include "quickpatches/view/synthesvue.h"
+#include "ui/logos.h"
 #include "ui/parcours.h"
 
 #include <memory>
@@ -43,6 +50,22 @@ public:
         } catch (const tt::RunError& e) {
             return FabricationSINE{std::nullopt, e.description()};
         }
+    }
+};
+
+// The hosted Kontakt, for the window state's Kontakt run.
+class KontaktIntegreReel final : public tt::IKontaktIntegre {
+public:
+    bool disponible() const override { return KontaktIntegre::disponible(); }
+    void lot(const QList<Patch>& patches, std::function<void(const QString&)> log,
+             std::function<void(qint64 numero, qint64 total, const QString& nom)> etape, tt::CancelToken annulation,
+             std::function<void(const ResultatLot&)> fin) override
+    {
+        KontaktIntegre::lot(patches, std::move(log), std::move(etape), std::move(annulation),
+                            [fin = std::move(fin)](const KontaktIntegre::Resultat& r) {
+                                if (fin)
+                                    fin(ResultatLot{r.faits, r.deja, r.echecs, r.noms});
+                            });
     }
 };
 
@@ -88,17 +111,30 @@ Cablage::Cablage()
     // The overlay's panels, and what the window state's runs call.
     m_services.install<IFabriquePanneaux>(std::make_shared<FabriquePanneauxQt>());
     m_services.install<tt::IPatchsSINE>(std::make_shared<PatchsSINEReels>());
+    m_services.install<tt::IKontaktIntegre>(std::make_shared<KontaktIntegreReel>());
+    // Our windows around the interfaces of hosted Audio Units.
+    m_services.install<tt::IFenetresUnite>(std::make_shared<tt::FenetresUniteWidget>());
     m_services.install<tt::IConstructeur>(std::make_shared<ConstructeurLogic>());
     // What the quick-patches controller reads and writes.
     m_services.install<tt::IServicesRapides>(std::make_shared<ServicesRapides>());
+    // Its alerts: message boxes on the window it chooses; its page, inside the
+    // "Mes banques" window.
+    m_services.install<tt::IDialoguesRapides>(std::make_shared<DialoguesRapidesQt>());
+    MesBanquesView::setFabriqueSynthes([](QWidget* parent) { return new SynthesVue(parent); });
     // The main window's route, read by the instant project's summary.
     m_services.install<tt::IParcours>(std::make_shared<ParcoursFenetre>());
     // The patch writer logs its failures into the step log.
     ModelesKontakt::setJournal(&trace);
+    // The vendor logos, fetched over the network.
+    m_services.install<tt::IHttpClient>(std::make_shared<tt::QtHttpClient>());
+    const auto logos = std::make_shared<Logos>();
+    m_services.install<tt::ILogos>(logos);
+    m_services.install<Logos>(logos);
 }
 
 Cablage::~Cablage()
 {
+    MesBanquesView::setFabriqueSynthes({});
     ModelesKontakt::setJournal(nullptr);
 }
 

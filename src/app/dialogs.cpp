@@ -1,9 +1,12 @@
 #include "app/dialogs.h"
+#include "app/dialoguesrapides.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QListView>
+#include <QMainWindow>
 #include <QTreeView>
+#include <QWindow>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -144,4 +147,84 @@ QStringList QtDialogs::openPanel(const tt::OpenPanelRequest& request)
     if (!request.multiple && choisis.size() > 1)
         choisis = choisis.mid(0, 1);
     return choisis;
+}
+
+// ---- The quick-patches controller's dialogues ----------------------------------------------------
+
+namespace {
+
+// The application's top-level widgets that are windows of their own, in the order
+// of its window list.
+QList<QWidget*> fenetresApplication()
+{
+    QList<QWidget*> widgets;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop || type == Qt::SplashScreen)
+            continue;
+        widgets << w;
+    }
+    QList<QWidget*> out;
+    for (QWindow* fenetre : QGuiApplication::topLevelWindows()) {
+        for (QWidget* w : std::as_const(widgets))
+            if (w->windowHandle() == fenetre && !out.contains(w))
+                out << w;
+    }
+    // Windows not made yet have no handle: they come last.
+    for (QWidget* w : std::as_const(widgets))
+        if (!out.contains(w))
+            out << w;
+    return out;
+}
+
+} // namespace
+
+QList<tt::FenetreApp> DialoguesRapidesQt::fenetres()
+{
+    QList<tt::FenetreApp> out;
+    const QWidget* active = QApplication::activeWindow();
+    bool principale = false;
+    for (QWidget* w : fenetresApplication()) {
+        const bool estPrincipale = !principale && w->isVisible() && qobject_cast<QMainWindow*>(w);
+        principale = principale || estPrincipale;
+        out << tt::FenetreApp{reinterpret_cast<quintptr>(w), w->windowTitle(), w == active, estPrincipale, w->isVisible()};
+    }
+    return out;
+}
+
+void DialoguesRapidesQt::feuille(const tt::FenetreApp& fenetre, const tt::AlertRequest& alerte,
+                                 std::function<void(int)> ensuite)
+{
+    // The window may have gone since it was listed.
+    QWidget* parent = nullptr;
+    for (QWidget* w : fenetresApplication())
+        if (reinterpret_cast<quintptr>(w) == fenetre.id)
+            parent = w;
+    QList<QAbstractButton*> boutons;
+    QMessageBox* box = boite(alerte, parent, &boutons);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, boutons, ensuite = std::move(ensuite)] {
+        if (ensuite)
+            ensuite(choix(*box, boutons));
+    });
+    if (parent) {
+        box->open(); // window-modal
+    } else {
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+    }
+}
+
+int DialoguesRapidesQt::modale(const tt::AlertRequest& alerte)
+{
+    QList<QAbstractButton*> boutons;
+    std::unique_ptr<QMessageBox> box(boite(alerte, nullptr, &boutons));
+    box->setWindowModality(Qt::ApplicationModal);
+    box->exec();
+    return choix(*box, boutons);
+}
+
+std::optional<QString> DialoguesRapidesQt::choisirApplication(const QString& message, const QString& dossier)
+{
+    return tt::DialoguesPlateforme().choisirApplication(message, dossier);
 }

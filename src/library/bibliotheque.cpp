@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <thread>
 
 Bibliotheque::Bibliotheque(QObject* parent)
     : QObject(parent)
@@ -133,18 +134,54 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
     }
     index.debutsCles.append(index.texteCles.size());
 
-    // Vendor → bank → entries; the "vendor\tbank" keys are made once per bank.
+    // Vendor → bank → entries, stem → entries and the name counts, gathered side by
+    // side over runs of entries, then joined run after run so every list keeps the
+    // entries' order.
+    struct Groupes {
+        QHash<QString, QHash<QString, QList<Patch>>> parBanque;
+        QHash<QString, QList<Patch>> parFamille;
+        QHash<QString, int> compteNoms;
+    };
+    constexpr qsizetype kParGroupe = 8000;
+    QList<Groupes> groupes(tt::chunkCount(n, kParGroupe));
+    tt::parallelChunks(n, kParGroupe, [&](int part, qsizetype debut, qsizetype fin) {
+        Groupes& g = groupes[part];
+        QHash<QString, QString> stemDe; // family key → stem key, looked up once per family
+        g.compteNoms.reserve(fin - debut);
+        for (qsizetype i = debut; i < fin; ++i) {
+            const Patch& p = index.patches.at(i);
+            g.parBanque[p.vendor][p.bank].append(p);
+            auto stem = stemDe.constFind(p.family);
+            if (stem == stemDe.constEnd())
+                stem = stemDe.insert(p.family, Familles::stem(p.family).key);
+            g.parFamille[*stem].append(p);
+            ++g.compteNoms[p.name];
+        }
+    });
+    // The name counts are added up beside the joining of the lists.
+    std::thread comptes([&] {
+        if (groupes.isEmpty())
+            return;
+        index.compteNoms = std::move(groupes.first().compteNoms);
+        for (qsizetype part = 1; part < groupes.size(); ++part) {
+            const QHash<QString, int>& c = groupes.at(part).compteNoms;
+            for (auto it = c.cbegin(); it != c.cend(); ++it)
+                index.compteNoms[it.key()] += it.value();
+        }
+    });
     QHash<QString, QHash<QString, QList<Patch>>> parBanque;
-    QHash<QString, QString> stemDe; // family key → stem key, looked up once per family
-    index.compteNoms.reserve(n);
-    for (const Patch& p : std::as_const(index.patches)) {
-        parBanque[p.vendor][p.bank].append(p);
-        auto stem = stemDe.constFind(p.family);
-        if (stem == stemDe.constEnd())
-            stem = stemDe.insert(p.family, Familles::stem(p.family).key);
-        index.parFamille[*stem].append(p);
-        ++index.compteNoms[p.name];
+    for (Groupes& g : groupes) {
+        for (auto v = g.parBanque.begin(); v != g.parBanque.end(); ++v) {
+            QHash<QString, QList<Patch>>& banques = parBanque[v.key()];
+            for (auto b = v->begin(); b != v->end(); ++b)
+                banques[b.key()].append(std::move(*b));
+        }
+        for (auto f = g.parFamille.begin(); f != g.parFamille.end(); ++f)
+            index.parFamille[f.key()].append(std::move(*f));
+        g.parBanque.clear();
+        g.parFamille.clear();
     }
+    comptes.join();
     for (auto v = parBanque.begin(); v != parBanque.end(); ++v) {
         QStringList banques = v->keys();
         tt::sortFinder(banques);
@@ -232,21 +269,7 @@ QString Bibliotheque::abreviation(const QString& texte)
     const qsizetype cut = t.indexOf(separateur);
     const QString partie = cut >= 0 ? t.left(cut) : t;
 
-    // Words: maximal runs of characters (a base with its marks, so that a mark
-    // with no precomposed form stays inside its word) that are letters or digits.
-    QList<QStringList> mots;
-    QStringList mot;
-    for (const QString& g : tt::text::graphemes(partie)) {
-        const char32_t cp = tt::text::firstCodePoint(g);
-        if (tt::text::isAlphabetic(cp) || tt::text::isNumeric(cp)) {
-            mot << g;
-        } else if (!mot.isEmpty()) {
-            mots << mot;
-            mot.clear();
-        }
-    }
-    if (!mot.isEmpty())
-        mots << mot;
+    const QList<QStringList> mots = tt::text::words(partie);
 
     if (mots.isEmpty())
         return {};

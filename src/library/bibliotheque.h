@@ -189,8 +189,9 @@ public:
 
     // ---- Disk instruments and bank names -----------------------------------------
     // Marks the fingerprinted entries and appends the disk instruments, those named
-    // like a Logic patch left out unless "librariesAvecPatches" is on.
-    static QList<Patch> fusionner(const QList<Patch>& patches);
+    // like a Logic patch left out unless "librariesAvecPatches" is on. A list
+    // handed over (moved in) is marked in place.
+    static QList<Patch> fusionner(QList<Patch> patches);
     // Shows each bank under the name the user gave it ("noms-banques.json").
     static QList<Patch> appliquerNomsBanques(const QList<Patch>& patches);
     static QString fichierNomsBanques();

@@ -218,7 +218,7 @@ QList<Patch> depuisLesCaches()
 {
     QList<Patch> liste = Bibliotheque::analyser(lireTexte(Bibliotheque::cache()));
     liste += PatchesApple::lireCache();
-    return Bibliotheque::appliquerNomsBanques(Bibliotheque::fusionner(liste));
+    return Bibliotheque::appliquerNomsBanques(Bibliotheque::fusionner(std::move(liste)));
 }
 
 QList<Patch> parUnScan()
@@ -229,7 +229,7 @@ QList<Patch> parUnScan()
     if (!liste.isEmpty())
         tt::writeFileAtomically(Bibliotheque::cache(), texte.toUtf8());
     liste += PatchesApple::scanner();
-    return Bibliotheque::fusionner(liste);
+    return Bibliotheque::fusionner(std::move(liste));
 }
 
 } // namespace
@@ -444,5 +444,5 @@ void Bibliotheque::recharger()
 {
     QList<Patch> liste = analyser(lireTexte(cache()));
     liste += PatchesApple::lireCache();
-    setTous(appliquerNomsBanques(fusionner(liste)));
+    setTous(appliquerNomsBanques(fusionner(std::move(liste))));
 }

@@ -57,40 +57,56 @@ QString Bibliotheque::fichierNomsBanques()
     return tt::joinPath(Dossiers::racine(), QStringLiteral("noms-banques.json"));
 }
 
-QList<Patch> Bibliotheque::fusionner(const QList<Patch>& patches)
+QList<Patch> Bibliotheque::fusionner(QList<Patch> out)
 {
     static const QRegularExpression code = tt::Regex::make(QStringLiteral("^[A-Z0-9]{2,5}\\s+"));
     const Disques::ClesEmpreintes empreintes = tt::indexDisques().clesEmpreintes();
 
-    // The name keys of every patch, worked out side by side.
-    QList<Patch> out = patches;
-    QList<std::pair<QString, QString>> cles(patches.size());
-    tt::parallelChunks(patches.size(), 4000, [&](int, qsizetype debut, qsizetype fin) {
+    // The disk instruments and their name keys; a Logic patch of the same name
+    // takes an instrument's place unless "librariesAvecPatches" is on.
+    const QList<InstrumentDisque> disques = tt::indexDisques().charger();
+    QList<QString> clesDisques;
+    clesDisques.reserve(disques.size());
+    for (const InstrumentDisque& d : disques)
+        clesDisques.append(Disques::cle(d.nom));
+    const bool tous = tt::Defaults::boolValue(QStringLiteral("librariesAvecPatches"), false);
+    QSet<QString> aRemplacer;
+    if (!tous)
+        aRemplacer = QSet<QString>(clesDisques.cbegin(), clesDisques.cend());
+
+    // The name keys of every patch, worked out side by side: the fingerprint mark,
+    // and the disk instruments' keys a patch takes.
+    out.detach();
+    Patch* const entrees = out.data();
+    QList<QList<QString>> pris(tt::chunkCount(out.size(), 4000));
+    tt::parallelChunks(out.size(), 4000, [&](int part, qsizetype debut, qsizetype fin) {
         for (qsizetype i = debut; i < fin; ++i) {
-            const QString& nom = patches.at(i).name;
+            const QString& nom = entrees[i].name;
             const QString k1 = Disques::cle(nom);
             // The key without a leading code, such as "CSS " in "CSS Violins" (a name
             // that does not begin with a capital or a digit has none).
             const bool peutEtreCode = !nom.isEmpty() && ((nom.front() >= u'A' && nom.front() <= u'Z')
                                                          || (nom.front() >= u'0' && nom.front() <= u'9'));
             const QRegularExpressionMatch m = peutEtreCode ? code.match(nom) : QRegularExpressionMatch();
-            cles[i] = {k1, m.hasMatch() ? Disques::cle(nom.mid(m.capturedEnd())) : k1};
+            const QString k2 = m.hasMatch() ? Disques::cle(nom.mid(m.capturedEnd())) : k1;
+            entrees[i].empreinte = empreintes.noms.contains(k1) || empreintes.noms.contains(k2);
+            if (aRemplacer.isEmpty())
+                continue;
+            if (aRemplacer.contains(k1))
+                pris[part].append(k1);
+            if (k2 != k1 && aRemplacer.contains(k2))
+                pris[part].append(k2);
         }
     });
-    QSet<QString> pris;
-    pris.reserve(patches.size() * 2);
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const auto& [k1, k2] = cles.at(i);
-        pris.insert(k1);
-        pris.insert(k2);
-        out[i].empreinte = empreintes.noms.contains(k1) || empreintes.noms.contains(k2);
-    }
+    QSet<QString> remplaces;
+    for (const QList<QString>& part : std::as_const(pris))
+        remplaces.unite(QSet<QString>(part.cbegin(), part.cend()));
 
     const Editeurs::Table table = Editeurs::table();
-    const bool tous = tt::Defaults::boolValue(QStringLiteral("librariesAvecPatches"), false);
-    for (const InstrumentDisque& d : tt::indexDisques().charger()) {
-        const QString cle = Disques::cle(d.nom);
-        if (!tous && pris.contains(cle))
+    for (qsizetype i = 0; i < disques.size(); ++i) {
+        const InstrumentDisque& d = disques.at(i);
+        const QString& cle = clesDisques.at(i);
+        if (!tous && remplaces.contains(cle))
             continue;
         Patch p(d.chemin, Editeurs::resoudre(d.editeur, table), d.banque, d.nom, d.famille,
                 PatchesApple::rang(d.famille), QString(), d.lecteur, d.chemin);
@@ -171,5 +187,5 @@ void Bibliotheque::refusionner()
         if (p.estPatch())
             gardes.append(p);
     }
-    setTous(appliquerNomsBanques(fusionner(gardes)));
+    setTous(appliquerNomsBanques(fusionner(std::move(gardes))));
 }

@@ -129,6 +129,16 @@ const QString& pliage(char32_t cp)
     return *it;
 }
 
+// The non-empty parts of a location between "/".
+using PartiesLieu = QVarLengthArray<QStringView, 24>;
+PartiesLieu partiesDuLieu(QStringView lieu)
+{
+    PartiesLieu parties;
+    for (const QStringView partie : lieu.tokenize(u'/', Qt::SkipEmptyParts))
+        parties.append(partie);
+    return parties;
+}
+
 } // namespace
 
 const QRegularExpression& Bibliotheque::reApostrophes()
@@ -182,17 +192,7 @@ QString Bibliotheque::texteRecherche(const Patch& patch)
 {
     // The location's non-empty parts between "/", the first two and the last left out.
     const QString& lieu = patch.instrument.isEmpty() ? patch.path : patch.instrument;
-    QVarLengthArray<QStringView, 24> parties;
-    const QStringView vue(lieu);
-    qsizetype debut = 0;
-    while (debut <= vue.size()) {
-        qsizetype fin = vue.indexOf(u'/', debut);
-        if (fin < 0)
-            fin = vue.size();
-        if (fin > debut)
-            parties.append(vue.sliced(debut, fin - debut));
-        debut = fin + 1;
-    }
+    const PartiesLieu parties = partiesDuLieu(lieu);
 
     QString champs;
     champs.reserve(patch.name.size() + patch.bank.size() + patch.vendor.size() + lieu.size() + 4);
@@ -227,17 +227,7 @@ void Bibliotheque::ajouterTexteRecherche(QByteArray& cles, const Patch& patch)
         cles += texteRecherche(patch).toUtf8();
         return;
     }
-    QVarLengthArray<QStringView, 24> parties;
-    const QStringView vue(lieu);
-    qsizetype debut = 0;
-    while (debut <= vue.size()) {
-        qsizetype fin = vue.indexOf(u'/', debut);
-        if (fin < 0)
-            fin = vue.size();
-        if (fin > debut)
-            parties.append(vue.sliced(debut, fin - debut));
-        debut = fin + 1;
-    }
+    const PartiesLieu parties = partiesDuLieu(lieu);
     QVarLengthArray<QStringView, 32> champs;
     champs << patch.name << u" " << patch.bank << u" " << patch.vendor << u" ";
     for (qsizetype i = 2; i + 1 < parties.size(); ++i) {

@@ -131,6 +131,24 @@ bool isNumeric(char32_t cp)
     return QChar::isNumber(cp);
 }
 
+QList<QStringList> words(const QString& s)
+{
+    QList<QStringList> out;
+    QStringList mot;
+    for (const QString& g : graphemes(s)) {
+        const char32_t cp = firstCodePoint(g);
+        if (isAlphabetic(cp) || isNumeric(cp)) {
+            mot << g;
+        } else if (!mot.isEmpty()) {
+            out << mot;
+            mot.clear();
+        }
+    }
+    if (!mot.isEmpty())
+        out << mot;
+    return out;
+}
+
 QByteArray utf8Prefix(const QString& s, qsizetype maxBytes)
 {
     QByteArray bytes = s.toUtf8();

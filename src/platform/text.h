@@ -43,6 +43,12 @@ char32_t firstCodePoint(const QString& s);
 bool isAlphabetic(char32_t cp);
 bool isNumeric(char32_t cp);
 
+// Words: maximal runs of user-perceived characters (a base with its marks, so that
+// a mark with no precomposed form stays inside its word) whose first code point is
+// a letter or a digit; every other character separates words. Each word comes as
+// its characters, in order.
+QList<QStringList> words(const QString& s);
+
 // Number of user-perceived characters.
 qsizetype graphemeCount(const QString& s);
 

@@ -95,6 +95,11 @@ QString destination(const InstrumentDisque& instrument, const QString& editeur)
     return chemin(editeur, instrument.banque, instrument.nom);
 }
 
+QString destination(const Patch& patch)
+{
+    return chemin(patch.vendor, patch.bank, patch.name);
+}
+
 Creation creer(const InstrumentDisque& instrument, const QString& editeur, const Gabarit& gabarit,
                const std::optional<QString>& source)
 {
@@ -117,7 +122,7 @@ Creation creer(const InstrumentDisque& instrument, const QString& editeur, const
 
 Creation creer(const Patch& patch, const QByteArray& etat)
 {
-    const QString vers = chemin(patch.vendor, patch.bank, patch.name);
+    const QString vers = destination(patch);
     if (occupe(vers))
         return {Creation::Issue::existait, false, vers};
     verifierReference();

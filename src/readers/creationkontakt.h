@@ -43,6 +43,9 @@ struct Creation {
 // instrument's own vendor field.
 QString destination(const InstrumentDisque& instrument, const QString& editeur);
 
+// Where the patch of `patch` goes: under its vendor, its bank, its name.
+QString destination(const Patch& patch);
+
 // Writes the patch of an open instrument, reading its program from `source` when
 // given (a copy saved again by Kontakt) and otherwise from the instrument's own
 // file; file references are always completed from the instrument's own folder.

@@ -206,3 +206,48 @@ TEST(Bibliotheque, PublishedFieldsSignalTheirChanges)
     bib.setMessageApres(QStringLiteral("après"));
     EXPECT_EQ(bib.messageApres(), std::optional<QString>(QStringLiteral("après")));
 }
+
+TEST(Bibliotheque, ALargeLibraryIsIndexedInListOrder)
+{
+    // Enough entries for the indexes to be gathered in several runs side by side:
+    // every list must still follow the library's order, and the name counts add up
+    // across the runs.
+    tt::test::TempHome home;
+    const QStringList familles{QStringLiteral("violon"), QStringLiteral("cor"), QStringLiteral("flute"),
+                               QStringLiteral("harpe"), QString()};
+    QList<Patch> tous;
+    for (int i = 0; i < 30000; ++i) {
+        const QString vendor = QStringLiteral("Vendor %1").arg(i % 7);
+        const QString bank = QStringLiteral("Bank %1").arg(i % 11);
+        tous.append(logic(vendor, bank, QStringLiteral("Name %1").arg(i % 4999), familles.at(i % familles.size()),
+                          QStringLiteral("/u/%1/%2/%3.patch").arg(vendor, bank).arg(i)));
+    }
+    Bibliotheque bib;
+    bib.setTous(tous);
+
+    QHash<QString, QStringList> parBanque;
+    QHash<QString, QStringList> parStem;
+    QHash<QString, int> compte;
+    for (const Patch& p : std::as_const(tous)) {
+        parBanque[p.vendor + u'\t' + p.bank].append(p.path);
+        parStem[Familles::stem(p.family).key].append(p.path);
+        ++compte[p.name];
+    }
+    const auto chemins = [](const QList<Patch>& patches) {
+        QStringList out;
+        for (const Patch& p : patches)
+            out.append(p.path);
+        return out;
+    };
+    ASSERT_EQ(bib.editeurs().size(), 7);
+    for (const QString& vendor : bib.editeurs()) {
+        ASSERT_EQ(bib.banques(vendor).size(), 11) << vendor.toStdString();
+        for (const QString& bank : bib.banques(vendor))
+            EXPECT_EQ(chemins(bib.patches(vendor, bank)), parBanque.value(vendor + u'\t' + bank)) << bank.toStdString();
+    }
+    ASSERT_EQ(bib.parFamille().size(), parStem.size());
+    for (auto it = parStem.cbegin(); it != parStem.cend(); ++it)
+        EXPECT_EQ(chemins(bib.parFamille().value(it.key())), it.value()) << it.key().toStdString();
+    EXPECT_EQ(bib.compteNoms(), compte);
+    EXPECT_EQ(chemins(bib.patches()), chemins(tous));
+}

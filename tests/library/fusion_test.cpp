@@ -64,6 +64,27 @@ TEST(Fusionner, DiskInstrumentsNamedLikeALogicPatchAreHidden)
     EXPECT_EQ(out.size(), 1 + index.instruments.size());
 }
 
+TEST(Fusionner, APatchFarDownALargeListStillHidesItsDiskInstrument)
+{
+    // The name keys of a long list are worked out in several runs side by side.
+    tt::test::TempHome home;
+    IndexDisquesFaux index;
+    InstalleIndex installe(&index);
+    index.instruments = {disque(QStringLiteral("Violins 19999")), disque(QStringLiteral("Violins 7")),
+                         disque(QStringLiteral("Cellos")), disque(QStringLiteral("Violas 3"))};
+    QList<Patch> logicPatches;
+    for (int i = 0; i < 20000; ++i)
+        logicPatches.append(logic(QStringLiteral("%1Violins %2").arg(i == 7 ? QStringLiteral("CSS ") : QString()).arg(i)));
+    const QList<Patch> avant = logicPatches;
+
+    const QList<Patch> out = Bibliotheque::fusionner(logicPatches);
+    ASSERT_EQ(out.size(), 20002);
+    EXPECT_EQ(out.mid(0, 20000), avant);
+    EXPECT_EQ(noms(out.mid(20000)), (QStringList{QStringLiteral("Cellos"), QStringLiteral("Violas 3")}));
+    // The list handed in is left as it was.
+    EXPECT_EQ(logicPatches, avant);
+}
+
 TEST(Fusionner, FieldsOfTheDiskEntries)
 {
     tt::test::TempHome home;

@@ -42,9 +42,15 @@ TEST(Services, ThisMachineAnswersAbsentForWhatItCannotDo)
     EXPECT_FALSE(screen().captureWindow(1, QSize(10, 10)).ok());
     EXPECT_FALSE(textRecognizer().recognize(QImage(4, 4, QImage::Format_RGB32), {}).has_value());
     EXPECT_TRUE(audioUnitCatalog().components(audiounit::MusicDevice).isEmpty());
-    QString error;
-    EXPECT_EQ(audioUnitHost().instantiate({}, &error), nullptr);
-    EXPECT_FALSE(error.isEmpty());
+    std::optional<AudioUnitInstance> instance;
+    audioUnitHost().instantiate({}, [&](AudioUnitInstance i) { instance = std::move(i); });
+    ASSERT_TRUE(instance.has_value());
+    EXPECT_EQ(instance->unit, nullptr);
+    ASSERT_TRUE(instance->error.has_value());
+    EXPECT_FALSE(instance->error->description().isEmpty());
+    QString why;
+    EXPECT_FALSE(audioUnitHost().makeEngine()->start(&why));
+    EXPECT_FALSE(why.isEmpty());
     EXPECT_FALSE(input().post(InputEvent::mouse(EventKind::MouseDown, QPointF(1, 1))));
     // Other applications' windows cannot be listed here: no list, not an empty one.
     EXPECT_FALSE(screen().windowList(windowlist::OnScreenOnly | windowlist::ExcludeDesktopElements).has_value());
@@ -151,4 +157,17 @@ TEST(Services, AKeyWithNoWindowOfThisProgramToReceiveItIsRefused)
     ASSERT_TRUE(QTest::qWaitFor([&] { return counter.presses >= 1; }, 5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.presses, 1);
+}
+
+TEST(Services, AComponentsPackedVersionReadsMajorMinorBugFix)
+{
+    const struct {
+        quint32 packed;
+        const char* text;
+    } cases[] = {{0x080E01, "8.14.1"}, {0x080200, "8.2.0"}, {0, "0.0.0"}, {0xFFFFFFFF, "65535.255.255"}, {0x00010A00, "1.10.0"}};
+    for (const auto& c : cases) {
+        AudioComponentInfo component;
+        component.version = c.packed;
+        EXPECT_EQ(component.versionString(), QString::fromLatin1(c.text)) << c.packed;
+    }
 }

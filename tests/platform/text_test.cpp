@@ -57,6 +57,30 @@ TEST(Text, GraphemesKeepCombiningMarks)
     EXPECT_EQ(text::graphemeCount(QString::fromUcs4(U"a\U0001F3BB")), 2);
 }
 
+TEST(Text, WordsAreRunsOfLettersAndDigitsWithTheirMarks)
+{
+    struct Cas {
+        QString texte;
+        QStringList mots;
+    };
+    const QString marque = QStringLiteral("q\u0301");
+    const Cas cas[] = {
+        {QStringLiteral("Native Instruments"), {QStringLiteral("Native"), QStringLiteral("Instruments")}},
+        {QStringLiteral("e-instruments"), {QStringLiteral("e"), QStringLiteral("instruments")}},
+        {QStringLiteral("8Dio"), {QStringLiteral("8Dio")}},
+        {QStringLiteral("  --  "), {}},
+        {QStringLiteral("Ondine_2 ") + marque + QStringLiteral("x"), {QStringLiteral("Ondine"), QStringLiteral("2"), marque + QStringLiteral("x")}},
+    };
+    for (const Cas& c : cas) {
+        QStringList obtenus;
+        for (const QStringList& mot : tt::text::words(c.texte))
+            obtenus << mot.join(QString());
+        EXPECT_EQ(obtenus, c.mots) << c.texte.toStdString();
+    }
+    // Each word comes as its characters: a mark stays with its base.
+    EXPECT_EQ(tt::text::words(marque).value(0), QStringList{marque});
+}
+
 TEST(Text, Utf8PrefixNeverSplitsACharacter)
 {
     const QString s = QStringLiteral("ab") + QString::fromUtf8("é"); // 4 bytes

@@ -6,6 +6,8 @@
 
 #include "app/version.h"
 #include "library/bibliotheque.h"
+#include "platform/registry.h"
+#include "platform/roots.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -94,4 +96,61 @@ TEST(SurveillancePatches, ALibraryGoneBeforeTheAnswerIsLeftAlone)
     QTest::qWait(200);
     // The answer found no library: nothing was stored.
     EXPECT_EQ(SurveillancePatches::dernierCompte(), QString());
+}
+
+TEST(SurveillancePatches, WatchedFoldersAreTheOnesTheSignatureWalks)
+{
+    tt::test::TempHome home;
+    const QString racine = Bibliotheque::racineLogic();
+    // No patch folder yet: its nearest parent that exists, for its creation, but
+    // nothing outside the home folder.
+    EXPECT_EQ(SurveillancePatches::Veille::aSurveiller(racine), QStringList{QDir::cleanPath(home.home())});
+    QDir().mkpath(home.home(QStringLiteral("Music")));
+    EXPECT_EQ(SurveillancePatches::Veille::aSurveiller(racine), QStringList{home.home(QStringLiteral("Music"))});
+    {
+        tt::ScopedServices ailleurs;
+        ailleurs.set(tt::Roots::under(home.home(QStringLiteral("absent"))));
+        EXPECT_TRUE(SurveillancePatches::Veille::aSurveiller(Bibliotheque::racineLogic()).isEmpty());
+    }
+
+    for (const char* dossier : {"/Acme/Cordes/Violons.patch/Interne", "/Acme/.cache/X", "/Acme/Kontakt.app/Contents",
+                                "/Beta", "/Acme/Cordes/02 Longs"})
+        QDir().mkpath(racine + QString::fromUtf8(dossier));
+    EXPECT_EQ(SurveillancePatches::Veille::aSurveiller(racine),
+              (QStringList{racine, racine + QStringLiteral("/Acme"), racine + QStringLiteral("/Acme/Cordes"),
+                           racine + QStringLiteral("/Acme/Cordes/02 Longs"), racine + QStringLiteral("/Beta")}));
+}
+
+TEST(SurveillancePatches, TheWatchAsksForACheckOnceTheFolderIsQuiet)
+{
+    tt::test::TempHome home;
+    const QString racine = Bibliotheque::racineLogic();
+    QDir().mkpath(QFileInfo(racine).absolutePath());
+    int appels = 0;
+    SurveillancePatches::Veille veille([&] { ++appels; });
+    const auto surveille = [&](const QString& dossier) {
+        return QTest::qWaitFor([&] { return veille.dossiers().contains(dossier); }, 10000);
+    };
+    const auto appele = [&](int n) { return QTest::qWaitFor([&] { return appels >= n; }, 10000); };
+
+    // The folder is made: one check, and the folder is watched from then on.
+    ASSERT_TRUE(surveille(QFileInfo(racine).absolutePath()));
+    QDir().mkpath(racine + QStringLiteral("/Acme/Cordes"));
+    ASSERT_TRUE(appele(1));
+    ASSERT_TRUE(surveille(racine + QStringLiteral("/Acme/Cordes")));
+    QTest::qWait(100);
+    const int apresCreation = appels;
+
+    // Several bundles at once give one check, after the quiet time.
+    for (const char* nom : {"/Violons.patch", "/Altos.patch", "/Cellos.patch"})
+        QDir().mkpath(racine + QStringLiteral("/Acme/Cordes") + QString::fromUtf8(nom));
+    ASSERT_TRUE(appele(apresCreation + 1));
+    QTest::qWait(int(SurveillancePatches::Veille::kCalme.count()) + 300);
+    EXPECT_EQ(appels, apresCreation + 1);
+    // Nothing inside a bundle is watched.
+    EXPECT_FALSE(veille.dossiers().contains(racine + QStringLiteral("/Acme/Cordes/Violons.patch")));
+
+    // A removed bundle is a change too.
+    QDir(racine + QStringLiteral("/Acme/Cordes/Altos.patch")).removeRecursively();
+    ASSERT_TRUE(appele(apresCreation + 2));
 }

@@ -8,8 +8,6 @@
 
 namespace Symboles {
 
-namespace {
-
 QPen trait(const QColor& couleur, qreal epaisseur)
 {
     QPen pen(couleur, epaisseur);
@@ -23,8 +21,6 @@ QRectF carre(const QRectF& zone)
     const qreal c = std::min(zone.width(), zone.height());
     return QRectF(zone.center().x() - c / 2, zone.center().y() - c / 2, c, c);
 }
-
-} // namespace
 
 void chevron(QPainter& p, const QRectF& zone, Chevron sens, const QColor& couleur)
 {

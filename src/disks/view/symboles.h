@@ -22,6 +22,11 @@ void caseACocher(QPainter& p, const QRectF& zone, bool coche, bool actif);
 // An arc of a spinner turned by angle degrees.
 void toupie(QPainter& p, const QRectF& zone, int angle, const QColor& couleur);
 
+// What the symbols are drawn with: a pen with round caps and joins, and the
+// largest square centred in a zone.
+QPen trait(const QColor& couleur, qreal epaisseur);
+QRectF carre(const QRectF& zone);
+
 } // namespace Symboles
 
 // A symbol in a layout: the seal or the magnifying glass at a fixed size.

@@ -4,6 +4,7 @@
 #include "automation/kontaktresaver.h"
 #include "automation/resaveerror.h"
 #include "kontakt/captureerror.h"
+#include "platform/errors.h"
 
 namespace tt::kontakt {
 
@@ -17,6 +18,8 @@ QString descriptionOf(const std::exception& error)
         return e->description();
     if (const auto* e = dynamic_cast<const ScreenReadError*>(&error))
         return e->reason();
+    if (const auto* e = dynamic_cast<const RunError*>(&error))
+        return e->description();
     return QString::fromUtf8(error.what());
 }
 

@@ -47,5 +47,101 @@
         <source>Autres</source>
         <translation>Otros</translation>
     </message>
+    <message>
+        <source>Violons</source>
+        <translation>Violines</translation>
+    </message>
+    <message>
+        <source>Altos</source>
+        <translation>Violas</translation>
+    </message>
+    <message>
+        <source>Violoncelles</source>
+        <translation>Violonchelos</translation>
+    </message>
+    <message>
+        <source>Contrebasses</source>
+        <translation>Contrabajos</translation>
+    </message>
+    <message>
+        <source>Cordes (ensembles)</source>
+        <translation>Cuerdas (conjuntos)</translation>
+    </message>
+    <message>
+        <source>Cors</source>
+        <translation>Trompas</translation>
+    </message>
+    <message>
+        <source>Trompettes</source>
+        <translation>Trompetas</translation>
+    </message>
+    <message>
+        <source>Trombones</source>
+        <translation>Trombones</translation>
+    </message>
+    <message>
+        <source>Tuba</source>
+        <translation>Tuba</translation>
+    </message>
+    <message>
+        <source>Cuivres (ensembles)</source>
+        <translation>Metales (conjuntos)</translation>
+    </message>
+    <message>
+        <source>Flûtes</source>
+        <translation>Flautas</translation>
+    </message>
+    <message>
+        <source>Hautbois</source>
+        <translation>Oboes</translation>
+    </message>
+    <message>
+        <source>Clarinettes</source>
+        <translation>Clarinetes</translation>
+    </message>
+    <message>
+        <source>Bassons</source>
+        <translation>Fagotes</translation>
+    </message>
+    <message>
+        <source>Bois (ensembles)</source>
+        <translation>Maderas (conjuntos)</translation>
+    </message>
+    <message>
+        <source>Guitares</source>
+        <translation>Guitarras</translation>
+    </message>
+    <message>
+        <source>Basses</source>
+        <translation>Bajos</translation>
+    </message>
+    <message>
+        <source>Harpe</source>
+        <translation>Arpa</translation>
+    </message>
+    <message>
+        <source>Piano / claviers</source>
+        <translation>Piano / teclados</translation>
+    </message>
+    <message>
+        <source>Chœurs</source>
+        <translation>Coros</translation>
+    </message>
+    <message>
+        <source>Synthés (pads)</source>
+        <translation>Sintes (pads)</translation>
+    </message>
+    <message>
+        <source>Synthés (leads)</source>
+        <translation>Sintes (leads)</translation>
+    </message>
+    <message>
+        <source>Synthés (basses)</source>
+        <translation>Sintes (bajos)</translation>
+    </message>
+    <message>
+        <source>Synthés (arpèges)</source>
+        <translation>Sintes (arpegios)</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 
 #include "app/etat.h"
 #include "app/palette.h"
+#include "app/view/cadrearrondi.h"
 #include "app/view/icones.h"
 #include "app/view/indicateur.h"
 #include "app/view/segments.h"
@@ -13,30 +14,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QToolButton>
 
 #include <tuple>
-
-namespace {
-
-// The search box's frame: a dark field with a thin line around.
-class CadreRecherche final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Color::vkrLine2, 1));
-        p.setBrush(QColor(13, 13, 15));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    }
-};
-
-} // namespace
 
 BarreNavigation::BarreNavigation(Etat& etat, ModeApp& mode, QWidget* parent)
     : QWidget(parent)
@@ -52,7 +32,8 @@ BarreNavigation::BarreNavigation(Etat& etat, ModeApp& mode, QWidget* parent)
     rangee->addWidget(m_gauche);
     rangee->addStretch(1);
 
-    m_recherche = new CadreRecherche(this);
+    // The search box's frame: a dark field with a thin line around.
+    m_recherche = new CadreArrondi(QColor(13, 13, 15), Color::vkrLine2, 6, this);
     m_recherche->setObjectName(QStringLiteral("boiteRecherche"));
     m_recherche->setMinimumWidth(120);
     m_recherche->setMaximumWidth(320);

@@ -51,6 +51,9 @@ ContentView::ContentView(QWidget* parent)
                 SurveillancePatches::verifier(m_etat->bib(), m_etat->enCours());
         });
     }
+    // Bundles added or removed while the application runs: the watch too.
+    m_veille = new SurveillancePatches::Veille(
+        [this] { SurveillancePatches::verifier(m_etat->bib(), m_etat->enCours()); }, this);
     // A disk scan has ended: the disk instruments join the list again.
     m_disquesAnalyses = tt::localNotifications().observe(EtatDisques::kNotificationAnalyses, this,
                                                          [this] { m_etat->bib().refusionner(); });
@@ -61,7 +64,8 @@ ContentView::ContentView(QWidget* parent)
 
 ContentView::~ContentView()
 {
-    // The views go before the state they show.
+    // The watch and the views go before the state they show.
+    delete m_veille;
     delete m_renommage;
     const QList<QWidget*> enfants = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(enfants);

@@ -6,7 +6,8 @@
 // screen, tidy screen; see ui/view/ecrans.h) and the footer.
 //
 // It reacts to: its appearance (patch-library watch, mode made valid, tab); the
-// application becoming active again (the watch); the end of a disk scan
+// application becoming active again and changes in Logic's patch folder (the
+// watch); the end of a disk scan
 // ("VKMDisquesAnalyses": the disk instruments merged again); each new patch list
 // (the vendor logos completed); a change of the work mode (the screen changes at
 // once). It holds the bank rename dialog, opened when the state's renommage is
@@ -27,6 +28,9 @@ class Etat;
 class ModeApp;
 class QVBoxLayout;
 class VuePiedDePage;
+namespace SurveillancePatches {
+class Veille;
+}
 
 class ContentView final : public QWidget {
     Q_OBJECT
@@ -43,6 +47,8 @@ public:
     Parcours::Ecran ecranCourant() const { return m_ecranCourant; }
     // The bank rename dialog while it is open.
     DialogueRenommage* dialogueRenommage() const { return m_renommage; }
+    // The watch of Logic's patch folder.
+    SurveillancePatches::Veille* veille() const { return m_veille; }
 
     // Opens the duplicate-rename confirmation (the gear menu's entry).
     void confirmerDoublons();
@@ -65,4 +71,5 @@ private:
     VuePiedDePage* m_pied = nullptr;
     QPointer<DialogueRenommage> m_renommage;
     tt::LocalNotifications::Observation m_disquesAnalyses;
+    SurveillancePatches::Veille* m_veille = nullptr;
 };

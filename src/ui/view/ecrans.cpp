@@ -1,7 +1,12 @@
 #include "ui/view/ecrans.h"
 
 #include "ui/view/champrecherche.h"
+#include "ui/view/detailediteur.h"
+#include "ui/view/detailfamille.h"
+#include "ui/view/grilleediteurs.h"
+#include "ui/view/grillefamilles.h"
 #include "ui/view/panneautemplate.h"
+#include "ui/view/resultatsrecherche.h"
 #include "ui/view/vuemespatches.h"
 #include "ui/view/vueranger.h"
 
@@ -28,19 +33,19 @@ QWidget* panneauTemplate(Etat& etat, ModeApp& mode, QWidget* parent)
     return new PanneauTemplate(etat, mode, parent);
 }
 
-QWidget* contenu(VuePrincipale::Contenu quoi, Etat&, QWidget* parent)
+QWidget* contenu(VuePrincipale::Contenu quoi, Etat& etat, QWidget* parent)
 {
     switch (quoi) {
     case VuePrincipale::Contenu::resultats:
-        return new EcranProvisoire(QStringLiteral("ResultatsRecherche"), parent);
+        return new ResultatsRecherche(etat, parent);
     case VuePrincipale::Contenu::detailFamille:
-        return new EcranProvisoire(QStringLiteral("DetailFamille"), parent);
+        return new DetailFamille(etat, etat.famille().value_or(QString()), parent);
     case VuePrincipale::Contenu::grilleFamilles:
-        return new EcranProvisoire(QStringLiteral("GrilleFamilles"), parent);
+        return new GrilleFamilles(etat, parent);
     case VuePrincipale::Contenu::detailEditeur:
-        return new EcranProvisoire(QStringLiteral("DetailEditeur"), parent);
+        return new DetailEditeur(etat, etat.editeur().value_or(QString()), parent);
     case VuePrincipale::Contenu::grilleEditeurs:
-        return new EcranProvisoire(QStringLiteral("GrilleEditeurs"), parent);
+        return new GrilleEditeurs(etat, parent);
     }
     return new EcranProvisoire(QString(), parent);
 }

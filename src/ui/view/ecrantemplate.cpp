@@ -7,30 +7,10 @@
 #include "app/etat.h"
 #include "app/palette.h"
 #include "app/view/bandeau.h"
+#include "app/view/cadrearrondi.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-// The library column's panel: filled, rounded, outlined.
-class Colonne final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Color::vkrLine, 1));
-        p.setBrush(Color::vkrPanel);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
-
-} // namespace
 
 EcranTemplate::EcranTemplate(Etat& etat, ModeApp& mode, QWidget* parent)
     : QWidget(parent)
@@ -41,7 +21,8 @@ EcranTemplate::EcranTemplate(Etat& etat, ModeApp& mode, QWidget* parent)
     rangee->setContentsMargins(0, 0, 0, 0);
     rangee->setSpacing(16);
 
-    auto* colonne = new Colonne(this);
+    // The library column's panel: filled, rounded, outlined.
+    auto* colonne = new CadreArrondi(Color::vkrPanel, Color::vkrLine, 12, this);
     colonne->setObjectName(QStringLiteral("colonneBibliotheque"));
     m_colonne = new QVBoxLayout(colonne);
     m_colonne->setContentsMargins(16, 16, 16, 16);

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tt::sim {
 
@@ -1005,12 +1006,24 @@ public:
                 out << c;
         return out;
     }
-    std::unique_ptr<IHostedInstrument> instantiate(const AudioComponentInfo&, QString* error) override
+    void instantiate(const AudioComponentInfo& component, std::function<void(AudioUnitInstance)> done) override
     {
-        if (error)
-            *error = QStringLiteral("hosting is not simulated yet");
-        return nullptr;
+        AudioUnitMaker make;
+        {
+            std::lock_guard lock(m_d.m_mutex);
+            for (const auto& [c, maker] : m_d.m_audioUnitMakers)
+                if (c.type == component.type && c.subtype == component.subtype && c.manufacturer == component.manufacturer)
+                    make = maker;
+        }
+        if (make) {
+            make(std::move(done));
+            return;
+        }
+        if (done)
+            done(AudioUnitInstance{nullptr, AudioUnitError(QStringLiteral("NSOSStatusErrorDomain"), -3000,
+                                                           QStringLiteral("The operation couldn\u2019t be completed. (OSStatus error -3000.)"))});
     }
+    std::unique_ptr<IAudioEngine> makeEngine() override;
     void post(const QString& name, const QString& object) override
     {
         std::lock_guard lock(m_d.m_mutex);
@@ -1020,6 +1033,82 @@ public:
 private:
     SimDesktop& m_d;
 };
+
+class SimDesktop::Engine final : public IAudioEngine {
+public:
+    Engine(SimDesktop& d, qsizetype index) : m_d(d), m_index(index) {}
+
+    void attach(IHostedInstrument& unit) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        AudioEngineRecord& r = record();
+        const QString name = unit.component().name;
+        if (r.attached.contains(name))
+            throw std::logic_error("the unit is already attached to this engine");
+        r.attached << name;
+        r.calls << QStringLiteral("attach ") + name;
+    }
+    void detach(IHostedInstrument& unit) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        AudioEngineRecord& r = record();
+        const QString name = unit.component().name;
+        if (!r.attached.removeOne(name))
+            throw std::logic_error("the unit is not attached to this engine");
+        r.connected.removeAll(name);
+        r.calls << QStringLiteral("detach ") + name;
+    }
+    void connectToMainMixer(IHostedInstrument& unit) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        AudioEngineRecord& r = record();
+        const QString name = unit.component().name;
+        if (!r.attached.contains(name))
+            throw std::logic_error("the unit must be attached before it is connected");
+        r.connected << name;
+        r.calls << QStringLiteral("connect ") + name + QStringLiteral(" -> main mixer");
+    }
+    void setMainMixerOutputVolume(float volume) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        AudioEngineRecord& r = record();
+        r.volume = std::clamp(volume, 0.0f, 1.0f);
+        r.calls << QStringLiteral("volume ") + QString::number(double(r.volume));
+    }
+    bool start(QString* error) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        AudioEngineRecord& r = record();
+        if (!m_d.m_engineStartFailure.isEmpty()) {
+            r.calls << QStringLiteral("start failed");
+            if (error)
+                *error = m_d.m_engineStartFailure;
+            return false;
+        }
+        r.running = true;
+        r.calls << QStringLiteral("start");
+        return true;
+    }
+    void stop() override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        AudioEngineRecord& r = record();
+        r.running = false;
+        r.calls << QStringLiteral("stop");
+    }
+
+private:
+    AudioEngineRecord& record() { return m_d.m_engines[m_index]; }
+    SimDesktop& m_d;
+    qsizetype m_index;
+};
+
+std::unique_ptr<IAudioEngine> SimDesktop::Extras::makeEngine()
+{
+    std::lock_guard lock(m_d.m_mutex);
+    m_d.m_engines << AudioEngineRecord{};
+    return std::make_unique<Engine>(m_d, m_d.m_engines.size() - 1);
+}
 
 // ---------------------------------------------------------------- desktop
 
@@ -1559,6 +1648,25 @@ void SimDesktop::setAudioUnits(const QList<AudioComponentInfo>& components)
 {
     std::lock_guard lock(m_mutex);
     m_audioUnits = components;
+}
+
+void SimDesktop::addAudioUnit(const AudioComponentInfo& component, AudioUnitMaker make)
+{
+    std::lock_guard lock(m_mutex);
+    m_audioUnits << component;
+    m_audioUnitMakers << qMakePair(component, std::move(make));
+}
+
+QList<SimDesktop::AudioEngineRecord> SimDesktop::audioEngines() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_engines;
+}
+
+void SimDesktop::setAudioEngineStartFailure(const QString& reason)
+{
+    std::lock_guard lock(m_mutex);
+    m_engineStartFailure = reason;
 }
 
 } // namespace tt::sim

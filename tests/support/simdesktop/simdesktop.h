@@ -288,8 +288,26 @@ public:
     // Distributed notifications posted, as (name, object).
     QList<QPair<QString, QString>> notifications() const;
 
-    // Audio Units.
+    // Audio Units. The catalog lists components in the order given. A component
+    // instantiates only through the maker added with it; instantiating any other
+    // fails with the system's error for a component that cannot be loaded.
     void setAudioUnits(const QList<AudioComponentInfo>& components);
+    using AudioUnitMaker = std::function<void(std::function<void(AudioUnitInstance)> done)>;
+    // Adds a component at the end of the catalog, with what instantiating it does.
+    void addAudioUnit(const AudioComponentInfo& component, AudioUnitMaker make);
+    // Every audio engine made, in order, with what was done to it. As the system's,
+    // an engine refuses (throws std::logic_error) to attach a unit twice, and to
+    // connect or detach a unit it does not hold.
+    struct AudioEngineRecord {
+        QStringList calls;          // "attach <unit>", "connect <unit> -> main mixer", "volume 0", "start", "start failed", "stop", "detach <unit>"
+        QStringList attached;       // the units attached now, by name
+        QStringList connected;      // the units connected to the main mixer now
+        float volume = 1.0f;        // the main mixer's output volume
+        bool running = false;
+    };
+    QList<AudioEngineRecord> audioEngines() const;
+    // Engines fail to start with that reason from now on (empty: they start).
+    void setAudioEngineStartFailure(const QString& reason);
 
     // The service adapters (installed by the constructor).
     Services services();
@@ -302,6 +320,7 @@ private:
     class Recognizer;
     class Workspace;
     class Extras;
+    class Engine;
     friend class Accessibility;
     friend class Input;
     friend class KeyMonitor;
@@ -309,6 +328,7 @@ private:
     friend class Recognizer;
     friend class Workspace;
     friend class Extras;
+    friend class Engine;
 
     NodePtr hitTest(const QPointF& p);
     // An application's windows and pop-ups front to back: pop-ups, alerts, windows.
@@ -356,6 +376,9 @@ private:
     int m_relaunches = 0;
     QList<QPair<QString, QString>> m_notifications;
     QList<AudioComponentInfo> m_audioUnits;
+    QList<QPair<AudioComponentInfo, AudioUnitMaker>> m_audioUnitMakers;
+    QList<AudioEngineRecord> m_engines;
+    QString m_engineStartFailure;
 
     std::unique_ptr<Accessibility> m_accessibility;
     std::unique_ptr<Input> m_input;

@@ -393,6 +393,8 @@ void SimKontaktView::runScript(const QString& path)
 {
     std::lock_guard lock(m_desk.mutex());
     const test::LuaKontaktRun run = test::runKontaktScript(path, m_options.lua);
+    if (m_options.afterRun)
+        m_options.afterRun(path);
     m_runs << run;
     m_scriptsRun << path;
     m_last = path;

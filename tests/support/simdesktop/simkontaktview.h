@@ -58,6 +58,9 @@ struct KontaktViewOptions {
     QString cancelLabel = QStringLiteral("Cancel");
     QString goToStart = QStringLiteral("~/Documents"); // what the go-to field holds the first time
     test::LuaKontaktOptions lua;
+    // Called (under the desktop's lock) after each script run, once its answer is
+    // written: a test may stand for a Kontakt that answers otherwise.
+    std::function<void(const QString& script)> afterRun;
     std::chrono::milliseconds menuDelay{150};      // a menu shows after a click
     std::chrono::milliseconds dialogDelay{700};    // the file dialog shows after "Run Lua Script…"
     std::chrono::milliseconds goToDelay{300};      // the go-to field shows, the dialog goes to a path

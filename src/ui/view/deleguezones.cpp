@@ -1,0 +1,37 @@
+#include "ui/view/deleguezones.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+
+DelegueZones::DelegueZones(Page page, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_page(std::move(page))
+{
+}
+
+bool DelegueZones::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto* souris = static_cast<QMouseEvent*>(event);
+    if (souris->button() != Qt::LeftButton)
+        return false;
+    m_page.cliquer(souris->position().toPoint());
+    return true;
+}
+
+bool DelegueZones::helpEvent(QHelpEvent* event, QAbstractItemView* vue, const QStyleOptionViewItem&, const QModelIndex&)
+{
+    const QString texte = m_page.infobulle(event->pos());
+    if (texte.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), texte, vue);
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The panel in which the user ticks a bank's patches into the template: the title
+// with a link that ticks or unticks everything, then the patches in sections (by
+// desk or by group), each with its check box and counter, three patches to a row,
+// long sections folded. The rows are a list model drawn by a delegate, so that a
+// bank of 50,000 patches scrolls as smoothly as one of ten (see
+// ui/modelelistepatches.h for the rows and ui/pupitres.h for the rules).
+//
+// Beside a patch: the duplicate-name sign (a click opens its explanation), the
+// fingerprint seal, and the player's badge of a disk instrument; each with its
+// tooltip.
+
+#include "library/patch.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class Etat;
+class ModeleListePatches;
+class QLabel;
+class QListView;
+class QPushButton;
+class TriangleDoublon;
+
+class ListePatches final : public QWidget {
+    Q_OBJECT
+
+public:
+    // What a point of a row is over.
+    enum class Zone { rien, caseSection, casePatch, triangle, sceau, badge, repli };
+    struct Element {
+        Zone zone = Zone::rien;
+        int patch = 0; // its place in the row
+        QRect rect;    // in the viewport's coordinates
+    };
+
+    ListePatches(Etat& etat, QWidget* parent = nullptr);
+    ~ListePatches() override;
+
+    // Shows a list of patches under a title (the unfolded sections are kept).
+    void setPatches(const QString& titre, const QList<Patch>& patches);
+
+    ModeleListePatches* modele() const { return m_modele; }
+    QListView* vue() const { return m_vue; }
+    QLabel* titre() const { return m_titre; }
+    QPushButton* lienTout() const { return m_lien; }
+    TriangleDoublon* popover() const;
+
+    // The elements of a row as drawn now.
+    QList<Element> elements(int ligne) const;
+    // The tooltip at a point of the viewport ("" when none).
+    QString infobulle(const QPoint& position) const;
+    // A click at a point of the viewport.
+    void cliquer(const QPoint& position);
+
+private:
+    friend class DelegueListePatches;
+    QList<Element> elements(const QRect& rect, int ligne) const;
+    Element elementA(const QPoint& position, int* ligne) const;
+    void actualiserLien();
+
+    Etat& m_etat;
+    QLabel* m_titre = nullptr;
+    QPushButton* m_lien = nullptr;
+    QListView* m_vue = nullptr;
+    ModeleListePatches* m_modele = nullptr;
+    QPointer<TriangleDoublon> m_popover;
+};
