@@ -2,6 +2,7 @@
 // (parse, vendor resolution and clean-up, merge, bank names, indexes), and the scan
 // of a patch folder of 5,000 bundles.
 
+#include "bacasable.h"
 #include "bibliothequefictive.h"
 
 #include "library/bibliotheque.h"
@@ -115,12 +116,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     // Never read or write the real home's files.
-    QTemporaryDir sandbox;
-    tt::ScopedServices sandboxed;
-    sandboxed.set(tt::Roots::under(sandbox.path()));
-    sandboxed.install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(sandbox.filePath(QStringLiteral("defaults.json"))));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::BacASable bac;
+    return bench::lancer(argc, argv);
 }

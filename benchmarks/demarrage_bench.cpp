@@ -9,6 +9,7 @@
 //
 //   ./build/benchmarks/tt_bench_demarrage
 
+#include "bacasable.h"
 #include "bibliothequefictive.h"
 
 #include "app/etat.h"
@@ -219,10 +220,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     App::identifier(application);
     // Never read or write the real home's files.
-    QTemporaryDir sandbox;
-    tt::ScopedServices sandboxed;
-    sandboxed.set(tt::Roots::under(sandbox.path()));
-    sandboxed.install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(sandbox.filePath(QStringLiteral("defaults.json"))));
+    bench::BacASable bac;
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The cache of 50,000 patches, the template screen, and a patch folder whose
@@ -233,8 +231,5 @@ int main(int argc, char** argv)
     tt::Defaults::setValue(Parcours::kCleMode, Parcours::kInstant);
     SurveillancePatches::setDernierCompte(Parcours::signaturePatches());
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::lancer(argc, argv);
 }

@@ -5,6 +5,8 @@
 // the standard library's recursive directory iterator, which lists every entry
 // and its kind and does nothing else.
 
+#include "bacasable.h"
+
 #include "disks/disques.h"
 #include "platform/defaults.h"
 #include "platform/registry.h"
@@ -133,12 +135,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     // Never read or write the real home's files.
-    QTemporaryDir sandbox;
-    tt::ScopedServices sandboxed;
-    sandboxed.set(tt::Roots::under(sandbox.path()));
-    sandboxed.install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(sandbox.filePath(QStringLiteral("defaults.json"))));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::BacASable bac;
+    return bench::lancer(argc, argv);
 }

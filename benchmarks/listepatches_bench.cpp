@@ -9,6 +9,8 @@
 //
 //   ./build/benchmarks/tt_bench_listepatches
 
+#include "bacasable.h"
+
 #include "app/etat.h"
 #include "library/bibliotheque.h"
 #include "platform/defaults.h"
@@ -175,13 +177,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // Never read or write the real home's files.
-    QTemporaryDir bac;
-    tt::ScopedServices services;
-    services.set(tt::Roots::under(bac.path()));
-    services.install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(bac.filePath(QStringLiteral("defaults.json"))));
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::BacASable bac;
+    return bench::lancer(argc, argv);
 }

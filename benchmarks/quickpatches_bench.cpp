@@ -5,6 +5,8 @@
 // existence test on paths made beforehand), and a stable sort of 20,000 keys made
 // beforehand. A sort that makes its keys at each comparison is measured too.
 
+#include "bacasable.h"
+
 #include "quickpatches/detailpatches.h"
 #include "quickpatches/ordre.h"
 #include "quickpatches/pagesynthes.h"
@@ -179,12 +181,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     // Never read or write the real home's files.
-    QTemporaryDir sandbox;
-    tt::ScopedServices sandboxed;
-    sandboxed.set(tt::Roots::under(sandbox.path()));
-    sandboxed.install<tt::Defaults::Store>(std::make_shared<tt::Defaults::Store>(sandbox.filePath(QStringLiteral("defaults.json"))));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::BacASable bac;
+    return bench::lancer(argc, argv);
 }
