@@ -13,6 +13,7 @@
 #include "simdesktop/simlogic.h"
 #include "support/logicfixtures.h"
 #include "support/logichooks.h"
+#include "support/logicinstallee.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -81,18 +82,6 @@ std::ostream& operator<<(std::ostream& os, const Fin& f)
 QString paquet(const test::TempHome& home, const QString& nom)
 {
     return test::logic::ProjectBuilder().writePackage(home.home(QStringLiteral("Music/TesmoraTemplate/_import")), nom);
-}
-
-// An installed Logic in the Applications folder.
-QString logicInstallee()
-{
-    const QString bundle = applicationsPath(QStringLiteral("Logic Pro.app"));
-    QDir().mkpath(joinPath(bundle, QStringLiteral("Contents")));
-    Plist::writeFile(joinPath(bundle, QStringLiteral("Contents/Info.plist")),
-                     QVariantMap{{QStringLiteral("CFBundleIdentifier"), LogicActif::kBundleId},
-                                 {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("11.1")}},
-                     Plist::Format::Xml);
-    return bundle;
 }
 
 // The step log's lines without their time.
@@ -276,7 +265,7 @@ TEST_F(LogicOuverture, LogicNotRunningAsksThenContinuerOpensThePackageWithTheLog
     sim::SimDesktop desk;
     test::livrerPeriodiquement(desk.clock());
     const QString package = paquet(home, QStringLiteral("Essai"));
-    const QString bundle = logicInstallee();
+    const QString bundle = test::logicInstallee();
     std::unique_ptr<sim::SimLogic> logic;
     desk.registerLauncher(bundle, [&](sim::SimDesktop& d) -> sim::SimApp& {
         logic = std::make_unique<sim::SimLogic>(d, sim::SimLogic::Options{.projectOpen = false, .bundlePath = bundle});
@@ -388,7 +377,7 @@ TEST_F(LogicOuverture, OnARunsThreadTheQuestionWaitsOnTheMainThreadAndEscapeEnds
     test::TempHome home;
     sim::SimDesktop desk;
     const QString package = paquet(home, QStringLiteral("Essai"));
-    const QString bundle = logicInstallee();
+    const QString bundle = test::logicInstallee();
     std::unique_ptr<sim::SimLogic> logic;
     desk.registerLauncher(bundle, [&](sim::SimDesktop& d) -> sim::SimApp& {
         logic = std::make_unique<sim::SimLogic>(d, sim::SimLogic::Options{.projectOpen = false, .bundlePath = bundle});

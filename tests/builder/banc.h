@@ -22,6 +22,7 @@
 #include "platform/services.h"
 #include "simdesktop/simlogic.h"
 #include "support/logichooks.h"
+#include "support/logicinstallee.h"
 #include "support/operationsfake.h"
 #include "support/temphome.h"
 
@@ -139,16 +140,7 @@ inline QStringList ops(const QList<test::OperationsEnregistrees::Appel>& appels)
 }
 
 // An installed Logic in the Applications folder.
-inline QString logicInstallee()
-{
-    const QString bundle = applicationsPath(QStringLiteral("Logic Pro.app"));
-    QDir().mkpath(joinPath(bundle, QStringLiteral("Contents")));
-    Plist::writeFile(joinPath(bundle, QStringLiteral("Contents/Info.plist")),
-                     QVariantMap{{QStringLiteral("CFBundleIdentifier"), LogicActif::kBundleId},
-                                 {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("11.1")}},
-                     Plist::Format::Xml);
-    return bundle;
-}
+using test::logicInstallee;
 
 class Banc {
 public:
