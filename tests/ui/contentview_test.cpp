@@ -18,6 +18,7 @@
 #include "ui/view/pieddepage.h"
 
 #include "fenetretest.h"
+#include "menutest.h"
 
 #include "app/etat.h"
 #include "app/view/bandeau.h"
@@ -69,13 +70,7 @@ public:
     std::unique_ptr<ContentView> vue;
 };
 
-QStringList textes(QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("—") : a->text());
-    return out;
-}
+using menus::textes;
 
 } // namespace
 

@@ -19,6 +19,7 @@
 
 #include "clientlocal.h"
 #include "parcourirtest.h"
+#include "menutest.h"
 
 #include "ui/logos.h"
 #include "ui/modelelistepatches.h"
@@ -87,22 +88,8 @@ void cliquerLigne(ColonneLignes* colonne, int ligne)
     QTest::mouseClick(colonne->viewport(), Qt::LeftButton, {}, colonne->rectLigne(ligne).center());
 }
 
-QStringList textes(QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("—") : a->text());
-    return out;
-}
-
-QAction* action(QMenu* menu, const QString& texte)
-{
-    for (QAction* a : menu->actions()) {
-        if (a->text() == texte)
-            return a;
-    }
-    return nullptr;
-}
+using menus::action;
+using menus::textes;
 
 // Four Logic patches: Acme (two banks), Beta, Cirrus.
 struct PageEditeurs {

@@ -12,6 +12,8 @@
 #include "ui/view/dialoguenommodele.h"
 #include "ui/view/panneautemplate.h"
 
+#include "menutest.h"
+
 #include "app/environnement.h"
 
 #include "app/palette.h"
@@ -54,22 +56,8 @@ QString id(int i)
     return six().at(i).path;
 }
 
-QStringList textes(QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("—") : a->text());
-    return out;
-}
-
-QAction* action(QMenu* menu, const QString& texte)
-{
-    for (QAction* a : menu->actions()) {
-        if (a->text() == texte)
-            return a;
-    }
-    return nullptr;
-}
+using menus::action;
+using menus::textes;
 
 // A panel in its own window, on the state of a simulated desktop.
 class VuePanneau : public ::testing::Test, protected fakes::Environnement {
