@@ -1,14 +1,32 @@
 #include "ui/view/deleguezones.h"
 
+#include "ui/view/dessin.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolTip>
 
 DelegueZones::DelegueZones(Page page, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_page(std::move(page))
 {
+}
+
+void DelegueZones::preparer(QListView* vue)
+{
+    vue->setFrameShape(QFrame::NoFrame);
+    vue->setSelectionMode(QAbstractItemView::NoSelection);
+    vue->setFocusPolicy(Qt::NoFocus);
+    vue->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    vue->verticalScrollBar()->setSingleStep(22);
+    Dessin::barreFine(vue);
+    vue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vue->setMouseTracking(true);
+    vue->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    vue->viewport()->setAutoFillBackground(false);
 }
 
 bool DelegueZones::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&)

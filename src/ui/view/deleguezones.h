@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QListView;
+
 class DelegueZones : public QStyledItemDelegate {
 public:
     struct Page {
@@ -16,6 +18,11 @@ public:
     };
 
     DelegueZones(Page page, QObject* parent);
+
+    // Gives a list of such rows the pages' look: no frame, selection or focus,
+    // scrolled by pixels under the thin bar with no horizontal one, the pointer
+    // followed, and the page's background seen through it.
+    static void preparer(QListView* vue);
 
     bool editorEvent(QEvent* event, QAbstractItemModel* modele, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;

@@ -17,7 +17,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -169,18 +168,9 @@ ListePatches::ListePatches(Etat& etat, QWidget* parent)
     m_vue->setObjectName(QStringLiteral("patches"));
     m_vue->setModel(m_modele);
     m_vue->setItemDelegate(new DelegueListePatches(*this));
-    m_vue->setFrameShape(QFrame::NoFrame);
-    m_vue->setSelectionMode(QAbstractItemView::NoSelection);
-    m_vue->setFocusPolicy(Qt::NoFocus);
-    m_vue->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_vue->verticalScrollBar()->setSingleStep(22);
-    Dessin::barreFine(m_vue);
-    m_vue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DelegueZones::preparer(m_vue);
     m_vue->setLayoutMode(QListView::Batched);
     m_vue->setBatchSize(500);
-    m_vue->setMouseTracking(true);
-    m_vue->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_vue->viewport()->setAutoFillBackground(false);
     colonne->addWidget(m_vue, 1);
 
     connect(m_modele, &QAbstractItemModel::dataChanged, this, &ListePatches::actualiserLien);

@@ -154,17 +154,8 @@ ResultatsRecherche::ResultatsRecherche(Etat& etat, QWidget* parent)
     m_vue->setObjectName(QStringLiteral("resultats"));
     m_vue->setModel(m_modele);
     m_vue->setItemDelegate(new DelegueResultats(*this));
-    m_vue->setFrameShape(QFrame::NoFrame);
-    m_vue->setSelectionMode(QAbstractItemView::NoSelection);
-    m_vue->setFocusPolicy(Qt::NoFocus);
-    m_vue->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_vue->verticalScrollBar()->setSingleStep(22);
-    Dessin::barreFine(m_vue);
+    DelegueZones::preparer(m_vue);
     m_vue->installEventFilter(this);
-    m_vue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_vue->setMouseTracking(true);
-    m_vue->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_vue->viewport()->setAutoFillBackground(false);
     colonne->addWidget(m_vue);
     connect(&Logos::partage(), &Logos::versionChanged, m_vue->viewport(), qOverload<>(&QWidget::update));
 }
