@@ -5,17 +5,10 @@
 
 #include <QSignalSpy>
 
+using faux::noms;
 using faux::u8;
 
 namespace {
-
-QStringList noms(const QList<Patch>& patches)
-{
-    QStringList out;
-    for (const Patch& p : patches)
-        out << p.name;
-    return out;
-}
 
 QStringList ids(const QList<EtatSynthes::Ligne>& lignes)
 {

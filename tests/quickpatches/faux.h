@@ -591,6 +591,14 @@ inline QStringList noms(const QList<InstrumentDisque>& instruments)
     return out;
 }
 
+inline QStringList noms(const QList<Patch>& patches)
+{
+    QStringList out;
+    for (const Patch& p : patches)
+        out << p.name;
+    return out;
+}
+
 inline QString destinationKontakt(const InstrumentDisque& instrument)
 {
     return KontaktRapide::destination(instrument, Editeurs::resoudre(instrument.editeur, Editeurs::table()));

@@ -9,24 +9,8 @@
 
 #include <QSignalSpy>
 
+using faux::noms;
 using faux::u8;
-
-namespace {
-
-QString destination(const InstrumentDisque& i)
-{
-    return KontaktRapide::destination(i, Editeurs::resoudre(i.editeur, Editeurs::table()));
-}
-
-QStringList noms(const QList<InstrumentDisque>& instruments)
-{
-    QStringList out;
-    for (const InstrumentDisque& i : instruments)
-        out << i.nom;
-    return out;
-}
-
-} // namespace
 
 TEST(Kontakt, KontaktAFaireDropsKnownKeysAndExistingFiles)
 {
@@ -36,9 +20,9 @@ TEST(Kontakt, KontaktAFaireDropsKnownKeysAndExistingFiles)
     const InstrumentDisque les2 = faux::instrument(u8("Cellos"));
     const InstrumentDisque rien = faux::instrument(u8("Basses"));
     const InstrumentDisque autreEditeur = faux::instrument(u8("Harp"), u8("Kontakt"), u8("Plucked"), u8("Zed"));
-    faux::bundle(destination(fichier));
-    faux::bundle(destination(les2));
-    faux::bundle(destination(autreEditeur) + QStringLiteral("x")); // a neighbour, not its destination
+    faux::bundle(faux::destinationKontakt(fichier));
+    faux::bundle(faux::destinationKontakt(les2));
+    faux::bundle(faux::destinationKontakt(autreEditeur) + QStringLiteral("x")); // a neighbour, not its destination
     const QSet<QString> cles{Disques::cle(u8("VIOLINS long")), Disques::cle(u8("Cellos"))};
 
     struct Cas {
@@ -91,7 +75,7 @@ TEST(Kontakt, TheSortPublishesOpenAndOlderFormatInstrumentsApart)
         ASSERT_EQ(etat.kontakt8(), kontakt8);
         // Violas's patch exists in Logic's library; Tuba's file is at its destination.
         faux::bundle(Bibliotheque::racineLogic() + QStringLiteral("/Elsewhere/Violas.patch"));
-        faux::bundle(destination(ancienFait));
+        faux::bundle(faux::destinationKontakt(ancienFait));
         QList<std::optional<EtatSynthes::Avancement>> vues;
         QObject::connect(&etat, &EtatSynthes::kontaktTriChanged, &etat, [&] { vues << etat.kontaktTri(); });
 

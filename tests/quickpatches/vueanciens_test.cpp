@@ -31,14 +31,6 @@ QList<InstrumentDisque> banque(const QString& editeur, const QString& nom, int n
     return out;
 }
 
-QStringList noms(const QList<Patch>& patches)
-{
-    QStringList out;
-    for (const Patch& p : patches)
-        out << p.name;
-    return out;
-}
-
 // A page shown on the scene's controller, its detection made.
 struct Page {
     explicit Page(faux::Scene& sc)
