@@ -102,6 +102,22 @@ TEST(ContentView, ScreenOfEachModeAndItsChange)
     EXPECT_EQ(v.modele()->panneauTemplate()->width(), 360);
 }
 
+TEST(ContentView, AReplacedScreenGoesWithItsWindowEvenBeforeTheEventLoopRuns)
+{
+    QPointer<QWidget> remplace;
+    {
+        Vue v(QStringLiteral("instant"), true);
+        remplace = v.vue->ecran();
+        ModeApp::partage().setMode(QStringLiteral("patches"));
+        ASSERT_NE(v.vue->ecran(), remplace.data());
+        ASSERT_TRUE(remplace) << "deleted later, not at once";
+    }
+    // The window went before any event was processed: its old screen with it, so
+    // a later change of the shared mode reaches no screen of a dead state.
+    EXPECT_FALSE(remplace);
+    ModeApp::partage().setMode(QStringLiteral("instant"));
+}
+
 TEST(ContentView, AppearanceRewritesAStoredMode)
 {
     {

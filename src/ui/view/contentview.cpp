@@ -69,6 +69,10 @@ ContentView::~ContentView()
     delete m_renommage;
     const QList<QWidget*> enfants = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(enfants);
+    // A replaced screen still waiting for its deferred deletion would outlive the
+    // state and still hear the shared work mode.
+    for (const QPointer<QWidget>& ancien : std::as_const(m_remplaces))
+        delete ancien.data();
 }
 
 void ContentView::showEvent(QShowEvent* event)
@@ -107,6 +111,8 @@ void ContentView::montrerEcran()
     m_ecran->hide();
     m_ecran->setParent(nullptr);
     m_ecran->deleteLater();
+    m_remplaces.removeAll(nullptr);
+    m_remplaces.append(m_ecran);
     m_ecran = nouveau;
     m_ecran->show();
     m_ecranCourant = voulu;

@@ -66,6 +66,8 @@ private:
     QVBoxLayout* m_colonne = nullptr;
     Entete* m_entete = nullptr;
     QWidget* m_ecran = nullptr;
+    // Screens replaced but not deleted yet: they go with the window, before its state.
+    QList<QPointer<QWidget>> m_remplaces;
     Parcours::Ecran m_ecranCourant = Parcours::Ecran::mesPatches;
     bool m_ecranMontre = false;
     VuePiedDePage* m_pied = nullptr;
