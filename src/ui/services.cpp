@@ -1,6 +1,7 @@
 #include "ui/services.h"
 
 #include "library/dossiers.h"
+#include "patches/modelesfamilles.h"
 #include "platform/registry.h"
 #include "platform/roots.h"
 
@@ -27,9 +28,9 @@ public:
     QString dossier() const override { return joinPath(Dossiers::racine(), QStringLiteral("Logos")); }
 };
 
-class SourceKontaktAbsente final : public ISourceKontakt {
+class SourceKontaktPatches final : public ISourceKontakt {
 public:
-    std::optional<QString> source() const override { return std::nullopt; }
+    std::optional<QString> source() const override { return ModelesKontakt::source(); }
 };
 
 } // namespace
@@ -46,7 +47,7 @@ ILogos& logos()
 
 ISourceKontakt& sourceKontakt()
 {
-    return service<ISourceKontakt, SourceKontaktAbsente>();
+    return service<ISourceKontakt, SourceKontaktPatches>();
 }
 
 } // namespace tt

@@ -32,12 +32,6 @@ public:
     }
 };
 
-class SourceFausse final : public tt::ISourceKontakt {
-public:
-    std::optional<QString> chemin;
-    std::optional<QString> source() const override { return chemin; }
-};
-
 } // namespace
 
 TEST(ActionsSupport, DiagnosticLinesSayWhatIsMissing)
@@ -62,9 +56,9 @@ TEST(ActionsSupport, DiagnosticLinesSayWhatIsMissing)
 TEST(ActionsSupport, DiagnosticLinesWithEverythingThere)
 {
     fenetre::Fenetre f;
-    SourceFausse kontakt;
-    kontakt.chemin = QStringLiteral("/P/_VK/VK Kontakt.patch");
-    f.scope.install<tt::ISourceKontakt>(kontakt);
+    // The empty Kontakt patch is found in the patch folder itself.
+    const QString vkKontakt = Bibliotheque::racineLogic() + QStringLiteral("/Outils/VK Kontakt.patch");
+    QDir().mkpath(vkKontakt);
     const QString stems = f.home.write(Dossiers::stems() + QStringLiteral("/Stems.logicx/x"), "x");
     QDir().mkpath(Bibliotheque::racineLogic() + QStringLiteral("/_VK/VK SINE.patch"));
     tt::Defaults::setValue(QStringLiteral("logicApp"), QStringLiteral("/Applications/Logic Pro.app"));
@@ -79,7 +73,7 @@ TEST(ActionsSupport, DiagnosticLinesWithEverythingThere)
     ASSERT_EQ(lignes.size(), 10);
     EXPECT_EQ(lignes[0], QStringLiteral("Stems.logicx : ") + Dossiers::stems() + QStringLiteral("/Stems.logicx"));
     EXPECT_EQ(lignes[3], QStringLiteral("Patches : 1 · Libraries : 1"));
-    EXPECT_EQ(lignes[4], QStringLiteral("Patch « VK Kontakt » : /P/_VK/VK Kontakt.patch"));
+    EXPECT_EQ(lignes[4], QStringLiteral("Patch « VK Kontakt » : ") + vkKontakt);
     EXPECT_EQ(lignes[5], QStringLiteral("Patch « VK SINE » : ") + Bibliotheque::racineLogic() + QStringLiteral("/_VK/VK SINE.patch"));
     EXPECT_TRUE(lignes[6].endsWith(QStringLiteral(" (présente)")));
     EXPECT_EQ(lignes[7], QStringLiteral("Version de Logic retenue : /Applications/Logic Pro.app"));
