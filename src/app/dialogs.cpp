@@ -52,6 +52,49 @@ int choix(const QMessageBox& box, const QList<QAbstractButton*>& boutons)
     return i < 0 ? 0 : int(i);
 }
 
+// The application's top-level widgets that are windows of their own, in the order
+// of its window list.
+QList<QWidget*> fenetresApplication()
+{
+    QList<QWidget*> widgets;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop || type == Qt::SplashScreen)
+            continue;
+        widgets << w;
+    }
+    QList<QWidget*> out;
+    for (QWindow* fenetre : QGuiApplication::topLevelWindows()) {
+        for (QWidget* w : std::as_const(widgets))
+            if (w->windowHandle() == fenetre && !out.contains(w))
+                out << w;
+    }
+    // Windows not made yet have no handle: they come last.
+    for (QWidget* w : std::as_const(widgets))
+        if (!out.contains(w))
+            out << w;
+    return out;
+}
+
+// A message box that returns at once, window-modal on parent, application-modal
+// without one; done receives the button chosen.
+void feuille(const tt::AlertRequest& request, QWidget* parent, std::function<void(int)> done)
+{
+    QList<QAbstractButton*> boutons;
+    QMessageBox* box = boite(request, parent, &boutons);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, boutons, done = std::move(done)] {
+        if (done)
+            done(choix(*box, boutons));
+    });
+    if (parent) {
+        box->open(); // window-modal
+    } else {
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+    }
+}
+
 // The chooser, which may also accept the folder chosen (not only enter it) when
 // both files and folders may be chosen.
 class ChoixFichiers final : public QFileDialog {
@@ -89,14 +132,18 @@ int QtDialogs::alert(const tt::AlertRequest& request)
 
 void QtDialogs::alertSheet(const tt::AlertRequest& request, std::function<void(int)> done)
 {
-    QList<QAbstractButton*> boutons;
-    QMessageBox* box = boite(request, QApplication::activeWindow(), &boutons);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QMessageBox::finished, box, [box, boutons, done = std::move(done)] {
-        if (done)
-            done(choix(*box, boutons));
-    });
-    box->open();
+    feuille(request, QApplication::activeWindow(), std::move(done));
+}
+
+void QtDialogs::alertSheetOn(quintptr window, const tt::AlertRequest& request, std::function<void(int)> done)
+{
+    // The window may have gone since it was listed; it may be known by its widget or
+    // by its window.
+    QWidget* parent = nullptr;
+    for (QWidget* w : fenetresApplication())
+        if (reinterpret_cast<quintptr>(w) == window || reinterpret_cast<quintptr>(w->windowHandle()) == window)
+            parent = w;
+    feuille(request, parent, std::move(done));
 }
 
 std::optional<QString> QtDialogs::savePanel(const tt::SavePanelRequest& request)
@@ -151,34 +198,6 @@ QStringList QtDialogs::openPanel(const tt::OpenPanelRequest& request)
 
 // ---- The quick-patches controller's dialogues ----------------------------------------------------
 
-namespace {
-
-// The application's top-level widgets that are windows of their own, in the order
-// of its window list.
-QList<QWidget*> fenetresApplication()
-{
-    QList<QWidget*> widgets;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop || type == Qt::SplashScreen)
-            continue;
-        widgets << w;
-    }
-    QList<QWidget*> out;
-    for (QWindow* fenetre : QGuiApplication::topLevelWindows()) {
-        for (QWidget* w : std::as_const(widgets))
-            if (w->windowHandle() == fenetre && !out.contains(w))
-                out << w;
-    }
-    // Windows not made yet have no handle: they come last.
-    for (QWidget* w : std::as_const(widgets))
-        if (!out.contains(w))
-            out << w;
-    return out;
-}
-
-} // namespace
-
 QList<tt::FenetreApp> DialoguesRapidesQt::fenetres()
 {
     QList<tt::FenetreApp> out;
@@ -190,41 +209,4 @@ QList<tt::FenetreApp> DialoguesRapidesQt::fenetres()
         out << tt::FenetreApp{reinterpret_cast<quintptr>(w), w->windowTitle(), w == active, estPrincipale, w->isVisible()};
     }
     return out;
-}
-
-void DialoguesRapidesQt::feuille(const tt::FenetreApp& fenetre, const tt::AlertRequest& alerte,
-                                 std::function<void(int)> ensuite)
-{
-    // The window may have gone since it was listed.
-    QWidget* parent = nullptr;
-    for (QWidget* w : fenetresApplication())
-        if (reinterpret_cast<quintptr>(w) == fenetre.id)
-            parent = w;
-    QList<QAbstractButton*> boutons;
-    QMessageBox* box = boite(alerte, parent, &boutons);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QMessageBox::finished, box, [box, boutons, ensuite = std::move(ensuite)] {
-        if (ensuite)
-            ensuite(choix(*box, boutons));
-    });
-    if (parent) {
-        box->open(); // window-modal
-    } else {
-        box->setWindowModality(Qt::ApplicationModal);
-        box->show();
-    }
-}
-
-int DialoguesRapidesQt::modale(const tt::AlertRequest& alerte)
-{
-    QList<QAbstractButton*> boutons;
-    std::unique_ptr<QMessageBox> box(boite(alerte, nullptr, &boutons));
-    box->setWindowModality(Qt::ApplicationModal);
-    box->exec();
-    return choix(*box, boutons);
-}
-
-std::optional<QString> DialoguesRapidesQt::choisirApplication(const QString& message, const QString& dossier)
-{
-    return tt::DialoguesPlateforme().choisirApplication(message, dossier);
 }

@@ -9,6 +9,7 @@ class QtDialogs final : public tt::IDialogs {
 public:
     int alert(const tt::AlertRequest& request) override;
     void alertSheet(const tt::AlertRequest& request, std::function<void(int)> done) override;
+    void alertSheetOn(quintptr window, const tt::AlertRequest& request, std::function<void(int)> done) override;
     std::optional<QString> savePanel(const tt::SavePanelRequest& request) override;
     QStringList openPanel(const tt::OpenPanelRequest& request) override;
 };

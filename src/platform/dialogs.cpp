@@ -11,6 +11,11 @@ void IDialogs::alertSheet(const AlertRequest& request, std::function<void(int)> 
         done(choice);
 }
 
+void IDialogs::alertSheetOn(quintptr, const AlertRequest& request, std::function<void(int)> done)
+{
+    alertSheet(request, std::move(done));
+}
+
 IDialogs& dialogs()
 {
     return service<IDialogs, HeadlessDialogs>();

@@ -65,6 +65,10 @@ public:
     // Shows the alert without blocking; done receives the index of the button
     // chosen on the main thread. By default: the modal alert, then done.
     virtual void alertSheet(const AlertRequest& request, std::function<void(int)> done);
+    // The same sheet on one window of the application (what identifies it to the
+    // window system: a widget's or a window's address), application-modal when that
+    // window has gone. By default: alertSheet.
+    virtual void alertSheetOn(quintptr window, const AlertRequest& request, std::function<void(int)> done);
     // Runs the save panel; the path chosen, or none when the user cancels.
     virtual std::optional<QString> savePanel(const SavePanelRequest& request) = 0;
     // Runs the chooser; the files or folders chosen, empty when the user cancels.

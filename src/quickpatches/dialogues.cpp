@@ -20,11 +20,9 @@ QList<FenetreApp> DialoguesPlateforme::fenetres()
     return out;
 }
 
-void DialoguesPlateforme::feuille(const FenetreApp&, const AlertRequest& alerte, std::function<void(int)> ensuite)
+void DialoguesPlateforme::feuille(const FenetreApp& fenetre, const AlertRequest& alerte, std::function<void(int)> ensuite)
 {
-    // The program's sheet opens on the active window, which is the one chosen
-    // whenever there is a key window.
-    dialogs().alertSheet(alerte, std::move(ensuite));
+    dialogs().alertSheetOn(fenetre.id, alerte, std::move(ensuite));
 }
 
 int DialoguesPlateforme::modale(const AlertRequest& alerte)

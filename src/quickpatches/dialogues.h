@@ -6,11 +6,10 @@
 // list of the application's windows from which the controller picks the one that
 // carries its sheets (EtatSynthes::fenetre); and the chooser of an application.
 //
-// Until the page installs its own (a message box opened on the chosen window), the
-// alerts and the chooser go through the program's dialogs (tt::dialogs():
-// alertSheet, alert and openPanel), so that tests script the answers with
-// tt::test::ScriptedDialogs, and the windows are the application's top-level
-// windows. Called on the main thread only.
+// The alerts and the chooser go through the program's dialogs (tt::dialogs():
+// alertSheetOn, alert and openPanel), so that tests script the answers with
+// tt::test::ScriptedDialogs whatever lists the windows. Called on the main thread
+// only.
 
 #include "platform/dialogs.h"
 
@@ -50,9 +49,10 @@ public:
     virtual std::optional<QString> choisirApplication(const QString& message, const QString& dossier) = 0;
 };
 
-// On the program's dialogs. Qt has no main window of its own: none is marked
-// principale, and the key window is the one that has the focus.
-class DialoguesPlateforme final : public IDialoguesRapides {
+// On the program's dialogs, the windows being the application's top-level windows.
+// Qt has no main window of its own: none is marked principale, and the key window
+// is the one that has the focus.
+class DialoguesPlateforme : public IDialoguesRapides {
 public:
     QList<FenetreApp> fenetres() override;
     void feuille(const FenetreApp& fenetre, const AlertRequest& alerte, std::function<void(int)> ensuite) override;

@@ -2,6 +2,7 @@
 // that gives the banks window its quick-patches page.
 
 #include "app/cablage.h"
+#include "app/dialogs.h"
 #include "app/dialoguesrapides.h"
 #include "disks/etatdisques.h"
 #include "disks/view/mesbanquesview.h"
@@ -66,6 +67,10 @@ TEST(DialoguesRapidesQt, ListsTheWindowsAndOpensTheSheetOnTheOneChosen)
     cachee.setWindowTitle(u8("Tesmora, cachée"));
     QApplication::setActiveWindow(&autre);
 
+    // The program's message boxes, as the executable installs them.
+    QtDialogs qt;
+    tt::ScopedServices scope;
+    scope.install<tt::IDialogs>(qt);
     DialoguesRapidesQt dialogues;
     const QList<tt::FenetreApp> liste = dialogues.fenetres();
     const std::optional<tt::FenetreApp> p = chercher(liste, principale);

@@ -15,7 +15,6 @@
 #include "library/editeurs.h"
 #include "patches/empreinte.h"
 #include "platform/registry.h"
-#include "quickpatches/dialogues.h"
 #include "quickpatches/etatsynthes.h"
 #include "quickpatches/services.h"
 #include "readers/creationkontakt.h"
@@ -138,11 +137,6 @@ TEST_F(KontaktIntegreCableUnite, TheWindowStatesPatchGenerationMakesKontaktPatch
 
 TEST_F(KontaktIntegreCableUnite, TheQuickPatchesOldFormatRouteWritesItsPatchesThroughTheHostedKontakt)
 {
-    // The controller's alerts go through the program's dialogs, scripted here,
-    // rather than the message boxes the executable gives them.
-    tt::DialoguesPlateforme plateforme;
-    tt::ScopedServices scope;
-    scope.install<tt::IDialoguesRapides>(plateforme);
     tt::test::ScriptedDialogs dialogues;
     ASSERT_TRUE(tt::servicesRapides().kontaktIntegreDisponible());
 

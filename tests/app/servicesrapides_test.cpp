@@ -36,11 +36,6 @@ TEST(ServicesRapides, OnThisMachineTheOldFormatRouteStopsAtTheAccessibilityAlert
     tt::test::TempHome home;
     const tt::test::Language francais("fr");
     const App::Cablage cablage;
-    // The controller's alerts go through the program's dialogs, scripted here,
-    // rather than the message boxes the executable gives them.
-    tt::DialoguesPlateforme plateforme;
-    tt::ScopedServices scope;
-    scope.install<tt::IDialoguesRapides>(plateforme);
     tt::test::ScriptedDialogs dialogues;
     EXPECT_FALSE(tt::servicesRapides().kontaktIntegreDisponible());
     EXPECT_FALSE(tt::servicesRapides().findKontakt());
