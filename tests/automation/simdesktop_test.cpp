@@ -146,6 +146,61 @@ TEST(SimDesktop, AClickIsADownAndAnUpOnTheSameElement)
     EXPECT_EQ(left.clicks, 1);
 }
 
+TEST(SimDesktop, AClickOnATextOrAGroupGoesUpToTheNearestAncestorThatTakesClicks)
+{
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    // A row that selects on click, holding a text, a group with an image, a button
+    // with a handler and one without; the window takes no clicks.
+    int rowClicks = 0;
+    quint64 rowFlags = 0;
+    Counted handled(QStringLiteral("M"), {300, 10, 20, 20});
+    sim::NodePtr plain = El(QStringLiteral("AXButton")).title(QStringLiteral("S")).frame({330, 10, 20, 20});
+    sim::NodePtr row = El(QStringLiteral("AXLayoutItem"))
+                           .frame({0, 0, 400, 40})
+                           .onClick([&](sim::Node& n, const InputEvent& e) {
+                               EXPECT_EQ(n.role(), QStringLiteral("AXLayoutItem"));
+                               ++rowClicks;
+                               rowFlags = e.flags;
+                           })
+                           .add(El(QStringLiteral("AXStaticText")).value(QStringLiteral("Cors")).frame({40, 10, 100, 20}))
+                           .add(El(QStringLiteral("AXGroup")).frame({150, 5, 60, 30}).add(El(QStringLiteral("AXImage")).frame({160, 10, 20, 20})))
+                           .add(handled.node)
+                           .add(plain);
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 600, 300}).add(row).add(El(QStringLiteral("AXStaticText")).frame({10, 100, 100, 20})));
+    desk.setFrontmost(app.pid);
+
+    struct Case {
+        const char* what;
+        QPointF down;
+        QPointF up;
+        int rowClicks;
+        int buttonClicks;
+    };
+    const Case cases[] = {
+        {"the text", {50, 20}, {50, 20}, 1, 0},
+        {"the image inside a group", {165, 15}, {165, 15}, 1, 0},
+        {"the row's empty part", {250, 20}, {250, 20}, 1, 0},
+        {"down on the text, up on the empty part: the same taker", {50, 20}, {250, 20}, 1, 0},
+        {"a button with a handler keeps its click", {305, 15}, {305, 15}, 0, 1},
+        {"a button without a handler keeps it too", {335, 15}, {335, 15}, 0, 0},
+        {"down on the text, up on the button", {50, 20}, {305, 15}, 0, 0},
+        {"a text of the window, which takes no clicks", {20, 110}, {20, 110}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rowClicks = 0;
+        handled.clicks = 0;
+        post(InputEvent::mouse(EventKind::MouseDown, c.down, keys::ShiftFlag));
+        post(InputEvent::mouse(EventKind::MouseUp, c.up, keys::ShiftFlag));
+        EXPECT_EQ(rowClicks, c.rowClicks);
+        EXPECT_EQ(handled.clicks, c.buttonClicks);
+        if (c.rowClicks) {
+            EXPECT_EQ(rowFlags, keys::ShiftFlag);
+        }
+    }
+}
+
 TEST(SimDesktop, HitTestingFollowsTheStackingOrder)
 {
     // Each scene has a window first, then something over the same point; the

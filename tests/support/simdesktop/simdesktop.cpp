@@ -1441,7 +1441,7 @@ void SimDesktop::mouseDown(const InputEvent& e)
         window = window->parent.lock();
     if (window && window->parent.lock() == owner->element)
         window->stackOrder = ++m_nextStack;
-    m_pressed = hit;
+    m_pressed = clickTaker(hit);
 }
 
 void SimDesktop::mouseUp(const InputEvent& e)
@@ -1451,19 +1451,40 @@ void SimDesktop::mouseUp(const InputEvent& e)
     if (!down || e.button != MouseButton::Left)
         return;
     const NodePtr hit = hitTest(e.point);
-    if (hit != down || !attached(*hit) || blockedByModal(*hit))
+    const NodePtr taker = hit ? clickTaker(hit) : nullptr;
+    if (taker != down || !attached(*taker) || blockedByModal(*taker))
         return;
-    if (hit->onClick) {
-        hit->onClick(*hit, e);
+    if (taker->onClick) {
+        taker->onClick(*taker, e);
         return;
     }
     // A button without a click handler of its own is pressed by a click.
-    if (hit->role() == QLatin1String("AXButton")) {
-        const AxValue enabled = hit->attrs.value(ax::Enabled);
+    if (taker->role() == QLatin1String("AXButton")) {
+        const AxValue enabled = taker->attrs.value(ax::Enabled);
         const bool* on = std::get_if<bool>(&enabled);
-        if (auto it = hit->actions.find(ax::Press); it != hit->actions.end() && !(on && !*on))
-            (*it)(*hit);
+        if (auto it = taker->actions.find(ax::Press); it != taker->actions.end() && !(on && !*on))
+            (*it)(*taker);
     }
+}
+
+NodePtr SimDesktop::clickTaker(const NodePtr& hit)
+{
+    // Controls keep their clicks, handled or not; texts, images, groups and the
+    // like hand them to their nearest ancestor that takes them.
+    static const QSet<QString> controls{
+        QStringLiteral("AXButton"),       QStringLiteral("AXCheckBox"),   QStringLiteral("AXRadioButton"),
+        QStringLiteral("AXPopUpButton"),  QStringLiteral("AXMenuButton"), QStringLiteral("AXDisclosureTriangle"),
+        QStringLiteral("AXTextField"),    QStringLiteral("AXTextArea"),   QStringLiteral("AXSearchField"),
+        QStringLiteral("AXComboBox"),     QStringLiteral("AXSlider"),     QStringLiteral("AXIncrementor"),
+        QStringLiteral("AXScrollBar"),    QStringLiteral("AXMenuItem"),   QStringLiteral("AXMenuBarItem"),
+        QStringLiteral("AXLink"),         QStringLiteral("AXColorWell"),  QStringLiteral("AXSegmentedControl")};
+    for (NodePtr n = hit; n; n = n->parent.lock()) {
+        if (n->onClick || controls.contains(n->role()))
+            return n;
+        if (n->role() == kWindowRole || n->role() == kMenuRole)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 void SimDesktop::deliverKey(const InputEvent& e)

@@ -10,7 +10,10 @@
 // - Activation is asynchronous: activate() and setting AXFrontmost are accepted at
 //   once, and the application comes to the front activationLag() later (100 ms by
 //   default) on the virtual clock. setFrontmost() is the scene's immediate form.
-// - A click is a button-down and a button-up on the same element. A button-down on
+// - A click is a button-down and a button-up on the same element. A click on an
+//   element that is neither a control nor handles clicks (a text, an image, a
+//   group) goes up to its nearest ancestor that does, as the wheel goes up to the
+//   nearest element that scrolls. A button-down on
 //   a window of an application that is not in front activates it (after the lag)
 //   and reaches nothing; hit testing follows the stacking order: the front
 //   application's pop-up menus, then its alerts, then its windows (the most recently
@@ -331,6 +334,10 @@ private:
     friend class Engine;
 
     NodePtr hitTest(const QPointF& p);
+    // The element a click on hit goes to: hit itself when it is a control or has a
+    // click handler, else its nearest ancestor inside the window (or pop-up) that
+    // is one; null when none is.
+    NodePtr clickTaker(const NodePtr& hit);
     // An application's windows and pop-ups front to back: pop-ups, alerts, windows.
     QList<NodePtr> stacked(const SimApp& app, bool withPopups) const;
     QList<const SimApp*> frontFirst() const;
@@ -353,7 +360,7 @@ private:
     std::chrono::milliseconds m_activationLag{100};
     quint64 m_nextStack = 0;
     quint64 m_held = 0;
-    std::weak_ptr<Node> m_pressed;     // the element under the last button-down
+    std::weak_ptr<Node> m_pressed;     // the element the last button-down went to
     bool m_trusted = true;
     bool m_screenAllowed = true;
     bool m_grantsOnRequest = false;
