@@ -30,6 +30,7 @@
 #include "project/projectdata.h"
 #include "simdesktop/simdesktop.h"
 #include "simdesktop/simkontaktview.h"
+#include "simdesktop/simtracks.h"
 
 #include <chrono>
 
@@ -53,6 +54,7 @@ public:
         std::chrono::milliseconds saveDone{400};    // from the start of a save to the ".bak" gone
         std::chrono::milliseconds saveSheet{400};   // the Library's "Save…": its sheet shows
         std::chrono::milliseconds patchWrite{300};  // a confirmed patch name: the patch written
+        std::chrono::milliseconds scroll{50};       // a wheel event over the track list: the list moved
     };
     static constexpr std::chrono::milliseconds kSlowOpen{8000};
 
@@ -66,6 +68,7 @@ public:
         QString version = QStringLiteral("11.1");
         LibraryItem libraryItem = LibraryItem::ShowLibrary;
         Delays delays = {};
+        SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
     };
 
     static inline const QString BundleId = QStringLiteral("com.apple.logic10");
@@ -116,11 +119,19 @@ public:
     const ProjetDirect::Projet& projectData() const;
     void setProjectData(ProjetDirect::Projet data);
     // The front project's inspector name field (labelled "Nom", "Name" or
-    // "Nombre") and track-header area, which scrolls under wheel events over it.
+    // "Nombre") and track-header area (tracks().area()), which scrolls under wheel
+    // events over it.
     NodePtr inspectorNameField() const;
     NodePtr headerArea() const;
-    // The wheel amounts (pixels) the header area received, in order.
+    // The wheel amounts (pixels) the header area received, in order; the list
+    // moves the scroll delay later.
     QList<qint32> headerScrolls() const;
+    // The front project's tracks and their headers in its tracks window
+    // (simtracks.h). A project opened from a package shows the instrument tracks
+    // its data holds, in track order, with their stacks (summing stacks, open);
+    // setProjectData shows those of the new data. What a test changes in the
+    // tracks is not written back into the data. std::logic_error without a project.
+    SimTracks& tracks() const;
     // The project chooser ("Choisir un projet", "Choose a Project", "Seleccionar un
     // proyecto"); opening a project closes it.
     NodePtr showProjectChooser();
@@ -235,7 +246,7 @@ private:
         ProjetDirect::Projet data;
         NodePtr tracksWindow;
         NodePtr nameField;
-        NodePtr headerArea;
+        std::shared_ptr<SimTracks> tracks;
         NodePtr outputSlot;
         QList<std::weak_ptr<Node>> windows;     // every window of the project
     };
@@ -256,6 +267,8 @@ private:
     void closeSaveSheet();
     void requestOpen(const QString& packagePath);
     std::optional<ProjetDirect::Projet> loadProject(const QString& packagePath);
+    // The tracks a project's data holds, as its tracks area shows them.
+    static QList<SimTracks::Track> tracksOf(const ProjetDirect::Projet& data);
     NodePtr submenuItem(const QString& title, std::function<void(const NodePtr& menu)> fill);
     // The buses first..last under a menu, grouped by the ranges from level on.
     void fillBuses(const NodePtr& menu, int first, int last, int level, const OutputMenu& options,
