@@ -1208,10 +1208,7 @@ TEST(SimLogicTracks, OnlyTheHeadersInViewAndTheScenesMarginAreInTheTree)
         sim::SimLogic::Options options;
         options.tracks.margin = c.margin;
         sim::SimLogic logic(desk, options);
-        QList<Track> list;
-        for (int i = 1; i <= 40; ++i)
-            list << Track{.name = QStringLiteral("T%1").arg(i)};
-        logic.tracks().setTracks(list);
+        logic.tracks().setTracks(sim::SimTracks::numbered(40));
         EXPECT_EQ(numbersOf(headerLabels(logic)), c.numbers);
         EXPECT_NE(logic.tracks().header(15), nullptr);
         EXPECT_EQ(logic.tracks().header(30), nullptr);
@@ -1232,9 +1229,8 @@ TEST(SimLogicTracks, PixelWheelEventsOverTheAreaScrollTheListClampedToItsEnds)
         sim::SimLogic::Options options;
         options.tracks.reversedWheel = c.reversed;
         sim::SimLogic logic(desk, options);
-        QList<Track> list;
-        for (int i = 1; i <= 40; ++i)
-            list << Track{.name = QStringLiteral("T%1").arg(i), .height = i == 5 ? 80.0 : 0.0};
+        QList<Track> list = sim::SimTracks::numbered(40);
+        list[4].height = 80;
         logic.tracks().setTracks(list);
         const QPointF inside(280, 490);
         const AxElement first = headerNumbered(logic, 1);

@@ -54,6 +54,14 @@ NodePtr SimTracks::list() const
 
 // ---------------------------------------------------------------- the tracks
 
+QList<SimTracks::Track> SimTracks::numbered(int count, const QString& prefix)
+{
+    QList<Track> out;
+    for (int i = 1; i <= count; ++i)
+        out << Track{.name = prefix + QString::number(i)};
+    return out;
+}
+
 void SimTracks::setTracks(const QList<Track>& tracks)
 {
     std::lock_guard lock(m_desktop.mutex());

@@ -105,6 +105,9 @@ public:
     NodePtr area() const { return m_area; }
     NodePtr list() const;
 
+    // count instrument tracks named "<prefix>1" … "<prefix><count>".
+    static QList<Track> numbered(int count, const QString& prefix = QStringLiteral("T"));
+
     // ---- The tracks (each call rebuilds the list)
     void setTracks(const QList<Track>& tracks);
     // Appends a track; its index.
