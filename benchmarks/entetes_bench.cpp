@@ -29,10 +29,7 @@ struct Window {
         tt::sim::SimLogic::Options options;
         options.tracks.margin = 100000; // every header in the tree
         logic = std::make_unique<tt::sim::SimLogic>(desk, options);
-        QList<tt::sim::SimTracks::Track> tracks;
-        for (int i = 1; i <= kTracks; ++i)
-            tracks << tt::sim::SimTracks::Track{.name = QStringLiteral("Piste %1").arg(i)};
-        logic->tracks().setTracks(tracks);
+        logic->tracks().setTracks(tt::sim::SimTracks::numbered(kTracks, QStringLiteral("Piste ")));
 
         // The arrange area: a row per track, its regions, each with a few parts.
         tt::sim::El arrange(QStringLiteral("AXGroup"));

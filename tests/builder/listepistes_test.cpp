@@ -36,14 +36,6 @@ QStringList names(const QList<Header>& headers)
     return out;
 }
 
-QList<Track> numbered(int n)
-{
-    QList<Track> out;
-    for (int i = 1; i <= n; ++i)
-        out << Track{.name = QStringLiteral("T%1").arg(i)};
-    return out;
-}
-
 // The simulated Logic with its project open and in front, and a builder connected
 // to it.
 struct Banc {
@@ -161,7 +153,7 @@ TEST(VisibleHeaders, TheWalkExaminesAtMost80000Elements)
 TEST(VisibleHeaders, TheSimulatedLogicsListAsItScrollsAndIsRebuilt)
 {
     Banc banc;
-    banc.tracks().setTracks(numbered(30));
+    banc.tracks().setTracks(sim::SimTracks::numbered(30));
     banc.tracks().add({.name = QStringLiteral("Cuivres"), .kind = sim::SimTracks::Kind::SummingStack, .open = false});
     banc.tracks().add({.name = QStringLiteral("Cors"), .level = 1});
     banc.tracks().add({.name = QStringLiteral("Tuba")});
@@ -229,7 +221,7 @@ TEST(FindBlock, ARunOfConsecutiveNumbersBearingTheNames)
 TEST(FindBlockScrolling, OnScreenAtOnceElseTwoPassesOfScrolling)
 {
     Banc banc;
-    banc.tracks().setTracks(numbered(40));
+    banc.tracks().setTracks(sim::SimTracks::numbered(40));
     const QStringList t12{QStringLiteral("T1"), QStringLiteral("T2")};
 
     // On screen: found with no wheel event.
@@ -295,7 +287,7 @@ TEST(EnsureVisible, ScrollsTheBlockIntoTheAreaLearningTheWheelsDirection)
         options.tracks.margin = 2000;
         options.tracks.reversedWheel = c.reversed;
         Banc banc(options);
-        banc.tracks().setTracks(numbered(40));
+        banc.tracks().setTracks(sim::SimTracks::numbered(40));
         const QStringList names{QStringLiteral("T10"), QStringLiteral("T11")};
         banc.tracks().scrollTo(9 * 44 + 25);
         const QList<Header> block = *Builder::findBlock(Builder::visibleHeaders(banc.b), names);
@@ -327,7 +319,7 @@ TEST(EnsureVisible, ABlockTallerThanTheAreaAfter12StepsAndNoAreaUnchanged)
     sim::SimLogic::Options options;
     options.tracks.margin = 2000;
     Banc banc(options);
-    banc.tracks().setTracks(numbered(40));
+    banc.tracks().setTracks(sim::SimTracks::numbered(40));
     QStringList names;
     for (int i = 1; i <= 20; ++i)
         names << QStringLiteral("T%1").arg(i);
@@ -421,7 +413,7 @@ TEST(ClickHeader, SelectsInTheSimulatedLogicPlainlyWithShiftAndWithCommand)
 TEST(ClickHeader, AStopDuringThePauseAfterTheClickOrAlreadySet)
 {
     Banc banc;
-    banc.tracks().setTracks(numbered(3));
+    banc.tracks().setTracks(sim::SimTracks::numbered(3));
     const Header h = Builder::visibleHeaders(banc.b).at(1);
 
     // The Escape during the pause that follows the click: the run is cancelled.
