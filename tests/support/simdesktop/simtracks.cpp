@@ -3,6 +3,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tt::sim {
 
@@ -150,27 +151,28 @@ int SimTracks::stackOf(int index) const
     return -1;
 }
 
-bool SimTracks::hiddenAt(int index) const
+QList<bool> SimTracks::hidden() const
 {
-    // Hidden when a closed stack holds it, however deep.
-    int level = m_entries[index].track.level;
-    for (int i = index - 1; i >= 0 && level > 0; --i) {
-        const Track& t = m_entries[i].track;
-        if (t.level < level) {
-            if (t.isStack() && !t.open)
-                return true;
-            level = t.level;
-        }
+    // A track is hidden while it sits deeper than a closed stack met before it.
+    QList<bool> out;
+    out.reserve(m_entries.size());
+    int closed = std::numeric_limits<int>::max(); // the level of the closed stack hiding
+    for (const Entry& e : m_entries) {
+        const bool hide = e.track.level > closed;
+        if (!hide)
+            closed = e.track.isStack() && !e.track.open ? e.track.level : std::numeric_limits<int>::max();
+        out << hide;
     }
-    return false;
+    return out;
 }
 
 QList<int> SimTracks::shown() const
 {
     std::lock_guard lock(m_desktop.mutex());
+    const QList<bool> hide = hidden();
     QList<int> out;
     for (int i = 0; i < m_entries.size(); ++i)
-        if (!hiddenAt(i))
+        if (!hide[i])
             out << i;
     return out;
 }
@@ -220,12 +222,13 @@ void SimTracks::click(quint64 id, quint64 flags)
     if (index < 0)
         return;
     const int anchor = m_anchor ? indexOf(m_anchor) : -1;
-    if ((flags & keys::ShiftFlag) && anchor >= 0 && !hiddenAt(anchor)) {
+    const QList<bool> hide = hidden();
+    if ((flags & keys::ShiftFlag) && anchor >= 0 && !hide[anchor]) {
         // The shown tracks between the last plain click and this one.
         const int from = std::min(anchor, index);
         const int to = std::max(anchor, index);
         for (int i = 0; i < m_entries.size(); ++i)
-            m_entries[i].selected = i >= from && i <= to && !hiddenAt(i);
+            m_entries[i].selected = i >= from && i <= to && !hide[i];
     } else if (flags & keys::CommandFlag) {
         m_entries[index].selected = !m_entries[index].selected;
     } else {
@@ -253,9 +256,10 @@ double SimTracks::heightOf(const Track& track) const
 
 double SimTracks::contentHeight() const
 {
+    const QList<bool> hide = hidden();
     double h = 0;
     for (int i = 0; i < m_entries.size(); ++i)
-        if (!hiddenAt(i))
+        if (!hide[i])
             h += heightOf(m_entries[i].track);
     return h;
 }
@@ -288,12 +292,15 @@ void SimTracks::scrollTo(double offset)
 std::optional<QRectF> SimTracks::headerFrame(int index) const
 {
     std::lock_guard lock(m_desktop.mutex());
-    if (index < 0 || index >= m_entries.size() || hiddenAt(index))
+    if (index < 0 || index >= m_entries.size())
+        return std::nullopt;
+    const QList<bool> hide = hidden();
+    if (hide[index])
         return std::nullopt;
     const QRectF a = m_scene.area;
     double y = a.top() - m_offset;
     for (int i = 0; i < index; ++i)
-        if (!hiddenAt(i))
+        if (!hide[i])
             y += heightOf(m_entries[i].track);
     return QRectF(a.left(), y, a.width() - kScrollBarWidth, heightOf(m_entries[index].track));
 }
@@ -393,9 +400,10 @@ void SimTracks::refresh()
     const double to = a.bottom() + m_scene.margin;
     QHash<quint64, QRectF> inView;
     QList<int> order;
+    const QList<bool> hide = hidden();
     double y = a.top() - m_offset;
     for (int i = 0; i < m_entries.size(); ++i) {
-        if (hiddenAt(i))
+        if (hide[i])
             continue;
         const double h = heightOf(m_entries[i].track);
         if (y < to && y + h > from) {

@@ -166,7 +166,8 @@ private:
     int indexOf(quint64 id) const;
     double heightOf(const Track& track) const;
     double contentHeight() const;
-    bool hiddenAt(int index) const;
+    // For each track, whether a closed stack hides it.
+    QList<bool> hidden() const;
 
     SimDesktop& m_desktop;
     Scene m_scene;
