@@ -183,7 +183,7 @@ TEST(LogicMenus, MenuCheckedGivesNoneFalseAndTrue)
     LogicBuilder b;
     connecter(b, logic);
     const QStringList bibliotheque{QStringLiteral("Présentation"), QStringLiteral("Afficher la bibliothèque")};
-    EXPECT_EQ(b.menuChecked({QStringLiteral("Présentation"), QStringLiteral("Afficher la table de mixage")}), std::nullopt);
+    EXPECT_EQ(b.menuChecked({QStringLiteral("Présentation"), QStringLiteral("Afficher l’éditeur de partition")}), std::nullopt);
     EXPECT_EQ(b.menuChecked({QStringLiteral("Présentation")}), false);
     EXPECT_EQ(b.menuChecked(bibliotheque), false);
     ASSERT_TRUE(b.pressMenu(bibliotheque));
