@@ -35,6 +35,8 @@ QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role);
 void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit);
 
 // A breadth-first walk from root (examined first) through "AXChildren": the first
-// element that passes the test, examining at most limit elements; null when none.
-AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test);
+// element that passes the test, examining at most limit elements and, when levels
+// is positive, at most that many levels (root alone is the first); null when none.
+AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test,
+                            int levels = 0);
 } // namespace tt::axlecture

@@ -2,6 +2,7 @@
 
 #include "automation/axlecture.h"
 #include "automation/logicbuilder.h"
+#include "automation/logicui.h"
 
 #include "library/ll.h"
 #include "automation/logicactif.h"
@@ -72,12 +73,7 @@ bool LogicBuilder::autreProjet(const QString& titre, const QString& nom)
 
 QList<AxElement> LogicBuilder::windows() const
 {
-    if (app.isNull())
-        return {};
-    const AxReply r = accessibility().attribute(app, ax::Windows);
-    if (r.status != AxStatus::Success)
-        return {};
-    return r.elements();
+    return logicui::windows(app);
 }
 
 AxElement LogicBuilder::mainWindow() const
