@@ -44,6 +44,12 @@ QString label(const AxElement& element)
     return title.isEmpty() ? str(element, ax::Description) : title;
 }
 
+AxElement elementOf(const AxElement& element, const QString& attribute)
+{
+    const AxReply r = accessibility().attribute(element, attribute);
+    return r.status == AxStatus::Success ? r.element() : AxElement();
+}
+
 QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role)
 {
     QList<AxElement> out;

@@ -26,6 +26,10 @@ namespace tt::axlecture {
 // absent or empty.
 QString label(const AxElement& element);
 
+// An attribute whose value is an element ("AXParent", "AXWindow",
+// "AXFocusedUIElement" ...); null when it cannot be read or is no element.
+AxElement elementOf(const AxElement& element, const QString& attribute);
+
 // The element's children whose "AXRole" is role, in order.
 QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role);
 

@@ -142,10 +142,7 @@ void LogicBuilder::connect()
 
 bool LogicBuilder::choisirFenetreProjetDansMenu()
 {
-    if (app.isNull())
-        return false;
-    const AxReply barre = accessibility().attribute(app, ax::MenuBar);
-    const AxElement menuBar = barre.status == AxStatus::Success ? barre.element() : AxElement();
+    const AxElement menuBar = logicui::menuBar(app);
     if (menuBar.isNull())
         return false;
     const QList<AxElement> titres = axlecture::enfantsDeRole(menuBar, QStringLiteral("AXMenuBarItem"));

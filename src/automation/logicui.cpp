@@ -10,13 +10,6 @@ namespace {
 const QString kMenuBarItem = QStringLiteral("AXMenuBarItem");
 const QString kMenu = QStringLiteral("AXMenu");
 const QString kMenuItem = QStringLiteral("AXMenuItem");
-
-// An element attribute, null when it cannot be read.
-AxElement elementOf(const AxElement& element, const QString& attribute)
-{
-    const AxReply r = accessibility().attribute(element, attribute);
-    return r.status == AxStatus::Success ? r.element() : AxElement();
-}
 } // namespace
 
 QList<AxElement> windows(const AxElement& app)
@@ -31,7 +24,7 @@ QList<AxElement> windows(const AxElement& app)
 
 AxElement menuBar(const AxElement& app)
 {
-    return app.isNull() ? AxElement() : elementOf(app, ax::MenuBar);
+    return app.isNull() ? AxElement() : axlecture::elementOf(app, ax::MenuBar);
 }
 
 bool matchesTitle(const AxElement& element, const QString& title)
@@ -73,7 +66,7 @@ AxElement searchFocused(const AxElement& app)
 {
     if (app.isNull())
         return {};
-    const AxElement champ = elementOf(app, ax::FocusedUIElement);
+    const AxElement champ = axlecture::elementOf(app, ax::FocusedUIElement);
     if (champ.isNull())
         return {};
     const QString role = str(champ, ax::Role);
@@ -81,7 +74,7 @@ AxElement searchFocused(const AxElement& app)
         return {};
     if (LL::est(axlecture::label(champ), QStringLiteral("nom")))
         return {};
-    const AxElement fenetre = elementOf(champ, ax::Window);
+    const AxElement fenetre = axlecture::elementOf(champ, ax::Window);
     if (!fenetre.isNull() && str(fenetre, ax::Title).contains(QLatin1String(".logicx")))
         return {};
     return champ;
