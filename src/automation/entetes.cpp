@@ -2,7 +2,6 @@
 
 #include "automation/axlecture.h"
 #include "platform/regex.h"
-#include "platform/services.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -74,8 +73,7 @@ AxElement enclosingScrollArea(const AxElement& el)
             return e;
         if (role == QLatin1String("AXWindow"))
             return {};
-        const AxReply parent = accessibility().attribute(e, ax::Parent);
-        e = parent.status == AxStatus::Success ? parent.element() : AxElement();
+        e = axlecture::elementOf(e, ax::Parent);
     }
     return {};
 }

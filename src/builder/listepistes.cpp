@@ -2,7 +2,6 @@
 
 #include "automation/axlecture.h"
 #include "automation/logicbuilder.h"
-#include "platform/services.h"
 #include "platform/text.h"
 
 #include <cmath>
@@ -68,8 +67,7 @@ QList<Header> visibleHeaders(LogicBuilder& b)
     tt::entetes::sortByIndex(headers);
     if (headers.isEmpty())
         return headers;
-    const tt::AxReply parent = tt::accessibility().attribute(headers.first().el, tt::ax::Parent);
-    b.headerParent = parent.status == tt::AxStatus::Success ? parent.element() : AxElement();
+    b.headerParent = tt::axlecture::elementOf(headers.first().el, tt::ax::Parent);
     if (!b.headerParent.isNull())
         if (const AxElement area = tt::entetes::enclosingScrollArea(b.headerParent); !area.isNull())
             b.headerArea = area;
