@@ -1570,3 +1570,29 @@ TEST(SimLogicTracks, ClicksSelectOneTrackARangeWithShiftAndAddOrRemoveWithComman
     clickWith(at(5, 50));
     EXPECT_EQ(tracks.selectedNames(), (QStringList{QStringLiteral("Pile"), QStringLiteral("D")}));
 }
+
+TEST(SimLogicTracks, TheTracksAreaEndsWhereTheMixerPaneBegins)
+{
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    logic.tracks().setTracks(sim::SimTracks::numbered(40));
+    logic.tracks().scrollTo(logic.tracks().maxOffset());
+    EXPECT_EQ(frame(sim::handle(logic.headerArea())), QRectF(220, 140, 260, 700));
+
+    // The pane takes the window's lower part: the list keeps its position, the
+    // last tracks now lie under the pane, out of view, until the list scrolls on.
+    const sim::NodePtr pane = logic.showMixerPane();
+    const double top = pane->frame->top();
+    EXPECT_EQ(frame(sim::handle(logic.headerArea())), QRectF(220, 140, 260, top - 140));
+    EXPECT_EQ(logic.tracks().maxOffset(), 40 * 44 - (top - 140));
+    EXPECT_EQ(logic.tracks().offset(), 40 * 44 - 700);
+    EXPECT_EQ(logic.tracks().header(39), nullptr);
+    for (const AxElement& h : headerElements(logic))
+        EXPECT_LT(frame(h)->top(), top);
+    logic.tracks().wheel(-4000);
+    EXPECT_EQ(logic.tracks().headerFrame(39)->bottom(), top);
+
+    logic.hideMixerPane();
+    EXPECT_EQ(frame(sim::handle(logic.headerArea())), QRectF(220, 140, 260, 700));
+    EXPECT_EQ(logic.tracks().headerFrame(39)->bottom(), 840);
+}

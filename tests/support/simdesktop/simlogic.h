@@ -254,7 +254,8 @@ public:
     // when Logic is in front and no text field has the focus (a focused field
     // takes the key as typing); the View menu's item does the same; both act
     // after the command delay. Escape in a strip's name field ends its edit: the
-    // field gets its name back and loses the focus.
+    // field gets its name back and loses the focus. While the pane shows, the
+    // tracks area (tracks()) ends where it begins.
     // The pane of the front project's tracks window; null while hidden.
     NodePtr mixerPane() const;
     // The scene's own switch: at once.

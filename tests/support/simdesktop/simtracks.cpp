@@ -26,10 +26,11 @@ SimTracks::SimTracks(SimDesktop& desktop, Scene scene, Words words, std::functio
     , m_scene(std::move(scene))
     , m_words(std::move(words))
     , m_onWheel(std::move(onWheel))
+    , m_areaFrame(m_scene.area)
 {
     std::lock_guard lock(m_desktop.mutex());
     const std::weak_ptr<int> alive = m_alive;
-    const QRectF a = m_scene.area;
+    const QRectF a = m_areaFrame;
     m_area = El(QStringLiteral("AXScrollArea")).frame(a).onScroll([this, alive](Node&, const InputEvent& e) {
         if (alive.expired() || e.wheelY == 0)
             return;
@@ -273,7 +274,22 @@ double SimTracks::offset() const
 double SimTracks::maxOffset() const
 {
     std::lock_guard lock(m_desktop.mutex());
-    return std::max(0.0, contentHeight() - m_scene.area.height());
+    return std::max(0.0, contentHeight() - m_areaFrame.height());
+}
+
+void SimTracks::setAreaFrame(const QRectF& frame)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_areaFrame = frame;
+    m_area->frame = frame;
+    m_scrollBar->frame = QRectF(frame.right() - kScrollBarWidth, frame.top(), kScrollBarWidth, frame.height());
+    scrollTo(m_offset);
+}
+
+QRectF SimTracks::areaFrame() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return m_areaFrame;
 }
 
 void SimTracks::wheel(qint32 delta)
@@ -297,7 +313,7 @@ std::optional<QRectF> SimTracks::headerFrame(int index) const
     const QList<bool> hide = hidden();
     if (hide[index])
         return std::nullopt;
-    const QRectF a = m_scene.area;
+    const QRectF a = m_areaFrame;
     double y = a.top() - m_offset;
     for (int i = 0; i < index; ++i)
         if (!hide[i])
@@ -383,13 +399,13 @@ void SimTracks::rebuild()
     m_list = El(QStringLiteral("AXLayoutArea")).description(m_words.list);
     m_area->add(m_list);
     m_area->add(m_scrollBar);
-    m_offset = std::clamp(m_offset, 0.0, std::max(0.0, contentHeight() - m_scene.area.height()));
+    m_offset = std::clamp(m_offset, 0.0, std::max(0.0, contentHeight() - m_areaFrame.height()));
     refresh();
 }
 
 void SimTracks::refresh()
 {
-    const QRectF a = m_scene.area;
+    const QRectF a = m_areaFrame;
     const double content = contentHeight();
     m_list->frame = QRectF(a.left(), a.top() - m_offset, a.width() - kScrollBarWidth, content);
     const double range = std::max(0.0, content - a.height());

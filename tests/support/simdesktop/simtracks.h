@@ -81,7 +81,7 @@ public:
         bool reversedWheel = false;     // a negative delta shows earlier tracks
         double margin = 0;              // points beyond the visible part still in the tree
         double trackHeight = 44;
-        QRectF area = QRectF(220, 140, 260, 700);
+        QRectF area = QRectF(220, 140, 260, 700);   // where the area starts
     };
 
     // Logic's words in its interface language.
@@ -137,6 +137,10 @@ public:
     void select(const QList<int>& indexes);
 
     // ---- Scrolling and headers
+    // Moves or resizes the area (another pane takes part of the window): the list
+    // keeps its position as far as its new height allows.
+    void setAreaFrame(const QRectF& frame);
+    QRectF areaFrame() const;
     // The list's scroll position in points from its top, and its largest value.
     double offset() const;
     double maxOffset() const;
@@ -177,6 +181,7 @@ private:
     quint64 m_nextId = 1;
     quint64 m_anchor = 0;               // the last track clicked plainly
     double m_offset = 0;
+    QRectF m_areaFrame;
     NodePtr m_area;
     NodePtr m_list;
     NodePtr m_scrollBar;
