@@ -1,9 +1,17 @@
 // The simulated desktop keeps the real desktop's rules, seen through the platform
 // services alone: asynchronous activation, clicks, stacking, modal alerts,
-// untrusted events, held modifiers, per-handle time-outs, window titles.
+// untrusted events, held modifiers, per-handle time-outs, window titles, the
+// Trash.
 
+#include "platform/roots.h"
 #include "platform/services.h"
 #include "simdesktop/simdesktop.h"
+#include "support/guards.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -369,4 +377,33 @@ TEST(SimDesktop, WindowTitlesInTheWindowListNeedTheScreenCapturePermission)
     EXPECT_EQ(screen().windowList(0)->size(), 2);
     desk.setScreenCaptureAllowed(true);
     EXPECT_EQ(titles().value(app.pid), QStringLiteral("Projet - Pistes"));
+}
+
+TEST(SimDesktop, MovingToTheTrashMovesTheItemIntoTheHomesTrashAndRecordsIt)
+{
+    sim::SimDesktop desk;
+    // Without a temporary home nothing moves: the user's Trash is never reached.
+    EXPECT_FALSE(workspace().moveToTrash(QDir::homePath() + QStringLiteral("/nothing-here")));
+
+    test::TempHome home;
+    const QString folder = home.write(home.home(QStringLiteral("Music/A.logicx/Resources/x.txt")), "a");
+    const QString paquet = QFileInfo(QFileInfo(folder).absolutePath()).absolutePath();
+    const QString again = QFileInfo(home.write(home.home(QStringLiteral("Other/A.logicx/y.txt")), "b")).absolutePath();
+    const QString cible = home.write(home.home(QStringLiteral("Target.txt")), "t");
+    const QString lien = home.home(QStringLiteral("Lien"));
+    ASSERT_TRUE(QFile::link(cible, lien));
+
+    EXPECT_TRUE(workspace().moveToTrash(paquet));
+    EXPECT_TRUE(workspace().moveToTrash(again));
+    EXPECT_TRUE(workspace().moveToTrash(lien));
+    EXPECT_FALSE(workspace().moveToTrash(home.home(QStringLiteral("Missing"))));
+
+    EXPECT_EQ(desk.trashed(), (QStringList{paquet, again, lien}));
+    EXPECT_EQ(desk.trashPath(), home.home(QStringLiteral(".Trash")));
+    EXPECT_FALSE(QFileInfo::exists(paquet));
+    EXPECT_EQ(test::readFile(desk.trashPath() + QStringLiteral("/A.logicx/Resources/x.txt")), "a");
+    EXPECT_EQ(test::readFile(desk.trashPath() + QStringLiteral("/A.logicx 2/y.txt")), "b");
+    // The link itself went; what it pointed to stays.
+    EXPECT_TRUE(QFileInfo(desk.trashPath() + QStringLiteral("/Lien")).isSymLink());
+    EXPECT_EQ(test::readFile(cible), "t");
 }

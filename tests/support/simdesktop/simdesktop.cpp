@@ -1,8 +1,12 @@
 #include "simdesktop/simdesktop.h"
 
 #include "platform/localisation.h"
+#include "platform/roots.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace tt::sim {
@@ -886,6 +891,27 @@ public:
         m_d.m_revealed << path;
         return true;
     }
+    bool moveToTrash(const QString& path) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        // The Trash of the test's home; the real user's is never reached.
+        const QString home = tt::homePath();
+        if (QDir::cleanPath(home) == QDir::cleanPath(QDir::homePath()))
+            return false;
+        const QFileInfo item(path);
+        if (!item.exists() && !item.isSymLink())
+            return false;
+        const QString trash = tt::joinPath(home, QStringLiteral(".Trash"));
+        QDir().mkpath(trash);
+        QString target = tt::joinPath(trash, item.fileName());
+        for (int n = 2; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
+            target = tt::joinPath(trash, QStringLiteral("%1 %2").arg(item.fileName()).arg(n));
+        // The item itself moves, a link included (never what it points to).
+        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+        m_d.m_trashed << path;
+        return true;
+    }
 
     QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override
     {
@@ -1624,6 +1650,17 @@ QList<QUrl> SimDesktop::openedUrls() const
 {
     std::lock_guard lock(m_mutex);
     return m_openedUrls;
+}
+
+QStringList SimDesktop::trashed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_trashed;
+}
+
+QString SimDesktop::trashPath() const
+{
+    return tt::homePath(QStringLiteral(".Trash"));
 }
 
 QStringList SimDesktop::revealed() const

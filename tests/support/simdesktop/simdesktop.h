@@ -283,6 +283,11 @@ public:
     QList<OpenRequest> openRequests() const;
     QList<QUrl> openedUrls() const;
     QStringList revealed() const;
+    // Moving to the Trash moves the item into trashPath() ("<home>/.Trash", the
+    // test's home only; refused on the real home), numbered when the name is
+    // taken; trashed() lists the paths moved, in order.
+    QStringList trashed() const;
+    QString trashPath() const;
     int relaunches() const;
 
     // Distributed notifications posted, as (name, object).
@@ -373,6 +378,7 @@ private:
     QList<OpenRequest> m_openRequests;
     QList<QUrl> m_openedUrls;
     QStringList m_revealed;
+    QStringList m_trashed;
     int m_relaunches = 0;
     QList<QPair<QString, QString>> m_notifications;
     QList<AudioComponentInfo> m_audioUnits;
