@@ -111,3 +111,34 @@ TEST(SimKontakt, TheBatchFollowsLinksAndDatesEachFileInTurn)
     EXPECT_EQ(test::modifiedSecs(outside), start.addMSecs(300 + 500 + 1000).toSecsSinceEpoch());
     EXPECT_EQ(test::modifiedSecs(joinPath(folder, QStringLiteral("a.nki"))), start.addMSecs(300 + 500 + 3000).toSecsSinceEpoch());
 }
+
+TEST(SimKontakt, TheGoToFieldTakesAFolderOfTheHomeWrittenWithATilde)
+{
+    KontaktScene s([](SimKontakt::Options& o) { o.confirmation = false; });
+    s.home.write(s.home.home(QStringLiteral("Work/a.nki")), "a");
+    s.launch();
+    const QRectF w = s.kontakt->options().mainFrame;
+    clickAt(s.desk, QPointF(w.x() + 142, w.y() + 41));
+    clickAt(s.desk, QPointF(w.x() + 240, w.y() + 58 + 4 * 24 + 12));
+    ASSERT_TRUE(s.kontakt->chooser());
+    const auto goTo = [&](const QString& text) {
+        input().post(InputEvent::key(EventKind::KeyDown, keys::G, keys::CommandFlag | keys::ShiftFlag));
+        s.desk.clock().advance(std::chrono::seconds(1));
+        EXPECT_TRUE(s.kontakt->goToField());
+        if (!s.kontakt->goToField())
+            return;
+        accessibility().setAttribute(sim::handle(s.kontakt->goToField()), ax::Value, text);
+        input().post(InputEvent::key(EventKind::KeyDown, keys::Return));
+        s.desk.clock().advance(std::chrono::seconds(1));
+    };
+    // A path relative to nothing goes nowhere: the field stays.
+    goTo(QStringLiteral("Work"));
+    EXPECT_TRUE(s.kontakt->goToField());
+    input().post(InputEvent::key(EventKind::KeyDown, keys::Escape));
+    s.desk.clock().advance(std::chrono::seconds(1));
+    goTo(QStringLiteral("~/Work/"));
+    EXPECT_FALSE(s.kontakt->goToField());
+    EXPECT_EQ(s.kontakt->chooserFolder(), s.home.home(QStringLiteral("Work")));
+    goTo(QStringLiteral("~"));
+    EXPECT_EQ(s.kontakt->chooserFolder(), s.home.home());
+}

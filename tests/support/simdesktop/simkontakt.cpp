@@ -742,7 +742,10 @@ void SimKontakt::goToTyped()
 {
     if (!m_field)
         return;
-    const QString typed = m_field->text(ax::Value);
+    QString typed = m_field->text(ax::Value);
+    // As the system's go-to field, a leading "~" is the home folder.
+    if (typed == u"~" || typed.startsWith(QStringLiteral("~/")))
+        typed = tt::homePath() + typed.mid(1);
     const QFileInfo folder(typed);
     if (typed.isEmpty() || !folder.isAbsolute() || !folder.isDir())
         return; // the field stays, the chooser does not move

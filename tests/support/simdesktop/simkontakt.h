@@ -14,7 +14,8 @@
 //   opens the system's folder chooser (drawn by Kontakt's process at a panel layer,
 //   or by the separate panel service), which answers accessibility: Command-Shift-G
 //   opens its go-to field (its value settable or typed), Return goes to the typed
-//   folder when it exists and the chooser then shows its name, Return again
+//   folder when it exists (an absolute path, or one from the home folder written
+//   with a leading "~") and the chooser then shows its name, Return again
 //   validates, Escape closes the field, then the chooser;
 // - Kontakt then re-saves every instrument (".nki" in any case) under the validated
 //   folder, links followed, one after the other, each dated with the virtual clock,
