@@ -2,7 +2,11 @@
 
 #include "automation/builderror.h"
 #include "platform/defaults.h"
+#include "platform/roots.h"
 #include "platform/services.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +185,54 @@ TEST(Resave, TheGoToFieldIsSetOrTypedAndATrailingSlashPasses)
         }
         EXPECT_EQ(selectAll, c.typed);
         EXPECT_EQ(typedUnits, c.typed ? job.workRoot.size() : 0);
+    }
+}
+
+TEST(Resave, TheGoToFieldPassesForTheWorkFolderInAnyFormAndForNothingElse)
+{
+    struct Case {
+        const char* name;
+        // What the field shows for the work folder, given the folder and the home.
+        std::function<QString(const QString& folder, const QString& home)> shows;
+        bool passes;
+    };
+    const QList<Case> cases = {
+        {"the exact path", [](const QString& f, const QString&) { return f; }, true},
+        {"with a final /", [](const QString& f, const QString&) { return f + u'/'; }, true},
+        {"with doubled final separators", [](const QString& f, const QString&) { return f + QStringLiteral("//"); }, true},
+        {"from the home with ~", [](const QString& f, const QString& h) { return u'~' + f.mid(h.size()); }, true},
+        {"a folder elsewhere ending with the same name",
+         [](const QString& f, const QString& h) { return h + QStringLiteral("/Elsewhere/") + QFileInfo(f).fileName(); }, false},
+        {"an empty field", [](const QString&, const QString&) { return QString(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KontaktScene s;
+        const ResaveJob job = s.prepareLibrary(1);
+        const QString home = homePath();
+        ASSERT_TRUE(job.workRoot.startsWith(home + u'/'));
+        QDir().mkpath(home + QStringLiteral("/Elsewhere/") + QFileInfo(job.workRoot).fileName());
+        const QString shown = c.shows(job.workRoot, home);
+        s.kontakt->options().goToCompletion = [&](const QString& v) { return v == job.workRoot ? shown : v; };
+        s.launch();
+        if (c.passes) {
+            s.bot.resave(job.workRoot, job.files);
+            EXPECT_EQ(s.kontakt->validated(), QStringList{job.workRoot});
+            EXPECT_TRUE(resaved(job.files.first()));
+        } else {
+            try {
+                s.bot.resave(job.workRoot, job.files);
+                ADD_FAILURE() << "no error";
+            } catch (const ResaveError& e) {
+                EXPECT_EQ(e.kind(), ResaveError::Kind::FolderPathRejected);
+            }
+            EXPECT_TRUE(stepLog().contains(QStringLiteral("le chemin saisi ne correspond pas : annulation par sécurité")));
+            s.desk.clock().advance(std::chrono::seconds(2));
+            EXPECT_FALSE(s.kontakt->chooser());
+            EXPECT_TRUE(s.kontakt->validated().isEmpty());
+            EXPECT_TRUE(s.kontakt->resaved().isEmpty());
+        }
+        EXPECT_TRUE(stepLog().contains(QStringLiteral("chemin saisi : ") + shown));
     }
 }
 
