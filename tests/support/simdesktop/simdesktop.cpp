@@ -351,6 +351,8 @@ public:
 
     AxReply attribute(const AxElement& element, const QString& name) override
     {
+        if (answerTimedOut(element))
+            return {AxStatus::CannotComplete, {}};
         auto result = [&] {
             std::lock_guard lock(m_d.m_mutex);
             return attributeLocked(element, name);
@@ -432,6 +434,8 @@ public:
 
     AxStatus setAttribute(const AxElement& element, const QString& name, const AxValue& value) override
     {
+        if (answerTimedOut(element))
+            return AxStatus::CannotComplete;
         auto result = [&] {
             std::lock_guard lock(m_d.m_mutex);
             return setAttributeLocked(element, name, value);
@@ -510,6 +514,8 @@ public:
 
     AxStatus performAction(const AxElement& element, const QString& action) override
     {
+        if (answerTimedOut(element))
+            return AxStatus::CannotComplete;
         auto result = [&] {
             std::lock_guard lock(m_d.m_mutex);
             return performActionLocked(element, action);
@@ -617,6 +623,26 @@ private:
             return nullptr;
         }
         return n;
+    }
+
+    // Spends the answer delay of a busy element, outside the desktop's lock, before
+    // the call is answered; true when the delay is past the handle's time-out (then
+    // only the time-out is spent).
+    bool answerTimedOut(const AxElement& element)
+    {
+        qint64 waitMs = 0;
+        bool timedOut = false;
+        {
+            std::lock_guard lock(m_d.m_mutex);
+            const Handle* h = handleOf(element);
+            if (!h || !h->node || h->node->answerDelay.count() <= 0)
+                return false;
+            const qint64 limitMs = qint64((h->timeout > 0 ? h->timeout : kDefaultTimeout) * 1000);
+            waitMs = std::min<qint64>(h->node->answerDelay.count(), limitMs);
+            timedOut = h->node->answerDelay.count() > limitMs;
+        }
+        m_d.m_clock.sleepFor(std::chrono::milliseconds(waitMs));
+        return timedOut;
     }
 
     // Spends the time an unresponsive application made the last call wait, outside
@@ -982,6 +1008,11 @@ public:
             QString path = applicationPath;
             if (path.isEmpty() && !urls.isEmpty())
                 path = defaultApplication(urls.first().toLocalFile());
+            const QString refusal = m_d.m_openRefusals.value(path, m_d.m_openRefusals.value(QString()));
+            if (!refusal.isEmpty()) {
+                error = refusal;
+                path.clear();
+            }
             SimApp* app = nullptr;
             for (const auto& a : m_d.m_apps)
                 if (!a->terminated && !path.isEmpty() && a->bundlePath == path)
@@ -992,7 +1023,8 @@ public:
                     app = &(*it)(m_d);
             }
             if (!app) {
-                error = QStringLiteral("The application cannot be opened.");
+                if (error.isEmpty())
+                    error = QStringLiteral("The application cannot be opened.");
             } else {
                 if (app->onOpen && !urls.isEmpty())
                     app->onOpen(urls);
@@ -1632,6 +1664,15 @@ void SimDesktop::registerLauncher(const QString& applicationPath, std::function<
 {
     std::lock_guard lock(m_mutex);
     m_launchers.insert(applicationPath, std::move(launch));
+}
+
+void SimDesktop::refuseOpening(const QString& applicationPath, const QString& error)
+{
+    std::lock_guard lock(m_mutex);
+    if (error.isEmpty())
+        m_openRefusals.remove(applicationPath);
+    else
+        m_openRefusals.insert(applicationPath, error);
 }
 
 void SimDesktop::setDefaultApplication(const QString& suffix, const QString& applicationPath)

@@ -29,7 +29,9 @@
 // - The messaging time-out belongs to one element handle (setMessagingTimeout on
 //   a handle changes that handle and its copies, not another handle of the same
 //   element, nor the elements read through it); a call on an unresponsive
-//   application waits the handle's time-out, 6 s when none was set.
+//   application waits the handle's time-out, 6 s when none was set. A call on an
+//   element with an answer delay (Node::answerDelay) is answered after it, on the
+//   state of that moment, or fails once the time-out is spent when it is longer.
 // - The window list gives other applications' window titles only with the screen
 //   capture permission.
 //
@@ -79,6 +81,10 @@ public:
     KeyHandler onKey;                  // key events while focused; true when consumed
     bool editable = false;             // a text field: typed text goes into AXValue
     bool unreadable = false;           // every read fails (a stuck element)
+    // A busy element: every read, write and action on it is answered that long
+    // after the call; one slower than the handle's messaging time-out fails
+    // (CannotComplete) once the time-out is spent, as an unresponsive application.
+    std::chrono::milliseconds answerDelay{0};
 
     // Windows only.
     quint32 windowNumber = 0;
@@ -280,6 +286,10 @@ public:
     // What opening with an application path does: launches (or finds) the application.
     void registerLauncher(const QString& applicationPath, std::function<SimApp&(SimDesktop&)> launch);
     void setDefaultApplication(const QString& suffix, const QString& applicationPath);
+    // The system refuses every later request to open with that application (any
+    // application when the path is empty): nothing is launched or opened, and the
+    // request completes with no application and the error. An empty error lifts it.
+    void refuseOpening(const QString& applicationPath, const QString& error);
     QList<OpenRequest> openRequests() const;
     QList<QUrl> openedUrls() const;
     QStringList revealed() const;
@@ -375,6 +385,7 @@ private:
     int m_nextMonitor = 1;
     QMap<QString, std::function<SimApp&(SimDesktop&)>> m_launchers;
     QMap<QString, QString> m_defaultApps;
+    QMap<QString, QString> m_openRefusals;
     QList<OpenRequest> m_openRequests;
     QList<QUrl> m_openedUrls;
     QStringList m_revealed;
