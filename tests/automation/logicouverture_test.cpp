@@ -422,6 +422,70 @@ TEST_F(LogicOuverture, OnARunsThreadTheQuestionWaitsOnTheMainThreadAndEscapeEnds
     }
 }
 
+TEST_F(LogicOuverture, ALogicLaunchedByTheRequestIsWaitedForUntilItsProjectShowsAfterItsLaunch)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    test::livrerPeriodiquement(desk.clock());
+    const QString package = paquet(home, QStringLiteral("Essai"));
+    const QString bundle = test::logicInstallee();
+    std::unique_ptr<sim::SimLogic> logic;
+    desk.registerLauncher(bundle, [&](sim::SimDesktop& d) -> sim::SimApp& {
+        sim::SimLogic::Options options{.projectOpen = false, .bundlePath = bundle};
+        options.delays.launch = 20s; // its project shows 0.6 s later, at 20.6 s
+        logic = std::make_unique<sim::SimLogic>(d, options);
+        return logic->app();
+    });
+    LogicBuilder b;
+    test::Journal journal(b);
+    test::Consignes consignes(b);
+    test::Reponses reponses(b, {0});
+    EXPECT_EQ(appeler([&] { b.ouvrirProjet(package); }), retour());
+    EXPECT_EQ(reponses.questions().size(), 1);
+    ASSERT_TRUE(logic);
+    // Running from the request on, seen at the 21st check, then the 2 s pause.
+    EXPECT_EQ(desk.clock().monotonicMs(), 21000 + 2000);
+    EXPECT_EQ(logic->projectNames(), QStringList{QStringLiteral("Essai")});
+    EXPECT_EQ(b.app, accessibility().applicationElement(logic->pid()));
+    EXPECT_EQ(consignes.textes(), (QList<std::optional<QString>>{kConsigneProjet, std::nullopt}));
+    EXPECT_EQ(journal.textes(), QStringList{kOuverture});
+}
+
+TEST_F(LogicOuverture, AnOpenRefusedByTheSystemIsNotReportedAndTheWaitEndsWithTheProjectNeverShown)
+{
+    test::TempHome home;
+    const QString package = paquet(home, QStringLiteral("Essai"));
+    for (const bool lance : {true, false}) {
+        SCOPED_TRACE(lance ? "Logic running" : "Logic not running");
+        sim::SimDesktop desk;
+        test::livrerPeriodiquement(desk.clock());
+        const QString bundle = test::logicInstallee();
+        int lancements = 0;
+        std::unique_ptr<sim::SimLogic> logic;
+        desk.registerLauncher(bundle, [&](sim::SimDesktop& d) -> sim::SimApp& {
+            ++lancements;
+            logic = std::make_unique<sim::SimLogic>(d, sim::SimLogic::Options{.projectOpen = false, .bundlePath = bundle});
+            return logic->app();
+        });
+        if (lance)
+            logic = std::make_unique<sim::SimLogic>(desk, sim::SimLogic::Options{.projectOpen = false, .bundlePath = bundle});
+        desk.refuseOpening(bundle, QStringLiteral("The application “Logic Pro” can’t be opened."));
+        LogicBuilder b;
+        test::Consignes consignes(b);
+        test::Reponses reponses(b, {0});
+        EXPECT_EQ(appeler([&] { b.ouvrirProjet(package); }),
+                  message(QStringLiteral("Le projet de travail « Essai » ne s’est pas ouvert dans Logic.")));
+        EXPECT_EQ(desk.clock().monotonicMs(), 120000);
+        EXPECT_EQ(reponses.questions().size(), lance ? 0 : 1);
+        ASSERT_EQ(desk.openRequests().size(), 1);
+        EXPECT_EQ(desk.openRequests().first().urls, urls(package));
+        EXPECT_EQ(lancements, 0);
+        if (logic)
+            EXPECT_TRUE(logic->projectNames().isEmpty());
+        EXPECT_EQ(consignes.textes(), (QList<std::optional<QString>>{kConsigneProjet, std::nullopt}));
+    }
+}
+
 TEST(LogicALEcran, ALargeWindowOnScreenReturnsAtOnceWithNoLineAndOpensNothing)
 {
     test::TempHome home;
@@ -526,4 +590,46 @@ TEST(LogicALEcran, AStopDuringTheSecondWaitFailsAtTheNextCheckAndHidesTheInstruc
     EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), stop());
     EXPECT_EQ(desk.clock().monotonicMs(), 5500);
     EXPECT_EQ(consignes.textes(), (QList<std::optional<QString>>{kConsigneEcran, std::nullopt}));
+}
+
+TEST(LogicALEcran, ALogicStillLaunchingIsWaitedForAndOneRefusedToOpenComesBackOnlyWhenShown)
+{
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds lancement; // Logic's windows come that late
+        bool refuse;                         // the system refuses to open Logic
+        qint64 duree;
+        QStringList lignes;
+        bool consigne;
+    };
+    const Case cases[] = {
+        // Windows at 2.2 s: seen at the fifth check (2.5 s), then the 1 s pause.
+        {"still launching", 2200ms, false, 2500 + 1000, {kRamene}, false},
+        // On another desktop that the open would show: the user shows it at 10 s.
+        {"open refused", 0ms, true, 10000 + 1500, {kRamene, kReprend}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempHome home;
+        sim::SimDesktop desk;
+        test::livrerPeriodiquement(desk.clock());
+        sim::SimLogic::Options options;
+        options.delays.launch = c.lancement;
+        sim::SimLogic logic(desk, options);
+        if (c.refuse) {
+            logic.moveToOtherDesktop(true);
+            logic.comeBackAfter(10s);
+            desk.refuseOpening(QStringLiteral("/Applications/Logic Pro.app"), QStringLiteral("The application can’t be opened."));
+        }
+        LogicBuilder b;
+        test::Consignes consignes(b);
+        EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
+        EXPECT_EQ(desk.clock().monotonicMs(), c.duree);
+        EXPECT_EQ(etapes(), c.lignes);
+        const QList<std::optional<QString>> consignesAttendues =
+            c.consigne ? QList<std::optional<QString>>{kConsigneEcran, std::nullopt} : QList<std::optional<QString>>{};
+        EXPECT_EQ(consignes.textes(), consignesAttendues);
+        ASSERT_EQ(desk.openRequests().size(), 1);
+        EXPECT_EQ(desk.openRequests().first().applicationPath, QStringLiteral("/Applications/Logic Pro.app"));
+    }
 }
