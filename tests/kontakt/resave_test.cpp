@@ -302,6 +302,63 @@ TEST(Resave, ContentMissingIsIgnoredAndRestartsTheSettlingTime)
     EXPECT_GT(s.now() - ignoredAt, 4000);
 }
 
+TEST(Resave, ContentMissingAfterTheCopiesIsIgnoredWithinTheSettlingTimeAndLeftToTheQuitAfterIt)
+{
+    struct Case {
+        const char* name;
+        int afterMs;      // "Content Missing" comes that long after the last copy
+        bool ignored;     // the resave meets it before it returns
+    };
+    for (const Case& c : {Case{"2 s after: within the 4 s of settling", 2000, true}, Case{"8 s after: once the resave has returned", 8000, false}}) {
+        SCOPED_TRACE(c.name);
+        KontaktScene s([&](SimKontakt::Options& o) { o.contentMissingAfterCopiesMs = c.afterMs; });
+        const ResaveJob job = s.prepareLibrary(2);
+        s.launch();
+        s.bot.resave(job.workRoot, job.files);
+        for (const QString& copy : job.files)
+            EXPECT_TRUE(resaved(copy));
+        const QStringList log = stepLog();
+        EXPECT_EQ(log.count(QStringLiteral("alerte « Content Missing » : Ignore this time")), c.ignored ? 1 : 0);
+        if (c.ignored) {
+            // Met once every copy was counted; the batch then ends with its dialog.
+            EXPECT_LT(log.indexOf(QStringLiteral("ré-enregistrés : 2 / 2")), log.indexOf(QStringLiteral("alerte « Content Missing » : Ignore this time")));
+            EXPECT_EQ(s.kontakt->clicks().mid(s.kontakt->clicks().indexOf(QStringLiteral("Ignore this time"))),
+                      (QStringList{QStringLiteral("Ignore this time"), QStringLiteral("OK")}));
+            EXPECT_FALSE(s.kontakt->batchRunning());
+            continue;
+        }
+        // Returned after the 4 s of settling: the alert comes later and holds
+        // Kontakt's batch; quitting presses Escape, asks, then forces Kontakt to end.
+        EXPECT_TRUE(s.kontakt->batchRunning());
+        s.desk.clock().advance(std::chrono::seconds(4));
+        EXPECT_TRUE(s.bot.kontaktDialogOpen());
+        s.bot.quitKontakt();
+        EXPECT_FALSE(s.kontakt->running());
+        EXPECT_TRUE(s.kontakt->forced());
+        EXPECT_FALSE(s.kontakt->clicks().contains(QStringLiteral("Ignore this time")));
+    }
+}
+
+TEST(Resave, AnEndDialogHoldingTheBatchOverItsProgressIsLeftToTheQuit)
+{
+    KontaktScene s([](SimKontakt::Options& o) { o.doneHoldsBatch = true; });
+    const ResaveJob job = s.prepareLibrary(2);
+    s.launch();
+    s.bot.resave(job.workRoot, job.files);
+    for (const QString& copy : job.files)
+        EXPECT_TRUE(resaved(copy));
+    // "OK" is never clicked while "Progress" shows: the copies decide.
+    EXPECT_FALSE(s.kontakt->clicks().contains(QStringLiteral("OK")));
+    EXPECT_FALSE(stepLog().contains(QStringLiteral("dialogue Kontakt : clic sur OK")));
+    EXPECT_TRUE(s.kontakt->batchRunning());
+    EXPECT_TRUE(s.bot.kontaktDialogOpen());
+    // Quitting closes the dialog with Escape, which ends the batch, then Kontakt quits.
+    s.bot.quitKontakt();
+    EXPECT_FALSE(s.kontakt->running());
+    EXPECT_FALSE(s.kontakt->forced());
+    EXPECT_FALSE(s.kontakt->batchAborted());
+}
+
 TEST(Resave, OkIsNeverClickedWhileProgressShows)
 {
     // The progress window is small and its button reads "OK": it stops the batch.
