@@ -44,6 +44,12 @@ QString label(const AxElement& element)
     return title.isEmpty() ? str(element, ax::Description) : title;
 }
 
+AxElement elementOf(const AxElement& element, const QString& attribute)
+{
+    const AxReply r = accessibility().attribute(element, attribute);
+    return r.status == AxStatus::Success ? r.element() : AxElement();
+}
+
 QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role)
 {
     QList<AxElement> out;
@@ -69,20 +75,23 @@ void parcourir(const AxElement& racine, int budget, const std::function<bool(con
     }
 }
 
-AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test)
+AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test, int levels)
 {
     if (root.isNull())
         return {};
-    QQueue<AxElement> queue;
-    queue.enqueue(root);
+    // Each element with its level.
+    QQueue<std::pair<AxElement, int>> queue;
+    queue.enqueue({root, 1});
     int examined = 0;
     while (!queue.isEmpty() && examined < limit) {
-        const AxElement element = queue.dequeue();
+        const auto [element, level] = queue.dequeue();
         ++examined;
         if (test(element))
             return element;
+        if (levels > 0 && level >= levels)
+            continue;
         for (const AxElement& child : kids(element))
-            queue.enqueue(child);
+            queue.enqueue({child, level + 1});
     }
     return {};
 }

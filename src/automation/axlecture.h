@@ -26,6 +26,10 @@ namespace tt::axlecture {
 // absent or empty.
 QString label(const AxElement& element);
 
+// An attribute whose value is an element ("AXParent", "AXWindow",
+// "AXFocusedUIElement" ...); null when it cannot be read or is no element.
+AxElement elementOf(const AxElement& element, const QString& attribute);
+
 // The element's children whose "AXRole" is role, in order.
 QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role);
 
@@ -35,6 +39,8 @@ QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role);
 void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit);
 
 // A breadth-first walk from root (examined first) through "AXChildren": the first
-// element that passes the test, examining at most limit elements; null when none.
-AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test);
+// element that passes the test, examining at most limit elements and, when levels
+// is positive, at most that many levels (root alone is the first); null when none.
+AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test,
+                            int levels = 0);
 } // namespace tt::axlecture

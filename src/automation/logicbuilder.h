@@ -196,7 +196,8 @@ public:
     //
     // A menu path is a list of labels, French as a rule: the first names a title of
     // the menu bar, each further one an item of the menu opened by the previous one.
-    // Each label matches its English and Spanish forms too (LL::v), after norm().
+    // Each label matches its English and Spanish forms too, in normal form
+    // (logicui::matchesTitle).
     // The menu bar is read in the accessibility tree only: nothing opens on screen,
     // no event is sent and nothing waits. Before a connection every read answers
     // its failure value.

@@ -2,6 +2,7 @@
 
 #include "automation/axlecture.h"
 #include "automation/logicbuilder.h"
+#include "automation/logicui.h"
 
 #include "library/ll.h"
 #include "automation/logicactif.h"
@@ -72,12 +73,7 @@ bool LogicBuilder::autreProjet(const QString& titre, const QString& nom)
 
 QList<AxElement> LogicBuilder::windows() const
 {
-    if (app.isNull())
-        return {};
-    const AxReply r = accessibility().attribute(app, ax::Windows);
-    if (r.status != AxStatus::Success)
-        return {};
-    return r.elements();
+    return logicui::windows(app);
 }
 
 AxElement LogicBuilder::mainWindow() const
@@ -146,10 +142,7 @@ void LogicBuilder::connect()
 
 bool LogicBuilder::choisirFenetreProjetDansMenu()
 {
-    if (app.isNull())
-        return false;
-    const AxReply barre = accessibility().attribute(app, ax::MenuBar);
-    const AxElement menuBar = barre.status == AxStatus::Success ? barre.element() : AxElement();
+    const AxElement menuBar = logicui::menuBar(app);
     if (menuBar.isNull())
         return false;
     const QList<AxElement> titres = axlecture::enfantsDeRole(menuBar, QStringLiteral("AXMenuBarItem"));

@@ -3,9 +3,9 @@
 
 #include "automation/axlecture.h"
 #include "automation/logicbuilder.h"
+#include "automation/logicui.h"
 #include "automation/syntheticinput.h"
 
-#include "library/ll.h"
 #include "platform/localisation.h"
 #include "platform/regex.h"
 #include "platform/services.h"
@@ -15,10 +15,6 @@
 using namespace tt;
 
 namespace {
-
-const QString kMenuBarItem = QStringLiteral("AXMenuBarItem");
-const QString kMenu = QStringLiteral("AXMenu");
-const QString kMenuItem = QStringLiteral("AXMenuItem");
 
 // Elements examined in one menu.
 constexpr int kBudgetMenu = 4000;
@@ -68,28 +64,16 @@ bool plageContient(const QString& label, qint64 numero)
 
 AxElement LogicBuilder::itemDeMenu(const QStringList& path) const
 {
-    if (app.isNull() || path.isEmpty())
+    if (path.isEmpty())
         return {};
-    const AxReply barre = accessibility().attribute(app, ax::MenuBar);
-    const AxElement menuBar = barre.status == AxStatus::Success ? barre.element() : AxElement();
-    if (menuBar.isNull())
+    AxElement trouve = logicui::menuBar(app);
+    if (trouve.isNull())
         return {};
-    QList<AxElement> candidats = axlecture::enfantsDeRole(menuBar, kMenuBarItem);
-    AxElement trouve;
     for (qsizetype niveau = 0; niveau < path.size(); ++niveau) {
-        if (niveau > 0) {
-            candidats.clear();
-            for (const AxElement& menu : axlecture::enfantsDeRole(trouve, kMenu))
-                candidats << axlecture::enfantsDeRole(menu, kMenuItem);
-        }
-        if (candidats.isEmpty())
-            return {};
-        QStringList variantes;
-        for (const QString& v : LL::v(path.at(niveau)))
-            variantes << norm(v);
+        const QList<AxElement> candidats = logicui::directCandidates(trouve, niveau == 0);
         trouve = {};
         for (const AxElement& c : candidats)
-            if (variantes.contains(norm(axlecture::label(c)))) {
+            if (logicui::matchesTitle(c, path.at(niveau))) {
                 trouve = c;
                 break;
             }
@@ -115,43 +99,17 @@ std::optional<bool> LogicBuilder::menuChecked(const QStringList& path) const
 
 QList<AxElement> LogicBuilder::openMenus() const
 {
-    if (app.isNull())
-        return {};
-    return axlecture::enfantsDeRole(app, kMenu);
+    return logicui::openMenus(app);
 }
 
 QList<AxElement> LogicBuilder::menuItems(const AxElement& menu) const
 {
-    QList<AxElement> items;
-    if (menu.isNull())
-        return items;
-    axlecture::parcourir(menu, kBudgetMenu, [&](const AxElement& e) {
-        if (str(e, ax::Role) == kMenuItem)
-            items << e;
-        return true;
-    });
-    return items;
+    return logicui::menuItems(menu, kBudgetMenu);
 }
 
 AxElement LogicBuilder::searchFocused() const
 {
-    if (app.isNull())
-        return {};
-    const AxReply lu = accessibility().attribute(app, ax::FocusedUIElement);
-    const AxElement champ = lu.status == AxStatus::Success ? lu.element() : AxElement();
-    if (champ.isNull())
-        return {};
-    const QString role = str(champ, ax::Role);
-    if (role != QLatin1String("AXSearchField") && role != QLatin1String("AXTextField"))
-        return {};
-    // The inspector's track-name field.
-    if (LL::est(axlecture::label(champ), QStringLiteral("nom")))
-        return {};
-    const AxReply fenetre = accessibility().attribute(champ, ax::Window);
-    const AxElement w = fenetre.status == AxStatus::Success ? fenetre.element() : AxElement();
-    if (!w.isNull() && str(w, ax::Title).contains(QLatin1String(".logicx")))
-        return {};
-    return champ;
+    return logicui::searchFocused(app);
 }
 
 void LogicBuilder::chooseInMenu(const AxElement& el, const QString& item)

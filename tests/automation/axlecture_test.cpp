@@ -115,6 +115,39 @@ TEST(AxLecture, AxTreeContainsIsExactAndBoundedInDepthAndVisits)
     EXPECT_TRUE(bot.axTreeContains(QStringLiteral("fin")));
 }
 
+TEST(AxLecture, FirstBreadthFirstGoesLevelByLevelWithinItsElementsAndLevels)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    // Breadth-first order: window, a, b, a1, b1, deep (level 4), b1's group, lower (level 5).
+    const sim::NodePtr deep = El(QStringLiteral("AXButton")).title(QStringLiteral("cible"));
+    const sim::NodePtr lower = El(QStringLiteral("AXButton")).title(QStringLiteral("cible"));
+    const sim::NodePtr win = desk.addWindow(app, El(QStringLiteral("AXWindow"))
+                                                     .add(El(QStringLiteral("AXGroup")).title(QStringLiteral("a")).add(El(QStringLiteral("AXGroup")).title(QStringLiteral("a1")).add(deep)))
+                                                     .add(El(QStringLiteral("AXGroup")).title(QStringLiteral("b")).add(El(QStringLiteral("AXGroup")).title(QStringLiteral("b1")).add(El(QStringLiteral("AXGroup")).add(lower)))));
+    const auto cible = [](const AxElement& e) { return str(e, ax::Title) == QStringLiteral("cible"); };
+    const struct {
+        int limit;
+        int levels;
+        sim::NodePtr found;
+    } cases[] = {
+        {100, 0, deep},   // no level limit
+        {100, 4, deep},
+        {100, 3, nullptr},
+        {6, 0, deep},     // the sixth element examined
+        {5, 0, nullptr},
+        {6, 4, deep},
+        {0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.limit) + " " + std::to_string(c.levels));
+        EXPECT_EQ(axlecture::firstBreadthFirst(sim::handle(win), c.limit, cible, c.levels), c.found ? sim::handle(c.found) : AxElement());
+    }
+    // The root itself is examined first, and a null root finds nothing.
+    EXPECT_EQ(axlecture::firstBreadthFirst(sim::handle(win), 1, [](const AxElement&) { return true; }, 1), sim::handle(win));
+    EXPECT_TRUE(axlecture::firstBreadthFirst(AxElement(), 10, cible).isNull());
+}
+
 TEST(SimScene, JsonScenesReadLikeBuiltOnes)
 {
     sim::SimDesktop desk;

@@ -146,6 +146,20 @@ TEST(LogicMenus, TheLabelIsTheDescriptionWhenTheTitleIsEmptyAndTheFirstOfTwoEqua
     EXPECT_EQ(anglais.pressed(), QStringList{QStringLiteral("Track > Create Track Stack…")});
 }
 
+TEST(LogicMenus, TitlesCompareInCanonicalComposition)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {.language = Language::French});
+    // Logic shows the accent as a letter and a combining mark; the path writes it whole.
+    const sim::NodePtr decompose = logic.addMenuItem(QStringLiteral("Piste"), QStringLiteral("Cre\u0301er une Track Stack\u2026"));
+    LogicBuilder b;
+    connecter(b, logic);
+    EXPECT_TRUE(b.pressMenu({QStringLiteral("Piste"), QStringLiteral("Cr\u00E9er une Track Stack")}));
+    EXPECT_EQ(decompose->presses, 1);
+    EXPECT_EQ(b.menuChecked({QStringLiteral("Piste"), QStringLiteral("Cr\u00E9er une Track Stack\u2026")}), false);
+}
+
 TEST(LogicMenus, APressTheAccessibilityRefusesGivesFalse)
 {
     test::TempHome home;
@@ -183,7 +197,7 @@ TEST(LogicMenus, MenuCheckedGivesNoneFalseAndTrue)
     LogicBuilder b;
     connecter(b, logic);
     const QStringList bibliotheque{QStringLiteral("Présentation"), QStringLiteral("Afficher la bibliothèque")};
-    EXPECT_EQ(b.menuChecked({QStringLiteral("Présentation"), QStringLiteral("Afficher la table de mixage")}), std::nullopt);
+    EXPECT_EQ(b.menuChecked({QStringLiteral("Présentation"), QStringLiteral("Afficher l’éditeur de partition")}), std::nullopt);
     EXPECT_EQ(b.menuChecked({QStringLiteral("Présentation")}), false);
     EXPECT_EQ(b.menuChecked(bibliotheque), false);
     ASSERT_TRUE(b.pressMenu(bibliotheque));

@@ -1078,3 +1078,237 @@ TEST(SimLogic, AnOpenRefusedByTheWorkspaceLaunchesNothingAndAnswersTheError)
     ASSERT_TRUE(logic);
     EXPECT_EQ(logic->projectNames(), QStringList{QStringLiteral("Travail")});
 }
+
+// ---------------------------------------------------------------- main window and mixer pane
+
+namespace {
+
+void keyPress(quint16 code)
+{
+    input().post(InputEvent::key(EventKind::KeyDown, code));
+    input().post(InputEvent::key(EventKind::KeyUp, code));
+}
+
+// How many levels below its window an element lies (the window's children: 1).
+int depthBelowWindow(const AxElement& element)
+{
+    int depth = 0;
+    for (AxElement e = element; !e.isNull() && str(e, ax::Role) != QStringLiteral("AXWindow");
+         e = accessibility().attribute(e, ax::Parent).element())
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+TEST(SimLogicWindows, OpenMainWindowBringsBackTheClosedTracksWindowAndIsDisabledWithoutAProject)
+{
+    test::TempHome home;
+    const struct {
+        sim::SimLogic::Language language;
+        const char* window;
+        const char* item;
+    } cases[] = {
+        {sim::SimLogic::Language::French, "Fenêtre", "Ouvrir la fenêtre principale"},
+        {sim::SimLogic::Language::English, "Window", "Open Main Window"},
+        {sim::SimLogic::Language::Spanish, "Ventana", "Abrir ventana principal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {.language = c.language});
+        const AxElement app = accessibility().applicationElement(logic.pid());
+        const QString titre = logic.tracksWindow()->text(ax::Title);
+        logic.showMixer();
+        press(accessibility().attribute(sim::handle(logic.tracksWindow()), ax::CloseButton).element());
+        EXPECT_FALSE(titles(windowsOf(logic)).contains(titre));
+
+        // The first item of the Window menu, before the projects' windows.
+        const AxElement menu = submenu(menuPath(app, {QString::fromUtf8(c.window)}));
+        const QList<AxElement> items = ofRole(menu, QStringLiteral("AXMenuItem"));
+        ASSERT_EQ(titles(items), (QStringList{QString::fromUtf8(c.item), titre}));
+        EXPECT_EQ(accessibility().performAction(items.first(), ax::Press), AxStatus::Success);
+        desk.clock().advance(logic.delays().command - 1ms);
+        EXPECT_FALSE(titles(windowsOf(logic)).contains(titre));
+        desk.clock().advance(1ms);
+        EXPECT_EQ(titles(windowsOf(logic)).value(0), titre);
+        EXPECT_EQ(logic.pressed(), QStringList{QString::fromUtf8(c.window) + QStringLiteral(" > ") + QString::fromUtf8(c.item)});
+    }
+    // Without a project the item is there, disabled.
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {.projectOpen = false});
+    const AxElement item = menuPath(accessibility().applicationElement(logic.pid()), {QStringLiteral("Window"), QStringLiteral("Open Main Window")});
+    ASSERT_FALSE(item.isNull());
+    EXPECT_EQ(accessibility().performAction(item, ax::Press), AxStatus::Failure);
+    desk.clock().advance(1s);
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+    EXPECT_TRUE(logic.pressed().isEmpty());
+}
+
+TEST(SimLogicWindows, TheMixerWindowsCloseButtonClosesItAsTheSceneChooses)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::French});
+    const sim::NodePtr sans = logic.showMixer();
+    EXPECT_TRUE(accessibility().attribute(sim::handle(sans), ax::CloseButton).element().isNull());
+    sans->detach();
+    const sim::NodePtr avec = logic.showMixer(true);
+    EXPECT_EQ(avec->text(ax::Title), QStringLiteral("Essai - Table de mixage"));
+    const AxElement fermer = accessibility().attribute(sim::handle(avec), ax::CloseButton).element();
+    ASSERT_FALSE(fermer.isNull());
+    EXPECT_EQ(accessibility().performAction(fermer, ax::Press), AxStatus::Success);
+    EXPECT_EQ(titles(windowsOf(logic)), QStringList{QStringLiteral("Essai - Pistes")});
+}
+
+TEST(SimLogicMixerPane, TheKeyXShowsAndHidesThePaneInTheTracksWindowWithItsViewsAndStripNames)
+{
+    test::TempHome home;
+    const struct {
+        sim::SimLogic::Language language;
+        const char* all;
+        const char* name;
+        const char* description;
+    } cases[] = {
+        {sim::SimLogic::Language::French, "Tout", "Nom", "Table de mixage"},
+        {sim::SimLogic::Language::English, "All", "Name", "Mixer"},
+        {sim::SimLogic::Language::Spanish, "Todo", "Nombre", "Mezclador"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.all);
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options{.language = c.language};
+        options.mixer.strips = {QStringLiteral("Violons"), QStringLiteral("Altos")};
+        sim::SimLogic logic(desk, options);
+        desk.setFrontmost(logic.pid());
+        EXPECT_EQ(logic.mixerPane(), nullptr);
+
+        keyPress(keys::X);
+        desk.clock().advance(logic.delays().command - 1ms);
+        EXPECT_EQ(logic.mixerPane(), nullptr);
+        desk.clock().advance(1ms);
+        const sim::NodePtr pane = logic.mixerPane();
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->parent.lock(), logic.tracksWindow());
+        EXPECT_EQ(pane->role(), QStringLiteral("AXGroup"));
+        EXPECT_EQ(pane->text(ax::Description), QString::fromUtf8(c.description));
+
+        // The view buttons within six levels of the window, "All" selected; a press selects another.
+        const sim::NodePtr all = pane->find(QStringLiteral("AXRadioButton"), QString::fromUtf8(c.all));
+        ASSERT_NE(all, nullptr);
+        EXPECT_LE(depthBelowWindow(sim::handle(all)), 6);
+        EXPECT_EQ(all->get(ax::Value), AxValue(1.0));
+        const QList<sim::NodePtr> views = pane->findAll(QStringLiteral("AXRadioButton"));
+        ASSERT_EQ(views.size(), 3);
+        press(sim::handle(views.first()));
+        EXPECT_EQ(all->get(ax::Value), AxValue(0.0));
+        EXPECT_EQ(views.first()->get(ax::Value), AxValue(1.0));
+
+        // One name field per strip, in order, described with the name label.
+        QStringList names;
+        for (const sim::NodePtr& f : pane->findAll(QStringLiteral("AXTextField"))) {
+            EXPECT_EQ(f->text(ax::Description), QString::fromUtf8(c.name));
+            names << f->text(ax::Value);
+        }
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Violons"), QStringLiteral("Altos")}));
+
+        keyPress(keys::X);
+        desk.clock().advance(logic.delays().command);
+        EXPECT_EQ(logic.mixerPane(), nullptr);
+    }
+}
+
+TEST(SimLogicMixerPane, XReachesThePaneOnlyWithLogicInFrontAndNoTextFieldFocused)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    const sim::NodePtr pane = logic.showMixerPane();
+    ASSERT_NE(pane, nullptr);
+
+    // Another application in front takes the key.
+    keyPress(keys::X);
+    desk.clock().advance(1s);
+    EXPECT_EQ(logic.mixerPane(), pane);
+
+    // A focused name field takes X as typing; Escape ends the edit, name back, focus gone.
+    desk.setFrontmost(logic.pid());
+    const sim::NodePtr field = pane->find(QStringLiteral("AXTextField"));
+    desk.setFocus(logic.app(), field);
+    input().post(InputEvent::key(EventKind::KeyDown, keys::A, 0, QStringLiteral("z")));
+    keyPress(keys::X);
+    desk.clock().advance(1s);
+    EXPECT_EQ(logic.mixerPane(), pane);
+    EXPECT_EQ(field->text(ax::Value), QStringLiteral("Inst 1z"));
+    keyPress(keys::Escape);
+    EXPECT_EQ(field->text(ax::Value), QStringLiteral("Inst 1"));
+    EXPECT_TRUE(accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::FocusedUIElement).element().isNull());
+    keyPress(keys::X);
+    desk.clock().advance(logic.delays().command);
+    EXPECT_EQ(logic.mixerPane(), nullptr);
+
+    // Another text field keeps the focus on Escape and takes X too.
+    const sim::NodePtr other = sim::El(QStringLiteral("AXTextField")).editable().frame({20, 60, 100, 20});
+    logic.tracksWindow()->add(other);
+    desk.setFocus(logic.app(), other);
+    keyPress(keys::Escape);
+    keyPress(keys::X);
+    desk.clock().advance(1s);
+    EXPECT_EQ(logic.mixerPane(), nullptr);
+    EXPECT_EQ(logic.app().focused.lock(), other);
+
+    // Without a project, X does nothing.
+    logic.closeProject();
+    desk.setFocus(logic.app(), nullptr);
+    keyPress(keys::X);
+    desk.clock().advance(1s);
+    EXPECT_EQ(logic.mixerPane(), nullptr);
+}
+
+TEST(SimLogicMixerPane, TheViewMenusItemShowsAndHidesThePaneAsTheSceneNamesIt)
+{
+    test::TempHome home;
+    using MixerItem = sim::SimLogic::MixerItem;
+    const struct {
+        sim::SimLogic::Language language;
+        MixerItem item;
+        const char* hidden;   // the item's title while the pane is hidden
+        const char* shown;    // while it shows
+        bool checked;         // checked while it shows
+    } cases[] = {
+        {sim::SimLogic::Language::French, MixerItem::ShowHide, "Afficher la table de mixage", "Masquer la table de mixage", false},
+        {sim::SimLogic::Language::English, MixerItem::ShowHide, "Show Mixer", "Hide Mixer", false},
+        {sim::SimLogic::Language::Spanish, MixerItem::ShowHide, "Mostrar mezclador", "Ocultar mezclador", false},
+        {sim::SimLogic::Language::French, MixerItem::Single, "Table de mixage", "Table de mixage", true},
+        {sim::SimLogic::Language::English, MixerItem::Single, "Mixer", "Mixer", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options{.language = c.language};
+        options.mixer.item = c.item;
+        sim::SimLogic logic(desk, options);
+        const AxElement item = sim::handle(logic.mixerItem());
+        const QString view = logic.L3(QStringLiteral("Présentation"), QStringLiteral("View"), QStringLiteral("Visualización"));
+        EXPECT_EQ(menuPath(accessibility().applicationElement(logic.pid()), {view, QString::fromUtf8(c.hidden)}), item);
+        EXPECT_EQ(str(item, ax::MenuItemMarkChar), QString());
+        // The French labels of the drivers name them in every language.
+        EXPECT_TRUE(LL::est(str(item, ax::Title), c.item == MixerItem::Single ? QStringLiteral("Table de mixage") : QStringLiteral("Afficher Table de mixage")));
+
+        press(item);
+        EXPECT_EQ(logic.mixerPane(), nullptr);
+        desk.clock().advance(logic.delays().command);
+        EXPECT_NE(logic.mixerPane(), nullptr);
+        EXPECT_EQ(str(item, ax::Title), QString::fromUtf8(c.shown));
+        EXPECT_EQ(!str(item, ax::MenuItemMarkChar).isEmpty(), c.checked);
+        if (c.item == MixerItem::ShowHide) {
+            EXPECT_TRUE(LL::est(str(item, ax::Title), QStringLiteral("Masquer Table de mixage")));
+        }
+
+        press(item);
+        desk.clock().advance(logic.delays().command);
+        EXPECT_EQ(logic.mixerPane(), nullptr);
+        EXPECT_EQ(str(item, ax::Title), QString::fromUtf8(c.hidden));
+        EXPECT_EQ(logic.pressed(), (QStringList{view + QStringLiteral(" > ") + QString::fromUtf8(c.hidden), view + QStringLiteral(" > ") + QString::fromUtf8(c.shown)}));
+    }
+}

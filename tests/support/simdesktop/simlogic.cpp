@@ -86,6 +86,8 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
         return true;
     };
     m_app->onOpen = [this](const QList<QUrl>& urls) { requestOpen(urls.first().toLocalFile()); };
+    installMixer();
+    rebuildWindowMenu();
 
     m_launchedAtMs = m_desktop.clock().monotonicMs() + m_options.delays.launch.count();
     later(m_options.delays.launch, [this] {
@@ -498,27 +500,34 @@ void SimLogic::setProjectData(ProjetDirect::Projet data)
         p->data = std::move(data);
 }
 
+void SimLogic::bringBack(const ProjectPtr& project)
+{
+    if (!project || std::find(m_projects.cbegin(), m_projects.cend(), project) == m_projects.cend())
+        return;
+    const NodePtr win = project->tracksWindow;
+    if (!win->parent.lock())
+        m_app->element->add(win);
+    win->onScreen = true;
+    win->attrs.insert(ax::Main, true);
+    m_desktop.raise(win);
+    m_current = project;
+}
+
 void SimLogic::rebuildWindowMenu()
 {
-    // Every open project's tracks window is listed, shown or not; choosing one
-    // brings it back and to the front.
+    // "Open Main Window" brings the front project's tracks window back (disabled
+    // without a project); then every open project's tracks window is listed,
+    // shown or not, and choosing one brings it back and to the front.
     const QString title = L3(QStringLiteral("Fenêtre"), QStringLiteral("Window"), QStringLiteral("Ventana"));
     NodePtr m = menu(title);
     m->children.clear();
+    NodePtr principale = m->add(makeItem(L3(QStringLiteral("Ouvrir la fenêtre principale"), QStringLiteral("Open Main Window"),
+                                            QStringLiteral("Abrir ventana principal")),
+                                         title, [this](Node&) { bringBack(front()); }, &Delays::command));
+    principale->attrs.insert(ax::Enabled, !m_projects.empty());
     for (const ProjectPtr& p : m_projects) {
         const std::weak_ptr<Project> weak = p;
-        m->add(makeItem(p->tracksWindow->title(), title, [this, weak](Node&) {
-            const ProjectPtr project = weak.lock();
-            if (!project || std::find(m_projects.cbegin(), m_projects.cend(), project) == m_projects.cend())
-                return;
-            const NodePtr win = project->tracksWindow;
-            if (!win->parent.lock())
-                m_app->element->add(win);
-            win->onScreen = true;
-            win->attrs.insert(ax::Main, true);
-            m_desktop.raise(win);
-            m_current = project;
-        }, &Delays::command));
+        m->add(makeItem(p->tracksWindow->title(), title, [this, weak](Node&) { bringBack(weak.lock()); }, &Delays::command));
     }
 }
 
@@ -673,13 +682,24 @@ void SimLogic::save()
     later(m_options.delays.saveDone, [bak] { QFile::remove(bak); });
 }
 
-NodePtr SimLogic::showMixer()
+NodePtr SimLogic::showMixer(bool closeButton)
 {
     std::lock_guard lock(m_desktop.mutex());
     const ProjectPtr project = front();
     const QString title = (project ? project->name : QString()) + QStringLiteral(" - ")
                         + L3(QStringLiteral("Table de mixage"), QStringLiteral("Mixer"), QStringLiteral("Mezclador"));
     NodePtr window = El(kWindow).subrole(QStringLiteral("AXStandardWindow")).title(title).frame({40, 80, 1200, 600});
+    if (closeButton) {
+        NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({48, 83, 14, 14});
+        window->attrs.insert(ax::CloseButton, handle(close));
+        window->add(close);
+        std::weak_ptr<Node> weak = window;
+        close->actions.insert(ax::Press, [weak](Node&) {
+            if (NodePtr w = weak.lock())
+                w->detach();
+            return AxStatus::Success;
+        });
+    }
     return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
 }
 

@@ -3,8 +3,9 @@
 // A small Logic Pro on the simulated desktop, with what the automation relies on:
 // the application element, the tracks window "<project> - Pistes/Tracks/Pistas",
 // a menu bar in French, English or Spanish (menus held while closed, items that
-// press, check marks, items disabled without a project), the Window menu listing
-// the open projects' tracks windows, sub-menus at any depth, pop-up menus (a
+// press, check marks, items disabled without a project), the Window menu with
+// "Open Main Window" and the open projects' tracks windows, the mixer as a pane
+// of the tracks window (key X, View menu), sub-menus at any depth, pop-up menus (a
 // search field, the output menu with its Bus sub-menus, opened from the
 // inspector's output slot), modal alerts, plug-in windows with a Compare
 // control, and the project package whose "Alternatives/000/ProjectData" Logic
@@ -62,6 +63,17 @@ public:
     };
     static constexpr std::chrono::milliseconds kSlowOpen{8000};
 
+    // ---------------------------------------------------------------- mixer pane scene
+    // The View menu's mixer item: "Afficher/Masquer la table de mixage" ("Show/Hide
+    // Mixer", "Mostrar/Ocultar mezclador"), its title following the pane, or one
+    // item "Table de mixage" ("Mixer", "Mezclador") checked while the pane shows.
+    enum class MixerItem { ShowHide, Single };
+    struct MixerScene {
+        MixerItem item = MixerItem::ShowHide;
+        QStringList strips{QStringLiteral("Inst 1")};   // the strips' names, in the mixer's order
+    };
+    // ---------------------------------------------------------------- end of mixer pane scene
+
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
@@ -72,6 +84,7 @@ public:
         QString version = QStringLiteral("11.1");
         LibraryItem libraryItem = LibraryItem::ShowLibrary;
         Delays delays = {};
+        MixerScene mixer = {};
     };
 
     static inline const QString BundleId = QStringLiteral("com.apple.logic10");
@@ -140,8 +153,9 @@ public:
     int saves() const { return m_saves; }
 
     // Windows. Every window of a project has a title that begins with its name.
-    // The front project's mixer window.
-    NodePtr showMixer();
+    // The front project's mixer window ("<project> - Table de mixage", "- Mixer",
+    // "- Mezclador"); with closeButton, its close button closes it.
+    NodePtr showMixer(bool closeButton = false);
     // A plug-in window "<project> - <title>" of the front project.
     NodePtr addPluginWindow(const QString& title);
     // A region opened in a window of its own (an editor), "<project> - <region> -
@@ -226,6 +240,25 @@ public:
     // Every menu item pressed, as its path of titles joined with " > ".
     QStringList pressed() const { return m_pressed; }
 
+    // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)
+    // The mixer as a pane of the front project's tracks window: an "AXGroup"
+    // described "Table de mixage" ("Mixer", "Mezclador") holding a bar with the
+    // view radio buttons ("Unique", "Pistes", "Tout"; "Tout" selected) and the
+    // strips, each a group with its name field (an "AXTextField" described "Nom",
+    // "Name", "Nombre", valued with the strip's name). The key X shows or hides it
+    // when Logic is in front and no text field has the focus (a focused field
+    // takes the key as typing); the View menu's item does the same; both act
+    // after the command delay. Escape in a strip's name field ends its edit: the
+    // field gets its name back and loses the focus.
+    // The pane of the front project's tracks window; null while hidden.
+    NodePtr mixerPane() const;
+    // The scene's own switch: at once.
+    NodePtr showMixerPane();
+    void hideMixerPane();
+    // The View menu's mixer item.
+    NodePtr mixerItem() const;
+    // ---------------------------------------------------------------- end of mixer pane
+
     // Desktops. moveToOtherDesktop puts Logic on a desktop that is not displayed;
     // activating Logic then brings that desktop into view when activationShowsIt
     // (the system's usual setting), else Logic comes to the front unseen.
@@ -249,6 +282,8 @@ private:
 
     ProjectPtr front() const;
     NodePtr addProjectWindow(const ProjectPtr& project, NodePtr window);
+    // A project's tracks window back (when closed) and in front, the project chosen.
+    void bringBack(const ProjectPtr& project);
     NodePtr makeItem(const QString& title, const QString& barTitle, std::function<void(Node&)> onPress,
                      std::chrono::milliseconds Delays::*delay);
     NodePtr barItem(const QString& title);
@@ -304,6 +339,15 @@ private:
     std::shared_ptr<SimKontaktView> m_kontakt;
     qint64 m_launchedAtMs = 0;                  // virtual time when the launch ends
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+
+    // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)
+    // Adds the View menu's item and the key X.
+    void installMixer();
+    void setMixerShown(bool shown);
+    void refreshMixerItem();
+    NodePtr makeMixerPane();
+    NodePtr m_mixerItem;
+    // ---------------------------------------------------------------- end of mixer pane
 };
 
 } // namespace tt::sim

@@ -1,0 +1,51 @@
+#pragma once
+
+// Walkers of Logic Pro's interface shared by the builder and the organiser: its
+// windows, its menu bar read level by level, the menu-title test, the items of a
+// menu, the pop-up menus open and the focused search field of one of them. Each
+// reads the accessibility tree afresh, changes nothing and never fails loudly.
+//
+//   for (const AxElement& item : logicui::directCandidates(menuBar, true))
+//       if (logicui::matchesTitle(item, QStringLiteral("Fenêtre"))) ...   // "Window", "Ventana" too
+
+#include "platform/accessibility.h"
+
+#include <QList>
+#include <QString>
+
+namespace tt::logicui {
+
+// Logic's windows ("AXWindows" of its application element) in Logic's order;
+// empty when they cannot be read.
+QList<AxElement> windows(const AxElement& app);
+
+// Logic's menu bar ("AXMenuBar" of the application element); null when it cannot
+// be read.
+AxElement menuBar(const AxElement& app);
+
+// Whether an element shows a French menu title in one of Logic's languages: its
+// label (title, else description) equals the title or one of its variants in
+// normal form (LL::est). No prefix or containment match.
+bool matchesTitle(const AxElement& element, const QString& title);
+
+// The elements a menu path looks at one level down from current: at the menu
+// bar (atBar), its "AXMenuBarItem" children; below, the "AXMenuItem" children of
+// each of current's "AXMenu" children, in order.
+QList<AxElement> directCandidates(const AxElement& current, bool atBar);
+
+// The "AXMenuItem" elements of a menu's subtree, depth-first in document order
+// (each item before its sub-menu's items and before its next sibling), examining
+// at most budget elements, the menu included.
+QList<AxElement> menuItems(const AxElement& menu, int budget);
+
+// The pop-up menus open on screen: the application element's "AXMenu" children.
+QList<AxElement> openMenus(const AxElement& app);
+
+// The search field of an open menu when it has the keyboard focus: the focused
+// element, when it is an "AXSearchField" or "AXTextField" whose label is not the
+// name label ("Nom", "Name", "Nombre": a track's or strip's name field) and whose
+// window, when it can be read, is not titled with ".logicx" (a project window's
+// field). Null otherwise.
+AxElement searchFocused(const AxElement& app);
+
+} // namespace tt::logicui

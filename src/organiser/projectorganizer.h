@@ -1,0 +1,132 @@
+#pragma once
+
+// The project organiser: one per tidy of the project open in Logic Pro. It owns
+// its automation bot and the state its operations share for the length of one
+// tidy, and gives the tidy its hands on Logic: the windows and the main (tracks)
+// window, the menu bar pressed by French paths in any of Logic's languages, the
+// open menus and their search field, and the mixer as a pane of the main window.
+//
+// Threading: the operations run on the tidy's one task, one after the other (the
+// rule heads automation/logicbuilder.h). Their waits are the tidy's cancellable
+// sleeps (tt::clock() with task), ended by tt::TaskCancelled once the task is
+// cancelled; the organiser never looks at the builder's stop flag. log and
+// progress are called on the tidy's task: a replacement that shows the text
+// hands it to the main thread itself. Diagnostic lines are French and
+// untranslated.
+//
+//   ProjectOrganizer o;
+//   o.setLogic(LogicActif::app());                       // the bot aims at it too
+//   o.app = tt::accessibility().applicationElement(o.logic()->pid);
+//   o.pressMenu({"Fenêtre", "Ouvrir la fenêtre principale"});   // "Window › Open Main Window" too
+
+#include "automation/kontaktresaver.h"
+#include "platform/accessibility.h"
+#include "platform/clock.h"
+#include "platform/workspace.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class ProjectOrganizer {
+public:
+    ProjectOrganizer();
+    ProjectOrganizer(const ProjectOrganizer&) = delete;
+    ProjectOrganizer& operator=(const ProjectOrganizer&) = delete;
+
+    // The tidy's cancellation, shared with the bot.
+    const tt::CancelToken task;
+    // The synthetic input; its target is Logic (setLogic).
+    KontaktResaver bot;
+    // The tidy's journal: the step log ("etapes.txt") until replaced.
+    std::function<void(const QString&)> log;
+    // The current step shown to the user: nothing until replaced.
+    std::function<void(const QString&)> progress = [](const QString&) {};
+    // Logic's application element; set by the tidy before any operation.
+    tt::AxElement app;
+    // The mixer pane of the main window, once found.
+    tt::AxElement mixer;
+    // The main window's frame before the mixer was enlarged.
+    std::optional<QRectF> mixerFrameAvant;
+    // The organiser itself showed the mixer pane.
+    bool paneShownByApp = false;
+    // The last mixer reading: its summary line, every strip's name, the
+    // instrument strips' names.
+    QString lastScan;
+    QStringList lastNames;
+    QStringList lastInstrNames;
+    // The strip dump was written in this tidy.
+    bool stripDumped = false;
+    // The sign of the horizontal wheel steps that bring a strip into view.
+    double sensMolette = 1.0;
+    // When set, only a tracks window whose title begins with it is the main window.
+    std::optional<QString> projetImpose;
+
+    // The running Logic, and the bot's target with it: keys and clicks reach
+    // Logic only, and none is sent without it.
+    const std::optional<tt::RunningApplication>& logic() const { return m_logic; }
+    void setLogic(std::optional<tt::RunningApplication> application);
+
+    // ---- Windows
+
+    // Logic's windows, in Logic's order; empty when they cannot be read.
+    QList<tt::AxElement> windows() const;
+    // The first tracks window ("<project> - Pistes", "- Tracks", "- Pistas") that
+    // begins with projetImpose when it is set; null when none.
+    tt::AxElement mainWindow() const;
+    // The main window; when there is none, looks again every 0.5 s, twelve times
+    // in all (about 6 s), pressing Window › Open Main Window after the first and
+    // the sixth looks that found nothing. Null after the last look.
+    tt::AxElement ensureMainWindow();
+    // Makes the main window Logic's main one and brings it forward: chosen in the
+    // Window menu by its title, set main, raised, then 0.4 s. Without one, logs
+    // "fenêtre principale introuvable" and returns at once.
+    void frontMainWindow();
+
+    // ---- Menus
+
+    // Presses the item at the end of a path of French titles ("Présentation",
+    // "Afficher Table de mixage"), each matched in Logic's language: first among
+    // the items of the menus on the way, else anywhere within the first 3000
+    // elements below the previous level (so a sub-menu's title may be left out).
+    // False, with the line "menu introuvable : " and the path joined with " › ",
+    // when a title is missing; false silently for an empty path, an unreadable
+    // menu bar or a press Logic refuses. Nothing waits.
+    bool pressMenu(const QStringList& path);
+    // The open menus: the application's pop-up menus, then the menus inside the
+    // mixer pane (within its first 3000 elements), each group in the order met.
+    QList<tt::AxElement> openMenus() const;
+    // The search field of an open menu when it has the focus; null otherwise.
+    tt::AxElement searchFocused() const;
+    // The menu items of each menu, in order, within its first 400 elements.
+    QList<tt::AxElement> menuItems(const QList<tt::AxElement>& menus) const;
+
+    // ---- Mixer pane
+
+    // The mixer pane of the main window: the nearest ancestor, below the window,
+    // of the "All" view button (looked for in the window and six levels below,
+    // within 4000 elements) whose first 20000 elements hold a strip name field.
+    // Null when there is none; changes nothing.
+    tt::AxElement embeddedMixer() const;
+    // Shows a hidden pane or hides a shown one, as Logic's key X: Logic brought
+    // forward (0.2 s) and its main window too; with a text field focused, Escape
+    // and 0.2 s first, then the View menu instead of X when the focus stayed.
+    void toggleMixerPane();
+    // Whether Logic's focused element takes typing (text field, text area, combo
+    // box or search field).
+    bool focusedIsText() const;
+
+private:
+    // The tidy's cancellable sleep: tt::TaskCancelled once the task is cancelled.
+    void dormir(double seconds);
+    // The bot's key aimed at Logic; nothing without it.
+    void key(quint16 keyCode);
+    // pressMenu with log silenced during the call.
+    bool pressMenuSilently(const QStringList& path);
+
+    std::optional<tt::RunningApplication> m_logic;
+};
