@@ -1,9 +1,17 @@
 // The simulated desktop keeps the real desktop's rules, seen through the platform
 // services alone: asynchronous activation, clicks, stacking, modal alerts,
-// untrusted events, held modifiers, per-handle time-outs, window titles.
+// untrusted events, held modifiers, per-handle time-outs, window titles, the
+// Trash.
 
+#include "platform/roots.h"
 #include "platform/services.h"
 #include "simdesktop/simdesktop.h"
+#include "support/guards.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -424,4 +432,83 @@ TEST(SimDesktop, WindowTitlesInTheWindowListNeedTheScreenCapturePermission)
     EXPECT_EQ(screen().windowList(0)->size(), 2);
     desk.setScreenCaptureAllowed(true);
     EXPECT_EQ(titles().value(app.pid), QStringLiteral("Projet - Pistes"));
+}
+
+TEST(SimDesktop, MovingToTheTrashMovesTheItemIntoTheHomesTrashAndRecordsIt)
+{
+    sim::SimDesktop desk;
+    // Without a temporary home nothing moves: the user's Trash is never reached.
+    EXPECT_FALSE(workspace().moveToTrash(QDir::homePath() + QStringLiteral("/nothing-here")));
+
+    test::TempHome home;
+    const QString folder = home.write(home.home(QStringLiteral("Music/A.logicx/Resources/x.txt")), "a");
+    const QString paquet = QFileInfo(QFileInfo(folder).absolutePath()).absolutePath();
+    const QString again = QFileInfo(home.write(home.home(QStringLiteral("Other/A.logicx/y.txt")), "b")).absolutePath();
+    const QString cible = home.write(home.home(QStringLiteral("Target.txt")), "t");
+    const QString lien = home.home(QStringLiteral("Lien"));
+    ASSERT_TRUE(QFile::link(cible, lien));
+
+    EXPECT_TRUE(workspace().moveToTrash(paquet));
+    EXPECT_TRUE(workspace().moveToTrash(again));
+    EXPECT_TRUE(workspace().moveToTrash(lien));
+    EXPECT_FALSE(workspace().moveToTrash(home.home(QStringLiteral("Missing"))));
+
+    EXPECT_EQ(desk.trashed(), (QStringList{paquet, again, lien}));
+    EXPECT_EQ(desk.trashPath(), home.home(QStringLiteral(".Trash")));
+    EXPECT_FALSE(QFileInfo::exists(paquet));
+    EXPECT_EQ(test::readFile(desk.trashPath() + QStringLiteral("/A.logicx/Resources/x.txt")), "a");
+    EXPECT_EQ(test::readFile(desk.trashPath() + QStringLiteral("/A.logicx 2/y.txt")), "b");
+    // The link itself went; what it pointed to stays.
+    EXPECT_TRUE(QFileInfo(desk.trashPath() + QStringLiteral("/Lien")).isSymLink());
+    EXPECT_EQ(test::readFile(cible), "t");
+}
+
+TEST(SimDesktop, ABusyElementAnswersAfterItsDelayOrFailsPastTheTimeOut)
+{
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    int pressed = 0;
+    sim::NodePtr button = El(QStringLiteral("AXButton")).title(QStringLiteral("Go")).onPress([&](sim::Node&) { ++pressed; });
+    sim::NodePtr window = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("Before")).add(button));
+    const AxElement fast = sim::handle(window);
+    accessibility().setMessagingTimeout(fast, 1.0);
+    const AxElement patient = sim::handle(window); // the system's 6 s
+
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds delay;
+        AxElement element;
+        AxStatus status;
+        qint64 waitMs;
+    };
+    const Case cases[] = {
+        {"within a 1 s time-out", 400ms, fast, AxStatus::Success, 400},
+        {"within the system's time-out", 400ms, patient, AxStatus::Success, 400},
+        {"past a 1 s time-out", 1500ms, fast, AxStatus::CannotComplete, 1000},
+        {"within the system's 6 s", 1500ms, patient, AxStatus::Success, 1500},
+        {"past the system's 6 s", 7s, patient, AxStatus::CannotComplete, 6000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->answerDelay = c.delay;
+        window->attrs.insert(ax::Title, QStringLiteral("Before"));
+        // The window changes its title while the call waits: the answer is the
+        // state of the moment it is given.
+        desk.clock().schedule(100ms, [&] { window->attrs.insert(ax::Title, QStringLiteral("After")); });
+        qint64 before = desk.clock().monotonicMs();
+        const AxReply title = accessibility().attribute(c.element, ax::Title);
+        EXPECT_EQ(title.status, c.status);
+        EXPECT_EQ(desk.clock().monotonicMs() - before, c.waitMs);
+        if (c.status == AxStatus::Success)
+            EXPECT_TRUE(title.text() && *title.text() == QStringLiteral("After"));
+        before = desk.clock().monotonicMs();
+        EXPECT_EQ(accessibility().setAttribute(c.element, ax::Main, true), c.status);
+        EXPECT_EQ(desk.clock().monotonicMs() - before, c.waitMs);
+    }
+    // Only the busy element waits: its button answers at once.
+    window->answerDelay = 2s;
+    const qint64 before = desk.clock().monotonicMs();
+    EXPECT_EQ(accessibility().performAction(sim::handle(button), ax::Press), AxStatus::Success);
+    EXPECT_EQ(desk.clock().monotonicMs(), before);
+    EXPECT_EQ(pressed, 1);
 }

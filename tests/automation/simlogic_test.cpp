@@ -987,6 +987,98 @@ TEST(SimLogicOutputSlot, TypingInTheSearchFieldFiltersEveryEntryOfTheMenuAndItsS
     EXPECT_TRUE(ofRole(accessibility().applicationElement(logic.pid()), QStringLiteral("AXMenu")).isEmpty());
 }
 
+TEST(SimLogic, LaunchedItRunsAtOnceAndShowsItsMenusAndWindowsOnlyAfterItsLaunchDelay)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    const QString bundle = QStringLiteral("/Applications/Logic Pro.app");
+    std::unique_ptr<sim::SimLogic> logic;
+    desk.registerLauncher(bundle, [&](sim::SimDesktop& d) -> sim::SimApp& {
+        sim::SimLogic::Options options;
+        options.projectOpen = false;
+        options.delays.launch = 5s;
+        logic = std::make_unique<sim::SimLogic>(d, options);
+        return logic->app();
+    });
+    const QString package = home.home(QStringLiteral("Music/Travail.logicx"));
+    std::optional<RunningApplication> opened;
+    workspace().open({QUrl::fromLocalFile(package)}, bundle, {}, [&](std::optional<RunningApplication> a, QString) { opened = a; });
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(workspace().runningApplications(QStringLiteral("com.apple.logic10")).size(), 1);
+    const AxElement app = accessibility().applicationElement(opened->pid);
+    const auto windows = [&] {
+        QStringList out;
+        for (const AxElement& w : accessibility().attribute(app, ax::Windows).elements())
+            out << str(w, ax::Title);
+        return out;
+    };
+    desk.clock().advance(4999ms);
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_EQ(accessibility().attribute(app, ax::MenuBar).status, AxStatus::NoValue);
+    EXPECT_TRUE(logic->projectNames().isEmpty());
+    desk.clock().advance(1ms);
+    EXPECT_EQ(accessibility().attribute(app, ax::MenuBar).status, AxStatus::Success);
+    EXPECT_TRUE(windows().isEmpty());
+    // The package opened during the launch shows its project once Logic is up.
+    desk.clock().advance(599ms);
+    EXPECT_TRUE(windows().isEmpty());
+    desk.clock().advance(1ms);
+    EXPECT_EQ(windows(), QStringList{QStringLiteral("Travail - Tracks")});
+
+    // A Logic that starts with its project shows it after the delay too.
+    logic.reset();
+    sim::SimLogic::Options options;
+    options.delays.launch = 3s;
+    sim::SimLogic withProject(desk, options);
+    EXPECT_FALSE(withProject.tracksWindow());
+    desk.clock().advance(3s);
+    ASSERT_TRUE(withProject.tracksWindow());
+    EXPECT_EQ(withProject.projectNames(), QStringList{QStringLiteral("Essai")});
+}
+
+TEST(SimLogic, AnOpenRefusedByTheWorkspaceLaunchesNothingAndAnswersTheError)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    const QString bundle = QStringLiteral("/Applications/Logic Pro.app");
+    int launches = 0;
+    std::unique_ptr<sim::SimLogic> logic;
+    desk.registerLauncher(bundle, [&](sim::SimDesktop& d) -> sim::SimApp& {
+        ++launches;
+        logic = std::make_unique<sim::SimLogic>(d, sim::SimLogic::Options{.projectOpen = false});
+        return logic->app();
+    });
+    const QString refusal = QStringLiteral("The application “Logic Pro” can’t be opened.");
+    const QString package = home.home(QStringLiteral("Music/Travail.logicx"));
+    for (const QString& refused : {bundle, QString()}) {
+        SCOPED_TRACE(refused.toStdString());
+        desk.refuseOpening(refused, refusal);
+        bool done = false;
+        std::optional<RunningApplication> opened;
+        QString error;
+        workspace().open({QUrl::fromLocalFile(package)}, bundle, {}, [&](std::optional<RunningApplication> a, QString e) {
+            done = true;
+            opened = a;
+            error = e;
+        });
+        EXPECT_TRUE(done); // the request completes, with the error
+        EXPECT_FALSE(opened.has_value());
+        EXPECT_EQ(error, refusal);
+        desk.clock().advance(10s);
+        EXPECT_EQ(launches, 0);
+        EXPECT_FALSE(QFileInfo::exists(package));
+        desk.refuseOpening(refused, {});
+    }
+    EXPECT_EQ(desk.openRequests().size(), 2);
+    // Lifted: Logic starts and opens the package.
+    std::optional<RunningApplication> opened;
+    workspace().open({QUrl::fromLocalFile(package)}, bundle, {}, [&](std::optional<RunningApplication> a, QString) { opened = a; });
+    ASSERT_TRUE(opened.has_value());
+    desk.clock().advance(1s);
+    ASSERT_TRUE(logic);
+    EXPECT_EQ(logic->projectNames(), QStringList{QStringLiteral("Travail")});
+}
+
 // ---------------------------------------------------------------- main window and mixer pane
 
 namespace {

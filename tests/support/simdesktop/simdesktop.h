@@ -32,7 +32,9 @@
 // - The messaging time-out belongs to one element handle (setMessagingTimeout on
 //   a handle changes that handle and its copies, not another handle of the same
 //   element, nor the elements read through it); a call on an unresponsive
-//   application waits the handle's time-out, 6 s when none was set.
+//   application waits the handle's time-out, 6 s when none was set. A call on an
+//   element with an answer delay (Node::answerDelay) is answered after it, on the
+//   state of that moment, or fails once the time-out is spent when it is longer.
 // - The window list gives other applications' window titles only with the screen
 //   capture permission.
 //
@@ -82,6 +84,10 @@ public:
     KeyHandler onKey;                  // key events while focused; true when consumed
     bool editable = false;             // a text field: typed text goes into AXValue
     bool unreadable = false;           // every read fails (a stuck element)
+    // A busy element: every read, write and action on it is answered that long
+    // after the call; one slower than the handle's messaging time-out fails
+    // (CannotComplete) once the time-out is spent, as an unresponsive application.
+    std::chrono::milliseconds answerDelay{0};
 
     // Windows only.
     quint32 windowNumber = 0;
@@ -283,9 +289,18 @@ public:
     // What opening with an application path does: launches (or finds) the application.
     void registerLauncher(const QString& applicationPath, std::function<SimApp&(SimDesktop&)> launch);
     void setDefaultApplication(const QString& suffix, const QString& applicationPath);
+    // The system refuses every later request to open with that application (any
+    // application when the path is empty): nothing is launched or opened, and the
+    // request completes with no application and the error. An empty error lifts it.
+    void refuseOpening(const QString& applicationPath, const QString& error);
     QList<OpenRequest> openRequests() const;
     QList<QUrl> openedUrls() const;
     QStringList revealed() const;
+    // Moving to the Trash moves the item into trashPath() ("<home>/.Trash", the
+    // test's home only; refused on the real home), numbered when the name is
+    // taken; trashed() lists the paths moved, in order.
+    QStringList trashed() const;
+    QString trashPath() const;
     int relaunches() const;
 
     // Distributed notifications posted, as (name, object).
@@ -377,9 +392,11 @@ private:
     int m_nextMonitor = 1;
     QMap<QString, std::function<SimApp&(SimDesktop&)>> m_launchers;
     QMap<QString, QString> m_defaultApps;
+    QMap<QString, QString> m_openRefusals;
     QList<OpenRequest> m_openRequests;
     QList<QUrl> m_openedUrls;
     QStringList m_revealed;
+    QStringList m_trashed;
     int m_relaunches = 0;
     QList<QPair<QString, QString>> m_notifications;
     QList<AudioComponentInfo> m_audioUnits;

@@ -48,7 +48,8 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     std::lock_guard lock(m_desktop.mutex());
     m_app = &m_desktop.addApp(BundleId, QStringLiteral("Logic Pro"), m_options.bundlePath);
     m_app->version = m_options.version;
-    m_menuBar = m_app->element->add(El(kMenuBar));
+    // The menu bar is made now and shows once the launch ends.
+    m_menuBar = El(kMenuBar);
 
     const QString file = L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo"));
     barItem(QStringLiteral("Logic Pro"));
@@ -89,11 +90,15 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     installMixer();
     rebuildWindowMenu();
 
-    if (m_options.projectOpen)
-        openProject(m_options.projectName, m_options.packagePath);
-    else if (m_options.chooserAtLaunch)
-        showProjectChooser();
-    refreshItems();
+    m_launchedAtMs = m_desktop.clock().monotonicMs() + m_options.delays.launch.count();
+    later(m_options.delays.launch, [this] {
+        m_app->element->add(m_menuBar);
+        if (m_options.projectOpen)
+            openProject(m_options.projectName, m_options.packagePath);
+        else if (m_options.chooserAtLaunch)
+            showProjectChooser();
+        refreshItems();
+    });
 }
 
 SimLogic::~SimLogic()
@@ -554,8 +559,10 @@ void SimLogic::rebuildWindowMenu()
 
 void SimLogic::requestOpen(const QString& packagePath)
 {
-    // Logic opens the package in its own time; one already open comes forward.
-    later(m_options.delays.open, [this, packagePath] {
+    // Logic opens the package in its own time, once launched; one already open
+    // comes forward.
+    const std::chrono::milliseconds launching(std::max<qint64>(0, m_launchedAtMs - m_desktop.clock().monotonicMs()));
+    later(launching + m_options.delays.open, [this, packagePath] {
         for (const ProjectPtr& p : m_projects)
             if (!p->package.isEmpty() && p->package == packagePath) {
                 if (!p->tracksWindow->parent.lock())

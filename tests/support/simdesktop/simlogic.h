@@ -22,8 +22,10 @@
 // Like the real Logic it works in parallel with whoever asks: opening a project
 // through the workspace, closing it, every menu command (and Command-S) and the
 // focus of a pop-up's search field take effect after a delay on the virtual clock
-// (Delays), never inside the call that asked. The scene's own calls (openProject,
-// closeProject, save, showAlert, openPopup ...) act at once.
+// (Delays), never inside the call that asked. Its launch too: the process runs
+// from the start, its menu bar and windows come after the launch delay. The
+// scene's own calls (openProject, closeProject, save, showAlert, openPopup ...)
+// act at once.
 //
 // Later behaviour is added as the drivers need it: a test reaches every node and
 // may add its own items (addMenuItem) and handlers.
@@ -47,6 +49,10 @@ public:
     // How long Logic takes, on the virtual clock. A test that needs the easy case
     // sets a delay to zero; a slow Logic takes several seconds to open (kSlowOpen).
     struct Delays {
+        // From the start of the process (at once when the workspace opens Logic) to
+        // its menu bar and windows, the project open at launch included; a package
+        // opened meanwhile shows open later than that.
+        std::chrono::milliseconds launch{0};
         std::chrono::milliseconds open{600};        // an opened package shows its project
         std::chrono::milliseconds close{400};       // Close Project: the project's windows go
         std::chrono::milliseconds command{200};     // any other menu command, and Command-S
@@ -345,6 +351,7 @@ private:
     bool m_nameSelected = false;
     QStringList m_savedPatches;
     std::shared_ptr<SimKontaktView> m_kontakt;
+    qint64 m_launchedAtMs = 0;                  // virtual time when the launch ends
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
     // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)
