@@ -226,6 +226,8 @@ TEST(SimDesktop, HitTestingFollowsTheStackingOrder)
          true},
         {"a window opened later", [](sim::SimDesktop& d, sim::SimApp& a) { return d.addWindow(a, El(QStringLiteral("AXWindow")).frame({0, 0, 200, 200})); },
          false},
+        {"a floating panel", [](sim::SimDesktop& d, sim::SimApp& a) { return d.addWindow(a, El(QStringLiteral("AXWindow")).floating().frame({0, 0, 200, 200})); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -248,6 +250,18 @@ TEST(SimDesktop, HitTestingFollowsTheStackingOrder)
     EXPECT_EQ(desk.elementAt({50, 50}), second);
     EXPECT_EQ(accessibility().performAction(sim::handle(first), ax::Raise), AxStatus::Success);
     EXPECT_EQ(desk.elementAt({50, 50}), first);
+
+    // A floating panel opened first stays over the ordinary windows, under an
+    // alert; AXWindows lists them in that order.
+    const sim::NodePtr panel = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("panel")).floating().frame({0, 0, 100, 100}));
+    const sim::NodePtr third = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("third")).frame({0, 0, 400, 300}));
+    EXPECT_EQ(desk.elementAt({50, 50}), panel);
+    EXPECT_EQ(desk.elementAt({150, 150}), third);
+    const sim::NodePtr alert = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("alert")).subrole(QStringLiteral("AXDialog")).frame({0, 0, 60, 60}));
+    EXPECT_EQ(desk.elementAt({30, 30}), alert);
+    const QList<AxElement> windows = accessibility().attribute(accessibility().applicationElement(app.pid), ax::Windows).elements();
+    ASSERT_EQ(windows.size(), 5);
+    EXPECT_EQ(windows.mid(0, 3), (QList<AxElement>{sim::handle(alert), sim::handle(panel), sim::handle(third)}));
 }
 
 TEST(SimDesktop, AModalAlertBlocksPressesKeysAndClicksElsewhereUntilAnswered)

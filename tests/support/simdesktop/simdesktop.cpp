@@ -223,6 +223,12 @@ El& El::modal()
     return *this;
 }
 
+El& El::floating()
+{
+    m_node->floating = true;
+    return *this;
+}
+
 El& El::add(const El& child)
 {
     m_node->add(child.node());
@@ -1434,14 +1440,14 @@ QList<const SimApp*> SimDesktop::frontFirst() const
 
 QList<NodePtr> SimDesktop::stacked(const SimApp& a, bool withPopups) const
 {
-    // Pop-up menus above alerts above windows; within each, the most recently
-    // added or raised first.
-    QList<NodePtr> layers[3];
+    // Pop-up menus above alerts above floating panels above windows; within each,
+    // the most recently added or raised first.
+    QList<NodePtr> layers[4];
     for (const NodePtr& c : a.element->children) {
         if (c->role() == kMenuRole && withPopups)
             layers[0] << c;
         else if (c->role() == kWindowRole)
-            layers[isAlert(*c) ? 1 : 2] << c;
+            layers[isAlert(*c) ? 1 : c->floating ? 2 : 3] << c;
     }
     QList<NodePtr> out;
     for (QList<NodePtr>& layer : layers) {

@@ -16,8 +16,9 @@
 //   nearest element that scrolls. A button-down on
 //   a window of an application that is not in front activates it (after the lag)
 //   and reaches nothing; hit testing follows the stacking order: the front
-//   application's pop-up menus, then its alerts, then its windows (the most recently
-//   added or raised first), then the other applications'.
+//   application's pop-up menus, then its alerts, then its floating panels, then its
+//   windows (the most recently added or raised first in each), then the other
+//   applications'. AXWindows and the window list follow the same order.
 // - A window marked modal (an alert; the frontmost one when there are several)
 //   blocks its application: presses on anything
 //   outside it do nothing (menu items answer Failure and read AXEnabled false),
@@ -93,6 +94,7 @@ public:
     quint32 windowNumber = 0;
     bool onScreen = true;
     bool modal = false;                // an alert: its application answers nothing else
+    bool floating = false;             // a floating panel: above its application's ordinary windows
     quint64 stackOrder = 0;            // higher is in front (set by addWindow and AXRaise)
     int layer = 0;                     // the window list's layer (0: ordinary windows)
     double alpha = 1.0;
@@ -143,6 +145,9 @@ public:
     El& unreadable();
     // A window that blocks the rest of its application while attached (an alert).
     El& modal();
+    // A floating panel: it stays in front of its application's ordinary windows,
+    // however they are raised, and behind its alerts.
+    El& floating();
     El& add(const El& child);
     El& add(NodePtr child);
 
