@@ -355,15 +355,15 @@ TEST(LogicPlugins, OnlyWindowsWithACompareControlAmongTheirFirst300ElementsAndAC
     logic.tracksWindow()->add(sim::El(QStringLiteral("AXButton")).title(QStringLiteral("Comparar")));
     logic.showMixer()->add(sim::El(QStringLiteral("AXButton")).title(QStringLiteral("Comparar")));
     logic.addPluginWindow(QStringLiteral("Inst 1"));
-    fenetre(QStringLiteral("Essai - Inst 2"), 300, true);
-    fenetre(QStringLiteral("Essai - Inst 3"), 301, true);
-    fenetre(QStringLiteral("Essai - Inst 4"), 5, false);
-    fenetre(QStringLiteral("Essai - Inst 5"), 5, true, QStringLiteral("Compare"));
-    fenetre(QStringLiteral("Essai - Inst 6"), 5, true, QStringLiteral("Comparaison"));
+    fenetre(QStringLiteral("Inst 2"), 300, true);
+    fenetre(QStringLiteral("Inst 3"), 301, true);
+    fenetre(QStringLiteral("Inst 4"), 5, false);
+    fenetre(QStringLiteral("Inst 5"), 5, true, QStringLiteral("Compare"));
+    fenetre(QStringLiteral("Inst 6"), 5, true, QStringLiteral("Comparaison"));
     fenetre(QStringLiteral("Autre - Pistas"), 5, true);
-    const QStringList avant{QStringLiteral("Autre - Pistas"), QStringLiteral("Essai - Inst 6"), QStringLiteral("Essai - Inst 5"),
-                            QStringLiteral("Essai - Inst 4"), QStringLiteral("Essai - Inst 3"), QStringLiteral("Essai - Inst 2"),
-                            QStringLiteral("Essai - Inst 1"), QStringLiteral("Essai - Mezclador"), QStringLiteral("Essai - Pistas")};
+    const QStringList avant{QStringLiteral("Autre - Pistas"), QStringLiteral("Inst 6"), QStringLiteral("Inst 5"),
+                            QStringLiteral("Inst 4"), QStringLiteral("Inst 3"), QStringLiteral("Inst 2"),
+                            QStringLiteral("Inst 1"), QStringLiteral("Essai - Mezclador"), QStringLiteral("Essai - Pistas")};
     const auto titres = [&] {
         QStringList out;
         for (const AxElement& w : b.windows())
@@ -373,8 +373,8 @@ TEST(LogicPlugins, OnlyWindowsWithACompareControlAmongTheirFirst300ElementsAndAC
     ASSERT_EQ(titres(), avant);
 
     b.fermerFenetresPlugins();
-    EXPECT_EQ(titres(), (QStringList{QStringLiteral("Autre - Pistas"), QStringLiteral("Essai - Inst 6"), QStringLiteral("Essai - Inst 4"),
-                                     QStringLiteral("Essai - Inst 3"), QStringLiteral("Essai - Mezclador"), QStringLiteral("Essai - Pistas")}));
+    EXPECT_EQ(titres(), (QStringList{QStringLiteral("Autre - Pistas"), QStringLiteral("Inst 6"), QStringLiteral("Inst 4"),
+                                     QStringLiteral("Inst 3"), QStringLiteral("Essai - Mezclador"), QStringLiteral("Essai - Pistas")}));
     // 0.2 s after each window closed.
     EXPECT_EQ(desk.clock().monotonicMs(), 3 * 200);
     EXPECT_TRUE(desk.events().isEmpty());

@@ -553,7 +553,7 @@ TEST(SimLogicWindows, TheWindowMenuBringsBackAProjectWindowThatWasClosed)
     EXPECT_EQ(titles(windowsOf(logic)), QStringList{QStringLiteral("Essai - Tracks")});
 }
 
-TEST(SimLogicWindows, PluginWindowsBeginWithTheProjectNameAndCloseWithIt)
+TEST(SimLogicWindows, PluginWindowsAreTitledWithTheirTrackAndCloseWithTheirProject)
 {
     test::TempHome home;
     sim::SimDesktop desk;
@@ -562,7 +562,7 @@ TEST(SimLogicWindows, PluginWindowsBeginWithTheProjectNameAndCloseWithIt)
     logic.showMixer();
     // Front to back: the last opened first.
     EXPECT_EQ(titles(windowsOf(logic)),
-              (QStringList{QStringLiteral("Essai - Mezclador"), QStringLiteral("Essai - Inst 1"), QStringLiteral("Essai - Pistas")}));
+              (QStringList{QStringLiteral("Essai - Mezclador"), QStringLiteral("Inst 1"), QStringLiteral("Essai - Pistas")}));
     logic.closeProject();
     EXPECT_TRUE(windowsOf(logic).isEmpty());
 }
@@ -668,7 +668,7 @@ TEST(SimLogicProjects, SeveralProjectsEachWithTheirWindowsAndCloseProjectClosesO
     EXPECT_EQ(logic.projectName(), QStringLiteral("Essai 2"));
     logic.addPluginWindow(QStringLiteral("Inst 1"));
     EXPECT_EQ(titles(windowsOf(logic)),
-              (QStringList{QStringLiteral("Essai 2 - Inst 1"), QStringLiteral("Essai 2 - Tracks"), QStringLiteral("Essai - Tracks")}));
+              (QStringList{QStringLiteral("Inst 1"), QStringLiteral("Essai 2 - Tracks"), QStringLiteral("Essai - Tracks")}));
     EXPECT_FALSE(menuPath(app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")}).isNull());
     EXPECT_FALSE(menuPath(app, {QStringLiteral("Window"), QStringLiteral("Essai 2 - Tracks")}).isNull());
 
@@ -689,7 +689,7 @@ TEST(SimLogicProjects, SeveralProjectsEachWithTheirWindowsAndCloseProjectClosesO
     press(sim::handle(logic.item({QStringLiteral("File"), QStringLiteral("Close Project")})));
     desk.clock().advance(logic.delays().close);
     EXPECT_EQ(logic.projectNames(), QStringList{QStringLiteral("Essai 2")});
-    EXPECT_EQ(titles(windowsOf(logic)), (QStringList{QStringLiteral("Essai 2 - Inst 1"), QStringLiteral("Essai 2 - Tracks")}));
+    EXPECT_EQ(titles(windowsOf(logic)), (QStringList{QStringLiteral("Inst 1"), QStringLiteral("Essai 2 - Tracks")}));
     EXPECT_TRUE(menuPath(app, {QStringLiteral("Window"), QStringLiteral("Essai - Tracks")}).isNull());
     EXPECT_EQ(logic.projectData().morceaux.size(), test::logic::ProjectBuilder().addTracks(1).chunks().size());
 
@@ -1687,4 +1687,310 @@ TEST(SimLogicTracks, TheTracksAreaEndsWhereTheMixerPaneBegins)
     logic.hideMixerPane();
     EXPECT_EQ(frame(sim::handle(logic.headerArea())), QRectF(220, 140, 260, 700));
     EXPECT_EQ(logic.tracks().headerFrame(39)->bottom(), 840);
+}
+
+// ---------------------------------------------------------------- the left inspector, plug-in windows and the palette
+
+namespace {
+
+// The elements of a subtree, depth first in document order, read through the
+// accessibility layer.
+QList<AxElement> subtree(const AxElement& root)
+{
+    QList<AxElement> out;
+    axlecture::parcourir(root, 10000, [&](const AxElement& e) {
+        out << e;
+        return true;
+    });
+    return out;
+}
+
+AxElement firstOfRole(const AxElement& root, const QString& role)
+{
+    for (const AxElement& e : subtree(root))
+        if (str(e, ax::Role) == role)
+            return e;
+    return {};
+}
+
+QString valueOf(const AxElement& e)
+{
+    return str(e, ax::Value);
+}
+
+} // namespace
+
+TEST(SimLogicInspector, TheLeftInspectorShowsTheInspectedTracksStripInLogicsLanguage)
+{
+    test::TempHome home;
+    struct Case {
+        sim::SimLogic::Language language;
+        const char* help;
+        const char* label;
+        const char* open;
+    };
+    const Case cases[] = {
+        {sim::SimLogic::Language::French, "Inspecteur gauche", "Piste\u00A0:", "ouvrir"},
+        {sim::SimLogic::Language::English, "Left inspector", "Track:", "open"},
+        {sim::SimLogic::Language::Spanish, "Inspector izquierdo", "Pista:", "abrir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help);
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {.language = c.language});
+        desk.setFrontmost(logic.pid());
+        const AxElement inspector = sim::handle(logic.inspector());
+        EXPECT_EQ(str(inspector, ax::Role), QStringLiteral("AXLayoutItem"));
+        EXPECT_EQ(str(inspector, ax::Help), QString::fromUtf8(c.help));
+        EXPECT_EQ(accessibility().attribute(inspector, ax::Window).element(), sim::handle(logic.tracksWindow()));
+
+        // The label, then the name field on its line to its right, then the strip
+        // with the output slot; until a track is inspected, the strip "Inst 1".
+        const QList<AxElement> inside = subtree(inspector);
+        const AxElement label = firstOfRole(inspector, QStringLiteral("AXStaticText"));
+        const AxElement field = sim::handle(logic.inspectorNameField());
+        EXPECT_EQ(valueOf(label), QString::fromUtf8(c.label));
+        EXPECT_TRUE(inside.contains(field));
+        EXPECT_TRUE(inside.contains(sim::handle(logic.outputSlot())));
+        EXPECT_LT(inside.indexOf(label), inside.indexOf(field));
+        const QRectF l = *frame(label);
+        const QRectF f = *frame(field);
+        EXPECT_EQ(l.center().y(), f.center().y());
+        EXPECT_GE(f.left(), l.right());
+        EXPECT_EQ(valueOf(field), QStringLiteral("Inst 1"));
+        EXPECT_EQ(logic.instrumentSlot(), nullptr);
+
+        // A click on a header shows its track; a track with a plug-in shows its
+        // instrument slot, a group titled with the plug-in holding the open button.
+        sim::SimTracks& tracks = logic.tracks();
+        tracks.setTracks({{.name = QStringLiteral("Violons"), .plugin = QStringLiteral("Kontakt 8")}, {.name = QStringLiteral("Cors")}});
+        clickWith(tracks.headerFrame(1)->topLeft() + QPointF(50, 20));
+        EXPECT_EQ(valueOf(field), QStringLiteral("Cors"));
+        EXPECT_EQ(logic.instrumentSlot(), nullptr);
+        tracks.select({0});
+        EXPECT_EQ(valueOf(field), QStringLiteral("Violons"));
+        const AxElement slot = sim::handle(logic.instrumentSlot());
+        ASSERT_FALSE(slot.isNull());
+        EXPECT_EQ(str(slot, ax::Title), QStringLiteral("Kontakt 8"));
+        EXPECT_TRUE(subtree(inspector).contains(slot));
+        const QList<AxElement> buttons = ofRole(slot, QStringLiteral("AXButton"));
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_EQ(str(buttons.first(), ax::Title), QString::fromUtf8(c.open));
+        EXPECT_LT(subtree(inspector).indexOf(slot), subtree(inspector).indexOf(sim::handle(logic.outputSlot())));
+
+        // With several selected, the first; with none, the track inspected last,
+        // also after the list changed, until it goes.
+        tracks.select({1, 0});
+        EXPECT_EQ(valueOf(field), QStringLiteral("Violons"));
+        tracks.select({});
+        tracks.add({.name = QStringLiteral("Flûte")});
+        EXPECT_EQ(tracks.inspected(), 0);
+        EXPECT_EQ(valueOf(field), QStringLiteral("Violons"));
+        EXPECT_EQ(accessibility().attribute(slot, ax::Role).status, AxStatus::InvalidElement); // redrawn
+        EXPECT_FALSE(sim::handle(logic.instrumentSlot()).isNull());
+        tracks.setTracks({{.name = QStringLiteral("Harpe")}});
+        EXPECT_EQ(tracks.inspected(), -1);
+        EXPECT_EQ(valueOf(field), QStringLiteral("Violons"));
+    }
+}
+
+TEST(SimLogicInspector, ConfirmingTheNameFieldRenamesTheInspectedTrackWithoutTheBlanksAround)
+{
+    test::TempHome home;
+    struct Case {
+        const char* what;
+        bool inspected;     // a track is inspected
+        const char* value;  // written into the field
+        bool confirm;
+        const char* track;  // the track's name afterwards
+        const char* shown;  // what the field shows afterwards
+    };
+    const Case cases[] = {
+        {"a name kept as written", true, "Altos", true, "Altos", "Altos"},
+        {"blanks and tabs around are trimmed", true, " \tAltos  ", true, "Altos", "Altos"},
+        {"the case as written", true, "ALTOS div", true, "ALTOS div", "ALTOS div"},
+        {"an empty name is refused", true, "   ", true, "Violons", "Violons"},
+        {"written without confirming: nothing renamed", true, "Altos", false, "Violons", "Altos"},
+        {"no track inspected: refused", false, "Altos", true, "Violons", "Inst 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {});
+        logic.tracks().setTracks({{.name = QStringLiteral("Violons")}, {.name = QStringLiteral("Cors")}});
+        if (c.inspected)
+            logic.tracks().select({0});
+        const AxElement field = sim::handle(logic.inspectorNameField());
+        EXPECT_EQ(accessibility().setAttribute(field, ax::Value, QString::fromUtf8(c.value)), AxStatus::Success);
+        if (c.confirm)
+            EXPECT_EQ(accessibility().performAction(field, ax::Confirm), AxStatus::Success);
+        EXPECT_EQ(logic.tracks().names(), (QStringList{QString::fromUtf8(c.track), QStringLiteral("Cors")}));
+        EXPECT_EQ(valueOf(field), QString::fromUtf8(c.shown));
+        EXPECT_EQ(axlecture::label(headerNumbered(logic, 1)), QStringLiteral("Track 1 “%1”").arg(QString::fromUtf8(c.track)));
+    }
+}
+
+TEST(SimLogicInspector, TheOpenButtonOpensThePluginWindowTitledWithTheTrackLaterOrNever)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    desk.setFrontmost(logic.pid());
+    logic.tracks().setTracks({{.name = QStringLiteral("VK Kontakt - cordes"), .plugin = QStringLiteral("Kontakt 8")},
+                              {.name = QStringLiteral("Piano"), .plugin = QStringLiteral("Sampler")}});
+    logic.tracks().select({0});
+    const auto openButton = [&] { return ofRole(sim::handle(logic.instrumentSlot()), QStringLiteral("AXButton")).value(0); };
+
+    // Pressed: the window comes the scene's delay later, titled with the track,
+    // holding a Compare control.
+    EXPECT_EQ(accessibility().performAction(openButton(), ax::Press), AxStatus::Success);
+    desk.clock().advance(*logic.inspectorScene().pluginWindow - 1ms);
+    EXPECT_EQ(windowsOf(logic).size(), 1);
+    desk.clock().advance(1ms);
+    ASSERT_EQ(titles(windowsOf(logic)), (QStringList{QStringLiteral("VK Kontakt - cordes"), QStringLiteral("Essai - Tracks")}));
+    const AxElement window = windowsOf(logic).first();
+    EXPECT_TRUE(titles(subtree(window)).contains(QStringLiteral("Compare")));
+    EXPECT_FALSE(accessibility().attribute(window, ax::CloseButton).element().isNull());
+
+    // Pressed again once behind the tracks window: the same window comes forward.
+    accessibility().performAction(sim::handle(logic.tracksWindow()), ax::Raise);
+    accessibility().performAction(openButton(), ax::Press);
+    desk.clock().advance(1s);
+    EXPECT_EQ(windowsOf(logic), (QList<AxElement>{window, sim::handle(logic.tracksWindow())}));
+
+    // A click on another track's open button opens its window too.
+    logic.tracks().select({1});
+    clickAt(frame(openButton())->center());
+    desk.clock().advance(1s);
+    EXPECT_EQ(titles(windowsOf(logic)).first(), QStringLiteral("Piano"));
+
+    // The plug-in windows belong to their project: Close Project takes them along.
+    logic.closeProject();
+    EXPECT_TRUE(windowsOf(logic).isEmpty());
+
+    // A scene where the window never opens.
+    sim::SimLogic::Options options;
+    options.projectName = QStringLiteral("Autre");
+    options.inspector.pluginWindow = std::nullopt;
+    sim::SimLogic other(desk, options);
+    other.tracks().setTracks({{.name = QStringLiteral("K"), .plugin = QStringLiteral("Kontakt 8")}});
+    other.tracks().select({0});
+    accessibility().performAction(ofRole(sim::handle(other.instrumentSlot()), QStringLiteral("AXButton")).value(0), ax::Press);
+    desk.clock().advance(60s);
+    EXPECT_EQ(titles(windowsOf(other)), QStringList{QStringLiteral("Autre - Tracks")});
+}
+
+TEST(SimLogicPalette, TheTrackMenuOpensThePaletteLaterInLogicsLanguageAboveTheTracksWindow)
+{
+    test::TempHome home;
+    struct Case {
+        sim::SimLogic::Language language;
+        const char* item;
+        const char* title;
+    };
+    const Case cases[] = {
+        {sim::SimLogic::Language::French, "Attribuer une couleur de piste…", "Couleur"},
+        {sim::SimLogic::Language::English, "Assign Track Color…", "Colors"},
+        {sim::SimLogic::Language::Spanish, "Asignar color de pista…", "Colores"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {.language = c.language});
+        const AxElement app = accessibility().applicationElement(logic.pid());
+        const AxElement item = menuPath(app, {logic.L3(QStringLiteral("Piste"), QStringLiteral("Track"), QStringLiteral("Pista")), QString::fromUtf8(c.item)});
+        ASSERT_FALSE(item.isNull());
+        EXPECT_EQ(accessibility().performAction(item, ax::Press), AxStatus::Success);
+        const std::chrono::milliseconds late = logic.delays().command + *logic.inspectorScene().palette;
+        desk.clock().advance(late - 1ms);
+        EXPECT_EQ(logic.palette(), nullptr);
+        desk.clock().advance(1ms);
+        const AxElement palette = sim::handle(logic.palette());
+        ASSERT_FALSE(palette.isNull());
+        EXPECT_TRUE(LL::est(str(palette, ax::Title), QStringLiteral("couleur")));
+        EXPECT_EQ(str(palette, ax::Title), QString::fromUtf8(c.title));
+        EXPECT_EQ(frame(palette)->size(), QSizeF(737, 134));
+
+        // A floating window: it stays above the tracks window raised after it.
+        accessibility().performAction(sim::handle(logic.tracksWindow()), ax::Raise);
+        EXPECT_EQ(windowsOf(logic).first(), palette);
+        EXPECT_EQ(desk.elementAt(frame(palette)->center()), logic.palette());
+
+        // The item again brings it forward, without a second one.
+        accessibility().performAction(item, ax::Press);
+        desk.clock().advance(1s);
+        EXPECT_EQ(windowsOf(logic).size(), 2);
+
+        // Its close button closes it.
+        accessibility().performAction(accessibility().attribute(palette, ax::CloseButton).element(), ax::Press);
+        EXPECT_EQ(logic.palette(), nullptr);
+        EXPECT_EQ(windowsOf(logic).size(), 1);
+    }
+
+    // A scene's title, or a palette that never opens.
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options;
+    options.inspector.paletteTitle = QStringLiteral("Color");
+    sim::SimLogic logic(desk, options);
+    const AxElement item = menuPath(accessibility().applicationElement(logic.pid()), {QStringLiteral("Track"), QStringLiteral("Assign Track Color…")});
+    accessibility().performAction(item, ax::Press);
+    desk.clock().advance(1s);
+    EXPECT_EQ(str(sim::handle(logic.palette()), ax::Title), QStringLiteral("Color"));
+    options.inspector.palette = std::nullopt;
+    options.projectName = QStringLiteral("Autre");
+    sim::SimLogic never(desk, options);
+    accessibility().performAction(menuPath(accessibility().applicationElement(never.pid()), {QStringLiteral("Track"), QStringLiteral("Assign Track Color…")}),
+                                  ax::Press);
+    desk.clock().advance(60s);
+    EXPECT_EQ(never.palette(), nullptr);
+}
+
+TEST(SimLogicPalette, AClickInACellGivesTheSelectedTracksItsColourAndNoneElsewhere)
+{
+    test::TempHome home;
+    struct Case {
+        const char* what;
+        QRectF palette;
+        QPointF plan;       // where the click lands on the 737 × 134 plan
+        int colour;         // the selected tracks' colour afterwards
+    };
+    const QRectF reference(0, 0, 737, 134);
+    const QRectF twice(100, 200, 1474, 268);
+    const Case cases[] = {
+        {"row 1, column 0: 1", reference, {60, 67}, 1},
+        {"row 0, column 23: 0", reference, {60 + 27.96 * 23, 46}, 0},
+        {"row 0, column 0: 73", reference, {60, 46}, 73},
+        {"row 0, column 22: 95", reference, {60 + 27.96 * 22, 46}, 95},
+        {"row 1, column 23: 24", reference, {60 + 27.96 * 23, 67}, 24},
+        {"row 2, column 0: 25", reference, {60, 86}, 25},
+        {"row 3, column 23: 72", reference, {60 + 27.96 * 23, 106}, 72},
+        {"within the cell's edge", reference, {60 + 12, 67 + 8}, 1},
+        {"between two columns", reference, {60 + 13.98, 67}, -1},
+        {"between two rows", reference, {60, 76.5}, -1},
+        {"left of the grid", reference, {30, 67}, -1},
+        {"right of the grid", reference, {60 + 27.96 * 24, 67}, -1},
+        {"above the grid", reference, {60, 20}, -1},
+        {"twice the size: the plan scaled", twice, {60, 86}, 25},
+        {"twice the size, between rows", twice, {60, 76.5}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options;
+        options.inspector.paletteFrame = c.palette;
+        sim::SimLogic logic(desk, options);
+        desk.setFrontmost(logic.pid());
+        logic.tracks().setTracks({{.name = QStringLiteral("A")}, {.name = QStringLiteral("B")}, {.name = QStringLiteral("C")}});
+        logic.tracks().select({0, 2});
+        press(menuPath(accessibility().applicationElement(logic.pid()), {QStringLiteral("Track"), QStringLiteral("Assign Track Color…")}));
+        desk.clock().advance(1s);
+        ASSERT_NE(logic.palette(), nullptr);
+        const QPointF at(c.palette.left() + c.plan.x() * c.palette.width() / 737, c.palette.top() + c.plan.y() * c.palette.height() / 134);
+        clickWith(at);
+        QList<int> colours;
+        for (const Track& t : logic.tracks().tracks())
+            colours << t.color;
+        EXPECT_EQ(colours, (QList<int>{c.colour, -1, c.colour}));
+        EXPECT_NE(logic.palette(), nullptr); // it stays open
+    }
 }

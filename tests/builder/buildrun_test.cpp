@@ -267,9 +267,8 @@ TEST(BuildRunPistes, FailuresDuplicatesAndThePluginWindowsLeftOrClosed)
                            QStringLiteral("createTrack(D, false, false)")}));
     // A's window went after its success; Cassé's stayed (no "✓", no closing); the
     // Kontakt windows stayed; after D every plug-in window went.
-    EXPECT_EQ(vues, (QStringList{QStringLiteral("A: "), QStringLiteral("Cassé: "), QStringLiteral("K: Essai - Cassé"),
-                                 QStringLiteral("K cassé: Essai - K, Essai - Cassé"),
-                                 QStringLiteral("D: Essai - K cassé, Essai - K, Essai - Cassé")}));
+    EXPECT_EQ(vues, (QStringList{QStringLiteral("A: "), QStringLiteral("Cassé: "), QStringLiteral("K: Cassé"),
+                                 QStringLiteral("K cassé: K, Cassé"), QStringLiteral("D: K cassé, K, Cassé")}));
     EXPECT_EQ(banc.fenetres(), QStringList{QStringLiteral("Essai - Pistes")});
     EXPECT_EQ(banc.lignes(), (QStringList{projet(5, 1), QStringLiteral("✓ A"), QStringLiteral("✓ K (Kontakt)"), QStringLiteral("✓ D")}));
 }
@@ -600,7 +599,7 @@ TEST(BuildRunFin, OnlyTheRegionWindowsTheBuildOpenedAreClosed)
                                                                  instrument(QStringLiteral("K"), QStringLiteral("Kontakt"))})},
                               {.stacks = true, .stems = true});
     ASSERT_TRUE(f.aRapport()) << f;
-    EXPECT_EQ(banc.fenetres(), (QStringList{QStringLiteral("Essai - Harpe - Région"), QString(), QStringLiteral("Essai - Inst 1"),
+    EXPECT_EQ(banc.fenetres(), (QStringList{QStringLiteral("Essai - Harpe - Région"), QString(), QStringLiteral("Inst 1"),
                                             QStringLiteral("Essai - Cors - Région"), QStringLiteral("Essai - Pistes")}));
     EXPECT_EQ(banc.lignes().last(), QStringLiteral("fenêtre « Essai - Violons - Région » refermée"));
     EXPECT_EQ(banc.lignes().filter(QStringLiteral("refermée")).size(), 1);

@@ -70,7 +70,7 @@ TEST(SimKontaktView, TheVersionDecidesTheWayToTheFileMenu)
     EXPECT_EQ(view->fileButton(), nullptr);
     EXPECT_EQ(view->window()->find(QStringLiteral("AXButton"), QStringLiteral("FILE")), nullptr);
     EXPECT_EQ(view->window()->find(QStringLiteral("AXMenuButton")), nullptr);
-    EXPECT_TRUE(view->window()->title().startsWith(QStringLiteral("Essai - ")));
+    EXPECT_EQ(view->window()->title(), QStringLiteral("Inst 1")); // the track's plug-in window
 }
 
 TEST(SimKontaktView, MenusOpenLaterCloseOnASecondClickOrEscapeAndHideWhatTheyCover)

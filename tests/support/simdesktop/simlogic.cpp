@@ -66,7 +66,8 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
                    QStringLiteral("Nueva pista de instrumento de software")));
     addMenuItem(L3(QStringLiteral("Piste"), QStringLiteral("Track"), QStringLiteral("Pista")),
                 L3(QStringLiteral("Attribuer une couleur de piste…"), QStringLiteral("Assign Track Color…"),
-                   QStringLiteral("Asignar color de pista…")));
+                   QStringLiteral("Asignar color de pista…")),
+                [this](Node&) { openPalette(); });
     const QString libraryLabel =
         m_options.libraryItem == LibraryItem::Library
             ? L3(QStringLiteral("Bibliothèque"), QStringLiteral("Library"), QStringLiteral("Biblioteca"))
@@ -622,24 +623,6 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
     project->package = packagePath;
     const QString title = name + QStringLiteral(" - ") + L3(QStringLiteral("Pistes"), QStringLiteral("Tracks"), QStringLiteral("Pistas"));
     NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({8, 28, 14, 14});
-    project->nameField = El(QStringLiteral("AXTextField"))
-                             .description(L3(QStringLiteral("Nom"), QStringLiteral("Name"), QStringLiteral("Nombre")))
-                             .value(QStringLiteral("Inst 1"))
-                             .editable()
-                             .frame({10, 120, 180, 20});
-    // The output slot opens the output menu where it is clicked; the choice shows
-    // on the slot.
-    project->outputSlot = El(kButton)
-                              .title(L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")))
-                              .help(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")))
-                              .frame({20, 520, 160, 18});
-    const std::weak_ptr<Node> weakSlot = project->outputSlot;
-    project->outputSlot->onClick = [this, weakSlot](Node&, const InputEvent& e) {
-        openOutputMenu(m_outputMenu, e.point, [weakSlot](const QString& chosen) {
-            if (NodePtr slot = weakSlot.lock())
-                slot->attrs.insert(ax::Title, chosen);
-        });
-    };
     SimTracks::Words words;
     words.track = L3(QStringLiteral("Piste"), QStringLiteral("Track"), QStringLiteral("Pista"));
     words.guillemets = m_options.language == Language::French;
@@ -666,7 +649,7 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
                                 .attr(ax::Main, true)
                                 .attr(ax::CloseButton, handle(close))
                                 .add(close)
-                                .add(El(QStringLiteral("AXGroup")).frame({0, 100, 210, 800}).add(project->nameField).add(project->outputSlot))
+                                .add(makeInspector(project))
                                 .add(project->tracks->area());
     // Closing the tracks window leaves the project open, without a window: the
     // Window menu brings it back.
@@ -742,27 +725,6 @@ NodePtr SimLogic::showMixer(bool closeButton)
             return AxStatus::Success;
         });
     }
-    return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
-}
-
-NodePtr SimLogic::addPluginWindow(const QString& title)
-{
-    std::lock_guard lock(m_desktop.mutex());
-    const ProjectPtr project = front();
-    NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({208, 128, 14, 14});
-    NodePtr window = El(kWindow)
-                         .subrole(QStringLiteral("AXStandardWindow"))
-                         .title(project ? project->name + QStringLiteral(" - ") + title : title)
-                         .frame({200, 100, 700, 500})
-                         .attr(ax::CloseButton, handle(close))
-                         .add(close)
-                         .add(El(QStringLiteral("AXGroup")).add(El(kButton).title(L3(QStringLiteral("Comparer"), QStringLiteral("Compare"), QStringLiteral("Comparar")))));
-    std::weak_ptr<Node> weak = window;
-    close->actions.insert(ax::Press, [weak](Node&) {
-        if (NodePtr w = weak.lock())
-            w->detach();
-        return AxStatus::Success;
-    });
     return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
 }
 

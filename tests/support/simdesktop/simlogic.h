@@ -36,6 +36,7 @@
 #include "simdesktop/simtracks.h"
 
 #include <chrono>
+#include <optional>
 
 namespace tt::sim {
 
@@ -76,6 +77,20 @@ public:
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
+    // ---------------------------------------------------------------- inspector scene
+    // How the inspector's plug-in windows and the colour palette come.
+    struct InspectorScene {
+        // From a press of an instrument slot's open button to its plug-in window;
+        // none: the window never opens.
+        std::optional<std::chrono::milliseconds> pluginWindow = std::chrono::milliseconds(500);
+        // From Track › Assign Track Color… (after the command delay) to the palette;
+        // none: the palette never opens.
+        std::optional<std::chrono::milliseconds> palette = std::chrono::milliseconds(300);
+        QRectF paletteFrame = QRectF(360, 420, 737, 134);
+        QString paletteTitle{};     // empty: "Couleur", "Colors", "Colores"
+    };
+    // ---------------------------------------------------------------- end of inspector scene
+
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
@@ -88,6 +103,7 @@ public:
         Delays delays = {};
         MixerScene mixer = {};
         SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
+        InspectorScene inspector = {};
     };
 
     static inline const QString BundleId = QStringLiteral("com.apple.logic10");
@@ -167,7 +183,8 @@ public:
     // The front project's mixer window ("<project> - Table de mixage", "- Mixer",
     // "- Mezclador"); with closeButton, its close button closes it.
     NodePtr showMixer(bool closeButton = false);
-    // A plug-in window "<project> - <title>" of the front project.
+    // A plug-in window of the front project, titled with its track's name
+    // (inspector section).
     NodePtr addPluginWindow(const QString& title);
     // A region opened in a window of its own (an editor), "<project> - <region> -
     // Région" ("- Region", "- Pasaje"); its close button closes it.
@@ -243,7 +260,7 @@ public:
     // The patch folders written, in order.
     QStringList savedPatches() const;
 
-    // Kontakt 8 in a plug-in window of the selected track ("<project> - <track>"),
+    // Kontakt 8 in a plug-in window of the selected track (titled with the track),
     // in front, its file dialog in Logic's language; replaces any earlier one.
     std::shared_ptr<SimKontaktView> showKontakt(KontaktViewOptions options = {}, const QString& track = QStringLiteral("Inst 1"));
     std::shared_ptr<SimKontaktView> kontakt() const;
@@ -271,6 +288,44 @@ public:
     NodePtr mixerItem() const;
     // ---------------------------------------------------------------- end of mixer pane
 
+    // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
+    // The left inspector of the front project's tracks window, showing the channel
+    // strip of the inspected track (SimTracks::inspected):
+    //
+    //   AXLayoutItem, help "Inspecteur gauche" ("Left inspector", "Inspector izquierdo")
+    //     AXStaticText "Piste :" ("Track:", "Pista:")   a no-break space before the French colon
+    //     AXTextField described "Nom"                   inspectorNameField(), on the label's line, right of it
+    //     AXGroup, the channel strip
+    //       AXGroup titled with the plug-in             instrumentSlot(), for a track with a plug-in
+    //         AXButton "ouvrir" ("open", "abrir")
+    //       AXButton, help "Slot de sortie"             outputSlot()
+    //
+    // The name field shows the track's name. Setting its AXValue, then AXConfirm,
+    // renames the track to the value without the blanks around it (an empty name is
+    // refused: the field shows the name back). While no track is inspected the
+    // strip shown last stays ("Inst 1" without plug-in at first) and no rename
+    // is taken. Any change of the tracks redraws the instrument slot.
+    // The open button, pressed or clicked, opens the track's plug-in window
+    // (addPluginWindow, titled with the track's name) Options::inspector.pluginWindow
+    // later, or brings it to the front when it is open already.
+    NodePtr inspector() const;
+    NodePtr instrumentSlot() const;
+    // The scene in force; a test may change it at any time.
+    InspectorScene& inspectorScene() { return m_options.inspector; }
+
+    // Track › Assign Track Color… opens Logic's colour palette
+    // Options::inspector.palette after the command: a floating window titled
+    // "Couleur" ("Colors", "Colores", or the scene's title), of the scene's frame,
+    // with a close button; the menu item again brings it to the front. Its 4 rows of
+    // 24 cells are drawn on a plan 737 × 134 points scaled to the window: column c
+    // centred 60 + 27.96 × c points from the left, the rows 46, 67, 86 and 106
+    // points from the top, each cell 24 × 16 points. A click in a cell gives the
+    // selected tracks its colour: the top row holds 73 to 95, then 0; the others 1 to
+    // 24, 25 to 48, 49 to 72. A click between cells or beside them does nothing.
+    // Null while closed.
+    NodePtr palette() const;
+    // ---------------------------------------------------------------- end of inspector
+
     // Desktops. moveToOtherDesktop puts Logic on a desktop that is not displayed;
     // activating Logic then brings that desktop into view when activationShowsIt
     // (the system's usual setting), else Logic comes to the front unseen.
@@ -280,6 +335,7 @@ public:
     bool onOtherDesktop() const;
 
 private:
+    struct Inspector;   // the inspector's own elements (simlogicinspector.cpp)
     struct Project {
         QString name;
         QString package;
@@ -289,6 +345,7 @@ private:
         std::shared_ptr<SimTracks> tracks;
         NodePtr outputSlot;
         QList<std::weak_ptr<Node>> windows;     // every window of the project
+        std::shared_ptr<Inspector> inspector;
     };
     using ProjectPtr = std::shared_ptr<Project>;
 
@@ -362,6 +419,19 @@ private:
     NodePtr makeMixerPane();
     NodePtr m_mixerItem;
     // ---------------------------------------------------------------- end of mixer pane
+
+    // ---------------------------------------------------------------- inspector (simlogicinspector.cpp)
+    // The inspector of a new project: its name field, output slot and the rest.
+    NodePtr makeInspector(const ProjectPtr& project);
+    // Shows the inspected track's strip.
+    void refreshInspector(const ProjectPtr& project);
+    void renameInspected(const ProjectPtr& project);
+    void openPluginWindow(const ProjectPtr& project);
+    NodePtr makePluginWindow(const ProjectPtr& project, const QString& title);
+    void openPalette();
+    void clickPalette(const QPointF& point);
+    NodePtr m_palette;
+    // ---------------------------------------------------------------- end of inspector
 };
 
 } // namespace tt::sim

@@ -102,6 +102,15 @@ void SimTracks::setOpen(int index, bool open)
     rebuild();
 }
 
+void SimTracks::setTrack(int index, const Track& track)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    if (index < 0 || index >= m_entries.size())
+        return;
+    m_entries[index].track = track;
+    rebuild();
+}
+
 QList<SimTracks::Track> SimTracks::tracks() const
 {
     std::lock_guard lock(m_desktop.mutex());
@@ -209,6 +218,33 @@ void SimTracks::select(const QList<int>& indexes)
     showSelection();
 }
 
+int SimTracks::inspected() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].selected)
+            return i;
+    return m_inspected ? indexOf(m_inspected) : -1;
+}
+
+void SimTracks::addObserver(std::function<void()> observer)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_observers << std::move(observer);
+}
+
+void SimTracks::notify()
+{
+    for (const Entry& e : m_entries)
+        if (e.selected) {
+            m_inspected = e.id;
+            break;
+        }
+    const auto observers = m_observers;
+    for (const auto& o : observers)
+        o();
+}
+
 int SimTracks::indexOf(quint64 id) const
 {
     for (int i = 0; i < m_entries.size(); ++i)
@@ -246,6 +282,7 @@ void SimTracks::showSelection()
     for (const Entry& e : m_entries)
         if (const NodePtr h = m_headers.value(e.id))
             h->attrs.insert(ax::Selected, e.selected);
+    notify();
 }
 
 // ---------------------------------------------------------------- scrolling
@@ -401,6 +438,7 @@ void SimTracks::rebuild()
     m_area->add(m_scrollBar);
     m_offset = std::clamp(m_offset, 0.0, std::max(0.0, contentHeight() - m_areaFrame.height()));
     refresh();
+    notify();
 }
 
 void SimTracks::refresh()

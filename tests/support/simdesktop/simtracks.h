@@ -36,9 +36,11 @@
 //   this one; with Command it adds the track to the selection or removes it.
 //   Headers answer "AXSelected" and refuse every write. A click on a disclosure
 //   control or on a button selects nothing.
-// - Any change of the tracks (set, added, a stack opened or closed) rebuilds the
-//   list: a new list element and new headers, as Logic does when its track list
-//   changes; the elements read before vanish.
+// - Any change of the tracks (set, added, changed, a stack opened or closed)
+//   rebuilds the list: a new list element and new headers, as Logic does when its
+//   track list changes; the elements read before vanish.
+// - The inspected track, the one Logic's inspector shows, is the first selected
+//   one; while none is selected, the one inspected last, as long as it remains.
 //
 // The scene's calls act at once; SimLogic delays what Logic does in its own time.
 
@@ -65,6 +67,8 @@ public:
         bool open = true;       // a stack only: its members are shown
         QString more{};         // further words of the label, after ", "
         double height = 0;      // points; 0: the scene's track height
+        int color = -1;         // index in Logic's palette of 96 track colours; -1: none given
+        QString plugin{};       // the instrument plug-in on its channel strip ("Kontakt 8"); empty: none
 
         bool isStack() const { return kind == Kind::SummingStack || kind == Kind::FolderStack; }
         friend bool operator==(const Track&, const Track&) = default;
@@ -118,6 +122,9 @@ public:
                  Kind memberKind = Kind::Instrument);
     // Opens or closes a stack (nothing for another track).
     void setOpen(int index, bool open);
+    // Replaces what a track is (its name, colour, plug-in ...) in place: it keeps
+    // its position and its selection.
+    void setTrack(int index, const Track& track);
 
     QList<Track> tracks() const;
     QStringList names() const;
@@ -135,6 +142,12 @@ public:
     QStringList selectedNames() const;
     // The scene's own selection; the next Shift-click ranges from nothing.
     void select(const QList<int>& indexes);
+    // The track the inspector shows (see above); -1 when none.
+    int inspected() const;
+
+    // Called, under the desktop's lock, after every change of the tracks or of the
+    // selection.
+    void addObserver(std::function<void()> observer);
 
     // ---- Scrolling and headers
     // Moves or resizes the area (another pane takes part of the window): the list
@@ -167,6 +180,7 @@ private:
     NodePtr makeHeader(int index, const QRectF& frame);
     void click(quint64 id, quint64 flags);
     void showSelection();
+    void notify();
     int indexOf(quint64 id) const;
     double heightOf(const Track& track) const;
     double contentHeight() const;
@@ -180,6 +194,8 @@ private:
     QList<Entry> m_entries;
     quint64 m_nextId = 1;
     quint64 m_anchor = 0;               // the last track clicked plainly
+    quint64 m_inspected = 0;            // the last track inspected
+    QList<std::function<void()>> m_observers;
     double m_offset = 0;
     QRectF m_areaFrame;
     NodePtr m_area;

@@ -1,0 +1,284 @@
+// The simulated Logic's left inspector, its plug-in windows and its colour
+// palette (simlogic.h, inspector section).
+
+#include "simdesktop/simlogic.h"
+
+#include "platform/text.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tt::sim {
+
+namespace {
+const QString kButton = QStringLiteral("AXButton");
+const QString kGroup = QStringLiteral("AXGroup");
+const QString kWindow = QStringLiteral("AXWindow");
+const QString kStrip = QStringLiteral("Inst 1");   // the strip shown before any track is inspected
+
+// The palette as Logic draws it, on its plan of 737 × 134 points.
+constexpr double kPlanWidth = 737;
+constexpr double kPlanHeight = 134;
+constexpr double kFirstColumn = 60;
+constexpr double kColumnStep = 27.96;
+constexpr std::array<double, 4> kRows{46, 67, 86, 106};
+constexpr double kCellHalfWidth = 12;
+constexpr double kCellHalfHeight = 8;
+constexpr int kColumns = 24;
+
+// The colour of the cell under a point of the plan; -1 between cells or beside them.
+int colourAt(double x, double y)
+{
+    int row = -1;
+    for (int r = 0; r < int(kRows.size()); ++r)
+        if (std::abs(y - kRows[r]) <= kCellHalfHeight)
+            row = r;
+    const double column = std::round((x - kFirstColumn) / kColumnStep);
+    if (row < 0 || column < 0 || column >= kColumns || std::abs(x - (kFirstColumn + kColumnStep * column)) > kCellHalfWidth)
+        return -1;
+    const int c = int(column);
+    switch (row) {
+    case 0: return c == kColumns - 1 ? 0 : 73 + c;
+    case 1: return 1 + c;
+    case 2: return 25 + c;
+    default: return 49 + c;
+    }
+}
+} // namespace
+
+struct SimLogic::Inspector {
+    NodePtr item;           // the AXLayoutItem
+    NodePtr label;          // "Piste :"
+    NodePtr strip;          // the channel strip
+    NodePtr instrument;     // the instrument slot; null without a plug-in
+    QString name = kStrip;  // the name of the strip shown
+    QList<std::weak_ptr<Node>> pluginWindows;
+};
+
+NodePtr SimLogic::makeInspector(const ProjectPtr& project)
+{
+    auto inspector = std::make_shared<Inspector>();
+    project->inspector = inspector;
+    const std::weak_ptr<Project> weakProject = project;
+
+    project->nameField = El(QStringLiteral("AXTextField"))
+                             .description(L3(QStringLiteral("Nom"), QStringLiteral("Name"), QStringLiteral("Nombre")))
+                             .value(kStrip)
+                             .editable()
+                             .frame({52, 120, 148, 20});
+    project->nameField->actions.insert(ax::Confirm, [this, weakProject](Node&) {
+        if (const ProjectPtr p = weakProject.lock())
+            renameInspected(p);
+        return AxStatus::Success;
+    });
+    // The output slot opens the output menu where it is clicked; the choice shows
+    // on the slot.
+    project->outputSlot = El(kButton)
+                              .title(L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")))
+                              .help(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")))
+                              .frame({20, 520, 160, 18});
+    const std::weak_ptr<Node> weakSlot = project->outputSlot;
+    project->outputSlot->onClick = [this, weakSlot](Node&, const InputEvent& e) {
+        openOutputMenu(m_outputMenu, e.point, [weakSlot](const QString& chosen) {
+            if (NodePtr slot = weakSlot.lock())
+                slot->attrs.insert(ax::Title, chosen);
+        });
+    };
+
+    inspector->label = El(QStringLiteral("AXStaticText"))
+                           .value(L3(QStringLiteral("Piste\u00A0:"), QStringLiteral("Track:"), QStringLiteral("Pista:")))
+                           .frame({10, 120, 40, 20});
+    inspector->strip = El(kGroup)
+                           .description(L3(QStringLiteral("Tranche de console"), QStringLiteral("Channel Strip"), QStringLiteral("Canal")))
+                           .frame({10, 440, 190, 440})
+                           .add(project->outputSlot);
+    inspector->item = El(QStringLiteral("AXLayoutItem"))
+                          .help(L3(QStringLiteral("Inspecteur gauche"), QStringLiteral("Left inspector"), QStringLiteral("Inspector izquierdo")))
+                          .frame({0, 100, 210, 800})
+                          .add(inspector->label)
+                          .add(project->nameField)
+                          .add(inspector->strip);
+
+    const std::weak_ptr<int> alive = m_alive;
+    project->tracks->addObserver([this, alive, weakProject] {
+        if (alive.expired())
+            return;
+        if (const ProjectPtr p = weakProject.lock())
+            refreshInspector(p);
+    });
+    refreshInspector(project);
+    return inspector->item;
+}
+
+void SimLogic::refreshInspector(const ProjectPtr& project)
+{
+    Inspector& inspector = *project->inspector;
+    const int i = project->tracks->inspected();
+    if (i < 0)
+        return; // the strip shown last stays
+    const SimTracks::Track track = project->tracks->tracks().at(i);
+    const QString plugin = track.plugin;
+    inspector.name = track.name;
+    project->nameField->attrs.insert(ax::Value, inspector.name);
+
+    // Redrawn: the slot read before vanishes.
+    if (inspector.instrument)
+        inspector.instrument->detach();
+    inspector.instrument = nullptr;
+    if (plugin.isEmpty())
+        return;
+    const std::weak_ptr<Project> weakProject = project;
+    NodePtr open = El(kButton)
+                       .title(L3(QStringLiteral("ouvrir"), QStringLiteral("open"), QStringLiteral("abrir")))
+                       .frame({20, 480, 24, 18})
+                       .onPress([this, weakProject](Node&) {
+                           if (const ProjectPtr p = weakProject.lock())
+                               openPluginWindow(p);
+                       });
+    inspector.instrument = El(kGroup).title(plugin).frame({20, 480, 160, 18}).add(open);
+    inspector.instrument->parent = inspector.strip;
+    inspector.strip->children.prepend(inspector.instrument);
+}
+
+void SimLogic::renameInspected(const ProjectPtr& project)
+{
+    const Inspector& inspector = *project->inspector;
+    const QString name = tt::text::trim(project->nameField->text(ax::Value));
+    const int i = project->tracks->inspected();
+    if (i < 0 || name.isEmpty()) {
+        project->nameField->attrs.insert(ax::Value, inspector.name);
+        return;
+    }
+    SimTracks::Track track = project->tracks->tracks().at(i);
+    track.name = name;
+    project->tracks->setTrack(i, track);   // the inspector follows
+}
+
+NodePtr SimLogic::inspector() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr p = front();
+    return p ? p->inspector->item : nullptr;
+}
+
+NodePtr SimLogic::instrumentSlot() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr p = front();
+    return p ? p->inspector->instrument : nullptr;
+}
+
+// ---------------------------------------------------------------- plug-in windows
+
+void SimLogic::openPluginWindow(const ProjectPtr& project)
+{
+    const std::optional<std::chrono::milliseconds> delay = m_options.inspector.pluginWindow;
+    if (!delay)
+        return;
+    const QString title = project->inspector->name;
+    const std::weak_ptr<Project> weakProject = project;
+    later(*delay, [this, weakProject, title] {
+        const ProjectPtr p = weakProject.lock();
+        if (!p || std::find(m_projects.cbegin(), m_projects.cend(), p) == m_projects.cend())
+            return;
+        for (const std::weak_ptr<Node>& weak : p->inspector->pluginWindows)
+            if (const NodePtr w = weak.lock(); w && w->parent.lock() == m_app->element && w->title() == title) {
+                m_desktop.raise(w);
+                return;
+            }
+        makePluginWindow(p, title);
+    });
+}
+
+NodePtr SimLogic::addPluginWindow(const QString& title)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return makePluginWindow(front(), title);
+}
+
+NodePtr SimLogic::makePluginWindow(const ProjectPtr& project, const QString& title)
+{
+    NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({208, 128, 14, 14});
+    NodePtr window = El(kWindow)
+                         .subrole(QStringLiteral("AXStandardWindow"))
+                         .title(title)
+                         .frame({200, 100, 700, 500})
+                         .attr(ax::CloseButton, handle(close))
+                         .add(close)
+                         .add(El(kGroup).add(El(kButton).title(L3(QStringLiteral("Comparer"), QStringLiteral("Compare"), QStringLiteral("Comparar")))));
+    std::weak_ptr<Node> weak = window;
+    close->actions.insert(ax::Press, [weak](Node&) {
+        if (NodePtr w = weak.lock())
+            w->detach();
+        return AxStatus::Success;
+    });
+    if (!project)
+        return m_desktop.addWindow(*m_app, window);
+    project->inspector->pluginWindows << window;
+    return addProjectWindow(project, window);
+}
+
+// ---------------------------------------------------------------- the colour palette
+
+NodePtr SimLogic::palette() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    return m_palette && m_palette->parent.lock() == m_app->element ? m_palette : nullptr;
+}
+
+void SimLogic::openPalette()
+{
+    if (palette()) {
+        m_desktop.raise(m_palette);
+        return;
+    }
+    const std::optional<std::chrono::milliseconds> delay = m_options.inspector.palette;
+    if (!delay)
+        return;
+    later(*delay, [this] {
+        if (palette())
+            return;
+        const InspectorScene& scene = m_options.inspector;
+        const QRectF f = scene.paletteFrame;
+        NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({f.left() + 6, f.top() + 4, 12, 12});
+        m_palette = El(kWindow)
+                        .subrole(QStringLiteral("AXFloatingWindow"))
+                        .title(scene.paletteTitle.isEmpty() ? L3(QStringLiteral("Couleur"), QStringLiteral("Colors"), QStringLiteral("Colores"))
+                                                            : scene.paletteTitle)
+                        .frame(f)
+                        .floating()
+                        .attr(ax::CloseButton, handle(close))
+                        .add(close)
+                        .onClick([this](Node&, const InputEvent& e) { clickPalette(e.point); });
+        m_palette->layer = 3;   // the floating windows' level
+        std::weak_ptr<Node> weak = m_palette;
+        close->actions.insert(ax::Press, [weak](Node&) {
+            if (NodePtr w = weak.lock())
+                w->detach();
+            return AxStatus::Success;
+        });
+        m_desktop.addWindow(*m_app, m_palette);
+    });
+}
+
+void SimLogic::clickPalette(const QPointF& point)
+{
+    const ProjectPtr project = front();
+    if (!m_palette || !m_palette->frame || !project)
+        return;
+    const QRectF f = *m_palette->frame;
+    if (f.width() <= 0 || f.height() <= 0)
+        return;
+    const int colour = colourAt((point.x() - f.left()) * kPlanWidth / f.width(), (point.y() - f.top()) * kPlanHeight / f.height());
+    if (colour < 0)
+        return;
+    SimTracks& tracks = *project->tracks;
+    for (const int i : tracks.selected()) {
+        SimTracks::Track track = tracks.tracks().at(i);
+        track.color = colour;
+        tracks.setTrack(i, track);
+    }
+}
+
+} // namespace tt::sim
