@@ -714,18 +714,23 @@ NodePtr SimLogic::showMixer(bool closeButton)
     const QString title = (project ? project->name : QString()) + QStringLiteral(" - ")
                         + L3(QStringLiteral("Table de mixage"), QStringLiteral("Mixer"), QStringLiteral("Mezclador"));
     NodePtr window = El(kWindow).subrole(QStringLiteral("AXStandardWindow")).title(title).frame({40, 80, 1200, 600});
-    if (closeButton) {
-        NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({48, 83, 14, 14});
-        window->attrs.insert(ax::CloseButton, handle(close));
-        window->add(close);
-        std::weak_ptr<Node> weak = window;
-        close->actions.insert(ax::Press, [weak](Node&) {
-            if (NodePtr w = weak.lock())
-                w->detach();
-            return AxStatus::Success;
-        });
-    }
+    if (closeButton)
+        withCloseButton(window, {48, 83, 14, 14});
     return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
+}
+
+NodePtr SimLogic::withCloseButton(NodePtr window, const QRectF& frame)
+{
+    NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame(frame);
+    window->attrs.insert(ax::CloseButton, handle(close));
+    window->add(close);
+    std::weak_ptr<Node> weak = window;
+    close->actions.insert(ax::Press, [weak](Node&) {
+        if (NodePtr w = weak.lock())
+            w->detach();
+        return AxStatus::Success;
+    });
+    return window;
 }
 
 NodePtr SimLogic::showRegionWindow(const QString& region)
@@ -734,20 +739,9 @@ NodePtr SimLogic::showRegionWindow(const QString& region)
     const ProjectPtr project = front();
     const QString title = (project ? project->name + QStringLiteral(" - ") : QString()) + region + QStringLiteral(" - ")
                         + L3(QStringLiteral("Région"), QStringLiteral("Region"), QStringLiteral("Pasaje"));
-    NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({108, 228, 14, 14});
-    NodePtr window = El(kWindow)
-                         .subrole(QStringLiteral("AXStandardWindow"))
-                         .title(title)
-                         .frame({100, 200, 900, 400})
-                         .attr(ax::CloseButton, handle(close))
-                         .add(close)
-                         .add(El(QStringLiteral("AXGroup")).frame({100, 240, 900, 360}));
-    std::weak_ptr<Node> weak = window;
-    close->actions.insert(ax::Press, [weak](Node&) {
-        if (NodePtr w = weak.lock())
-            w->detach();
-        return AxStatus::Success;
-    });
+    NodePtr window = withCloseButton(El(kWindow).subrole(QStringLiteral("AXStandardWindow")).title(title).frame({100, 200, 900, 400}),
+                                     {108, 228, 14, 14});
+    window->add(El(QStringLiteral("AXGroup")).frame({100, 240, 900, 360}));
     return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
 }
 

@@ -350,6 +350,8 @@ private:
     using ProjectPtr = std::shared_ptr<Project>;
 
     ProjectPtr front() const;
+    // Adds to a window its close button, at that frame, which closes it.
+    static NodePtr withCloseButton(NodePtr window, const QRectF& frame);
     NodePtr addProjectWindow(const ProjectPtr& project, NodePtr window);
     // A project's tracks window back (when closed) and in front, the project chosen.
     void bringBack(const ProjectPtr& project);

@@ -199,20 +199,9 @@ NodePtr SimLogic::addPluginWindow(const QString& title)
 
 NodePtr SimLogic::makePluginWindow(const ProjectPtr& project, const QString& title)
 {
-    NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({208, 128, 14, 14});
-    NodePtr window = El(kWindow)
-                         .subrole(QStringLiteral("AXStandardWindow"))
-                         .title(title)
-                         .frame({200, 100, 700, 500})
-                         .attr(ax::CloseButton, handle(close))
-                         .add(close)
-                         .add(El(kGroup).add(El(kButton).title(L3(QStringLiteral("Comparer"), QStringLiteral("Compare"), QStringLiteral("Comparar")))));
-    std::weak_ptr<Node> weak = window;
-    close->actions.insert(ax::Press, [weak](Node&) {
-        if (NodePtr w = weak.lock())
-            w->detach();
-        return AxStatus::Success;
-    });
+    NodePtr window = withCloseButton(El(kWindow).subrole(QStringLiteral("AXStandardWindow")).title(title).frame({200, 100, 700, 500}),
+                                     {208, 128, 14, 14});
+    window->add(El(kGroup).add(El(kButton).title(L3(QStringLiteral("Comparer"), QStringLiteral("Compare"), QStringLiteral("Comparar")))));
     if (!project)
         return m_desktop.addWindow(*m_app, window);
     project->inspector->pluginWindows << window;
@@ -241,23 +230,16 @@ void SimLogic::openPalette()
             return;
         const InspectorScene& scene = m_options.inspector;
         const QRectF f = scene.paletteFrame;
-        NodePtr close = El(kButton).subrole(QStringLiteral("AXCloseButton")).frame({f.left() + 6, f.top() + 4, 12, 12});
-        m_palette = El(kWindow)
-                        .subrole(QStringLiteral("AXFloatingWindow"))
-                        .title(scene.paletteTitle.isEmpty() ? L3(QStringLiteral("Couleur"), QStringLiteral("Colors"), QStringLiteral("Colores"))
-                                                            : scene.paletteTitle)
-                        .frame(f)
-                        .floating()
-                        .attr(ax::CloseButton, handle(close))
-                        .add(close)
-                        .onClick([this](Node&, const InputEvent& e) { clickPalette(e.point); });
+        const QString title = scene.paletteTitle.isEmpty() ? L3(QStringLiteral("Couleur"), QStringLiteral("Colors"), QStringLiteral("Colores"))
+                                                           : scene.paletteTitle;
+        m_palette = withCloseButton(El(kWindow)
+                                        .subrole(QStringLiteral("AXFloatingWindow"))
+                                        .title(title)
+                                        .frame(f)
+                                        .floating()
+                                        .onClick([this](Node&, const InputEvent& e) { clickPalette(e.point); }),
+                                    {f.left() + 6, f.top() + 4, 12, 12});
         m_palette->layer = 3;   // the floating windows' level
-        std::weak_ptr<Node> weak = m_palette;
-        close->actions.insert(ax::Press, [weak](Node&) {
-            if (NodePtr w = weak.lock())
-                w->detach();
-            return AxStatus::Success;
-        });
         m_desktop.addWindow(*m_app, m_palette);
     });
 }
