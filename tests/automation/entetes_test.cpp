@@ -6,6 +6,7 @@
 #include "automation/axlecture.h"
 
 #include "simdesktop/simdesktop.h"
+#include "support/logicscenes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,7 @@ using sim::El;
 
 namespace {
 
-struct Scene {
-    sim::SimDesktop desk;
-    sim::SimApp& app = desk.addApp(QStringLiteral("com.apple.logic10"), QStringLiteral("Logic Pro"));
-    sim::NodePtr window = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("Essai - Tracks")).frame({0, 0, 1400, 900}));
-
+struct Scene : test::LogicFaite {
     AxElement put(const sim::NodePtr& node)
     {
         window->add(node);

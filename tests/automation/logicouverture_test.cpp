@@ -84,17 +84,6 @@ QString paquet(const test::TempHome& home, const QString& nom)
     return test::logic::ProjectBuilder().writePackage(home.home(QStringLiteral("Music/TesmoraTemplate/_import")), nom);
 }
 
-// The step log's lines without their time.
-QStringList etapes()
-{
-    QFile f(joinPath(steplog::diagnosticDir(), QStringLiteral("etapes.txt")));
-    QStringList out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        out << l.mid(l.indexOf(QLatin1String("] ")) + 2);
-    return out;
-}
 
 QList<QUrl> urls(const QString& package)
 {
@@ -493,7 +482,7 @@ TEST(LogicALEcran, ALargeWindowOnScreenReturnsAtOnceWithNoLineAndOpensNothing)
     test::Consignes consignes(b);
     EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
     EXPECT_EQ(desk.clock().monotonicMs(), 0);
-    EXPECT_TRUE(etapes().isEmpty());
+    EXPECT_TRUE(test::stepLog().isEmpty());
     EXPECT_TRUE(desk.openRequests().isEmpty());
     EXPECT_TRUE(consignes.appels().isEmpty());
 }
@@ -522,7 +511,7 @@ TEST(LogicALEcran, LogicBackDuringTheFirstWaitGivesOneLineAndAOneSecondPause)
         test::Consignes consignes(b);
         EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
         EXPECT_EQ(desk.clock().monotonicMs(), c.duree);
-        EXPECT_EQ(etapes(), QStringList{kRamene});
+        EXPECT_EQ(test::stepLog(), QStringList{kRamene});
         EXPECT_TRUE(consignes.appels().isEmpty());
         ASSERT_EQ(desk.openRequests().size(), 1);
         EXPECT_TRUE(desk.openRequests().first().urls.isEmpty());
@@ -543,7 +532,7 @@ TEST(LogicALEcran, LogicBackAfterTheInstructionGivesBothLinesAPauseAndTheInstruc
     test::Consignes consignes(b);
     EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
     EXPECT_EQ(desk.clock().monotonicMs(), 10000 + 1500);
-    EXPECT_EQ(etapes(), (QStringList{kRamene, kReprend}));
+    EXPECT_EQ(test::stepLog(), (QStringList{kRamene, kReprend}));
     const QList<test::Consignes::Appel> appels = consignes.appels();
     ASSERT_EQ(appels.size(), 2);
     EXPECT_EQ(appels[0].texte, kConsigneEcran);
@@ -569,7 +558,7 @@ TEST(LogicALEcran, NarrowWindowsDoNotCountAndLogicNeverBackReturnsAfterTheLastCh
         test::Consignes consignes(b);
         EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
         EXPECT_EQ(desk.clock().monotonicMs(), 3000 + 120000);
-        EXPECT_EQ(etapes(), QStringList{kRamene});
+        EXPECT_EQ(test::stepLog(), QStringList{kRamene});
         EXPECT_EQ(consignes.textes(), (QList<std::optional<QString>>{kConsigneEcran, std::nullopt}));
         EXPECT_EQ(desk.openRequests().size(), logicLance ? 1 : 0);
     }
@@ -622,7 +611,7 @@ TEST(LogicALEcran, ALogicStillLaunchingIsWaitedForAndOneRefusedToOpenComesBackOn
         test::Consignes consignes(b);
         EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
         EXPECT_EQ(desk.clock().monotonicMs(), c.duree);
-        EXPECT_EQ(etapes(), c.lignes);
+        EXPECT_EQ(test::stepLog(), c.lignes);
         const QList<std::optional<QString>> consignesAttendues =
             c.consigne ? QList<std::optional<QString>>{kConsigneEcran, std::nullopt} : QList<std::optional<QString>>{};
         EXPECT_EQ(consignes.textes(), consignesAttendues);

@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "platform/workspace.h"
 #include "simdesktop/simlogic.h"
+#include "support/logicscenes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,8 @@ QStringList names(const QList<Header>& headers)
 
 // The simulated Logic with its project open and in front, and a builder connected
 // to it.
-struct Banc {
-    explicit Banc(sim::SimLogic::Options options = {})
-        : logic(desk, std::move(options))
-    {
-        desk.setFrontmost(logic.pid());
-        b.logic = workspace().runningApplication(logic.pid());
-        b.app = accessibility().applicationElement(logic.pid());
-    }
+struct Banc : test::LogicConnectee {
+    using LogicConnectee::LogicConnectee;
 
     sim::SimTracks& tracks() { return logic.tracks(); }
 
@@ -58,30 +53,14 @@ struct Banc {
                 out << e.event.wheelY;
         return out;
     }
-
-    sim::SimDesktop desk;
-    sim::SimLogic logic;
-    LogicBuilder b;
 };
 
 // A Logic of our own making: a tracks window whose tree a test builds.
-struct Arbre {
-    Arbre()
-    {
-        desk.setFrontmost(app.pid);
-        b.logic = workspace().runningApplication(app.pid);
-        b.app = accessibility().applicationElement(app.pid);
-    }
-
+struct Arbre : test::LogicFaite {
     static sim::NodePtr header(qint64 number, const QString& name, const QRectF& frame)
     {
         return El(QStringLiteral("AXLayoutItem")).description(QStringLiteral("Track %1 “%2”").arg(number).arg(name)).frame(frame);
     }
-
-    sim::SimDesktop desk;
-    sim::SimApp& app = desk.addApp(QStringLiteral("com.apple.logic10"), QStringLiteral("Logic Pro"));
-    sim::NodePtr window = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("Essai - Tracks")).frame({0, 25, 1440, 875}));
-    LogicBuilder b;
 };
 
 } // namespace

@@ -13,10 +13,13 @@
 //   b.ouvrirProjet(package);
 
 #include "automation/logicbuilder.h"
+#include "automation/steplog.h"
+#include "platform/roots.h"
 #include "platform/clock.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QList>
 #include <QStringList>
 #include <QThread>
@@ -26,6 +29,18 @@
 #include <optional>
 
 namespace tt::test {
+
+// The step log's lines ("etapes.txt" in the diagnostic folder) without their time.
+inline QStringList stepLog()
+{
+    QFile f(joinPath(steplog::diagnosticDir(), QStringLiteral("etapes.txt")));
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out << l.mid(l.indexOf(QLatin1String("] ")) + 2);
+    return out;
+}
 
 inline bool surFilPrincipal()
 {
