@@ -127,5 +127,25 @@
         <source>Les pistes et les Track Stacks ne peuvent pas encore être créées dans Logic par cette version.</source>
         <translation>This version cannot make tracks and Track Stacks in Logic yet.</translation>
     </message>
+    <message>
+        <source>⚠︎ champ du nom introuvable dans l’inspecteur</source>
+        <translation>⚠︎ name field not found in the inspector</translation>
+    </message>
+    <message>
+        <source>⚠︎ renommage refusé par Logic (« %@ »)</source>
+        <translation>⚠︎ renaming refused by Logic (“%@”)</translation>
+    </message>
+    <message>
+        <source>couleur : menu Piste › Attribuer une couleur… indisponible</source>
+        <translation>colour: menu Track › Assign Track Color… unavailable</translation>
+    </message>
+    <message>
+        <source>palette de couleurs introuvable</source>
+        <translation>colour palette not found</translation>
+    </message>
+    <message>
+        <source>emplacement Kontakt introuvable dans l’inspecteur</source>
+        <translation>Kontakt slot not found in the inspector</translation>
+    </message>
 </context>
 </TS>

@@ -127,5 +127,25 @@
         <source>Les pistes et les Track Stacks ne peuvent pas encore être créées dans Logic par cette version.</source>
         <translation>Esta versión aún no puede crear pistas ni Track Stacks en Logic.</translation>
     </message>
+    <message>
+        <source>⚠︎ champ du nom introuvable dans l’inspecteur</source>
+        <translation>⚠︎ campo del nombre no encontrado en el inspector</translation>
+    </message>
+    <message>
+        <source>⚠︎ renommage refusé par Logic (« %@ »)</source>
+        <translation>⚠︎ Logic rechazó el cambio de nombre («%@»)</translation>
+    </message>
+    <message>
+        <source>couleur : menu Piste › Attribuer une couleur… indisponible</source>
+        <translation>color: menú Pista › Asignar color de pista… no disponible</translation>
+    </message>
+    <message>
+        <source>palette de couleurs introuvable</source>
+        <translation>paleta de colores no encontrada</translation>
+    </message>
+    <message>
+        <source>emplacement Kontakt introuvable dans l’inspecteur</source>
+        <translation>ranura de Kontakt no encontrada en el inspector</translation>
+    </message>
 </context>
 </TS>
