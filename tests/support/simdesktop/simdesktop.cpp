@@ -190,6 +190,12 @@ El& El::onClick(Node::EventHandler h)
     return *this;
 }
 
+El& El::onDrag(Node::DragHandler h)
+{
+    m_node->onDrag = std::move(h);
+    return *this;
+}
+
 El& El::onScroll(Node::EventHandler h)
 {
     m_node->onScroll = std::move(h);
@@ -686,8 +692,11 @@ public:
         m_d.m_events.append(posted);
         switch (e.kind) {
         case EventKind::MouseMoved:
+            m_d.m_pointer = e.point;
+            break;
         case EventKind::MouseDragged:
             m_d.m_pointer = e.point;
+            m_d.mouseDragged(e);
             break;
         case EventKind::MouseDown:
             m_d.m_pointer = e.point;
@@ -1480,6 +1489,9 @@ NodePtr SimDesktop::hitTest(const QPointF& p)
 void SimDesktop::mouseDown(const InputEvent& e)
 {
     m_pressed.reset();
+    m_buttonDown = e.button == MouseButton::Left;
+    m_downAt = e.point;
+    m_dragPath.clear();
     const NodePtr hit = hitTest(e.point);
     if (!hit)
         return;
@@ -1502,13 +1514,27 @@ void SimDesktop::mouseDown(const InputEvent& e)
     m_pressed = clickTaker(hit);
 }
 
+void SimDesktop::mouseDragged(const InputEvent& e)
+{
+    if (m_buttonDown)
+        m_dragPath << e.point;
+}
+
 void SimDesktop::mouseUp(const InputEvent& e)
 {
     const NodePtr down = m_pressed.lock();
     m_pressed.reset();
+    const QList<QPointF> path = std::exchange(m_dragPath, {});
+    m_buttonDown = false;
     if (!down || e.button != MouseButton::Left)
         return;
     const NodePtr hit = hitTest(e.point);
+    if (!path.isEmpty()) {
+        // A drag, never a click: the element the button-down reached takes it.
+        if (down->onDrag && attached(*down) && !blockedByModal(*down))
+            down->onDrag(*down, Drag{m_downAt, path, e.point, hit, e.flags});
+        return;
+    }
     const NodePtr taker = hit ? clickTaker(hit) : nullptr;
     if (taker != down || !attached(*taker) || blockedByModal(*taker))
         return;
