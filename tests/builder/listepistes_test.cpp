@@ -174,11 +174,17 @@ TEST(VisibleHeaders, TheSimulatedLogicsListAsItScrollsAndIsRebuilt)
     EXPECT_EQ(headers.last().index, 30);
     EXPECT_EQ(banc.b.headerParent, parent);
 
-    // Opening the stack rebuilds the list: a new parent, its track shown.
+    // Opening the stack keeps the list: its track shows among the cached parent's
+    // children. Adding a track rebuilds it: a new parent.
     banc.tracks().setOpen(30, true);
     banc.b.wheel(-4000);
     headers = Builder::visibleHeaders(banc.b);
     EXPECT_EQ(names(headers).mid(names(headers).size() - 3), (QStringList{QStringLiteral("Cuivres"), QStringLiteral("Cors"), QStringLiteral("Tuba")}));
+    EXPECT_EQ(banc.b.headerParent, parent);
+    banc.tracks().add({.name = QStringLiteral("Harpe")});
+    banc.b.wheel(-4000);
+    headers = Builder::visibleHeaders(banc.b);
+    EXPECT_EQ(names(headers).mid(names(headers).size() - 2), (QStringList{QStringLiteral("Tuba"), QStringLiteral("Harpe")}));
     EXPECT_NE(banc.b.headerParent, parent);
 }
 

@@ -658,6 +658,8 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
                 p->tracks->wheel(delta);
         });
     });
+    // A stack opened or closed, a track dragged: done when Logic gets to it.
+    project->tracks->setPace([this](std::function<void()> action) { later(m_options.delays.command, std::move(action)); });
     project->tracks->setTracks(tracksOf(project->data));
     project->tracksWindow = El(kWindow)
                                 .subrole(QStringLiteral("AXStandardWindow"))

@@ -146,7 +146,8 @@ public:
     // moves the scroll delay later.
     QList<qint32> headerScrolls() const;
     // The front project's tracks and their headers in its tracks window
-    // (simtracks.h). A project opened from a package shows the instrument tracks
+    // (simtracks.h); its stacks open and close, and its tracks move, the command
+    // delay after their disclosure control or a drag asked. A project opened from a package shows the instrument tracks
     // its data holds, in track order, with their stacks (summing stacks, open);
     // setProjectData shows those of the new data. What a test changes in the
     // tracks is not written back into the data. std::logic_error without a project.
