@@ -10,6 +10,8 @@
 #include "platform/workspace.h"
 #include "simdesktop/simlogic.h"
 
+#include "scenepistes.h"
+
 #include <gtest/gtest.h>
 
 using namespace tt;
@@ -18,73 +20,10 @@ using Builder::Header;
 using sim::El;
 using Track = sim::SimTracks::Track;
 
-namespace {
-
-QList<qint64> indexes(const QList<Header>& headers)
-{
-    QList<qint64> out;
-    for (const Header& h : headers)
-        out << h.index;
-    return out;
-}
-
-QStringList names(const QList<Header>& headers)
-{
-    QStringList out;
-    for (const Header& h : headers)
-        out << h.name;
-    return out;
-}
-
-// The simulated Logic with its project open and in front, and a builder connected
-// to it.
-struct Banc {
-    explicit Banc(sim::SimLogic::Options options = {})
-        : logic(desk, std::move(options))
-    {
-        desk.setFrontmost(logic.pid());
-        b.logic = workspace().runningApplication(logic.pid());
-        b.app = accessibility().applicationElement(logic.pid());
-    }
-
-    sim::SimTracks& tracks() { return logic.tracks(); }
-
-    // The wheel deltas posted since the last clear.
-    QList<qint32> wheels() const
-    {
-        QList<qint32> out;
-        for (const sim::PostedEvent& e : desk.events())
-            if (e.event.kind == EventKind::ScrollWheel)
-                out << e.event.wheelY;
-        return out;
-    }
-
-    sim::SimDesktop desk;
-    sim::SimLogic logic;
-    LogicBuilder b;
-};
-
-// A Logic of our own making: a tracks window whose tree a test builds.
-struct Arbre {
-    Arbre()
-    {
-        desk.setFrontmost(app.pid);
-        b.logic = workspace().runningApplication(app.pid);
-        b.app = accessibility().applicationElement(app.pid);
-    }
-
-    static sim::NodePtr header(qint64 number, const QString& name, const QRectF& frame)
-    {
-        return El(QStringLiteral("AXLayoutItem")).description(QStringLiteral("Track %1 “%2”").arg(number).arg(name)).frame(frame);
-    }
-
-    sim::SimDesktop desk;
-    sim::SimApp& app = desk.addApp(QStringLiteral("com.apple.logic10"), QStringLiteral("Logic Pro"));
-    sim::NodePtr window = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("Essai - Tracks")).frame({0, 25, 1440, 875}));
-    LogicBuilder b;
-};
-
-} // namespace
+using scenepistes::Arbre;
+using scenepistes::Banc;
+using scenepistes::indexes;
+using scenepistes::names;
 
 TEST(VisibleHeaders, OrderedByTrackNumberWithTheirParentAndScrollAreaCached)
 {

@@ -127,5 +127,13 @@
         <source>Les pistes et les Track Stacks ne peuvent pas encore être créées dans Logic par cette version.</source>
         <translation>This version cannot make tracks and Track Stacks in Logic yet.</translation>
     </message>
+    <message>
+        <source>✓ pile « %@ » rangée dans « %@ »</source>
+        <translation>✓ stack “%@” moved into “%@”</translation>
+    </message>
+    <message>
+        <source>⚠︎ pile « %@ » : impossible de la ranger dans « %@ »</source>
+        <translation>⚠︎ stack “%@”: could not move it into “%@”</translation>
+    </message>
 </context>
 </TS>

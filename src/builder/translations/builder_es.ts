@@ -127,5 +127,13 @@
         <source>Les pistes et les Track Stacks ne peuvent pas encore être créées dans Logic par cette version.</source>
         <translation>Esta versión aún no puede crear pistas ni Track Stacks en Logic.</translation>
     </message>
+    <message>
+        <source>✓ pile « %@ » rangée dans « %@ »</source>
+        <translation>✓ pila «%@» colocada en «%@»</translation>
+    </message>
+    <message>
+        <source>⚠︎ pile « %@ » : impossible de la ranger dans « %@ »</source>
+        <translation>⚠︎ pila «%@»: no se pudo colocar en «%@»</translation>
+    </message>
 </context>
 </TS>
