@@ -264,6 +264,29 @@ TEST(StackHeaderNamed, TheLowestStackOfTheNameScrolledIntoView)
     EXPECT_EQ(a.desk.clock().sleptMs(), 0);
 }
 
+TEST(StackHeaderNamed, TheLookupScrollsAtMost40StepsEachWay)
+{
+    // 0.7 of the 700-point area is 490 points a step: forty steps go down 19,600
+    // points, about 445 tracks, short of a stack after 500 of them.
+    Banc banc;
+    QList<Track> list = sim::SimTracks::numbered(500);
+    list << Track{.name = QStringLiteral("Cuivres"), .kind = Kind::SummingStack};
+    banc.tracks().setTracks(list);
+    EXPECT_FALSE(Builder::stackHeaderNamed(banc.b, QStringLiteral("Cuivres")));
+    EXPECT_EQ(banc.wheels(), QList<qint32>(40, -489) + QList<qint32>(40, 489));
+
+    // Within reach, found on the way down.
+    list = sim::SimTracks::numbered(400);
+    list << Track{.name = QStringLiteral("Cuivres"), .kind = Kind::SummingStack};
+    banc.tracks().setTracks(list);
+    banc.tracks().scrollTo(0);
+    banc.desk.clearEvents();
+    const std::optional<Header> h = Builder::stackHeaderNamed(banc.b, QStringLiteral("Cuivres"));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->index, 401);
+    EXPECT_LE(banc.wheels().size(), 40);
+}
+
 TEST(BasculerPile, OpensOrClosesByClickThenPressThenValueAndSaysWhichWorked)
 {
     using Toggles = sim::SimTracks::Toggles;
