@@ -782,6 +782,12 @@ public:
         return {image, {}};
     }
 
+    QList<ScreenInfo> screens() override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        return {ScreenInfo{m_d.m_display, m_d.m_display, true}};
+    }
+
 private:
     QList<WindowInfo> windows(bool onScreenOnly) const
     {
