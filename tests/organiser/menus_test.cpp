@@ -155,7 +155,10 @@ TEST(OrganiserMenus, SearchFocusedTakesOnlyTheFocusedSearchFieldOfAMenu)
             return f;
         };
     };
-    const auto nomDeTranche = [](test::OrganiserScene& s) { return s.logic.showMixerPane()->find(QStringLiteral("AXTextField")); };
+    const auto nomDeTranche = [](test::OrganiserScene& s) {
+        s.logic.showMixerPane();
+        return s.logic.mixerNameField(QStringLiteral("Inst 1"));
+    };
     // A pop-up's search field lies in no window.
     const auto menu = [](test::OrganiserScene& s) {
         s.logic.openPopup({QStringLiteral("Bus 1")}, true);

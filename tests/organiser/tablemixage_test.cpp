@@ -195,7 +195,7 @@ TEST(OrganiserMixerPane, AFocusedTextFieldGetsEscapeThenXOnceTheFocusLeftElseThe
             s.logic.mixerItem()->detach();
         sim::NodePtr champ = sim::El(QStringLiteral("AXTextField")).editable().frame({20, 60, 100, 20});
         if (c.stripField)
-            champ = s.logic.mixerPane()->find(QStringLiteral("AXTextField"));
+            champ = s.logic.mixerNameField(QStringLiteral("Inst 1"));
         else
             s.logic.tracksWindow()->add(champ);
         s.desk.setFocus(s.logic.app(), champ);

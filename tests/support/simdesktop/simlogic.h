@@ -62,9 +62,40 @@ public:
     // Mixer", "Mostrar/Ocultar mezclador"), its title following the pane, or one
     // item "Table de mixage" ("Mixer", "Mezclador") checked while the pane shows.
     enum class MixerItem { ShowHide, Single };
+    // One channel strip of the mixer; a name alone makes a track's instrument strip.
+    struct MixerStrip {
+        enum class Kind { Instrument, Audio, Aux };
+        MixerStrip(QString name = {}) : name(std::move(name)) {} // NOLINT(google-explicit-constructor)
+        MixerStrip(QString name, Kind kind, QString input, QString output = {}, bool track = true)
+            : name(std::move(name)), kind(kind), input(std::move(input)), output(std::move(output)), track(track)
+        {
+        }
+        QString name;
+        Kind kind = Kind::Instrument;
+        // What the instrument slot shows (the plug-in), or the input slot of an
+        // audio or auxiliary strip ("Bus 3", "Entrée 1").
+        QString input;
+        // What the output slot shows; empty: the stereo output ("Sortie st",
+        // "Stereo Out", "Salida est").
+        QString output;
+        // The strip of a track, listed by the Tracks view; false (an auxiliary
+        // without a track): listed by the All view only.
+        bool track = true;
+    };
+    // Where the slot buttons carry their slot label ("Slot d’entrée", "Input slot",
+    // "Ranura de entrada", "Slot de sortie" ...): description, help, or nowhere.
+    enum class SlotLabel { Description, Help, None };
+    // Where the slot buttons show their text: value or title.
+    enum class SlotText { Value, Title };
+    // The pane's views: the selected track's strip, the tracks' strips, all strips.
+    enum class MixerView { Single, Tracks, All };
     struct MixerScene {
         MixerItem item = MixerItem::ShowHide;
-        QStringList strips{QStringLiteral("Inst 1")};   // the strips' names, in the mixer's order
+        QList<MixerStrip> strips{MixerStrip(QStringLiteral("Inst 1"))};   // in the mixer's order
+        SlotLabel slotLabel = SlotLabel::Description;
+        SlotText slotText = SlotText::Value;
+        MixerView view = MixerView::Tracks;   // until a view button is pressed
+        bool narrow = false;                  // narrow strips, until a width button is pressed
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -236,14 +267,28 @@ public:
 
     // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)
     // The mixer as a pane of the front project's tracks window: an "AXGroup"
-    // described "Table de mixage" ("Mixer", "Mezclador") holding a bar with the
-    // view radio buttons ("Unique", "Pistes", "Tout"; "Tout" selected) and the
-    // strips, each a group with its name field (an "AXTextField" described "Nom",
-    // "Name", "Nombre", valued with the strip's name). The key X shows or hides it
-    // when Logic is in front and no text field has the focus (a focused field
-    // takes the key as typing); the View menu's item does the same; both act
-    // after the command delay. Escape in a strip's name field ends its edit: the
-    // field gets its name back and loses the focus.
+    // described "Table de mixage" ("Mixer", "Mezclador") holding
+    // - a bar with the view radio buttons "Unique", "Pistes", "Tout" ("Single",
+    //   "Tracks", "All"; "Individual", "Pistas", "Todo") and the width radio
+    //   buttons "Larges", "Étroites" ("Wide", "Narrow"; "Anchas", "Estrechas");
+    // - the row labels, static texts valued "Réglage", "Entrée", "Effets audio",
+    //   "Sortie" ("Setting", "Input", "Audio FX", "Output"; "Ajuste", "Entrada",
+    //   "Efectos de audio", "Salida") at their rows' heights;
+    // - the strips the view lists, in the mixer's order, each a group: a setting
+    //   button; on the Input row a switch (subrole "AXSwitch") and either the
+    //   instrument slot with its open button ("ouvrir", "open", "abrir") or the
+    //   input slot; an audio effect slot; the output slot on the Output row; the
+    //   volume field (an "AXTextField" described "Volume", "Volumen"); the fader;
+    //   the mute and solo switches; last, the name field (an "AXTextField"
+    //   described "Nom", "Name", "Nombre", valued with the strip's name). Slot
+    //   buttons carry their label and show their text where the scene says.
+    // The key X shows or hides the pane when Logic is in front and no text field
+    // has the focus (a focused field takes the key as typing); the View menu's
+    // item does the same; both act after the command delay. A view or width
+    // button is selected at once and the strips follow after the command delay.
+    // The pane lists the strips Logic had when it showed: a strip made meanwhile
+    // appears once the pane is hidden and shown again. Escape in a strip's name
+    // field ends its edit: the field gets its name back and loses the focus.
     // The pane of the front project's tracks window; null while hidden.
     NodePtr mixerPane() const;
     // The scene's own switch: at once.
@@ -251,6 +296,17 @@ public:
     void hideMixerPane();
     // The View menu's mixer item.
     NodePtr mixerItem() const;
+    // The mixer's strips (one list, whichever project is in front).
+    QList<MixerStrip> mixerStrips() const;
+    // A strip made in Logic (a track or an auxiliary), at the end of the mixer.
+    void addMixerStrip(const MixerStrip& strip);
+    // The view and the strip width the pane's buttons chose last.
+    MixerView mixerView() const;
+    bool mixerNarrow() const;
+    // The strip groups the pane lists, in order; empty while hidden.
+    QList<NodePtr> mixerStripGroups() const;
+    // The name field of the strip the pane lists under that name; null when none.
+    NodePtr mixerNameField(const QString& strip) const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // Desktops. moveToOtherDesktop puts Logic on a desktop that is not displayed;
@@ -339,7 +395,18 @@ private:
     void setMixerShown(bool shown);
     void refreshMixerItem();
     NodePtr makeMixerPane();
+    // The radio buttons of one choice, the one at selected chosen; a press selects
+    // its button at once and calls choose with its index.
+    El mixerRadios(const QStringList& titles, qsizetype selected, QRectF frame, std::function<void(qsizetype)> choose);
+    // The strip groups of the listed strips, for the view and width in force.
+    void layoutMixerStrips();
+    NodePtr makeMixerStrip(const MixerStrip& strip, qreal x, qreal width);
     NodePtr m_mixerItem;
+    QList<MixerStrip> m_mixerStrips;         // Logic's strips
+    QList<MixerStrip> m_paneStrips;          // those the pane shown knows
+    std::weak_ptr<Node> m_stripsArea;        // the pane's strips area
+    MixerView m_mixerView = MixerView::Tracks;
+    bool m_mixerNarrow = false;
     // ---------------------------------------------------------------- end of mixer pane
 };
 
