@@ -13,11 +13,11 @@
 // was cancelled, and BuildError::msg where it says so. Until the operations that
 // act on Logic exist, OperationsAbsentes stands in for them.
 
+#include "automation/entetes.h"
 #include "library/patch.h"
 #include "platform/accessibility.h"
 
 #include <QList>
-#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -28,16 +28,8 @@ class LogicBuilder;
 
 namespace Builder {
 
-// One track header of Logic's tracks area, read from its text ("Piste", "Track" or
-// "Pista", the track number, then the name between « », “ ” or straight quotes).
-struct Header {
-    tt::AxElement el;   // the header's accessibility element
-    QRectF frame;       // screen points
-    qint64 index = 0;   // the track number Logic shows
-    QString name;       // the track name
-
-    friend bool operator==(const Header&, const Header&) = default;
-};
+// One track header of Logic's tracks area (automation/entetes.h).
+using Header = tt::entetes::Header;
 
 // Accepts or refuses a track of a template by its name.
 using FiltreImport = std::function<bool(const QString& nom)>;
@@ -71,8 +63,8 @@ public:
 
     // ---- Track headers
 
-    // The headers of the tracks now shown, in screen order; empty when no track
-    // list is found. Never throws.
+    // The headers of the tracks now shown, ordered by track number; empty when no
+    // track list is found. Never throws.
     virtual QList<Header> visibleHeaders() = 0;
     // The Track Stack whose header bears the name, opened (or folded) through its
     // disclosure triangle; none when there is no such stack.

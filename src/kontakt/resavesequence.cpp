@@ -69,6 +69,25 @@ std::optional<qint64> modifiedMs(const QString& path)
     return modified.isValid() ? modified.toMSecsSinceEpoch() : 0;
 }
 
+// Whether the go-to field's text names the work folder itself: its path, with or
+// without a final "/", from the home folder with a leading "~", or any other
+// spelling of it (separators, "." and "..", links), compared as canonical paths.
+// A folder of the same name elsewhere, or an empty field, never passes.
+bool champMemeDossier(const QString& saisi, const QString& dossier)
+{
+    QString chemin = saisi;
+    if (chemin == u"~" || chemin.startsWith(QStringLiteral("~/")))
+        chemin = homePath() + chemin.mid(1);
+    if (chemin.isEmpty() || !QDir::isAbsolutePath(chemin))
+        return false;
+    const QString attendu = QFileInfo(dossier).canonicalFilePath();
+    if (!attendu.isEmpty())
+        return QFileInfo(chemin).canonicalFilePath() == attendu;
+    // A work folder that is gone: only its own path passes here, and the chooser,
+    // which cannot show it, refuses it next.
+    return QDir::cleanPath(chemin) == QDir::cleanPath(dossier);
+}
+
 std::chrono::milliseconds seconds(double s)
 {
     return std::chrono::milliseconds(std::llround(s * 1000));
@@ -262,11 +281,12 @@ void BatchResaver::resave(const QString& folderPath, const QStringList& files, d
         type(folder);
         pause(0.3);
     }
-    // The field must hold the work folder itself: a folder of the same name
-    // elsewhere (the user's own library) must never be validated.
+    // The field must hold the work folder itself, in whatever form the chooser
+    // shows it: a folder of the same name elsewhere (the user's own library) must
+    // never be validated.
     const QString typed = axValue(field).value_or(QString());
     trace(QStringLiteral("chemin saisi : ") + typed);
-    if (typed != folder && typed != folder + u'/') {
+    if (!champMemeDossier(typed, folder)) {
         trace(QStringLiteral("le chemin saisi ne correspond pas : annulation par sécurité"));
         cancelPanel();
         throw ResaveError::folderPathRejected();

@@ -187,7 +187,7 @@ void reinitialiser()
         const bool remplacable = std::any_of(sourcesConnues.begin(), sourcesConnues.end(),
                                              [&](const QString& s) { return existe(tt::joinPath(s, nom)); });
         if (remplacable)
-            QFile::moveToTrash(c);
+            tt::workspace().moveToTrash(c);
     }
     installer();
 }
@@ -199,8 +199,9 @@ std::optional<QString> projetGeneration()
     if (!vierge)
         return std::nullopt;
     const QString destination = tt::joinPath(travail(), QStringLiteral("Génération de patches.logicx"));
+    // A previous copy that cannot go to the Trash stays: no new one is made.
     if (existe(destination))
-        QFile::moveToTrash(destination);
+        tt::workspace().moveToTrash(destination);
     if (!copier(*vierge, destination))
         return std::nullopt;
     return destination;

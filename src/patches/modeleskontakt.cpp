@@ -215,10 +215,11 @@ bool fabriquer(const QString& depuis, const QString& vers, const QString& nom, c
             return false;
 
     const QString nomPropre = tt::text::nfc(nom);
-    const int version = ProjetDirect::versionTranche(*cst);
-    if (!ProjetDirect::versionTrancheConnue(version)) {
-        journaliser(nomPropre, version < 0 ? QStringLiteral("tranche illisible")
-                                           : QStringLiteral("version de tranche inconnue (%1)").arg(version));
+    // The strip is copied as bytes whatever its format version: only a hook that
+    // needs its layout looks at it. Bytes that do not even begin with a whole strip
+    // chunk are no channel strip at all.
+    if (ProjetDirect::versionTranche(*cst) < 0) {
+        journaliser(nomPropre, QStringLiteral("tranche illisible"));
         return false;
     }
     const QFileInfo cible(vers);

@@ -30,10 +30,14 @@ using Modifier = std::function<void(QByteArray& cst, QVariantMap& canal)>;
 // (a text that is no family key leaves them as they are). Answers whether the new
 // bundle was written completely.
 //
+// The channel strip is copied whatever its format version: the writer touches only
+// the icon at offset 148 and the UUID's bytes, and a hook that needs the strip's
+// layout looks at it itself.
+//
 // Refused with nothing written: a reference whose "#Root.cst" or "data.plist" does
 // not read, whose "channels" is not a non-empty array of dictionaries, whose
-// channel strip is not a strip chunk of a format version the program knows; a
-// destination that is not a ".patch" name or that lies inside the reference.
+// "#Root.cst" does not begin with a whole strip chunk; a destination that is not a
+// ".patch" name or that lies inside the reference.
 // A failure while copying or writing logs "copie de « nom » : <error>".
 bool fabriquer(const QString& depuis, const QString& vers, const QString& nom, const QString& famille,
                const Modifier& modifier = {});

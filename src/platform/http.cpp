@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
+#include <QtDebug>
 
 #include <memory>
 
@@ -39,8 +40,13 @@ HttpResponse QtHttpClient::get(const HttpRequest& request, const CancelToken* to
 {
     if (!isFetchable(request.url))
         return refused(QStringLiteral("not an http or https address: %1").arg(request.url.toString()));
-    // Waiting here would freeze the interface.
-    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread());
+    // Waiting here would freeze the interface: a caller's mistake, refused in every
+    // build so that it shows at once.
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        HttpResponse out = refused(QStringLiteral("HTTP request made on the main thread, refused: %1").arg(request.url.toString()));
+        qWarning().noquote() << out.error;
+        return out;
+    }
 
     HttpResponse out;
     if (token && token->isCancelled()) {

@@ -4,7 +4,7 @@
 //
 // A request blocks the thread that makes it until the answer, an error, the
 // time-out or a cancellation: call it from a worker thread, never from the main
-// thread. Only "http" and "https" addresses are fetched; anything else is refused
+// thread (QtHttpClient refuses a request made there, with a log line). Only "http" and "https" addresses are fetched; anything else is refused
 // without touching the network. The time-out is the longest silence allowed
 // between two pieces of the answer, as the platform's clients count it. A body
 // longer than the cap is cut short and answered TooLarge, so a hostile server
@@ -39,7 +39,7 @@ struct HttpResponse {
         TransportError, // no answer: name resolution, connection, TLS, protocol
         Timeout,        // the server stayed silent longer than the time-out
         TooLarge,       // the body went past the cap
-        Refused,        // not an http or https address, or no client installed
+        Refused,        // not an http or https address, made on the main thread, or no client installed
         Cancelled,      // the token was cancelled
     };
 

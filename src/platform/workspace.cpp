@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -81,6 +82,11 @@ void IWorkspace::openApplication(const QString&, const OpenConfiguration&, OpenD
 {
     if (done)
         done(std::nullopt, QStringLiteral("not available"));
+}
+
+bool IWorkspace::moveToTrash(const QString&)
+{
+    return false;
 }
 
 QString IWorkspace::defaultApplication(const QString&)
@@ -172,6 +178,11 @@ bool QtWorkspace::reveal(const QString& path)
         return false;
     // Desktops have no common "select this file" request: open its folder.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+}
+
+bool QtWorkspace::moveToTrash(const QString& path)
+{
+    return QFile::moveToTrash(path);
 }
 
 IWorkspace& workspace()

@@ -51,6 +51,9 @@ public:
     virtual bool openUrl(const QUrl& url) = 0;
     // Shows a file in the file manager.
     virtual bool reveal(const QString& path) = 0;
+    // Moves a file or a folder (a link itself, never what it points to) to the
+    // Trash; answers whether it went. By default nothing is moved.
+    virtual bool moveToTrash(const QString& path);
 
     // Running applications. Every call may be made from any thread. The defaults
     // below answer for a desktop that shows no other application.
@@ -91,6 +94,7 @@ public:
     void relaunchSelf(std::function<void(bool ok)> done) override;
     bool openUrl(const QUrl& url) override;
     bool reveal(const QString& path) override;
+    bool moveToTrash(const QString& path) override;
     void open(const QList<QUrl>& urls, const QString& applicationPath, const OpenConfiguration& configuration, OpenDone done) override;
     void openApplication(const QString& applicationPath, const OpenConfiguration& configuration, OpenDone done) override;
 };

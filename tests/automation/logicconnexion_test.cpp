@@ -244,3 +244,41 @@ TEST(LogicConnexion, ActivateBringsLogicAndItsTracksWindowForwardUnlessTheUserSt
     EXPECT_EQ(titres(c.windows()).value(0), QStringLiteral("Essai 2 - Tracks"));
     EXPECT_EQ(tracks->attrs.value(ax::Main), AxValue(true));
 }
+
+TEST(LogicConnexion, ASlowLogicIsConnectedWhenItAnswersWithinTheTimeOutAndSeenWithoutWindowsPastIt)
+{
+    test::TempHome home;
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds reponse; // Logic's application element answers that late
+        bool connecte;
+    };
+    for (const Case& c : {Case{"0.4 s, within the 4 s", 400ms, true}, Case{"5 s, past the 4 s", 5s, false}}) {
+        SCOPED_TRACE(c.what);
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {});
+        desk.setFrontmost(logic.pid());
+        logic.app().element->answerDelay = c.reponse;
+        LogicBuilder b;
+        test::Journal journal(b);
+        const QString erreur = connecter(b);
+        EXPECT_EQ(logic.app().messagingTimeout, 4.0);
+        const QStringList lignes = journal.textes();
+        ASSERT_FALSE(lignes.isEmpty());
+        if (c.connecte) {
+            EXPECT_EQ(erreur, QString());
+            // Every read waited for its answer; no attempt had to wait.
+            EXPECT_EQ(lignes, QStringList{QStringLiteral("[logic] pid %1, actif=true, fenêtres=1, projet=true").arg(logic.pid())});
+            EXPECT_GT(desk.clock().monotonicMs(), 0);
+            EXPECT_EQ(desk.clock().monotonicMs() % 400, 0);
+            EXPECT_EQ(titres({b.mainWindow()}), QStringList{QStringLiteral("Essai - Tracks")});
+        } else {
+            // Every read of the windows fails once the 4 s are spent: none is seen.
+            EXPECT_EQ(erreur, kAucun.arg(QStringLiteral("aucune")));
+            EXPECT_EQ(lignes.first(), QStringLiteral("[logic] pid %1, actif=true, fenêtres=0, projet=false").arg(logic.pid()));
+            ASSERT_EQ(lignes.size(), 21);
+            EXPECT_EQ(lignes.last(), essai(20, QStringLiteral("[]")));
+            EXPECT_TRUE(logic.pressed().isEmpty());
+        }
+    }
+}

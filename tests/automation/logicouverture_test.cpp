@@ -101,6 +101,25 @@ QList<QUrl> urls(const QString& package)
     return {QUrl::fromLocalFile(package)};
 }
 
+// A Logic installed in the Applications folder, started by the workspace with
+// these options (no project open at first; its bundle path set): `logic` holds
+// it once started, `lancements` counts the starts.
+struct LogicInstallee {
+    LogicInstallee(sim::SimDesktop& desk, sim::SimLogic::Options options = {.projectOpen = false})
+        : bundle(test::logicInstallee())
+    {
+        options.bundlePath = bundle;
+        desk.registerLauncher(bundle, [this, options](sim::SimDesktop& d) -> sim::SimApp& {
+            ++lancements;
+            logic = std::make_unique<sim::SimLogic>(d, options);
+            return logic->app();
+        });
+    }
+    QString bundle;
+    std::unique_ptr<sim::SimLogic> logic;
+    int lancements = 0;
+};
+
 // The Logic lookup the executable installs, through which the library finds the
 // Logic that opens projects.
 class LogicOuverture : public ::testing::Test {
@@ -261,42 +280,57 @@ TEST_F(LogicOuverture, OnlyTitlesOfAnotherProjectMakeLogicNotReady)
 
 TEST_F(LogicOuverture, LogicNotRunningAsksThenContinuerOpensThePackageWithTheLogicToUseWhichStarts)
 {
-    test::TempHome home;
-    sim::SimDesktop desk;
-    test::livrerPeriodiquement(desk.clock());
-    const QString package = paquet(home, QStringLiteral("Essai"));
-    const QString bundle = test::logicInstallee();
-    std::unique_ptr<sim::SimLogic> logic;
-    desk.registerLauncher(bundle, [&](sim::SimDesktop& d) -> sim::SimApp& {
-        logic = std::make_unique<sim::SimLogic>(d, sim::SimLogic::Options{.projectOpen = false, .bundlePath = bundle});
-        return logic->app();
-    });
-    // On a developer's machine, the wait also takes the dump of Logic's menus.
-    QDir().mkpath(steplog::developerDir());
-    LogicBuilder b;
-    test::Journal journal(b);
-    test::Consignes consignes(b);
-    test::Reponses reponses(b, {0});
-    EXPECT_EQ(appeler([&] { b.ouvrirProjet(package); }), retour());
-    EXPECT_EQ(reponses.questions().size(), 1);
-    EXPECT_EQ(QDir(steplog::developerDir()).entryList({QStringLiteral("menus-logic-11.1-*.txt")}).size(), 1);
-    ASSERT_TRUE(logic);
-    ASSERT_EQ(desk.openRequests().size(), 1);
-    EXPECT_EQ(desk.openRequests().first().applicationPath, bundle);
-    EXPECT_EQ(desk.openRequests().first().urls, urls(package));
-    EXPECT_EQ(logic->projectNames(), QStringList{QStringLiteral("Essai")});
-    EXPECT_EQ(desk.frontmostPid(), logic->pid());
-    EXPECT_EQ(b.app, accessibility().applicationElement(logic->pid()));
-    EXPECT_EQ(desk.clock().monotonicMs(), 3000);
-    EXPECT_EQ(journal.textes(), QStringList{kOuverture});
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds lancement; // Logic's menus and windows come that late
+        qint64 duree;
+        QList<std::optional<QString>> consignes;
+    };
+    const Case cases[] = {
+        {"at once", 0ms, 3000, {}},
+        // Running from the request on; the project shows at 20.6 s, is seen at the
+        // 21st check, after the instruction of the 16th.
+        {"after a 20 s launch", 20s, 21000 + 2000, {kConsigneProjet, std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempHome home;
+        sim::SimDesktop desk;
+        test::livrerPeriodiquement(desk.clock());
+        const QString package = paquet(home, QStringLiteral("Essai"));
+        sim::SimLogic::Options options{.projectOpen = false};
+        options.delays.launch = c.lancement;
+        LogicInstallee installee(desk, options);
+        const QString& bundle = installee.bundle;
+        std::unique_ptr<sim::SimLogic>& logic = installee.logic;
+        // On a developer's machine, the wait also takes the dump of Logic's menus.
+        QDir().mkpath(steplog::developerDir());
+        LogicBuilder b;
+        test::Journal journal(b);
+        test::Consignes consignes(b);
+        test::Reponses reponses(b, {0});
+        EXPECT_EQ(appeler([&] { b.ouvrirProjet(package); }), retour());
+        EXPECT_EQ(reponses.questions().size(), 1);
+        EXPECT_EQ(QDir(steplog::developerDir()).entryList({QStringLiteral("menus-logic-11.1-*.txt")}).size(), 1);
+        ASSERT_TRUE(logic);
+        ASSERT_EQ(desk.openRequests().size(), 1);
+        EXPECT_EQ(desk.openRequests().first().applicationPath, bundle);
+        EXPECT_EQ(desk.openRequests().first().urls, urls(package));
+        EXPECT_EQ(logic->projectNames(), QStringList{QStringLiteral("Essai")});
+        EXPECT_EQ(desk.frontmostPid(), logic->pid());
+        EXPECT_EQ(b.app, accessibility().applicationElement(logic->pid()));
+        EXPECT_EQ(desk.clock().monotonicMs(), c.duree);
+        EXPECT_EQ(journal.textes(), QStringList{kOuverture});
+        EXPECT_EQ(consignes.textes(), c.consignes);
 
-    // No Logic at all: nothing to open the project with.
-    logic.reset();
-    QDir(bundle).removeRecursively();
-    LogicBuilder c;
-    test::Reponses personne(c, {0});
-    EXPECT_EQ(appeler([&] { c.ouvrirProjet(package); }), message(QStringLiteral("Logic Pro n’est pas ouvert.")));
-    EXPECT_TRUE(personne.questions().isEmpty());
+        // No Logic at all: nothing to open the project with.
+        logic.reset();
+        QDir(bundle).removeRecursively();
+        LogicBuilder sans;
+        test::Reponses personne(sans, {0});
+        EXPECT_EQ(appeler([&] { sans.ouvrirProjet(package); }), message(QStringLiteral("Logic Pro n’est pas ouvert.")));
+        EXPECT_TRUE(personne.questions().isEmpty());
+    }
 }
 
 TEST_F(LogicOuverture, AProjectNeverShownGetsTheInstructionAtTheSixteenthCheckAndFailsAfterTheHundredTwentiethWithItHidden)
@@ -377,13 +411,10 @@ TEST_F(LogicOuverture, OnARunsThreadTheQuestionWaitsOnTheMainThreadAndEscapeEnds
     test::TempHome home;
     sim::SimDesktop desk;
     const QString package = paquet(home, QStringLiteral("Essai"));
-    const QString bundle = test::logicInstallee();
-    std::unique_ptr<sim::SimLogic> logic;
-    desk.registerLauncher(bundle, [&](sim::SimDesktop& d) -> sim::SimApp& {
-        logic = std::make_unique<sim::SimLogic>(d, sim::SimLogic::Options{.projectOpen = false, .bundlePath = bundle});
-        logic->delays().open = 20s;
-        return logic->app();
-    });
+    sim::SimLogic::Options options{.projectOpen = false};
+    options.delays.open = 20s;
+    LogicInstallee installee(desk, options);
+    std::unique_ptr<sim::SimLogic>& logic = installee.logic;
     for (const bool echap : {true, false}) {
         SCOPED_TRACE(echap);
         LogicBuilder b;
@@ -419,6 +450,36 @@ TEST_F(LogicOuverture, OnARunsThreadTheQuestionWaitsOnTheMainThreadAndEscapeEnds
         EXPECT_TRUE(appels[0].surFilPrincipal && appels[1].surFilPrincipal);
         EXPECT_EQ(appels[1].texte, std::nullopt);
         EXPECT_EQ(logic->projectNames(), QStringList{QStringLiteral("Essai")});
+    }
+}
+
+TEST_F(LogicOuverture, AnOpenRefusedByTheSystemIsNotReportedAndTheWaitEndsWithTheProjectNeverShown)
+{
+    test::TempHome home;
+    const QString package = paquet(home, QStringLiteral("Essai"));
+    for (const bool lance : {true, false}) {
+        SCOPED_TRACE(lance ? "Logic running" : "Logic not running");
+        sim::SimDesktop desk;
+        test::livrerPeriodiquement(desk.clock());
+        LogicInstallee installee(desk);
+        const QString& bundle = installee.bundle;
+        std::unique_ptr<sim::SimLogic>& logic = installee.logic;
+        if (lance)
+            logic = std::make_unique<sim::SimLogic>(desk, sim::SimLogic::Options{.projectOpen = false, .bundlePath = bundle});
+        desk.refuseOpening(bundle, QStringLiteral("The application “Logic Pro” can’t be opened."));
+        LogicBuilder b;
+        test::Consignes consignes(b);
+        test::Reponses reponses(b, {0});
+        EXPECT_EQ(appeler([&] { b.ouvrirProjet(package); }),
+                  message(QStringLiteral("Le projet de travail « Essai » ne s’est pas ouvert dans Logic.")));
+        EXPECT_EQ(desk.clock().monotonicMs(), 120000);
+        EXPECT_EQ(reponses.questions().size(), lance ? 0 : 1);
+        ASSERT_EQ(desk.openRequests().size(), 1);
+        EXPECT_EQ(desk.openRequests().first().urls, urls(package));
+        EXPECT_EQ(installee.lancements, 0);
+        if (logic)
+            EXPECT_TRUE(logic->projectNames().isEmpty());
+        EXPECT_EQ(consignes.textes(), (QList<std::optional<QString>>{kConsigneProjet, std::nullopt}));
     }
 }
 
@@ -526,4 +587,46 @@ TEST(LogicALEcran, AStopDuringTheSecondWaitFailsAtTheNextCheckAndHidesTheInstruc
     EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), stop());
     EXPECT_EQ(desk.clock().monotonicMs(), 5500);
     EXPECT_EQ(consignes.textes(), (QList<std::optional<QString>>{kConsigneEcran, std::nullopt}));
+}
+
+TEST(LogicALEcran, ALogicStillLaunchingIsWaitedForAndOneRefusedToOpenComesBackOnlyWhenShown)
+{
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds lancement; // Logic's windows come that late
+        bool refuse;                         // the system refuses to open Logic
+        qint64 duree;
+        QStringList lignes;
+        bool consigne;
+    };
+    const Case cases[] = {
+        // Windows at 2.2 s: seen at the fifth check (2.5 s), then the 1 s pause.
+        {"still launching", 2200ms, false, 2500 + 1000, {kRamene}, false},
+        // On another desktop that the open would show: the user shows it at 10 s.
+        {"open refused", 0ms, true, 10000 + 1500, {kRamene, kReprend}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempHome home;
+        sim::SimDesktop desk;
+        test::livrerPeriodiquement(desk.clock());
+        sim::SimLogic::Options options;
+        options.delays.launch = c.lancement;
+        sim::SimLogic logic(desk, options);
+        if (c.refuse) {
+            logic.moveToOtherDesktop(true);
+            logic.comeBackAfter(10s);
+            desk.refuseOpening(QStringLiteral("/Applications/Logic Pro.app"), QStringLiteral("The application can’t be opened."));
+        }
+        LogicBuilder b;
+        test::Consignes consignes(b);
+        EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
+        EXPECT_EQ(desk.clock().monotonicMs(), c.duree);
+        EXPECT_EQ(etapes(), c.lignes);
+        const QList<std::optional<QString>> consignesAttendues =
+            c.consigne ? QList<std::optional<QString>>{kConsigneEcran, std::nullopt} : QList<std::optional<QString>>{};
+        EXPECT_EQ(consignes.textes(), consignesAttendues);
+        ASSERT_EQ(desk.openRequests().size(), 1);
+        EXPECT_EQ(desk.openRequests().first().applicationPath, QStringLiteral("/Applications/Logic Pro.app"));
+    }
 }

@@ -1,9 +1,17 @@
 // The simulated desktop keeps the real desktop's rules, seen through the platform
 // services alone: asynchronous activation, clicks, stacking, modal alerts,
-// untrusted events, held modifiers, per-handle time-outs, window titles.
+// untrusted events, held modifiers, per-handle time-outs, window titles, the
+// Trash.
 
+#include "platform/roots.h"
 #include "platform/services.h"
 #include "simdesktop/simdesktop.h"
+#include "support/guards.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +152,61 @@ TEST(SimDesktop, AClickIsADownAndAnUpOnTheSameElement)
     // An up without its down clicks nothing.
     post(InputEvent::mouse(EventKind::MouseUp, {20, 20}));
     EXPECT_EQ(left.clicks, 1);
+}
+
+TEST(SimDesktop, AClickOnATextOrAGroupGoesUpToTheNearestAncestorThatTakesClicks)
+{
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    // A row that selects on click, holding a text, a group with an image, a button
+    // with a handler and one without; the window takes no clicks.
+    int rowClicks = 0;
+    quint64 rowFlags = 0;
+    Counted handled(QStringLiteral("M"), {300, 10, 20, 20});
+    sim::NodePtr plain = El(QStringLiteral("AXButton")).title(QStringLiteral("S")).frame({330, 10, 20, 20});
+    sim::NodePtr row = El(QStringLiteral("AXLayoutItem"))
+                           .frame({0, 0, 400, 40})
+                           .onClick([&](sim::Node& n, const InputEvent& e) {
+                               EXPECT_EQ(n.role(), QStringLiteral("AXLayoutItem"));
+                               ++rowClicks;
+                               rowFlags = e.flags;
+                           })
+                           .add(El(QStringLiteral("AXStaticText")).value(QStringLiteral("Cors")).frame({40, 10, 100, 20}))
+                           .add(El(QStringLiteral("AXGroup")).frame({150, 5, 60, 30}).add(El(QStringLiteral("AXImage")).frame({160, 10, 20, 20})))
+                           .add(handled.node)
+                           .add(plain);
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 600, 300}).add(row).add(El(QStringLiteral("AXStaticText")).frame({10, 100, 100, 20})));
+    desk.setFrontmost(app.pid);
+
+    struct Case {
+        const char* what;
+        QPointF down;
+        QPointF up;
+        int rowClicks;
+        int buttonClicks;
+    };
+    const Case cases[] = {
+        {"the text", {50, 20}, {50, 20}, 1, 0},
+        {"the image inside a group", {165, 15}, {165, 15}, 1, 0},
+        {"the row's empty part", {250, 20}, {250, 20}, 1, 0},
+        {"down on the text, up on the empty part: the same taker", {50, 20}, {250, 20}, 1, 0},
+        {"a button with a handler keeps its click", {305, 15}, {305, 15}, 0, 1},
+        {"a button without a handler keeps it too", {335, 15}, {335, 15}, 0, 0},
+        {"down on the text, up on the button", {50, 20}, {305, 15}, 0, 0},
+        {"a text of the window, which takes no clicks", {20, 110}, {20, 110}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rowClicks = 0;
+        handled.clicks = 0;
+        post(InputEvent::mouse(EventKind::MouseDown, c.down, keys::ShiftFlag));
+        post(InputEvent::mouse(EventKind::MouseUp, c.up, keys::ShiftFlag));
+        EXPECT_EQ(rowClicks, c.rowClicks);
+        EXPECT_EQ(handled.clicks, c.buttonClicks);
+        if (c.rowClicks) {
+            EXPECT_EQ(rowFlags, keys::ShiftFlag);
+        }
+    }
 }
 
 TEST(SimDesktop, HitTestingFollowsTheStackingOrder)
@@ -369,6 +432,85 @@ TEST(SimDesktop, WindowTitlesInTheWindowListNeedTheScreenCapturePermission)
     EXPECT_EQ(screen().windowList(0)->size(), 2);
     desk.setScreenCaptureAllowed(true);
     EXPECT_EQ(titles().value(app.pid), QStringLiteral("Projet - Pistes"));
+}
+
+TEST(SimDesktop, MovingToTheTrashMovesTheItemIntoTheHomesTrashAndRecordsIt)
+{
+    sim::SimDesktop desk;
+    // Without a temporary home nothing moves: the user's Trash is never reached.
+    EXPECT_FALSE(workspace().moveToTrash(QDir::homePath() + QStringLiteral("/nothing-here")));
+
+    test::TempHome home;
+    const QString folder = home.write(home.home(QStringLiteral("Music/A.logicx/Resources/x.txt")), "a");
+    const QString paquet = QFileInfo(QFileInfo(folder).absolutePath()).absolutePath();
+    const QString again = QFileInfo(home.write(home.home(QStringLiteral("Other/A.logicx/y.txt")), "b")).absolutePath();
+    const QString cible = home.write(home.home(QStringLiteral("Target.txt")), "t");
+    const QString lien = home.home(QStringLiteral("Lien"));
+    ASSERT_TRUE(QFile::link(cible, lien));
+
+    EXPECT_TRUE(workspace().moveToTrash(paquet));
+    EXPECT_TRUE(workspace().moveToTrash(again));
+    EXPECT_TRUE(workspace().moveToTrash(lien));
+    EXPECT_FALSE(workspace().moveToTrash(home.home(QStringLiteral("Missing"))));
+
+    EXPECT_EQ(desk.trashed(), (QStringList{paquet, again, lien}));
+    EXPECT_EQ(desk.trashPath(), home.home(QStringLiteral(".Trash")));
+    EXPECT_FALSE(QFileInfo::exists(paquet));
+    EXPECT_EQ(test::readFile(desk.trashPath() + QStringLiteral("/A.logicx/Resources/x.txt")), "a");
+    EXPECT_EQ(test::readFile(desk.trashPath() + QStringLiteral("/A.logicx 2/y.txt")), "b");
+    // The link itself went; what it pointed to stays.
+    EXPECT_TRUE(QFileInfo(desk.trashPath() + QStringLiteral("/Lien")).isSymLink());
+    EXPECT_EQ(test::readFile(cible), "t");
+}
+
+TEST(SimDesktop, ABusyElementAnswersAfterItsDelayOrFailsPastTheTimeOut)
+{
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    int pressed = 0;
+    sim::NodePtr button = El(QStringLiteral("AXButton")).title(QStringLiteral("Go")).onPress([&](sim::Node&) { ++pressed; });
+    sim::NodePtr window = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("Before")).add(button));
+    const AxElement fast = sim::handle(window);
+    accessibility().setMessagingTimeout(fast, 1.0);
+    const AxElement patient = sim::handle(window); // the system's 6 s
+
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds delay;
+        AxElement element;
+        AxStatus status;
+        qint64 waitMs;
+    };
+    const Case cases[] = {
+        {"within a 1 s time-out", 400ms, fast, AxStatus::Success, 400},
+        {"within the system's time-out", 400ms, patient, AxStatus::Success, 400},
+        {"past a 1 s time-out", 1500ms, fast, AxStatus::CannotComplete, 1000},
+        {"within the system's 6 s", 1500ms, patient, AxStatus::Success, 1500},
+        {"past the system's 6 s", 7s, patient, AxStatus::CannotComplete, 6000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->answerDelay = c.delay;
+        window->attrs.insert(ax::Title, QStringLiteral("Before"));
+        // The window changes its title while the call waits: the answer is the
+        // state of the moment it is given.
+        desk.clock().schedule(100ms, [&] { window->attrs.insert(ax::Title, QStringLiteral("After")); });
+        qint64 before = desk.clock().monotonicMs();
+        const AxReply title = accessibility().attribute(c.element, ax::Title);
+        EXPECT_EQ(title.status, c.status);
+        EXPECT_EQ(desk.clock().monotonicMs() - before, c.waitMs);
+        if (c.status == AxStatus::Success)
+            EXPECT_TRUE(title.text() && *title.text() == QStringLiteral("After"));
+        before = desk.clock().monotonicMs();
+        EXPECT_EQ(accessibility().setAttribute(c.element, ax::Main, true), c.status);
+        EXPECT_EQ(desk.clock().monotonicMs() - before, c.waitMs);
+    }
+    // Only the busy element waits: its button answers at once.
+    window->answerDelay = 2s;
+    const qint64 before = desk.clock().monotonicMs();
+    EXPECT_EQ(accessibility().performAction(sim::handle(button), ax::Press), AxStatus::Success);
+    EXPECT_EQ(desk.clock().monotonicMs(), before);
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST(SimDesktop, TheDisplaysAreTheScreensInTheirOrderWithTheirVisibleFramesAndCanBeCaptured)

@@ -987,6 +987,98 @@ TEST(SimLogicOutputSlot, TypingInTheSearchFieldFiltersEveryEntryOfTheMenuAndItsS
     EXPECT_TRUE(ofRole(accessibility().applicationElement(logic.pid()), QStringLiteral("AXMenu")).isEmpty());
 }
 
+TEST(SimLogic, LaunchedItRunsAtOnceAndShowsItsMenusAndWindowsOnlyAfterItsLaunchDelay)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    const QString bundle = QStringLiteral("/Applications/Logic Pro.app");
+    std::unique_ptr<sim::SimLogic> logic;
+    desk.registerLauncher(bundle, [&](sim::SimDesktop& d) -> sim::SimApp& {
+        sim::SimLogic::Options options;
+        options.projectOpen = false;
+        options.delays.launch = 5s;
+        logic = std::make_unique<sim::SimLogic>(d, options);
+        return logic->app();
+    });
+    const QString package = home.home(QStringLiteral("Music/Travail.logicx"));
+    std::optional<RunningApplication> opened;
+    workspace().open({QUrl::fromLocalFile(package)}, bundle, {}, [&](std::optional<RunningApplication> a, QString) { opened = a; });
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(workspace().runningApplications(QStringLiteral("com.apple.logic10")).size(), 1);
+    const AxElement app = accessibility().applicationElement(opened->pid);
+    const auto windows = [&] {
+        QStringList out;
+        for (const AxElement& w : accessibility().attribute(app, ax::Windows).elements())
+            out << str(w, ax::Title);
+        return out;
+    };
+    desk.clock().advance(4999ms);
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_EQ(accessibility().attribute(app, ax::MenuBar).status, AxStatus::NoValue);
+    EXPECT_TRUE(logic->projectNames().isEmpty());
+    desk.clock().advance(1ms);
+    EXPECT_EQ(accessibility().attribute(app, ax::MenuBar).status, AxStatus::Success);
+    EXPECT_TRUE(windows().isEmpty());
+    // The package opened during the launch shows its project once Logic is up.
+    desk.clock().advance(599ms);
+    EXPECT_TRUE(windows().isEmpty());
+    desk.clock().advance(1ms);
+    EXPECT_EQ(windows(), QStringList{QStringLiteral("Travail - Tracks")});
+
+    // A Logic that starts with its project shows it after the delay too.
+    logic.reset();
+    sim::SimLogic::Options options;
+    options.delays.launch = 3s;
+    sim::SimLogic withProject(desk, options);
+    EXPECT_FALSE(withProject.tracksWindow());
+    desk.clock().advance(3s);
+    ASSERT_TRUE(withProject.tracksWindow());
+    EXPECT_EQ(withProject.projectNames(), QStringList{QStringLiteral("Essai")});
+}
+
+TEST(SimLogic, AnOpenRefusedByTheWorkspaceLaunchesNothingAndAnswersTheError)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    const QString bundle = QStringLiteral("/Applications/Logic Pro.app");
+    int launches = 0;
+    std::unique_ptr<sim::SimLogic> logic;
+    desk.registerLauncher(bundle, [&](sim::SimDesktop& d) -> sim::SimApp& {
+        ++launches;
+        logic = std::make_unique<sim::SimLogic>(d, sim::SimLogic::Options{.projectOpen = false});
+        return logic->app();
+    });
+    const QString refusal = QStringLiteral("The application “Logic Pro” can’t be opened.");
+    const QString package = home.home(QStringLiteral("Music/Travail.logicx"));
+    for (const QString& refused : {bundle, QString()}) {
+        SCOPED_TRACE(refused.toStdString());
+        desk.refuseOpening(refused, refusal);
+        bool done = false;
+        std::optional<RunningApplication> opened;
+        QString error;
+        workspace().open({QUrl::fromLocalFile(package)}, bundle, {}, [&](std::optional<RunningApplication> a, QString e) {
+            done = true;
+            opened = a;
+            error = e;
+        });
+        EXPECT_TRUE(done); // the request completes, with the error
+        EXPECT_FALSE(opened.has_value());
+        EXPECT_EQ(error, refusal);
+        desk.clock().advance(10s);
+        EXPECT_EQ(launches, 0);
+        EXPECT_FALSE(QFileInfo::exists(package));
+        desk.refuseOpening(refused, {});
+    }
+    EXPECT_EQ(desk.openRequests().size(), 2);
+    // Lifted: Logic starts and opens the package.
+    std::optional<RunningApplication> opened;
+    workspace().open({QUrl::fromLocalFile(package)}, bundle, {}, [&](std::optional<RunningApplication> a, QString) { opened = a; });
+    ASSERT_TRUE(opened.has_value());
+    desk.clock().advance(1s);
+    ASSERT_TRUE(logic);
+    EXPECT_EQ(logic->projectNames(), QStringList{QStringLiteral("Travail")});
+}
+
 // ---------------------------------------------------------------- main window and mixer pane
 
 namespace {
@@ -1224,6 +1316,382 @@ TEST(SimLogicMixerPane, TheViewMenusItemShowsAndHidesThePaneAsTheSceneNamesIt)
         EXPECT_EQ(str(item, ax::Title), QString::fromUtf8(c.hidden));
         EXPECT_EQ(logic.pressed(), (QStringList{view + QStringLiteral(" > ") + QString::fromUtf8(c.hidden), view + QStringLiteral(" > ") + QString::fromUtf8(c.shown)}));
     }
+}
+
+// ---------------------------------------------------------------- the tracks area
+
+namespace {
+
+using Track = sim::SimTracks::Track;
+using Kind = sim::SimTracks::Kind;
+
+// The headers' elements in the list's child order, read through the accessibility layer.
+QList<AxElement> headerElements(const sim::SimLogic& logic)
+{
+    const AxElement area = sim::handle(logic.headerArea());
+    const AxElement list = ofRole(area, QStringLiteral("AXLayoutArea")).value(0);
+    return ofRole(list, QStringLiteral("AXLayoutItem"));
+}
+
+QStringList headerLabels(const sim::SimLogic& logic)
+{
+    QStringList out;
+    for (const AxElement& h : headerElements(logic))
+        out << axlecture::label(h);
+    return out;
+}
+
+// The header element whose label starts "<word> <number> ".
+AxElement headerNumbered(const sim::SimLogic& logic, int number)
+{
+    for (const AxElement& h : headerElements(logic))
+        if (axlecture::label(h).section(QLatin1Char(' '), 1, 1) == QString::number(number))
+            return h;
+    return {};
+}
+
+// A click as the builder makes it: the pointer moved there, then down and up.
+void clickWith(QPointF p, quint64 flags = 0)
+{
+    input().post(InputEvent::mouse(EventKind::MouseMoved, p));
+    input().post(InputEvent::mouse(EventKind::MouseDown, p, flags));
+    input().post(InputEvent::mouse(EventKind::MouseUp, p, flags));
+}
+
+void wheelAt(QPointF p, qint32 delta)
+{
+    input().post(InputEvent::mouse(EventKind::MouseMoved, p));
+    input().post(InputEvent::wheel(delta));
+}
+
+QList<int> numbersOf(const QStringList& labels)
+{
+    QList<int> out;
+    for (const QString& l : labels)
+        out << l.section(QLatin1Char(' '), 1, 1).toInt();
+    return out;
+}
+
+} // namespace
+
+TEST(SimLogicTracks, ATestBuildsOrderedTracksWithStacksAndReadsThemBack)
+{
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    sim::SimTracks& tracks = logic.tracks();
+    tracks.add({.name = QStringLiteral("Piano"), .kind = Kind::Instrument});
+    const int cordes = tracks.addStack(QStringLiteral("Cordes"), {QStringLiteral("Violons 1"), QStringLiteral("Altos")});
+    const int bois = tracks.add({.name = QStringLiteral("Bois"), .kind = Kind::FolderStack, .level = 0, .open = false});
+    tracks.add({.name = QStringLiteral("Flûtes"), .level = 1});
+    const int bank = tracks.add({.name = QStringLiteral("Banque"), .kind = Kind::SummingStack, .level = 1});
+    tracks.add({.name = QStringLiteral("Hautbois"), .level = 2});
+    tracks.add({.name = QStringLiteral("Voix"), .kind = Kind::Audio});
+
+    EXPECT_EQ(tracks.names(), (QStringList{QStringLiteral("Piano"), QStringLiteral("Cordes"), QStringLiteral("Violons 1"), QStringLiteral("Altos"),
+                                           QStringLiteral("Bois"), QStringLiteral("Flûtes"), QStringLiteral("Banque"), QStringLiteral("Hautbois"),
+                                           QStringLiteral("Voix")}));
+    EXPECT_EQ(cordes, 1);
+    EXPECT_EQ(tracks.members(cordes), (QList<int>{2, 3}));
+    EXPECT_EQ(tracks.members(bois), (QList<int>{5, 6, 7}));
+    EXPECT_EQ(tracks.members(bank), QList<int>{7});
+    EXPECT_TRUE(tracks.members(0).isEmpty());
+    EXPECT_EQ(tracks.stackOf(3), cordes);
+    EXPECT_EQ(tracks.stackOf(7), bank);
+    EXPECT_EQ(tracks.stackOf(6), bois);
+    EXPECT_EQ(tracks.stackOf(8), -1);
+    EXPECT_EQ(tracks.tracks().at(bois).kind, Kind::FolderStack);
+
+    // Track numbers count every track: the closed stack's members are not shown and
+    // the numbers after it skip.
+    EXPECT_EQ(tracks.shown(), (QList<int>{0, 1, 2, 3, 4, 8}));
+    EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 3, 4, 5, 9}));
+    tracks.setOpen(bois, true);
+    EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    tracks.setOpen(bank, false);
+    EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 3, 4, 5, 6, 7, 9}));
+    EXPECT_EQ(tracks.selectedNames(), QStringList{});
+}
+
+TEST(SimLogicTracks, HeaderLabelsFollowLogicsLanguageAndTheScene)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    using Label = sim::SimTracks::Label;
+    struct Case {
+        sim::SimLogic::Language language;
+        Label label;
+        bool straight;
+        const char* more;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {sim::SimLogic::Language::French, Label::Description, false, "", "Piste 2 «\u00A0Cors\u00A0»"},
+        {sim::SimLogic::Language::English, Label::Title, false, "", "Track 2 \u201CCors\u201D"},
+        {sim::SimLogic::Language::Spanish, Label::Description, false, "muted", "Pista 2 \u201CCors\u201D, muted"},
+        {sim::SimLogic::Language::English, Label::Description, true, "", "Track 2 \"Cors\""},
+        {sim::SimLogic::Language::French, Label::Title, true, "sélectionnée, muette", "Piste 2 \"Cors\", sélectionnée, muette"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        sim::SimLogic::Options options;
+        options.language = c.language;
+        options.tracks.label = c.label;
+        options.tracks.straightQuotes = c.straight;
+        sim::SimLogic logic(desk, options);
+        logic.tracks().setTracks({{.name = QStringLiteral("Piano")}, {.name = QStringLiteral("Cors"), .more = QString::fromUtf8(c.more)}});
+        const AxElement h = headerNumbered(logic, 2);
+        ASSERT_FALSE(h.isNull());
+        EXPECT_EQ(str(h, c.label == Label::Title ? ax::Title : ax::Description), QString::fromUtf8(c.expected));
+        EXPECT_EQ(axlecture::label(h), QString::fromUtf8(c.expected));
+        EXPECT_EQ(logic.tracks().label(1), QString::fromUtf8(c.expected));
+        desk.quit(logic.app());
+    }
+}
+
+TEST(SimLogicTracks, TheHeadersLieInAScrollAreaWithTheirFrameNameButtonsAndTheStacksDisclosureControl)
+{
+    sim::SimDesktop desk;
+    struct Case {
+        sim::SimTracks::Disclosure disclosure;
+        const char* role;
+    };
+    for (const Case c : {Case{sim::SimTracks::Disclosure::Triangle, "AXDisclosureTriangle"}, Case{sim::SimTracks::Disclosure::Button, "AXButton"}}) {
+        SCOPED_TRACE(c.role);
+        sim::SimLogic::Options options;
+        options.tracks.disclosure = c.disclosure;
+        sim::SimLogic logic(desk, options);
+        logic.tracks().add({.name = QStringLiteral("Piano")});
+        logic.tracks().addStack(QStringLiteral("Cuivres"), {QStringLiteral("Cors")});
+
+        // Window > scroll area > list > headers: the area is the one the wheel aims at.
+        const AxElement area = sim::handle(logic.headerArea());
+        EXPECT_EQ(str(area, ax::Role), QStringLiteral("AXScrollArea"));
+        EXPECT_EQ(accessibility().attribute(area, ax::Parent).element(), sim::handle(logic.tracksWindow()));
+        const QList<AxElement> headers = headerElements(logic);
+        ASSERT_EQ(headers.size(), 3);
+        const AxElement list = accessibility().attribute(headers[0], ax::Parent).element();
+        EXPECT_EQ(str(list, ax::Role), QStringLiteral("AXLayoutArea"));
+        EXPECT_EQ(accessibility().attribute(list, ax::Parent).element(), area);
+        EXPECT_EQ(frame(headers[0]), QRectF(220, 140, 245, 44));
+        EXPECT_EQ(frame(headers[1]), QRectF(220, 184, 245, 44));
+
+        // A track: its name text and its buttons, no disclosure control.
+        QStringList roles;
+        for (const AxElement& k : kids(headers[0]))
+            roles << str(k, ax::Role);
+        EXPECT_EQ(roles, (QStringList{QStringLiteral("AXStaticText"), QStringLiteral("AXButton"), QStringLiteral("AXButton")}));
+        EXPECT_EQ(str(kids(headers[0]).at(0), ax::Value), QStringLiteral("Piano"));
+        // A stack: its disclosure control first, on the line a click aims at.
+        const AxElement control = kids(headers[1]).value(0);
+        EXPECT_EQ(str(control, ax::Role), QString::fromUtf8(c.role));
+        EXPECT_EQ(frame(control), QRectF(226, 197, 14, 14));
+        if (c.disclosure == sim::SimTracks::Disclosure::Button) {
+            EXPECT_TRUE(str(control, ax::Help).toLower().contains(QStringLiteral("track stack")));
+        }
+        desk.quit(logic.app());
+    }
+}
+
+TEST(SimLogicTracks, APackagesDataShowsItsTracksAndStacks)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    test::logic::ProjectBuilder builder;
+    builder.addTracks(2, QStringLiteral("Violons"));
+    builder.addStack(QStringLiteral("Cuivres"), {QStringLiteral("Cors"), QStringLiteral("Trompettes")});
+    builder.addTrack(QStringLiteral("Bus FX"), {.instrument = false});
+    const QString package = builder.writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai"));
+    sim::SimLogic logic(desk, {.language = sim::SimLogic::Language::French, .projectOpen = false});
+
+    // Opened through the workspace: the tracks the direct writer wrote show.
+    workspace().open({QUrl::fromLocalFile(package)}, QStringLiteral("/Applications/Logic Pro.app"), {}, nullptr);
+    desk.clock().advance(logic.delays().open);
+    ASSERT_EQ(logic.projectName(), QStringLiteral("Essai"));
+    EXPECT_EQ(logic.tracks().names(), (QStringList{QStringLiteral("Violons 1"), QStringLiteral("Violons 2"), QStringLiteral("Cuivres"),
+                                                   QStringLiteral("Cors"), QStringLiteral("Trompettes")}));
+    EXPECT_EQ(logic.tracks().members(2), (QList<int>{3, 4}));
+    EXPECT_EQ(headerLabels(logic).value(3), QStringLiteral("Piste 4 «\u00A0Cors\u00A0»"));
+
+    // New data in Logic's memory shows its tracks instead.
+    logic.setProjectData(test::logic::ProjectBuilder().addTracks(1, QStringLiteral("Harpe")).projet());
+    EXPECT_EQ(logic.tracks().names(), QStringList{QStringLiteral("Harpe 1")});
+    EXPECT_EQ(headerLabels(logic), QStringList{QStringLiteral("Piste 1 «\u00A0Harpe 1\u00A0»")});
+
+    // Without a project there are no tracks to ask for.
+    logic.closeProject();
+    EXPECT_THROW(logic.tracks(), std::logic_error);
+}
+
+TEST(SimLogicTracks, OnlyTheHeadersInViewAndTheScenesMarginAreInTheTree)
+{
+    sim::SimDesktop desk;
+    struct Case {
+        double margin;
+        QList<int> numbers;
+    };
+    // 40 tracks of 44 points in a 700-point area: 16 in view, the 16th in part.
+    QList<int> inView;
+    for (int n = 1; n <= 16; ++n)
+        inView << n;
+    const Case cases[] = {{0, inView}, {100, inView + QList<int>{17, 18, 19}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.margin);
+        sim::SimLogic::Options options;
+        options.tracks.margin = c.margin;
+        sim::SimLogic logic(desk, options);
+        logic.tracks().setTracks(sim::SimTracks::numbered(40));
+        EXPECT_EQ(numbersOf(headerLabels(logic)), c.numbers);
+        EXPECT_NE(logic.tracks().header(15), nullptr);
+        EXPECT_EQ(logic.tracks().header(30), nullptr);
+        EXPECT_EQ(logic.tracks().headerFrame(30), QRectF(220, 140 + 30 * 44, 245, 44));
+        desk.quit(logic.app());
+    }
+}
+
+TEST(SimLogicTracks, PixelWheelEventsOverTheAreaScrollTheListClampedToItsEnds)
+{
+    sim::SimDesktop desk;
+    struct Case {
+        bool reversed;
+        qint32 later;   // the delta that shows later tracks
+    };
+    for (const Case c : {Case{false, -1}, Case{true, 1}}) {
+        SCOPED_TRACE(c.reversed);
+        sim::SimLogic::Options options;
+        options.tracks.reversedWheel = c.reversed;
+        sim::SimLogic logic(desk, options);
+        QList<Track> list = sim::SimTracks::numbered(40);
+        list[4].height = 80;
+        logic.tracks().setTracks(list);
+        const QPointF inside(280, 490);
+        const AxElement first = headerNumbered(logic, 1);
+        const AxElement third = headerNumbered(logic, 3);
+
+        // Taken at once, moved the scroll delay later, the frames following.
+        wheelAt(inside, 100 * c.later);
+        EXPECT_EQ(logic.tracks().offset(), 0);
+        EXPECT_EQ(frame(third), QRectF(220, 228, 245, 44));
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(logic.tracks().offset(), 100);
+        EXPECT_EQ(frame(third), QRectF(220, 128, 245, 44));
+
+        // Track 1 left the view: its element vanished. A header that comes back into
+        // view is the list's last child: the children are not in track order.
+        EXPECT_EQ(accessibility().attribute(first, ax::Role).status, AxStatus::InvalidElement);
+        EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+        wheelAt(inside, -50 * c.later);
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 2}));
+        EXPECT_EQ(frame(third), QRectF(220, 178, 245, 44));
+
+        // Clamped at both ends: 40 tracks (one of 80 points) are 1796 points, 1096
+        // beyond the area.
+        wheelAt(inside, 4000 * c.later);
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(logic.tracks().offset(), 1096);
+        EXPECT_EQ(numbersOf(headerLabels(logic)).contains(40), true);
+        EXPECT_EQ(frame(headerNumbered(logic, 40)), QRectF(220, 796, 245, 44));
+        wheelAt(inside, -4000 * c.later);
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(logic.tracks().offset(), 0);
+        EXPECT_EQ(frame(headerNumbered(logic, 1)), QRectF(220, 140, 245, 44));
+
+        // Outside the area, or a horizontal wheel, nothing moves.
+        wheelAt({600, 490}, 100 * c.later);
+        input().post(InputEvent::wheel(0, -100, 2));
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(logic.tracks().offset(), 0);
+        EXPECT_EQ(logic.headerScrolls(), (QList<qint32>{100 * c.later, -50 * c.later, 4000 * c.later, -4000 * c.later}));
+        desk.quit(logic.app());
+    }
+}
+
+TEST(SimLogicTracks, ClicksSelectOneTrackARangeWithShiftAndAddOrRemoveWithCommand)
+{
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    desk.setFrontmost(logic.pid());
+    sim::SimTracks& tracks = logic.tracks();
+    tracks.add({.name = QStringLiteral("A")});
+    const int stack = tracks.addStack(QStringLiteral("Pile"), {QStringLiteral("B"), QStringLiteral("C")}, Kind::SummingStack, false);
+    tracks.add({.name = QStringLiteral("D")});
+    tracks.add({.name = QStringLiteral("E")});
+    // Shown: 1 A, 2 Pile (closed), 5 D, 6 E.
+    const auto at = [&](int index, double dx) {
+        const QRectF r = *tracks.headerFrame(index);
+        return QPointF(r.left() + dx, r.top() + 20);
+    };
+
+    struct Step {
+        const char* what;
+        QPointF point;
+        quint64 flags;
+        QStringList selected;
+    };
+    const Step steps[] = {
+        {"a click on the name text selects its track alone", at(0, 50), 0, {QStringLiteral("A")}},
+        {"Shift extends from the last plain click, over the shown tracks", at(4, 50), keys::ShiftFlag,
+         {QStringLiteral("A"), QStringLiteral("Pile"), QStringLiteral("D")}},
+        {"Command adds one", at(5, 50), keys::CommandFlag, {QStringLiteral("A"), QStringLiteral("Pile"), QStringLiteral("D"), QStringLiteral("E")}},
+        {"Command removes one", at(1, 50), keys::CommandFlag, {QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("E")}},
+        {"the header's empty part selects too", at(4, 176), 0, {QStringLiteral("D")}},
+        {"Shift ranges from that click, upwards", at(1, 50), keys::ShiftFlag, {QStringLiteral("Pile"), QStringLiteral("D")}},
+        {"the disclosure control selects nothing", at(1, 12), 0, {QStringLiteral("Pile"), QStringLiteral("D")}},
+        {"the mute button selects nothing", at(0, 188), 0, {QStringLiteral("Pile"), QStringLiteral("D")}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        clickWith(s.point, s.flags);
+        EXPECT_EQ(tracks.selectedNames(), s.selected);
+        QStringList answered;
+        for (const AxElement& h : headerElements(logic)) {
+            const AxValue v = accessibility().attribute(h, ax::Selected).value;
+            if (const bool* on = std::get_if<bool>(&v); on && *on)
+                answered << str(kids(h).value(kids(h).size() - 3), ax::Value);
+        }
+        EXPECT_EQ(answered, s.selected);
+    }
+
+    // Headers refuse writes: a track is selected by clicking.
+    EXPECT_EQ(accessibility().setAttribute(headerNumbered(logic, 1), ax::Selected, true), AxStatus::AttributeUnsupported);
+    EXPECT_EQ(tracks.selectedNames(), (QStringList{QStringLiteral("Pile"), QStringLiteral("D")}));
+    // Opening the stack rebuilds the list: the headers read before vanish, the
+    // selection stays.
+    const AxElement before = headerNumbered(logic, 1);
+    tracks.setOpen(stack, true);
+    EXPECT_EQ(accessibility().attribute(before, ax::Role).status, AxStatus::InvalidElement);
+    EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(tracks.selectedNames(), (QStringList{QStringLiteral("Pile"), QStringLiteral("D")}));
+    // With Logic in the background a click only brings it forward.
+    desk.setFrontmost(desk.self().pid);
+    clickWith(at(5, 50));
+    EXPECT_EQ(tracks.selectedNames(), (QStringList{QStringLiteral("Pile"), QStringLiteral("D")}));
+}
+
+TEST(SimLogicTracks, TheTracksAreaEndsWhereTheMixerPaneBegins)
+{
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    logic.tracks().setTracks(sim::SimTracks::numbered(40));
+    logic.tracks().scrollTo(logic.tracks().maxOffset());
+    EXPECT_EQ(frame(sim::handle(logic.headerArea())), QRectF(220, 140, 260, 700));
+
+    // The pane takes the window's lower part: the list keeps its position, the
+    // last tracks now lie under the pane, out of view, until the list scrolls on.
+    const sim::NodePtr pane = logic.showMixerPane();
+    const double top = pane->frame->top();
+    EXPECT_EQ(frame(sim::handle(logic.headerArea())), QRectF(220, 140, 260, top - 140));
+    EXPECT_EQ(logic.tracks().maxOffset(), 40 * 44 - (top - 140));
+    EXPECT_EQ(logic.tracks().offset(), 40 * 44 - 700);
+    EXPECT_EQ(logic.tracks().header(39), nullptr);
+    for (const AxElement& h : headerElements(logic))
+        EXPECT_LT(frame(h)->top(), top);
+    logic.tracks().wheel(-4000);
+    EXPECT_EQ(logic.tracks().headerFrame(39)->bottom(), top);
+
+    logic.hideMixerPane();
+    EXPECT_EQ(frame(sim::handle(logic.headerArea())), QRectF(220, 140, 260, 700));
+    EXPECT_EQ(logic.tracks().headerFrame(39)->bottom(), 840);
 }
 
 namespace {

@@ -2,7 +2,11 @@
 
 #include "automation/builderror.h"
 #include "platform/defaults.h"
+#include "platform/roots.h"
 #include "platform/services.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +188,54 @@ TEST(Resave, TheGoToFieldIsSetOrTypedAndATrailingSlashPasses)
     }
 }
 
+TEST(Resave, TheGoToFieldPassesForTheWorkFolderInAnyFormAndForNothingElse)
+{
+    struct Case {
+        const char* name;
+        // What the field shows for the work folder, given the folder and the home.
+        std::function<QString(const QString& folder, const QString& home)> shows;
+        bool passes;
+    };
+    const QList<Case> cases = {
+        {"the exact path", [](const QString& f, const QString&) { return f; }, true},
+        {"with a final /", [](const QString& f, const QString&) { return f + u'/'; }, true},
+        {"with doubled final separators", [](const QString& f, const QString&) { return f + QStringLiteral("//"); }, true},
+        {"from the home with ~", [](const QString& f, const QString& h) { return u'~' + f.mid(h.size()); }, true},
+        {"a folder elsewhere ending with the same name",
+         [](const QString& f, const QString& h) { return h + QStringLiteral("/Elsewhere/") + QFileInfo(f).fileName(); }, false},
+        {"an empty field", [](const QString&, const QString&) { return QString(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KontaktScene s;
+        const ResaveJob job = s.prepareLibrary(1);
+        const QString home = homePath();
+        ASSERT_TRUE(job.workRoot.startsWith(home + u'/'));
+        QDir().mkpath(home + QStringLiteral("/Elsewhere/") + QFileInfo(job.workRoot).fileName());
+        const QString shown = c.shows(job.workRoot, home);
+        s.kontakt->options().goToCompletion = [&](const QString& v) { return v == job.workRoot ? shown : v; };
+        s.launch();
+        if (c.passes) {
+            s.bot.resave(job.workRoot, job.files);
+            EXPECT_EQ(s.kontakt->validated(), QStringList{job.workRoot});
+            EXPECT_TRUE(resaved(job.files.first()));
+        } else {
+            try {
+                s.bot.resave(job.workRoot, job.files);
+                ADD_FAILURE() << "no error";
+            } catch (const ResaveError& e) {
+                EXPECT_EQ(e.kind(), ResaveError::Kind::FolderPathRejected);
+            }
+            EXPECT_TRUE(stepLog().contains(QStringLiteral("le chemin saisi ne correspond pas : annulation par sécurité")));
+            s.desk.clock().advance(std::chrono::seconds(2));
+            EXPECT_FALSE(s.kontakt->chooser());
+            EXPECT_TRUE(s.kontakt->validated().isEmpty());
+            EXPECT_TRUE(s.kontakt->resaved().isEmpty());
+        }
+        EXPECT_TRUE(stepLog().contains(QStringLiteral("chemin saisi : ") + shown));
+    }
+}
+
 TEST(Resave, AChooserOwnedByThePanelServiceIsFoundByItsWindow)
 {
     KontaktScene s([](SimKontakt::Options& o) {
@@ -248,6 +300,63 @@ TEST(Resave, ContentMissingIsIgnoredAndRestartsTheSettlingTime)
             ignoredAt = e.atMs;
     ASSERT_GT(ignoredAt, 0);
     EXPECT_GT(s.now() - ignoredAt, 4000);
+}
+
+TEST(Resave, ContentMissingAfterTheCopiesIsIgnoredWithinTheSettlingTimeAndLeftToTheQuitAfterIt)
+{
+    struct Case {
+        const char* name;
+        int afterMs;      // "Content Missing" comes that long after the last copy
+        bool ignored;     // the resave meets it before it returns
+    };
+    for (const Case& c : {Case{"2 s after: within the 4 s of settling", 2000, true}, Case{"8 s after: once the resave has returned", 8000, false}}) {
+        SCOPED_TRACE(c.name);
+        KontaktScene s([&](SimKontakt::Options& o) { o.contentMissingAfterCopiesMs = c.afterMs; });
+        const ResaveJob job = s.prepareLibrary(2);
+        s.launch();
+        s.bot.resave(job.workRoot, job.files);
+        for (const QString& copy : job.files)
+            EXPECT_TRUE(resaved(copy));
+        const QStringList log = stepLog();
+        EXPECT_EQ(log.count(QStringLiteral("alerte « Content Missing » : Ignore this time")), c.ignored ? 1 : 0);
+        if (c.ignored) {
+            // Met once every copy was counted; the batch then ends with its dialog.
+            EXPECT_LT(log.indexOf(QStringLiteral("ré-enregistrés : 2 / 2")), log.indexOf(QStringLiteral("alerte « Content Missing » : Ignore this time")));
+            EXPECT_EQ(s.kontakt->clicks().mid(s.kontakt->clicks().indexOf(QStringLiteral("Ignore this time"))),
+                      (QStringList{QStringLiteral("Ignore this time"), QStringLiteral("OK")}));
+            EXPECT_FALSE(s.kontakt->batchRunning());
+            continue;
+        }
+        // Returned after the 4 s of settling: the alert comes later and holds
+        // Kontakt's batch; quitting presses Escape, asks, then forces Kontakt to end.
+        EXPECT_TRUE(s.kontakt->batchRunning());
+        s.desk.clock().advance(std::chrono::seconds(4));
+        EXPECT_TRUE(s.bot.kontaktDialogOpen());
+        s.bot.quitKontakt();
+        EXPECT_FALSE(s.kontakt->running());
+        EXPECT_TRUE(s.kontakt->forced());
+        EXPECT_FALSE(s.kontakt->clicks().contains(QStringLiteral("Ignore this time")));
+    }
+}
+
+TEST(Resave, AnEndDialogHoldingTheBatchOverItsProgressIsLeftToTheQuit)
+{
+    KontaktScene s([](SimKontakt::Options& o) { o.doneHoldsBatch = true; });
+    const ResaveJob job = s.prepareLibrary(2);
+    s.launch();
+    s.bot.resave(job.workRoot, job.files);
+    for (const QString& copy : job.files)
+        EXPECT_TRUE(resaved(copy));
+    // "OK" is never clicked while "Progress" shows: the copies decide.
+    EXPECT_FALSE(s.kontakt->clicks().contains(QStringLiteral("OK")));
+    EXPECT_FALSE(stepLog().contains(QStringLiteral("dialogue Kontakt : clic sur OK")));
+    EXPECT_TRUE(s.kontakt->batchRunning());
+    EXPECT_TRUE(s.bot.kontaktDialogOpen());
+    // Quitting closes the dialog with Escape, which ends the batch, then Kontakt quits.
+    s.bot.quitKontakt();
+    EXPECT_FALSE(s.kontakt->running());
+    EXPECT_FALSE(s.kontakt->forced());
+    EXPECT_FALSE(s.kontakt->batchAborted());
 }
 
 TEST(Resave, OkIsNeverClickedWhileProgressShows)

@@ -4,7 +4,9 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/plist.h"
+#include "platform/registry.h"
 #include "platform/roots.h"
+#include "platform/workspace.h"
 #include "simdesktop/simdesktop.h"
 #include "support/guards.h"
 #include "support/temphome.h"
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,6 @@ QString logicInstallee(const QString& nom, const QString& version)
     QDir().mkpath(tt::joinPath(bundle, QStringLiteral("Contents")));
     tt::Plist::writeFile(tt::joinPath(bundle, QStringLiteral("Contents/Info.plist")), info, tt::Plist::Format::Xml);
     return bundle;
-}
-
-QString corbeille()
-{
-    return tt::joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QStringLiteral("Trash/files"));
 }
 
 } // namespace
@@ -150,10 +146,12 @@ TEST(Dossiers, BuildWorkProjectsAreNumberedWithinTheSameMinute)
 TEST(Dossiers, GenerationProjectIsReplacedThroughTheTrash)
 {
     tt::test::TempHome home;
+    tt::sim::SimDesktop desk;
     paquet(home, livres(), QStringLiteral("Vierge.logicx"), "vierge");
     const std::optional<QString> premier = Dossiers::projetGeneration();
     ASSERT_TRUE(premier);
     EXPECT_EQ(*premier, tt::joinPath(Dossiers::travail(), QStringLiteral("Génération de patches.logicx")));
+    EXPECT_TRUE(desk.trashed().isEmpty());
     home.write(tt::joinPath(*premier, QStringLiteral("Resources/travail.txt")), "ancienne copie");
 
     const std::optional<QString> second = Dossiers::projetGeneration();
@@ -161,12 +159,34 @@ TEST(Dossiers, GenerationProjectIsReplacedThroughTheTrash)
     EXPECT_EQ(*second, *premier);
     EXPECT_FALSE(QFileInfo::exists(tt::joinPath(*second, QStringLiteral("Resources/travail.txt"))));
     EXPECT_EQ(origine(*second), "vierge");
-    EXPECT_FALSE(QDir(corbeille()).entryList({QStringLiteral("Génération de patches*")}, QDir::Dirs).isEmpty());
+    // The old copy went through the workspace's Trash, inside the temporary home.
+    EXPECT_EQ(desk.trashed(), QStringList{*premier});
+    EXPECT_EQ(tt::test::readFile(tt::joinPath(desk.trashPath(), QStringLiteral("Génération de patches.logicx/Resources/travail.txt"))),
+              "ancienne copie");
+}
+
+TEST(Dossiers, AGenerationProjectThatCannotGoToTheTrashStaysAndNoNewOneIsMade)
+{
+    struct SansCorbeille final : tt::IWorkspace {
+        void relaunchSelf(std::function<void(bool)>) override {}
+        bool openUrl(const QUrl&) override { return false; }
+        bool reveal(const QString&) override { return false; }
+    };
+    tt::test::TempHome home;
+    tt::ScopedServices scope;
+    scope.install<tt::IWorkspace>(std::make_shared<SansCorbeille>());
+    paquet(home, livres(), QStringLiteral("Vierge.logicx"), "vierge");
+    const std::optional<QString> premier = Dossiers::projetGeneration();
+    ASSERT_TRUE(premier);
+    home.write(tt::joinPath(*premier, QStringLiteral("Resources/travail.txt")), "ancienne copie");
+    EXPECT_FALSE(Dossiers::projetGeneration());
+    EXPECT_EQ(tt::test::readFile(tt::joinPath(*premier, QStringLiteral("Resources/travail.txt"))), "ancienne copie");
 }
 
 TEST(Dossiers, ResetSendsTemplatesToTheTrashAndInstallsTheSourcesAgain)
 {
     tt::test::TempHome home;
+    tt::sim::SimDesktop desk;
     paquet(home, livres(), QStringLiteral("Stems.logicx"), "livre");
     paquet(home, livres(), QStringLiteral("Vierge.logicx"), "livre");
     paquet(home, Dossiers::ancienStems(), QStringLiteral("ReverbBus.logicx"), "ancien");
@@ -179,13 +199,18 @@ TEST(Dossiers, ResetSendsTemplatesToTheTrashAndInstallsTheSourcesAgain)
     EXPECT_EQ(origine(tt::joinPath(Dossiers::stems(), QStringLiteral("Stems.logicx"))), "livre");
     EXPECT_EQ(origine(tt::joinPath(Dossiers::stems(), QStringLiteral("Vierge.logicx"))), "livre");
     EXPECT_EQ(origine(tt::joinPath(Dossiers::stems(), QStringLiteral("ReverbBus.logicx"))), "ancien");
-    EXPECT_GE(QDir(corbeille()).entryList({QStringLiteral("Stems*.logicx")}, QDir::Dirs).size(), 1);
+    QStringList jetes = desk.trashed();
+    jetes.sort();
+    EXPECT_EQ(jetes, (QStringList{tt::joinPath(Dossiers::stems(), QStringLiteral("Stems.logicx")),
+                                  tt::joinPath(Dossiers::stems(), QStringLiteral("Vierge.logicx"))}));
+    EXPECT_EQ(origine(tt::joinPath(desk.trashPath(), QStringLiteral("Stems.logicx"))), "moi");
 
     QDir(livres()).removeRecursively();
     QDir(Dossiers::ancienStems()).removeRecursively();
     Dossiers::reinitialiser();
     for (const QString& nom : Dossiers::modeles())
         EXPECT_TRUE(QFileInfo::exists(tt::joinPath(Dossiers::stems(), nom))) << nom.toStdString();
+    EXPECT_EQ(desk.trashed().size(), 2);
 }
 
 TEST(Dossiers, VersionsCompareDigitRunsByValue)

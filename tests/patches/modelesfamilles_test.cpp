@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -257,4 +258,31 @@ TEST_F(ModelesFamilles, FingerprintedKontaktPatches)
     ASSERT_TRUE(QFile::link(home.home(QStringLiteral("Elsewhere")), Empreinte::dossier()));
     EXPECT_EQ(Empreinte::preparer(patch(QStringLiteral("Bones"), QStringLiteral("Brass"), QStringLiteral("trombone"))), std::nullopt);
     EXPECT_TRUE(px::everything(home.home(QStringLiteral("Elsewhere"))).isEmpty());
+}
+
+TEST_F(ModelesFamilles, FingerprintOnAStripOfAnUnknownLayoutIsWrittenWithoutGain)
+{
+    // An empty Kontakt patch saved by a recent Logic: a strip of version 18 whose
+    // layout the Gain insertion does not know.
+    home.write(Empreinte::fichierUtilisateur(), px::fingerprintFile({{QStringLiteral("Strings/Violins"), -3.0, {}, {}}}));
+    Empreinte::viderCache();
+    const QString source = vide();
+    QByteArray strip = px::strip(204, 18) + px::insert(0, 64);
+    strip.replace(200, 16, QUuid::fromString(px::channelOf(source).value(QStringLiteral("UUID")).toString()).toRfc4122());
+    QFile f(cst(source));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(strip);
+    f.close();
+
+    const Patch violons(QStringLiteral("/lib/Violins.nki"), QStringLiteral("Acme"), QStringLiteral("Strings"), QStringLiteral("Violins"),
+                        QString(), 0, {}, QStringLiteral("Kontakt"), QStringLiteral("/lib/Violins.nki"), true);
+    const std::optional<Empreinte::Preparation> v = Empreinte::preparer(violons);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->resume, QStringLiteral("Gain et panoramique non appliqués : format de tranche de cette version de Logic pas encore relevé"));
+    // The strip keeps its length and its panning: only its identity changed.
+    const QByteArray ecrit = lire(cst(tt::joinPath(Empreinte::dossier(), QStringLiteral("VK Kontakt ~ Violins.patch"))));
+    EXPECT_EQ(ecrit.size(), strip.size());
+    EXPECT_EQ(ecrit.left(200), strip.left(200));
+    EXPECT_EQ(ecrit.mid(216), strip.mid(216));
+    EXPECT_TRUE(g_journal.isEmpty());
 }

@@ -31,6 +31,13 @@ QStringList g_journal;
 void capturer(const QString& ligne) { g_journal.append(ligne); }
 
 class Fabriquer : public ::testing::Test {
+public:
+    static QVariantMap canal0(const QString& bundle)
+    {
+        const auto doc = tt::Plist::readFile(QDir(bundle).filePath(QStringLiteral("data.plist")));
+        return doc ? doc->root.toMap().value(QStringLiteral("channels")).toList().value(0).toMap() : QVariantMap{};
+    }
+
 protected:
     void SetUp() override
     {
@@ -51,11 +58,6 @@ protected:
     {
         return home.home(QStringLiteral("Patches/Vendor/Bank/") + nom);
     }
-    static QVariantMap canal0(const QString& bundle)
-    {
-        const auto doc = tt::Plist::readFile(QDir(bundle).filePath(QStringLiteral("data.plist")));
-        return doc ? doc->root.toMap().value(QStringLiteral("channels")).toList().value(0).toMap() : QVariantMap{};
-    }
     static void ecrireCst(const QString& bundle, const QByteArray& cst)
     {
         QFile f(QDir(bundle).filePath(QStringLiteral("#Root.cst")));
@@ -66,7 +68,72 @@ protected:
     tt::test::TempHome home;
 };
 
+// Makes a new patch of `ref` and checks it against the reference: the new name,
+// a new UUID, the colour and icon of the violin family in "data.plist"; in
+// "#Root.cst" the icon at 148 (where it held the old one) and every copy of the
+// UUID's bytes changed, and nothing else.
+void verifierCopie(const QString& ref, const QString& vers)
+{
+    const QVariantMap ancien = Fabriquer::canal0(ref);
+    const QByteArray avant = tt::test::readFile(QDir(ref).filePath(QStringLiteral("#Root.cst")));
+    const QUuid ancienUuid = QUuid::fromString(ancien.value(QStringLiteral("UUID")).toString());
+    ASSERT_FALSE(ancienUuid.isNull());
+    ASSERT_TRUE(avant.contains(Octets::uuid(ancienUuid)));
+
+    ASSERT_TRUE(ModelesKontakt::fabriquer(ref, vers, QStringLiteral("Nouveau son"), QStringLiteral("violon")));
+    const QVariantMap ecrit = Fabriquer::canal0(vers);
+    EXPECT_EQ(ecrit.value(QStringLiteral("Channel_name")).toString(), QStringLiteral("Nouveau son"));
+    EXPECT_EQ(ecrit.value(QStringLiteral("Channel_seqColorIndex")).toLongLong(), Classeur::couleur(QStringLiteral("violon")));
+    EXPECT_EQ(ecrit.value(QStringLiteral("Track_icon")).toLongLong(), Classeur::icone(QStringLiteral("violon")));
+    const QUuid nouveau = QUuid::fromString(ecrit.value(QStringLiteral("UUID")).toString());
+    ASSERT_FALSE(nouveau.isNull());
+    EXPECT_NE(nouveau, ancienUuid);
+
+    QByteArray attendu = Octets::remplacer(avant, Octets::uuid(ancienUuid), Octets::uuid(nouveau));
+    if (Octets::u32(avant, 148) == quint32(ancien.value(QStringLiteral("Track_icon")).toLongLong()))
+        Octets::ecrireU32(attendu, 148, quint32(Classeur::icone(QStringLiteral("violon"))));
+    const QByteArray apres = tt::test::readFile(QDir(vers).filePath(QStringLiteral("#Root.cst")));
+    EXPECT_EQ(apres, attendu);
+    EXPECT_FALSE(apres.contains(Octets::uuid(ancienUuid)));
+    EXPECT_TRUE(apres.contains(Octets::uuid(nouveau)));
+}
+
 } // namespace
+
+TEST_F(Fabriquer, AnyStripVersionIsWritten)
+{
+    // Strips of the versions and lengths Logic wrote over the years, the UUID and
+    // icon where the real ones keep them.
+    struct Cas {
+        int version;
+        qint64 corps;
+    };
+    for (const Cas c : {Cas{11, 184}, Cas{12, 257}, Cas{15, 192}, Cas{16, 196}, Cas{18, 204}, Cas{30, 240}}) {
+        SCOPED_TRACE(c.version);
+        const QString ref = reference(QStringLiteral("Ref %1").arg(c.version));
+        QByteArray cst = px::strip(c.corps, c.version) + px::insert(0, 64);
+        Octets::ecrireU32(cst, 148, 4096 + 5);
+        cst.replace(200, 16, Octets::uuid(QUuid::fromString(kUuid)));
+        ecrireCst(ref, cst);
+        verifierCopie(ref, cible(QStringLiteral("Nouveau %1.patch").arg(c.version)));
+    }
+    EXPECT_TRUE(g_journal.isEmpty());
+}
+
+TEST_F(Fabriquer, RealReferencePatchesOfEveryStripVersion)
+{
+    const QString shared = tt::test::sharedDir();
+    const QString dossier = shared + QStringLiteral("/corpus/patches");
+    if (shared.isEmpty() || !QFileInfo(dossier).isDir())
+        GTEST_SKIP() << "corpus/patches is not available";
+    const QStringList bundles = QDir(dossier).entryList({QStringLiteral("*.patch")}, QDir::Dirs, QDir::Name);
+    ASSERT_FALSE(bundles.isEmpty());
+    for (const QString& b : bundles) {
+        SCOPED_TRACE(b.toStdString());
+        verifierCopie(QDir(dossier).filePath(b), cible(b));
+    }
+    EXPECT_TRUE(g_journal.isEmpty());
+}
 
 TEST_F(Fabriquer, IconAndColourFollowTheFamily)
 {
@@ -218,7 +285,6 @@ TEST_F(Fabriquer, RefusedReferencesLeaveNothingBehind)
         {"data.plist not a plist", [&](const QString& r) { tt::writeFileAtomically(QDir(r).filePath(QStringLiteral("data.plist")), "not a plist"); }},
         {"no data.plist", [&](const QString& r) { QFile::remove(QDir(r).filePath(QStringLiteral("data.plist"))); }},
         {"no #Root.cst", [&](const QString& r) { QFile::remove(QDir(r).filePath(QStringLiteral("#Root.cst"))); }},
-        {"unknown strip version", [&](const QString& r) { cst(r, px::strip(257, 12)); }},
         {"not a strip chunk", [&](const QString& r) { cst(r, px::insert(0, 300)); }},
         {"strip longer than the file", [&](const QString& r) { cst(r, px::strip(257).left(200)); }},
     };

@@ -7,6 +7,9 @@
 
 #include "support/serveurhttp.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -133,4 +136,31 @@ TEST(HttpClient, NothingIsFetchedUntilAClientIsInstalled)
     scope.install<tt::IHttpClient>(std::make_shared<tt::QtHttpClient>());
     const HttpResponse ok = std::async(std::launch::async, [&] { return tt::http().get(r); }).get();
     EXPECT_EQ(ok.body, "bonjour");
+}
+
+namespace {
+QStringList g_avertissements;
+void capturer(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_avertissements << message;
+}
+} // namespace
+
+TEST(HttpClient, ARequestOnTheMainThreadIsRefusedInEveryBuild)
+{
+    tt::test::ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/ok"), 200, "bonjour");
+    ASSERT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+
+    g_avertissements.clear();
+    const QtMessageHandler avant = qInstallMessageHandler(&capturer);
+    tt::QtHttpClient client;
+    const HttpResponse reponse = client.get(requete(serveur.url(QStringLiteral("/ok"))));
+    qInstallMessageHandler(avant);
+
+    EXPECT_EQ(reponse.outcome, Outcome::Refused);
+    EXPECT_TRUE(reponse.error.contains(QStringLiteral("main thread"))) << reponse.error.toStdString();
+    EXPECT_TRUE(reponse.body.isEmpty());
+    EXPECT_EQ(g_avertissements, QStringList{reponse.error});
+    EXPECT_TRUE(serveur.requetes().isEmpty());
 }

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace {
 
 QImage carre(int largeur, const QColor& couleur, int hauteur = 0)
@@ -367,7 +369,13 @@ TEST_F(LogosTest, ADownloadWritesThePictureAsPngUnderTheVendorName)
     serveur.repondre(QStringLiteral("/icons.duckduckgo.com/ip3/native-instruments.com.ico"), 200,
                      ico({{16, Qt::red}, {128, Qt::green}}));
 
-    ASSERT_TRUE(Logos::telecharger(QStringLiteral("Native Instruments"), QStringLiteral("native-instruments.com"), client));
+    // Downloads are made off the main thread, as the completion makes them.
+    const auto telecharger = [](tt::IHttpClient& c) {
+        return std::async(std::launch::async, [&c] {
+                   return Logos::telecharger(QStringLiteral("Native Instruments"), QStringLiteral("native-instruments.com"), c);
+               }).get();
+    };
+    ASSERT_TRUE(telecharger(client));
     EXPECT_EQ(serveur.chemins(),
               (QStringList{QStringLiteral("/native-instruments.com/apple-touch-icon.png"),
                            QStringLiteral("/www.native-instruments.com/apple-touch-icon.png"),
@@ -388,7 +396,7 @@ TEST_F(LogosTest, ADownloadWritesThePictureAsPngUnderTheVendorName)
     autre.repondre(QStringLiteral("/native-instruments.com/apple-touch-icon.png"), 200,
                    png(200) + QByteArray(Logos::kTailleMax, '\0'));
     autre.repondre(QStringLiteral("/www.native-instruments.com/apple-touch-icon.png"), 200, png(64, Qt::blue));
-    ASSERT_TRUE(Logos::telecharger(QStringLiteral("Native Instruments"), QStringLiteral("native-instruments.com"), clientAutre));
+    ASSERT_TRUE(telecharger(clientAutre));
     EXPECT_EQ(QImage(telecharge(QStringLiteral("Native Instruments.png"))).width(), 64);
     EXPECT_EQ(QDir(Logos::dossierAuto()).entryList(QDir::Files), QStringList{QStringLiteral("Native Instruments.png")});
 }

@@ -1,8 +1,12 @@
 #include "simdesktop/simdesktop.h"
 
 #include "platform/localisation.h"
+#include "platform/roots.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace tt::sim {
@@ -348,6 +353,8 @@ public:
 
     AxReply attribute(const AxElement& element, const QString& name) override
     {
+        if (answerTimedOut(element))
+            return {AxStatus::CannotComplete, {}};
         auto result = [&] {
             std::lock_guard lock(m_d.m_mutex);
             return attributeLocked(element, name);
@@ -429,6 +436,8 @@ public:
 
     AxStatus setAttribute(const AxElement& element, const QString& name, const AxValue& value) override
     {
+        if (answerTimedOut(element))
+            return AxStatus::CannotComplete;
         auto result = [&] {
             std::lock_guard lock(m_d.m_mutex);
             return setAttributeLocked(element, name, value);
@@ -507,6 +516,8 @@ public:
 
     AxStatus performAction(const AxElement& element, const QString& action) override
     {
+        if (answerTimedOut(element))
+            return AxStatus::CannotComplete;
         auto result = [&] {
             std::lock_guard lock(m_d.m_mutex);
             return performActionLocked(element, action);
@@ -614,6 +625,26 @@ private:
             return nullptr;
         }
         return n;
+    }
+
+    // Spends the answer delay of a busy element, outside the desktop's lock, before
+    // the call is answered; true when the delay is past the handle's time-out (then
+    // only the time-out is spent).
+    bool answerTimedOut(const AxElement& element)
+    {
+        qint64 waitMs = 0;
+        bool timedOut = false;
+        {
+            std::lock_guard lock(m_d.m_mutex);
+            const Handle* h = handleOf(element);
+            if (!h || !h->node || h->node->answerDelay.count() <= 0)
+                return false;
+            const qint64 limitMs = qint64((h->timeout > 0 ? h->timeout : kDefaultTimeout) * 1000);
+            waitMs = std::min<qint64>(h->node->answerDelay.count(), limitMs);
+            timedOut = h->node->answerDelay.count() > limitMs;
+        }
+        m_d.m_clock.sleepFor(std::chrono::milliseconds(waitMs));
+        return timedOut;
     }
 
     // Spends the time an unresponsive application made the last call wait, outside
@@ -895,6 +926,27 @@ public:
         m_d.m_revealed << path;
         return true;
     }
+    bool moveToTrash(const QString& path) override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        // The Trash of the test's home; the real user's is never reached.
+        const QString home = tt::homePath();
+        if (QDir::cleanPath(home) == QDir::cleanPath(QDir::homePath()))
+            return false;
+        const QFileInfo item(path);
+        if (!item.exists() && !item.isSymLink())
+            return false;
+        const QString trash = tt::joinPath(home, QStringLiteral(".Trash"));
+        QDir().mkpath(trash);
+        QString target = tt::joinPath(trash, item.fileName());
+        for (int n = 2; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
+            target = tt::joinPath(trash, QStringLiteral("%1 %2").arg(item.fileName()).arg(n));
+        // The item itself moves, a link included (never what it points to).
+        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+        m_d.m_trashed << path;
+        return true;
+    }
 
     QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override
     {
@@ -965,6 +1017,11 @@ public:
             QString path = applicationPath;
             if (path.isEmpty() && !urls.isEmpty())
                 path = defaultApplication(urls.first().toLocalFile());
+            const QString refusal = m_d.m_openRefusals.value(path, m_d.m_openRefusals.value(QString()));
+            if (!refusal.isEmpty()) {
+                error = refusal;
+                path.clear();
+            }
             SimApp* app = nullptr;
             for (const auto& a : m_d.m_apps)
                 if (!a->terminated && !path.isEmpty() && a->bundlePath == path)
@@ -975,7 +1032,8 @@ public:
                     app = &(*it)(m_d);
             }
             if (!app) {
-                error = QStringLiteral("The application cannot be opened.");
+                if (error.isEmpty())
+                    error = QStringLiteral("The application cannot be opened.");
             } else {
                 if (app->onOpen && !urls.isEmpty())
                     app->onOpen(urls);
@@ -1450,7 +1508,7 @@ void SimDesktop::mouseDown(const InputEvent& e)
         window = window->parent.lock();
     if (window && window->parent.lock() == owner->element)
         window->stackOrder = ++m_nextStack;
-    m_pressed = hit;
+    m_pressed = clickTaker(hit);
 }
 
 void SimDesktop::mouseUp(const InputEvent& e)
@@ -1460,19 +1518,40 @@ void SimDesktop::mouseUp(const InputEvent& e)
     if (!down || e.button != MouseButton::Left)
         return;
     const NodePtr hit = hitTest(e.point);
-    if (hit != down || !attached(*hit) || blockedByModal(*hit))
+    const NodePtr taker = hit ? clickTaker(hit) : nullptr;
+    if (taker != down || !attached(*taker) || blockedByModal(*taker))
         return;
-    if (hit->onClick) {
-        hit->onClick(*hit, e);
+    if (taker->onClick) {
+        taker->onClick(*taker, e);
         return;
     }
     // A button without a click handler of its own is pressed by a click.
-    if (hit->role() == QLatin1String("AXButton")) {
-        const AxValue enabled = hit->attrs.value(ax::Enabled);
+    if (taker->role() == QLatin1String("AXButton")) {
+        const AxValue enabled = taker->attrs.value(ax::Enabled);
         const bool* on = std::get_if<bool>(&enabled);
-        if (auto it = hit->actions.find(ax::Press); it != hit->actions.end() && !(on && !*on))
-            (*it)(*hit);
+        if (auto it = taker->actions.find(ax::Press); it != taker->actions.end() && !(on && !*on))
+            (*it)(*taker);
     }
+}
+
+NodePtr SimDesktop::clickTaker(const NodePtr& hit)
+{
+    // Controls keep their clicks, handled or not; texts, images, groups and the
+    // like hand them to their nearest ancestor that takes them.
+    static const QSet<QString> controls{
+        QStringLiteral("AXButton"),       QStringLiteral("AXCheckBox"),   QStringLiteral("AXRadioButton"),
+        QStringLiteral("AXPopUpButton"),  QStringLiteral("AXMenuButton"), QStringLiteral("AXDisclosureTriangle"),
+        QStringLiteral("AXTextField"),    QStringLiteral("AXTextArea"),   QStringLiteral("AXSearchField"),
+        QStringLiteral("AXComboBox"),     QStringLiteral("AXSlider"),     QStringLiteral("AXIncrementor"),
+        QStringLiteral("AXScrollBar"),    QStringLiteral("AXMenuItem"),   QStringLiteral("AXMenuBarItem"),
+        QStringLiteral("AXLink"),         QStringLiteral("AXColorWell"),  QStringLiteral("AXSegmentedControl")};
+    for (NodePtr n = hit; n; n = n->parent.lock()) {
+        if (n->onClick || controls.contains(n->role()))
+            return n;
+        if (n->role() == kWindowRole || n->role() == kMenuRole)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 void SimDesktop::deliverKey(const InputEvent& e)
@@ -1623,6 +1702,15 @@ void SimDesktop::registerLauncher(const QString& applicationPath, std::function<
     m_launchers.insert(applicationPath, std::move(launch));
 }
 
+void SimDesktop::refuseOpening(const QString& applicationPath, const QString& error)
+{
+    std::lock_guard lock(m_mutex);
+    if (error.isEmpty())
+        m_openRefusals.remove(applicationPath);
+    else
+        m_openRefusals.insert(applicationPath, error);
+}
+
 void SimDesktop::setDefaultApplication(const QString& suffix, const QString& applicationPath)
 {
     std::lock_guard lock(m_mutex);
@@ -1639,6 +1727,17 @@ QList<QUrl> SimDesktop::openedUrls() const
 {
     std::lock_guard lock(m_mutex);
     return m_openedUrls;
+}
+
+QStringList SimDesktop::trashed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_trashed;
+}
+
+QString SimDesktop::trashPath() const
+{
+    return tt::homePath(QStringLiteral(".Trash"));
 }
 
 QStringList SimDesktop::revealed() const

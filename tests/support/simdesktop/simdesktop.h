@@ -10,7 +10,10 @@
 // - Activation is asynchronous: activate() and setting AXFrontmost are accepted at
 //   once, and the application comes to the front activationLag() later (100 ms by
 //   default) on the virtual clock. setFrontmost() is the scene's immediate form.
-// - A click is a button-down and a button-up on the same element. A button-down on
+// - A click is a button-down and a button-up on the same element. A click on an
+//   element that is neither a control nor handles clicks (a text, an image, a
+//   group) goes up to its nearest ancestor that does, as the wheel goes up to the
+//   nearest element that scrolls. A button-down on
 //   a window of an application that is not in front activates it (after the lag)
 //   and reaches nothing; hit testing follows the stacking order: the front
 //   application's pop-up menus, then its alerts, then its windows (the most recently
@@ -29,7 +32,9 @@
 // - The messaging time-out belongs to one element handle (setMessagingTimeout on
 //   a handle changes that handle and its copies, not another handle of the same
 //   element, nor the elements read through it); a call on an unresponsive
-//   application waits the handle's time-out, 6 s when none was set.
+//   application waits the handle's time-out, 6 s when none was set. A call on an
+//   element with an answer delay (Node::answerDelay) is answered after it, on the
+//   state of that moment, or fails once the time-out is spent when it is longer.
 // - The window list gives other applications' window titles only with the screen
 //   capture permission.
 //
@@ -79,6 +84,10 @@ public:
     KeyHandler onKey;                  // key events while focused; true when consumed
     bool editable = false;             // a text field: typed text goes into AXValue
     bool unreadable = false;           // every read fails (a stuck element)
+    // A busy element: every read, write and action on it is answered that long
+    // after the call; one slower than the handle's messaging time-out fails
+    // (CannotComplete) once the time-out is spent, as an unresponsive application.
+    std::chrono::milliseconds answerDelay{0};
 
     // Windows only.
     quint32 windowNumber = 0;
@@ -286,9 +295,18 @@ public:
     // What opening with an application path does: launches (or finds) the application.
     void registerLauncher(const QString& applicationPath, std::function<SimApp&(SimDesktop&)> launch);
     void setDefaultApplication(const QString& suffix, const QString& applicationPath);
+    // The system refuses every later request to open with that application (any
+    // application when the path is empty): nothing is launched or opened, and the
+    // request completes with no application and the error. An empty error lifts it.
+    void refuseOpening(const QString& applicationPath, const QString& error);
     QList<OpenRequest> openRequests() const;
     QList<QUrl> openedUrls() const;
     QStringList revealed() const;
+    // Moving to the Trash moves the item into trashPath() ("<home>/.Trash", the
+    // test's home only; refused on the real home), numbered when the name is
+    // taken; trashed() lists the paths moved, in order.
+    QStringList trashed() const;
+    QString trashPath() const;
     int relaunches() const;
 
     // Distributed notifications posted, as (name, object).
@@ -337,6 +355,10 @@ private:
     friend class Engine;
 
     NodePtr hitTest(const QPointF& p);
+    // The element a click on hit goes to: hit itself when it is a control or has a
+    // click handler, else its nearest ancestor inside the window (or pop-up) that
+    // is one; null when none is.
+    NodePtr clickTaker(const NodePtr& hit);
     // An application's windows and pop-ups front to back: pop-ups, alerts, windows.
     QList<NodePtr> stacked(const SimApp& app, bool withPopups) const;
     QList<const SimApp*> frontFirst() const;
@@ -359,7 +381,7 @@ private:
     std::chrono::milliseconds m_activationLag{100};
     quint64 m_nextStack = 0;
     quint64 m_held = 0;
-    std::weak_ptr<Node> m_pressed;     // the element under the last button-down
+    std::weak_ptr<Node> m_pressed;     // the element the last button-down went to
     bool m_trusted = true;
     bool m_screenAllowed = true;
     bool m_grantsOnRequest = false;
@@ -376,9 +398,11 @@ private:
     int m_nextMonitor = 1;
     QMap<QString, std::function<SimApp&(SimDesktop&)>> m_launchers;
     QMap<QString, QString> m_defaultApps;
+    QMap<QString, QString> m_openRefusals;
     QList<OpenRequest> m_openRequests;
     QList<QUrl> m_openedUrls;
     QStringList m_revealed;
+    QStringList m_trashed;
     int m_relaunches = 0;
     QList<QPair<QString, QString>> m_notifications;
     QList<AudioComponentInfo> m_audioUnits;

@@ -506,7 +506,10 @@ void SimKontakt::redraw()
                           Item{QStringLiteral("Browse for folder..."), at(w, 20, 190, 200, 28), [self] { self->m_clicks << QStringLiteral("Browse for folder..."); }},
                           Item{QStringLiteral("Ignore this time"), at(w, 340, 190, 160, 28), [self] {
                                    self->m_clicks << QStringLiteral("Ignore this time");
-                                   self->m_missingAnswered << self->m_nextFile;
+                                   if (self->m_afterCopies == AfterCopies::Shown)
+                                       self->m_afterCopies = AfterCopies::Answered;
+                                   else
+                                       self->m_missingAnswered << self->m_nextFile;
                                    self->removeWindow(self->m_alert);
                                    self->later(self->m_options.delays.closeMs, [self] { self->nextFile(); });
                                }}});
@@ -515,7 +518,7 @@ void SimKontakt::redraw()
         const QRectF w = *m_done->frame;
         publish(m_done, {Item{QStringLiteral("Finished"), at(w, 20, 14, 140, 20), {}}, Item{QStringLiteral("OK"), at(w, 55, 38, 70, 24), [self] {
                                                                                                self->m_clicks << QStringLiteral("OK");
-                                                                                               self->removeWindow(self->m_done);
+                                                                                               self->answerDone();
                                                                                            }}});
     }
     if (m_save) {
@@ -557,7 +560,7 @@ bool SimKontakt::onKey(const InputEvent& e)
         else if (m_confirm)
             removeWindow(m_confirm);
         else if (m_done)
-            removeWindow(m_done);
+            answerDone();
         else if (m_save)
             removeWindow(m_save);
         else
@@ -569,7 +572,7 @@ bool SimKontakt::onKey(const InputEvent& e)
         if (m_chooser && !m_sheet)
             validate();
         else if (m_done)
-            removeWindow(m_done);
+            answerDone();
     }
     redraw();
     return true;
@@ -742,7 +745,10 @@ void SimKontakt::goToTyped()
 {
     if (!m_field)
         return;
-    const QString typed = m_field->text(ax::Value);
+    QString typed = m_field->text(ax::Value);
+    // As the system's go-to field, a leading "~" is the home folder.
+    if (typed == u"~" || typed.startsWith(QStringLiteral("~/")))
+        typed = tt::homePath() + typed.mid(1);
     const QFileInfo folder(typed);
     if (typed.isEmpty() || !folder.isAbsolute() || !folder.isDir())
         return; // the field stays, the chooser does not move
@@ -790,6 +796,7 @@ void SimKontakt::runBatch(const QString& folder)
     m_batch = true;
     m_aborted = false;
     m_missingAnswered.clear();
+    m_afterCopies = AfterCopies::None;
     m_progress = addWindow(El(kWindow).frame(centred(m_options.mainFrame, m_options.progressWidth, 140)));
     later(m_options.perFileMs, [this] { nextFile(); });
 }
@@ -799,15 +806,32 @@ void SimKontakt::nextFile()
     if (!m_batch || m_alert)
         return;
     if (m_options.contentMissingBefore.contains(m_nextFile) && !m_missingAnswered.contains(m_nextFile)) {
-        m_alert = modalWindow(centred(m_options.mainFrame, 520, 240));
+        showContentMissing();
         return;
     }
     if (m_nextFile >= m_queue.size()) {
+        // A "Content Missing" still to come after the last file holds the batch.
+        if (m_afterCopies == AfterCopies::Waiting || m_afterCopies == AfterCopies::Shown)
+            return;
         finishBatch(false);
         return;
     }
     resaveFile(m_queue[m_nextFile++]);
+    if (m_nextFile == m_queue.size() && m_options.contentMissingAfterCopiesMs >= 0) {
+        m_afterCopies = AfterCopies::Waiting;
+        later(m_options.contentMissingAfterCopiesMs, [this] {
+            if (!m_batch || m_afterCopies != AfterCopies::Waiting || m_alert)
+                return;
+            m_afterCopies = AfterCopies::Shown;
+            showContentMissing();
+        });
+    }
     later(m_options.perFileMs, [this] { nextFile(); });
+}
+
+void SimKontakt::showContentMissing()
+{
+    m_alert = modalWindow(centred(m_options.mainFrame, 520, 240));
 }
 
 void SimKontakt::resaveFile(const QString& path)
@@ -831,12 +855,28 @@ void SimKontakt::resaveFile(const QString& path)
 
 void SimKontakt::finishBatch(bool aborted)
 {
+    removeWindow(m_alert);
+    if (!aborted && m_options.doneDialog && m_options.doneHoldsBatch) {
+        // Over the progress, which stays until the dialog is answered.
+        if (!m_done)
+            m_done = modalWindow(centred(m_options.mainFrame, 180, 100));
+        return;
+    }
     m_batch = false;
     m_aborted = aborted;
     removeWindow(m_progress);
-    removeWindow(m_alert);
     if (!aborted && m_options.doneDialog)
         m_done = modalWindow(centred(m_options.mainFrame, 180, 100));
+}
+
+void SimKontakt::answerDone()
+{
+    removeWindow(m_done);
+    if (m_batch && m_options.doneHoldsBatch) {
+        m_batch = false;
+        m_aborted = false;
+        removeWindow(m_progress);
+    }
 }
 
 // ---------------------------------------------------------------- quitting

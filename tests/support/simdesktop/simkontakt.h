@@ -14,12 +14,14 @@
 //   opens the system's folder chooser (drawn by Kontakt's process at a panel layer,
 //   or by the separate panel service), which answers accessibility: Command-Shift-G
 //   opens its go-to field (its value settable or typed), Return goes to the typed
-//   folder when it exists and the chooser then shows its name, Return again
+//   folder when it exists (an absolute path, or one from the home folder written
+//   with a leading "~") and the chooser then shows its name, Return again
 //   validates, Escape closes the field, then the chooser;
 // - Kontakt then re-saves every instrument (".nki" in any case) under the validated
 //   folder, links followed, one after the other, each dated with the virtual clock,
 //   with a "Progress" window meanwhile; "Content Missing" may stop it until "Ignore
-//   this time"; a small "OK" dialog may end it;
+//   this time", before a file or a while after the last one; a small "OK" dialog
+//   may end it, or hold it, the progress still shown, until it is answered;
 // - asked to quit, it quits, asks whether to save, or ignores the request; while a
 //   dialog or the chooser is up, it ignores it.
 //
@@ -78,7 +80,14 @@ public:
         std::function<QString(const QString&)> goToCompletion;
         int perFileMs = 1000;
         QList<int> contentMissingBefore;        // files (0-based; the count: after the last) before which "Content Missing" waits
+        // "Content Missing" shows this long after the last file is re-saved
+        // (negative: never) and holds the batch: the progress stays, and the batch
+        // ends only once the alert is answered.
+        int contentMissingAfterCopiesMs = -1;
         bool doneDialog = true;
+        // The end dialog holds the batch: it shows over the progress, which stays
+        // until OK (or Return, or Escape) is pressed; only then the batch ends.
+        bool doneHoldsBatch = false;
         QString progressButton = QStringLiteral("Cancel"); // aborts the batch
         double progressWidth = 360;
         OnQuit onQuit = OnQuit::Quits;
@@ -167,6 +176,8 @@ private:
     void nextFile();
     void resaveFile(const QString& path);
     void finishBatch(bool aborted);
+    void showContentMissing();
+    void answerDone();
 
     void quitRequested();
     void quitNow();
@@ -205,6 +216,8 @@ private:
     int m_nextFile = 0;
     int m_total = 0;
     QList<int> m_missingAnswered;
+    enum class AfterCopies { None, Waiting, Shown, Answered };
+    AfterCopies m_afterCopies = AfterCopies::None; // "Content Missing" after the last file
     bool m_batch = false;
 
     QStringList m_resaved;

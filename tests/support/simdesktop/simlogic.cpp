@@ -1,6 +1,7 @@
 #include "simdesktop/simlogic.h"
 
 #include "platform/roots.h"
+#include "project/orchestral.h"
 #include "support/logicfixtures.h"
 
 #include <QDir>
@@ -47,7 +48,8 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     std::lock_guard lock(m_desktop.mutex());
     m_app = &m_desktop.addApp(BundleId, QStringLiteral("Logic Pro"), m_options.bundlePath);
     m_app->version = m_options.version;
-    m_menuBar = m_app->element->add(El(kMenuBar));
+    // The menu bar is made now and shows once the launch ends.
+    m_menuBar = El(kMenuBar);
 
     const QString file = L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo"));
     barItem(QStringLiteral("Logic Pro"));
@@ -88,11 +90,15 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     installMixer();
     rebuildWindowMenu();
 
-    if (m_options.projectOpen)
-        openProject(m_options.projectName, m_options.packagePath);
-    else if (m_options.chooserAtLaunch)
-        showProjectChooser();
-    refreshItems();
+    m_launchedAtMs = m_desktop.clock().monotonicMs() + m_options.delays.launch.count();
+    later(m_options.delays.launch, [this] {
+        m_app->element->add(m_menuBar);
+        if (m_options.projectOpen)
+            openProject(m_options.projectName, m_options.packagePath);
+        else if (m_options.chooserAtLaunch)
+            showProjectChooser();
+        refreshItems();
+    });
 }
 
 SimLogic::~SimLogic()
@@ -477,7 +483,30 @@ NodePtr SimLogic::headerArea() const
 {
     std::lock_guard lock(m_desktop.mutex());
     const ProjectPtr p = front();
-    return p ? p->headerArea : nullptr;
+    return p ? p->tracks->area() : nullptr;
+}
+
+SimTracks& SimLogic::tracks() const
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const ProjectPtr p = front();
+    if (!p)
+        throw std::logic_error("no project open in the simulated Logic");
+    return *p->tracks;
+}
+
+QList<SimTracks::Track> SimLogic::tracksOf(const ProjetDirect::Projet& data)
+{
+    // The main track list: its tracks in track order, named by their Envi; the
+    // data tells a stack's main track and the levels, not a folder from a summing
+    // stack nor whether it is open.
+    const ProjetDirect::Morceaux pistes = ProjetDirect::pistesInstrument(data.morceaux);
+    QList<SimTracks::Track> out;
+    for (const ProjetDirect::PisteModele& p : ProjetDirect::modelePistes(pistes, data.morceaux))
+        out << SimTracks::Track{.name = p.nom,
+                                .kind = p.tete ? SimTracks::Kind::SummingStack : SimTracks::Kind::Instrument,
+                                .level = p.niveau};
+    return out;
 }
 
 const ProjetDirect::Projet& SimLogic::projectData() const
@@ -491,8 +520,10 @@ const ProjetDirect::Projet& SimLogic::projectData() const
 void SimLogic::setProjectData(ProjetDirect::Projet data)
 {
     std::lock_guard lock(m_desktop.mutex());
-    if (const ProjectPtr p = front())
+    if (const ProjectPtr p = front()) {
         p->data = std::move(data);
+        p->tracks->setTracks(tracksOf(p->data));
+    }
 }
 
 void SimLogic::bringBack(const ProjectPtr& project)
@@ -528,8 +559,10 @@ void SimLogic::rebuildWindowMenu()
 
 void SimLogic::requestOpen(const QString& packagePath)
 {
-    // Logic opens the package in its own time; one already open comes forward.
-    later(m_options.delays.open, [this, packagePath] {
+    // Logic opens the package in its own time, once launched; one already open
+    // comes forward.
+    const std::chrono::milliseconds launching(std::max<qint64>(0, m_launchedAtMs - m_desktop.clock().monotonicMs()));
+    later(launching + m_options.delays.open, [this, packagePath] {
         for (const ProjectPtr& p : m_projects)
             if (!p->package.isEmpty() && p->package == packagePath) {
                 if (!p->tracksWindow->parent.lock())
@@ -607,9 +640,25 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
                 slot->attrs.insert(ax::Title, chosen);
         });
     };
-    project->headerArea = El(QStringLiteral("AXGroup")).frame({220, 140, 260, 700}).onScroll([this](Node&, const InputEvent& e) {
-        m_headerScrolls << e.wheelY;
+    SimTracks::Words words;
+    words.track = L3(QStringLiteral("Piste"), QStringLiteral("Track"), QStringLiteral("Pista"));
+    words.guillemets = m_options.language == Language::French;
+    words.list = L3(QStringLiteral("Pistes"), QStringLiteral("Tracks"), QStringLiteral("Pistas"));
+    words.stackHelp = L3(QStringLiteral("Afficher ou masquer les sous-pistes de la pile de pistes"),
+                         QStringLiteral("Show or hide the Track Stack’s subtracks"),
+                         QStringLiteral("Mostrar u ocultar las subpistas de la pila de pistas"));
+    words.mute = L3(QStringLiteral("Muet"), QStringLiteral("Mute"), QStringLiteral("Silenciar"));
+    words.solo = QStringLiteral("Solo");
+    const std::weak_ptr<Project> weakProject = project;
+    project->tracks = std::make_shared<SimTracks>(m_desktop, m_options.tracks, words, [this, weakProject](qint32 delta) {
+        // The wheel is taken at once; the list moves when Logic gets to it.
+        m_headerScrolls << delta;
+        later(m_options.delays.scroll, [weakProject, delta] {
+            if (const ProjectPtr p = weakProject.lock())
+                p->tracks->wheel(delta);
+        });
     });
+    project->tracks->setTracks(tracksOf(project->data));
     project->tracksWindow = El(kWindow)
                                 .subrole(QStringLiteral("AXStandardWindow"))
                                 .title(title)
@@ -618,7 +667,7 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
                                 .attr(ax::CloseButton, handle(close))
                                 .add(close)
                                 .add(El(QStringLiteral("AXGroup")).frame({0, 100, 210, 800}).add(project->nameField).add(project->outputSlot))
-                                .add(project->headerArea);
+                                .add(project->tracks->area());
     // Closing the tracks window leaves the project open, without a window: the
     // Window menu brings it back.
     std::weak_ptr<Node> weak = project->tracksWindow;

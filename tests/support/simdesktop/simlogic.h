@@ -22,8 +22,10 @@
 // Like the real Logic it works in parallel with whoever asks: opening a project
 // through the workspace, closing it, every menu command (and Command-S) and the
 // focus of a pop-up's search field take effect after a delay on the virtual clock
-// (Delays), never inside the call that asked. The scene's own calls (openProject,
-// closeProject, save, showAlert, openPopup ...) act at once.
+// (Delays), never inside the call that asked. Its launch too: the process runs
+// from the start, its menu bar and windows come after the launch delay. The
+// scene's own calls (openProject, closeProject, save, showAlert, openPopup ...)
+// act at once.
 //
 // Later behaviour is added as the drivers need it: a test reaches every node and
 // may add its own items (addMenuItem) and handlers.
@@ -31,6 +33,7 @@
 #include "project/projectdata.h"
 #include "simdesktop/simdesktop.h"
 #include "simdesktop/simkontaktview.h"
+#include "simdesktop/simtracks.h"
 
 #include <chrono>
 
@@ -46,6 +49,10 @@ public:
     // How long Logic takes, on the virtual clock. A test that needs the easy case
     // sets a delay to zero; a slow Logic takes several seconds to open (kSlowOpen).
     struct Delays {
+        // From the start of the process (at once when the workspace opens Logic) to
+        // its menu bar and windows, the project open at launch included; a package
+        // opened meanwhile shows open later than that.
+        std::chrono::milliseconds launch{0};
         std::chrono::milliseconds open{600};        // an opened package shows its project
         std::chrono::milliseconds close{400};       // Close Project: the project's windows go
         std::chrono::milliseconds command{200};     // any other menu command, and Command-S
@@ -54,6 +61,7 @@ public:
         std::chrono::milliseconds saveDone{400};    // from the start of a save to the ".bak" gone
         std::chrono::milliseconds saveSheet{400};   // the Library's "Save…": its sheet shows
         std::chrono::milliseconds patchWrite{300};  // a confirmed patch name: the patch written
+        std::chrono::milliseconds scroll{50};       // a wheel event over the track list: the list moved
     };
     static constexpr std::chrono::milliseconds kSlowOpen{8000};
 
@@ -110,6 +118,7 @@ public:
         LibraryItem libraryItem = LibraryItem::ShowLibrary;
         Delays delays = {};
         MixerScene mixer = {};
+        SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
     };
 
     static inline const QString BundleId = QStringLiteral("com.apple.logic10");
@@ -160,11 +169,19 @@ public:
     const ProjetDirect::Projet& projectData() const;
     void setProjectData(ProjetDirect::Projet data);
     // The front project's inspector name field (labelled "Nom", "Name" or
-    // "Nombre") and track-header area, which scrolls under wheel events over it.
+    // "Nombre") and track-header area (tracks().area()), which scrolls under wheel
+    // events over it.
     NodePtr inspectorNameField() const;
     NodePtr headerArea() const;
-    // The wheel amounts (pixels) the header area received, in order.
+    // The wheel amounts (pixels) the header area received, in order; the list
+    // moves the scroll delay later.
     QList<qint32> headerScrolls() const;
+    // The front project's tracks and their headers in its tracks window
+    // (simtracks.h). A project opened from a package shows the instrument tracks
+    // its data holds, in track order, with their stacks (summing stacks, open);
+    // setProjectData shows those of the new data. What a test changes in the
+    // tracks is not written back into the data. std::logic_error without a project.
+    SimTracks& tracks() const;
     // The project chooser ("Choisir un projet", "Choose a Project", "Seleccionar un
     // proyecto"); opening a project closes it.
     NodePtr showProjectChooser();
@@ -289,6 +306,7 @@ public:
     // The pane lists the strips Logic had when it showed: a strip made meanwhile
     // appears once the pane is hidden and shown again. Escape in a strip's name
     // field ends its edit: the field gets its name back and loses the focus.
+    // While the pane shows, the tracks area (tracks()) ends where it begins.
     // The pane of the front project's tracks window; null while hidden.
     NodePtr mixerPane() const;
     // The scene's own switch: at once.
@@ -324,7 +342,7 @@ private:
         ProjetDirect::Projet data;
         NodePtr tracksWindow;
         NodePtr nameField;
-        NodePtr headerArea;
+        std::shared_ptr<SimTracks> tracks;
         NodePtr outputSlot;
         QList<std::weak_ptr<Node>> windows;     // every window of the project
     };
@@ -347,6 +365,8 @@ private:
     void closeSaveSheet();
     void requestOpen(const QString& packagePath);
     std::optional<ProjetDirect::Projet> loadProject(const QString& packagePath);
+    // The tracks a project's data holds, as its tracks area shows them.
+    static QList<SimTracks::Track> tracksOf(const ProjetDirect::Projet& data);
     NodePtr submenuItem(const QString& title, std::function<void(const NodePtr& menu)> fill);
     // The buses first..last under a menu, grouped by the ranges from level on.
     void fillBuses(const NodePtr& menu, int first, int last, int level, const OutputMenu& options,
@@ -387,6 +407,7 @@ private:
     bool m_nameSelected = false;
     QStringList m_savedPatches;
     std::shared_ptr<SimKontaktView> m_kontakt;
+    qint64 m_launchedAtMs = 0;                  // virtual time when the launch ends
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
     // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)

@@ -140,6 +140,11 @@ void SimLogic::setMixerShown(bool shown)
         project->tracksWindow->add(makeMixerPane());
     else if (!shown && pane)
         pane->detach();
+    // The tracks area ends where the pane begins.
+    QRectF area = m_options.tracks.area;
+    if (const NodePtr now = mixerPane(); now && now->frame)
+        area.setBottom(std::min(area.bottom(), now->frame->top()));
+    project->tracks->setAreaFrame(area);
     refreshMixerItem();
 }
 

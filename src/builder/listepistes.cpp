@@ -1,0 +1,171 @@
+#include "builder/listepistes.h"
+
+#include "automation/axlecture.h"
+#include "automation/logicbuilder.h"
+#include "platform/text.h"
+
+#include <cmath>
+
+using tt::AxElement;
+using tt::entetes::parseHeader;
+
+namespace Builder {
+
+namespace {
+constexpr int kWalkBudget = 80000;
+constexpr double kPassStep = 0.7;      // of the area's height
+constexpr int kFindSteps = 60;         // per pass
+constexpr int kVisibleSteps = 12;
+constexpr double kTopLine = 10;        // points below the area's top
+constexpr double kLastShown = 30;      // points of the last header that must show
+
+// The track numbers in list order, joined by ",".
+QString signature(const QList<Header>& headers)
+{
+    QStringList numbers;
+    numbers.reserve(headers.size());
+    for (const Header& h : headers)
+        numbers << QString::number(h.index);
+    return numbers.join(QLatin1Char(','));
+}
+
+// The headers among the children of the cached parent.
+QList<Header> cached(const AxElement& parent)
+{
+    QList<Header> out;
+    for (const AxElement& k : kids(parent))
+        if (std::optional<Header> h = parseHeader(k))
+            out << *h;
+    return out;
+}
+
+std::optional<QRectF> areaFrame(const LogicBuilder& b)
+{
+    return b.headerArea.isNull() ? std::nullopt : frame(b.headerArea);
+}
+} // namespace
+
+QList<Header> visibleHeaders(LogicBuilder& b)
+{
+    if (!b.sansCache && !b.headerParent.isNull()) {
+        QList<Header> headers = cached(b.headerParent);
+        if (!headers.isEmpty()) {
+            tt::entetes::sortByIndex(headers);
+            return headers;
+        }
+    }
+    const AxElement window = b.mainWindow();
+    if (window.isNull())
+        return {};
+    QList<Header> headers;
+    tt::axlecture::parcourir(window, kWalkBudget, [&](const AxElement& e) {
+        if (str(e, tt::ax::Role) == QLatin1String("AXLayoutItem") && tt::entetes::startsWithTrackWord(tt::axlecture::label(e)))
+            if (std::optional<Header> h = parseHeader(e))
+                headers << *h;
+        return true;
+    });
+    tt::entetes::sortByIndex(headers);
+    if (headers.isEmpty())
+        return headers;
+    b.headerParent = tt::axlecture::elementOf(headers.first().el, tt::ax::Parent);
+    if (!b.headerParent.isNull())
+        if (const AxElement area = tt::entetes::enclosingScrollArea(b.headerParent); !area.isNull())
+            b.headerArea = area;
+    return headers;
+}
+
+std::optional<QList<Header>> findBlock(const QList<Header>& headers, const QStringList& names)
+{
+    if (names.isEmpty() || headers.size() < names.size())
+        return std::nullopt;
+    QStringList wanted;
+    wanted.reserve(names.size());
+    for (const QString& n : names)
+        wanted << tt::text::nfc(n);
+    const qsizetype n = wanted.size();
+    for (qsizetype start = headers.size() - n; start >= 0; --start) {
+        bool match = true;
+        for (qsizetype i = 0; i < n && match; ++i) {
+            const Header& h = headers.at(start + i);
+            match = h.name == wanted.at(i) && (i == 0 || h.index == headers.at(start + i - 1).index + 1);
+        }
+        if (match)
+            return headers.mid(start, n);
+    }
+    return std::nullopt;
+}
+
+bool scrollPasses(LogicBuilder& b, int maxSteps, const std::function<bool(const QList<Header>&)>& test)
+{
+    const std::optional<QRectF> area = areaFrame(b);
+    if (!area)
+        return false;
+    const double height = area->height();
+    for (const double direction : {-1.0, 1.0}) {
+        QString previous;
+        for (int step = 1;; ++step) {
+            b.wheel(direction * kPassStep * height);
+            const QList<Header> headers = visibleHeaders(b);
+            if (test(headers))
+                return true;
+            const QString now = signature(headers);
+            if (now == previous || step >= maxSteps)
+                break;
+            previous = now;
+        }
+    }
+    return false;
+}
+
+std::optional<QList<Header>> findBlockScrolling(LogicBuilder& b, const QStringList& names)
+{
+    std::optional<QList<Header>> block = findBlock(visibleHeaders(b), names);
+    if (block)
+        return block;
+    scrollPasses(b, kFindSteps, [&](const QList<Header>& headers) {
+        block = findBlock(headers, names);
+        return block.has_value();
+    });
+    return block;
+}
+
+QList<Header> ensureVisible(LogicBuilder& b, const QList<Header>& block, const QStringList& names)
+{
+    const std::optional<QRectF> area = areaFrame(b);
+    if (!area || block.isEmpty())
+        return block;
+    const double topLine = area->top() + kTopLine;
+    QList<Header> current = block;
+    for (int step = 1;; ++step) {
+        const std::optional<QRectF> first = frame(current.first().el);
+        const std::optional<QRectF> last = frame(current.last().el);
+        if (!first || !last)
+            return current;
+        if (first->top() >= area->top() - 1 && last->top() + std::min(kLastShown, last->height()) <= area->bottom() + 1)
+            return current;
+        const double offset = first->top() - topLine;
+        b.wheel(offset * b.wheelSign);
+        const std::optional<QList<Header>> found = findBlock(visibleHeaders(b), names);
+        if (!found)
+            return current;
+        if (const std::optional<QRectF> moved = frame(found->first().el))
+            if (std::abs(moved->top() - topLine) > std::abs(offset) + 1)
+                b.wheelSign = -b.wheelSign;
+        if (step >= kVisibleSteps)
+            return *found;
+        current = *found;
+    }
+}
+
+void clickHeader(LogicBuilder& b, const Header& header, quint64 flags)
+{
+    const QRectF r = frame(header.el).value_or(header.frame);
+    QPointF point(r.left() + 50, r.top() + std::min(20.0, r.height() * 0.5));
+    if (const AxElement control = tt::entetes::stackTriangle(header.el); !control.isNull())
+        if (const std::optional<QRectF> t = frame(control); t && point.x() <= t->right() + 4)
+            point = QPointF(t->right() + 14, t->center().y());
+    b.click(point, flags);
+    b.pause(0.15);
+}
+
+} // namespace Builder
