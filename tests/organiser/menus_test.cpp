@@ -42,7 +42,7 @@ TEST(OrganiserMenus, APathOfFrenchTitlesPressesItsLastItemInAnyOfLogicsLanguages
     };
     const auto decrit = [](sim::SimLogic& l) {
         const sim::NodePtr item = l.addMenuItem(QStringLiteral("Track"), QString());
-        item->attrs.insert(ax::Description, QStringLiteral("Delete Track"));
+        item->attrs.insert(ax::Description, QStringLiteral("Assign Track Icon"));
     };
     const auto importer = [](sim::SimLogic& l) {
         l.addMenuItem({l.L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
@@ -70,7 +70,7 @@ TEST(OrganiserMenus, APathOfFrenchTitlesPressesItsLastItemInAnyOfLogicsLanguages
          {QStringLiteral("Fichier > Réglages d’enregistrement…")}, {}},
         {"never translated", Language::English, {}, {QStringLiteral("Fichier"), QStringLiteral("Enregistrer sous")}, false, {},
          {introuvable + QStringLiteral("Fichier › Enregistrer sous")}},
-        {"an empty title and its description", Language::English, decrit, {QStringLiteral("Piste"), QStringLiteral("Supprimer la piste")}, true,
+        {"an empty title and its description", Language::English, decrit, {QStringLiteral("Piste"), QStringLiteral("Attribuer une icône de piste")}, true,
          {QStringLiteral("Track > ")}, {}},
         // Through the fallback: the sub-menu's title left out of the path.
         {"a sub-menu's item", Language::English, importer, {QStringLiteral("Fichier"), QStringLiteral("Projets Logic…")}, true,

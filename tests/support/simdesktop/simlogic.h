@@ -43,8 +43,10 @@ class SimLogic {
 public:
     enum class Language { French, English, Spanish };
     // The View menu's item that shows the Library: "Show Library" (with its check
-    // mark) or "Library" ("Bibliothèque", "Biblioteca").
-    enum class LibraryItem { ShowLibrary, Library };
+    // mark), "Library" ("Bibliothèque", "Biblioteca"; checked while shown), or
+    // "Show Library" that reads "Hide Library" while shown ("Afficher/Masquer la
+    // bibliothèque", "Mostrar/Ocultar biblioteca"), without a check mark.
+    enum class LibraryItem { ShowLibrary, Library, ShowHide };
 
     // How long Logic takes, on the virtual clock. A test that needs the easy case
     // sets a delay to zero; a slow Logic takes several seconds to open (kSlowOpen).
@@ -107,6 +109,25 @@ public:
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
+    // ---------------------------------------------------------------- Library search scene
+    // The Library's search field: an "AXSearchField", or an "AXTextField" of
+    // subrole "AXSearchField".
+    enum class SearchFieldRole { SearchField, TextField };
+    struct LibraryScene {
+        // The patches the Library's search looks through, by name, in the order
+        // it lists them; several may share a name.
+        QStringList patches{};
+        SearchFieldRole field = SearchFieldRole::SearchField;
+        // From the end of the launch, the search index is still loading: a search
+        // made meanwhile shows no row (until the next search).
+        std::chrono::milliseconds indexLoading{0};
+        std::chrono::milliseconds search{300};  // a search: its rows show
+        std::chrono::milliseconds load{800};    // a row chosen: the selected track bears the patch's name
+        bool refusesRowSelection = false;       // "AXSelected" on a row answers Failure (a click still chooses)
+        bool addsTracks = true;                 // Track › New Software Instrument Track adds a track
+    };
+    // ---------------------------------------------------------------- end of Library search scene
+
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
@@ -118,6 +139,7 @@ public:
         LibraryItem libraryItem = LibraryItem::ShowLibrary;
         Delays delays = {};
         MixerScene mixer = {};
+        LibraryScene library = {};
         SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
     };
 
@@ -279,6 +301,42 @@ public:
     std::shared_ptr<SimKontaktView> showKontakt(KontaktViewOptions options = {}, const QString& track = QStringLiteral("Inst 1"));
     std::shared_ptr<SimKontaktView> kontakt() const;
 
+    // ---------------------------------------------------------------- Library search and new tracks (simlibrary.cpp)
+    // While shown, the Library pane lies at the left of the tracks window (the
+    // inspector, the tracks area and the mixer pane move right by its width). Its
+    // search field shows "Rechercher des sons" ("Search Sounds", "Buscar sonidos")
+    // as its placeholder and takes "AXFocused", "AXSelectedTextRange",
+    // "AXSelectedText" (replacing the selection: the text is searched, as typed)
+    // and "AXValue" (stored, not searched); "AXConfirm", Return and typed keys
+    // search its value. A search shows its rows the search delay later: one
+    // "AXRow" per patch of the catalogue whose name holds every word searched
+    // (case ignored; none for an empty search), each with its name in an
+    // "AXStaticText" of an "AXCell", in a list four parents above the field.
+    // Choosing a row ("AXSelected" set to true, or a click) loads its patch on the
+    // selected track: the load delay later, the track bears the patch's name.
+    // The field of the front project's Library; null while hidden.
+    NodePtr libraryField() const;
+    // The result rows shown now.
+    QList<NodePtr> libraryRows() const;
+    // The patches loaded on tracks, in order.
+    QStringList loadedPatches() const;
+    // The scene of the Library and of new tracks; a test may change it at any time.
+    LibraryScene& library() { return m_options.library; }
+    // Track › New Software Instrument Track, the command delay later: an
+    // instrument track "Inst <n>" (n one more than the highest of the project's
+    // "Inst" tracks) right after the selected track (after a selected stack's
+    // members; at the end without a selection), at its level, selected alone and
+    // scrolled into view; nothing when the scene says so. Track › Delete Track
+    // ("Supprimer la piste", "Eliminar pista"): the selected tracks go (a stack
+    // with its members), and the track that takes their place is selected.
+    // The inspector's channel strip Setting button (help "Setting button",
+    // "Bouton reglage", "Boton ajuste") of the front project.
+    NodePtr settingButton() const;
+    // A main window dead to accessibility: the front project's tracks window
+    // answers with one empty child (its title and frame kept) until revived.
+    void setMainWindowDead(bool dead);
+    // ---------------------------------------------------------------- end of Library search and new tracks
+
     // Every menu item pressed, as its path of titles joined with " > ".
     QStringList pressed() const { return m_pressed; }
 
@@ -429,6 +487,29 @@ private:
     MixerView m_mixerView = MixerView::Tracks;
     bool m_mixerNarrow = false;
     // ---------------------------------------------------------------- end of mixer pane
+
+    // ---------------------------------------------------------------- Library search and new tracks (simlibrary.cpp)
+    // Wires the View menu's Library item and the Track menu's commands.
+    void installLibrary();
+    void refreshLibraryItem();
+    // The browser inside the Library pane: the search field and the result list.
+    NodePtr makeLibraryBrowser();
+    // A project's inspector, tracks area and mixer pane beside the Library (moved
+    // right while the pane shows in its window), the area ending above the mixer.
+    void layoutBesideLibrary();
+    void addSettingButton(const ProjectPtr& project);
+    void searchLibrary(const QString& text);
+    void showResults(const QStringList& names);
+    void chooseRow(Node& row);
+    void newTrack();
+    void deleteTracks();
+    NodePtr m_libraryField;
+    NodePtr m_results;
+    quint64 m_searches = 0;
+    QStringList m_loaded;
+    NodePtr m_deadTwin;
+    std::weak_ptr<Project> m_deadProject;
+    // ---------------------------------------------------------------- end of Library search and new tracks
 };
 
 } // namespace tt::sim

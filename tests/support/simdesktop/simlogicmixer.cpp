@@ -141,10 +141,7 @@ void SimLogic::setMixerShown(bool shown)
     else if (!shown && pane)
         pane->detach();
     // The tracks area ends where the pane begins.
-    QRectF area = m_options.tracks.area;
-    if (const NodePtr now = mixerPane(); now && now->frame)
-        area.setBottom(std::min(area.bottom(), now->frame->top()));
-    project->tracks->setAreaFrame(area);
+    layoutBesideLibrary();
     refreshMixerItem();
 }
 
