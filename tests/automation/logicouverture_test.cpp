@@ -84,17 +84,7 @@ QString paquet(const test::TempHome& home, const QString& nom)
     return test::logic::ProjectBuilder().writePackage(home.home(QStringLiteral("Music/TesmoraTemplate/_import")), nom);
 }
 
-// The step log's lines without their time.
-QStringList etapes()
-{
-    QFile f(joinPath(steplog::diagnosticDir(), QStringLiteral("etapes.txt")));
-    QStringList out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        out << l.mid(l.indexOf(QLatin1String("] ")) + 2);
-    return out;
-}
+using test::etapes;
 
 QList<QUrl> urls(const QString& package)
 {

@@ -622,3 +622,28 @@ TEST(SimDesktop, ABusyElementAnswersAfterItsDelayOrFailsPastTheTimeOut)
     EXPECT_EQ(desk.clock().monotonicMs(), before);
     EXPECT_EQ(pressed, 1);
 }
+
+TEST(SimDesktop, TheDisplaysAreTheScreensInTheirOrderWithTheirVisibleFramesAndCanBeCaptured)
+{
+    sim::SimDesktop desk;
+    // One main display whose menu bar is outside the visible frame.
+    EXPECT_EQ(screen().screens(), (QList<ScreenInfo>{{QRectF(0, 0, 1920, 1080), QRectF(0, 25, 1920, 1055), true}}));
+    desk.setDisplay(QRectF(0, 0, 1440, 900));
+    EXPECT_EQ(screen().screens(), (QList<ScreenInfo>{{QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875), true}}));
+    desk.setDisplay(QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 800));
+    EXPECT_EQ(screen().screens().value(0).visibleFrame, QRectF(0, 25, 1440, 800));
+
+    // Two displays, the second on the left and main, in the order given.
+    const QList<ScreenInfo> two{{QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 820), false},
+                                {QRectF(-1920, -180, 1920, 1080), QRectF(-1920, -180, 1920, 1080), true}};
+    desk.setDisplays(two);
+    EXPECT_EQ(screen().screens(), two);
+    const ShareableContent content = screen().shareableContent(true);
+    ASSERT_TRUE(content.ok);
+    EXPECT_EQ(content.displays, (QList<DisplayInfo>{{1, two.at(0).frame}, {2, two.at(1).frame}}));
+    EXPECT_TRUE(screen().captureDisplay(2, QRectF(0, 0, 100, 50), 2).ok());
+    EXPECT_FALSE(screen().captureDisplay(3, QRectF(0, 0, 100, 50), 2).ok());
+    desk.setDisplays({});
+    EXPECT_TRUE(screen().screens().isEmpty());
+    EXPECT_FALSE(screen().captureDisplay(1, QRectF(0, 0, 100, 50), 2).ok());
+}

@@ -1193,21 +1193,26 @@ TEST(SimLogicMixerPane, TheKeyXShowsAndHidesThePaneInTheTracksWindowWithItsViews
         EXPECT_EQ(pane->role(), QStringLiteral("AXGroup"));
         EXPECT_EQ(pane->text(ax::Description), QString::fromUtf8(c.description));
 
-        // The view buttons within six levels of the window, "All" selected; a press selects another.
+        // The view buttons within six levels of the window, the Tracks view selected;
+        // a press selects another at once.
         const sim::NodePtr all = pane->find(QStringLiteral("AXRadioButton"), QString::fromUtf8(c.all));
         ASSERT_NE(all, nullptr);
         EXPECT_LE(depthBelowWindow(sim::handle(all)), 6);
-        EXPECT_EQ(all->get(ax::Value), AxValue(1.0));
-        const QList<sim::NodePtr> views = pane->findAll(QStringLiteral("AXRadioButton"));
+        const QList<sim::NodePtr> views = all->parent.lock()->children;
         ASSERT_EQ(views.size(), 3);
-        press(sim::handle(views.first()));
+        EXPECT_EQ(views.at(1)->get(ax::Value), AxValue(1.0));
         EXPECT_EQ(all->get(ax::Value), AxValue(0.0));
-        EXPECT_EQ(views.first()->get(ax::Value), AxValue(1.0));
+        press(sim::handle(all));
+        EXPECT_EQ(all->get(ax::Value), AxValue(1.0));
+        EXPECT_EQ(views.at(1)->get(ax::Value), AxValue(0.0));
 
-        // One name field per strip, in order, described with the name label.
+        // One name field per strip, in order, described with the name label, the
+        // last control of its strip's group.
         QStringList names;
         for (const sim::NodePtr& f : pane->findAll(QStringLiteral("AXTextField"))) {
-            EXPECT_EQ(f->text(ax::Description), QString::fromUtf8(c.name));
+            if (f->text(ax::Description) != QString::fromUtf8(c.name))
+                continue;
+            EXPECT_EQ(f->parent.lock()->children.last(), f);
             names << f->text(ax::Value);
         }
         EXPECT_EQ(names, (QStringList{QStringLiteral("Violons"), QStringLiteral("Altos")}));
@@ -1233,7 +1238,7 @@ TEST(SimLogicMixerPane, XReachesThePaneOnlyWithLogicInFrontAndNoTextFieldFocused
 
     // A focused name field takes X as typing; Escape ends the edit, name back, focus gone.
     desk.setFrontmost(logic.pid());
-    const sim::NodePtr field = pane->find(QStringLiteral("AXTextField"));
+    const sim::NodePtr field = logic.mixerNameField(QStringLiteral("Inst 1"));
     desk.setFocus(logic.app(), field);
     input().post(InputEvent::key(EventKind::KeyDown, keys::A, 0, QStringLiteral("z")));
     keyPress(keys::X);
@@ -1983,4 +1988,225 @@ TEST(SimLogicTracks, ADragFromAHeadersNameAreaMovesItsTrackWithWhatItHoldsBefore
             EXPECT_TRUE(!t.isStack() || t.open);
         desk.quit(logic.app());
     }
+}
+
+namespace {
+
+using MixerStrip = sim::SimLogic::MixerStrip;
+using StripKind = MixerStrip::Kind;
+
+// The vertical middle of an element's frame.
+qreal middleY(const AxElement& e)
+{
+    return frame(e).value_or(QRectF()).center().y();
+}
+
+// The strips the pane lists, read as a driver reads them: the value of each
+// group's last text field.
+QStringList listedStrips(const sim::SimLogic& logic)
+{
+    QStringList out;
+    for (const sim::NodePtr& group : logic.mixerStripGroups())
+        out << str(kids(sim::handle(group)).last(), ax::Value);
+    return out;
+}
+
+// The pane's radio button of that title.
+AxElement radio(const sim::SimLogic& logic, const QString& title)
+{
+    const sim::NodePtr pane = logic.mixerPane();
+    const sim::NodePtr b = pane ? pane->find(QStringLiteral("AXRadioButton"), title) : nullptr;
+    return b ? sim::handle(b) : AxElement();
+}
+
+} // namespace
+
+TEST(SimLogicMixerPane, EachStripShowsItsSlotsOnTheLabelledRowsWithItsVolumeSwitchesAndName)
+{
+    test::TempHome home;
+    using SlotLabel = sim::SimLogic::SlotLabel;
+    using SlotText = sim::SimLogic::SlotText;
+    using Language = sim::SimLogic::Language;
+    const struct {
+        Language language;
+        SlotLabel label;
+        SlotText text;
+        const char* open;
+        const char* inputLabel;
+        const char* outputLabel;
+        const char* rows[2];
+        const char* stereo;
+    } cases[] = {
+        {Language::French, SlotLabel::Description, SlotText::Value, "ouvrir", "Slot d’entrée", "Slot de sortie", {"Entrée", "Sortie"}, "Sortie st"},
+        {Language::English, SlotLabel::Help, SlotText::Title, "open", "Input slot", "Output slot", {"Input", "Output"}, "Stereo Out"},
+        {Language::Spanish, SlotLabel::Description, SlotText::Title, "abrir", "Ranura de entrada", "Ranura de salida", {"Entrada", "Salida"}, "Salida est"},
+        {Language::English, SlotLabel::None, SlotText::Value, "open", "", "", {"Input", "Output"}, "Stereo Out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inputLabel);
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options{.language = c.language};
+        options.mixer.strips = {MixerStrip(QStringLiteral("Violons"), StripKind::Instrument, QStringLiteral("Kontakt 8"), QStringLiteral("Bus 100")),
+                                MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3")),
+                                MixerStrip(QStringLiteral("Voix"), StripKind::Audio, QStringLiteral("In 1"))};
+        options.mixer.slotLabel = c.label;
+        options.mixer.slotText = c.text;
+        sim::SimLogic logic(desk, options);
+        const AxElement pane = sim::handle(logic.showMixerPane());
+        EXPECT_EQ(listedStrips(logic), (QStringList{QStringLiteral("Violons"), QStringLiteral("Rev"), QStringLiteral("Voix")}));
+
+        // The row labels: static texts valued with the row's name.
+        std::optional<qreal> inputRow;
+        std::optional<qreal> outputRow;
+        axlecture::parcourir(pane, 600, [&](const AxElement& e) {
+            if (str(e, ax::Role) == QStringLiteral("AXStaticText")) {
+                if (str(e, ax::Value) == QString::fromUtf8(c.rows[0]))
+                    inputRow = middleY(e);
+                if (str(e, ax::Value) == QString::fromUtf8(c.rows[1]))
+                    outputRow = middleY(e);
+            }
+            return true;
+        });
+        ASSERT_TRUE(inputRow && outputRow);
+        EXPECT_LT(*inputRow, *outputRow);
+
+        const auto slotText = [&](const AxElement& b) { return str(b, c.text == SlotText::Value ? ax::Value : ax::Title); };
+        const auto slotLabel = [&](const AxElement& b) { return str(b, ax::Description) + str(b, ax::Help); };
+        const QList<sim::NodePtr> groups = logic.mixerStripGroups();
+        ASSERT_EQ(groups.size(), 3);
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QList<AxElement> controls = kids(sim::handle(groups.at(i)));
+            QList<AxElement> buttons;      // buttons that are no switch
+            QList<AxElement> onInputRow;
+            QList<AxElement> fields;
+            int switches = 0;
+            for (const AxElement& e : controls) {
+                const QString role = str(e, ax::Role);
+                if (role == QStringLiteral("AXTextField"))
+                    fields << e;
+                if (role != QStringLiteral("AXButton") && role != QStringLiteral("AXMenuButton"))
+                    continue;
+                if (str(e, ax::Subrole) == QStringLiteral("AXSwitch")) {
+                    ++switches;
+                    continue;
+                }
+                buttons << e;
+                if (qAbs(middleY(e) - *inputRow) < 1)
+                    onInputRow << e;
+            }
+            EXPECT_EQ(switches, 3); // the slot's, mute and solo
+            // The volume field, then the name field, last of the strip.
+            ASSERT_EQ(fields.size(), 2);
+            EXPECT_EQ(fields.last(), controls.last());
+            EXPECT_FALSE(LL::est(axlecture::label(fields.first()), QStringLiteral("nom")));
+            EXPECT_TRUE(LL::est(axlecture::label(fields.last()), QStringLiteral("nom")));
+
+            // The output slot on the Output row.
+            QList<AxElement> outputs;
+            for (const AxElement& b : buttons)
+                if (qAbs(middleY(b) - *outputRow) < 1)
+                    outputs << b;
+            ASSERT_EQ(outputs.size(), 1);
+            EXPECT_EQ(slotLabel(outputs.first()), QString::fromUtf8(c.outputLabel));
+            EXPECT_EQ(slotText(outputs.first()), i == 0 ? QStringLiteral("Bus 100") : QString::fromUtf8(c.stereo));
+
+            if (i == 0) {
+                // The instrument slot and its open button, no input slot.
+                ASSERT_EQ(onInputRow.size(), 2);
+                EXPECT_EQ(slotText(onInputRow.first()), QStringLiteral("Kontakt 8"));
+                EXPECT_EQ(str(onInputRow.last(), ax::Title), QString::fromUtf8(c.open));
+                for (const AxElement& b : buttons)
+                    EXPECT_NE(slotLabel(b), QString::fromUtf8(c.inputLabel).isEmpty() ? QStringLiteral("-") : QString::fromUtf8(c.inputLabel));
+            } else {
+                ASSERT_EQ(onInputRow.size(), 1);
+                EXPECT_EQ(slotLabel(onInputRow.first()), QString::fromUtf8(c.inputLabel));
+                EXPECT_EQ(slotText(onInputRow.first()), i == 1 ? QStringLiteral("Bus 3") : QStringLiteral("In 1"));
+            }
+            // Without a label, no button says "slot" or "ranura" anywhere.
+            if (c.label == SlotLabel::None)
+                for (const AxElement& b : buttons) {
+                    const QString all = (str(b, ax::Description) + str(b, ax::Help) + str(b, ax::Title)).toLower();
+                    EXPECT_FALSE(all.contains(QStringLiteral("slot")) || all.contains(QStringLiteral("ranura"))) << all.toStdString();
+                }
+        }
+    }
+}
+
+TEST(SimLogicMixerPane, TheTracksViewListsTheTracksStripsUntilAllIsPressedAndNarrowStripsTakeLessRoom)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options{.language = sim::SimLogic::Language::French};
+    options.mixer.strips = {QStringLiteral("Violons"), MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"), {}, false),
+                            QStringLiteral("Altos")};
+    sim::SimLogic logic(desk, options);
+    logic.showMixerPane();
+    const QStringList tracks{QStringLiteral("Violons"), QStringLiteral("Altos")};
+    EXPECT_EQ(listedStrips(logic), tracks);
+    EXPECT_EQ(logic.mixerView(), sim::SimLogic::MixerView::Tracks);
+    const qreal wide = frame(sim::handle(logic.mixerStripGroups().first()))->width();
+
+    // Tout: selected at once, the strips follow Logic's pace.
+    press(radio(logic, QStringLiteral("Tout")));
+    EXPECT_EQ(accessibility().attribute(radio(logic, QStringLiteral("Tout")), ax::Value).number(), 1.0);
+    desk.clock().advance(logic.delays().command - 1ms);
+    EXPECT_EQ(listedStrips(logic), tracks);
+    desk.clock().advance(1ms);
+    EXPECT_EQ(listedStrips(logic), (QStringList{QStringLiteral("Violons"), QStringLiteral("Rev"), QStringLiteral("Altos")}));
+
+    // Pressing the selected view again redraws nothing: the strips keep their elements.
+    const AxElement first = sim::handle(logic.mixerStripGroups().first());
+    press(radio(logic, QStringLiteral("Tout")));
+    desk.clock().advance(1s);
+    EXPECT_EQ(sim::handle(logic.mixerStripGroups().first()), first);
+    EXPECT_EQ(str(first, ax::Role), QStringLiteral("AXGroup"));
+
+    // Étroites: the same strips, narrower and closer together.
+    press(radio(logic, QStringLiteral("Étroites")));
+    desk.clock().advance(logic.delays().command);
+    EXPECT_TRUE(logic.mixerNarrow());
+    EXPECT_EQ(listedStrips(logic).size(), 3);
+    const QList<sim::NodePtr> groups = logic.mixerStripGroups();
+    const QRectF a = *frame(sim::handle(groups.at(0)));
+    const QRectF b = *frame(sim::handle(groups.at(1)));
+    EXPECT_LT(a.width(), wide);
+    EXPECT_LT(b.left() - a.left(), wide);
+    // The old strips' elements are gone.
+    EXPECT_EQ(str(first, ax::Role), QString());
+
+    // The view and width outlive the pane; Unique lists one track's strip.
+    logic.hideMixerPane();
+    logic.showMixerPane();
+    EXPECT_EQ(listedStrips(logic).size(), 3);
+    EXPECT_EQ(accessibility().attribute(radio(logic, QStringLiteral("Étroites")), ax::Value).number(), 1.0);
+    press(radio(logic, QStringLiteral("Unique")));
+    desk.clock().advance(logic.delays().command);
+    EXPECT_EQ(listedStrips(logic), QStringList{QStringLiteral("Violons")});
+}
+
+TEST(SimLogicMixerPane, AStripMadeWhileThePaneShowsIsListedOnlyOnceThePaneIsShownAgain)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options;
+    options.mixer.view = sim::SimLogic::MixerView::All;
+    sim::SimLogic logic(desk, options);
+    logic.showMixerPane();
+    logic.addMixerStrip(MixerStrip(QStringLiteral("Aux 1"), StripKind::Aux, QStringLiteral("Bus 1"), {}, false));
+    EXPECT_EQ(logic.mixerStrips().size(), 2);
+    EXPECT_EQ(listedStrips(logic), QStringList{QStringLiteral("Inst 1")});
+    // Not even when the strips are redrawn.
+    press(radio(logic, QStringLiteral("Narrow")));
+    desk.clock().advance(logic.delays().command);
+    EXPECT_EQ(listedStrips(logic), QStringList{QStringLiteral("Inst 1")});
+
+    // Hidden and shown again through X, as a user would.
+    desk.setFrontmost(logic.pid());
+    keyPress(keys::X);
+    desk.clock().advance(logic.delays().command);
+    EXPECT_TRUE(logic.mixerStripGroups().isEmpty());
+    keyPress(keys::X);
+    desk.clock().advance(logic.delays().command);
+    EXPECT_EQ(listedStrips(logic), (QStringList{QStringLiteral("Inst 1"), QStringLiteral("Aux 1")}));
 }

@@ -28,6 +28,8 @@ const QString kMenuItemRole = QStringLiteral("AXMenuItem");
 
 // The system's messaging time-out for a handle on which none was set.
 constexpr double kDefaultTimeout = 6.0;
+// The menu bar's height at the top of a display, outside its visible frame.
+constexpr qreal kMenuBar = 25;
 
 // What an element handle holds: its node, and the time-out set on this handle.
 struct Handle {
@@ -789,7 +791,8 @@ public:
         }
         c.ok = true;
         c.windows = windows(onScreenWindowsOnly);
-        c.displays = {DisplayInfo{1, m_d.m_display}};
+        for (qsizetype i = 0; i < m_d.m_displays.size(); ++i)
+            c.displays << DisplayInfo{quint32(i + 1), m_d.m_displays.at(i).frame};
         return c;
     }
 
@@ -812,7 +815,7 @@ public:
     Capture captureDisplay(quint32 displayId, const QRectF& rect, double scale) override
     {
         std::lock_guard lock(m_d.m_mutex);
-        if (!m_d.m_screenAllowed || displayId != 1)
+        if (!m_d.m_screenAllowed || displayId < 1 || displayId > quint32(m_d.m_displays.size()))
             return {QImage(), QStringLiteral("not allowed")};
         const QSize size(int(rect.width() * scale), int(rect.height() * scale));
         if (size.isEmpty())
@@ -820,6 +823,12 @@ public:
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::gray);
         return {image, {}};
+    }
+
+    QList<ScreenInfo> screens() override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        return m_d.m_displays;
     }
 
 private:
@@ -1632,10 +1641,16 @@ int SimDesktop::screenCaptureRequests() const
     return m_screenRequests;
 }
 
-void SimDesktop::setDisplay(const QRectF& frame)
+void SimDesktop::setDisplay(const QRectF& frame, std::optional<QRectF> visibleFrame)
 {
     std::lock_guard lock(m_mutex);
-    m_display = frame;
+    setDisplays({ScreenInfo{frame, visibleFrame.value_or(frame.adjusted(0, kMenuBar, 0, 0)), true}});
+}
+
+void SimDesktop::setDisplays(const QList<ScreenInfo>& displays)
+{
+    std::lock_guard lock(m_mutex);
+    m_displays = displays;
 }
 
 void SimDesktop::setRecognizedLines(const NodePtr& window, const QList<SimLine>& lines)

@@ -285,7 +285,13 @@ public:
     int screenCaptureRequests() const;
 
     // Screen and recognition.
-    void setDisplay(const QRectF& frame);
+    // The displays in the system's order (display ids 1, 2 ...; captures and the
+    // screens of the screen service), each with its frame and visible frame, main
+    // marking the system's main one. By default one main display of 1920 × 1080
+    // points whose visible frame leaves out the menu bar's 25 points at the top.
+    void setDisplays(const QList<ScreenInfo>& displays);
+    // One main display; without a visible frame, the frame less the menu bar.
+    void setDisplay(const QRectF& frame, std::optional<QRectF> visibleFrame = {});
     void setRecognizedLines(const NodePtr& window, const QList<SimLine>& lines);
     void setCaptureFailure(const NodePtr& window, const QString& error);
     void setRecognitionFails(const NodePtr& window, bool fails);
@@ -402,7 +408,7 @@ private:
     int m_axPrompts = 0;
     int m_screenRequests = 0;
     int m_captures = 0;
-    QRectF m_display = QRectF(0, 0, 1920, 1080);
+    QList<ScreenInfo> m_displays{ScreenInfo{QRectF(0, 0, 1920, 1080), QRectF(0, 25, 1920, 1055), true}};
     QMap<quint32, QList<SimLine>> m_lines;
     QMap<quint32, QString> m_captureFailures;
     QSet<quint32> m_recognitionFails;
