@@ -59,7 +59,7 @@ QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role)
     return out;
 }
 
-void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit)
+void parcourir(const AxElement& racine, int budget, const std::function<Visite(const AxElement&)>& visit)
 {
     QList<AxElement> pile{racine};
     while (!pile.isEmpty()) {
@@ -67,12 +67,20 @@ void parcourir(const AxElement& racine, int budget, const std::function<bool(con
             return;
         --budget;
         const AxElement e = pile.takeLast();
-        if (!visit(e))
+        const Visite suite = visit(e);
+        if (suite == Visite::Arreter)
             return;
+        if (suite == Visite::SansEnfants)
+            continue;
         const QList<AxElement> enfants = kids(e);
         for (qsizetype i = enfants.size() - 1; i >= 0; --i)
             pile.append(enfants.at(i));
     }
+}
+
+void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit)
+{
+    parcourir(racine, budget, [&](const AxElement& e) { return visit(e) ? Visite::Continuer : Visite::Arreter; });
 }
 
 AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test, int levels)

@@ -33,9 +33,16 @@ AxElement elementOf(const AxElement& element, const QString& attribute);
 // The element's children whose "AXRole" is role, in order.
 QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role);
 
+// What a visit of parcourir tells the walk: go on into the element's children,
+// go on without them, or end the walk.
+enum class Visite { Continuer, SansEnfants, Arreter };
+
 // Walks an element and its descendants depth-first in document order, with an
 // explicit stack (children pushed in reverse), examining at most budget elements,
-// the element itself included. visit returns false to end the walk.
+// the element itself included. The children of an element are read only when its
+// visit answers Continuer.
+void parcourir(const AxElement& racine, int budget, const std::function<Visite(const AxElement&)>& visit);
+// The same walk, visit returning false to end it.
 void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit);
 
 // A breadth-first walk from root (examined first) through "AXChildren": the first

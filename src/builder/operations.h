@@ -42,9 +42,12 @@ public:
 
     // A new software-instrument track right after the selected track, the Logic
     // patch loaded into it through the Library's search. True when the track was
-    // made and bears the patch; false after removing the empty track. enDouble: warn
-    // that several patches bear the name. discret: without its failure lines.
-    // BuildError::msg when the Track menu's entry cannot be found.
+    // made and bears the patch; false when Logic made no track, when the track did
+    // not take the patch's name, or after removing the empty track when the Library
+    // found no row. enDouble: warn that several patches bear the name. discret:
+    // without its failure lines (builder/nouvellepiste.h).
+    // BuildError::msg when the Track menu's entry or the Library's search field
+    // cannot be found, or when Logic's main window no longer answers accessibility.
     virtual bool createTrack(const Patch& patch, bool enDouble, bool discret) = 0;
     // A track made from the family's Kontakt model patch, the patch's Kontakt
     // instrument loaded into it through the Kontakt bridge (and, when the builder

@@ -20,6 +20,8 @@
 //   o.pressMenu({"Fenêtre", "Ouvrir la fenêtre principale"});   // "Window › Open Main Window" too
 
 #include "automation/kontaktresaver.h"
+#include "organiser/projeterror.h"
+#include "organiser/strip.h"
 #include "platform/accessibility.h"
 #include "platform/clock.h"
 #include "platform/workspace.h"
@@ -120,6 +122,56 @@ public:
     // box or search field).
     bool focusedIsText() const;
 
+    // Makes mixer hold the pane with every strip listed, narrow. A separate Mixer
+    // window is closed first ("fenêtre de table de mixage séparée fermée", 0.5 s),
+    // then the main window brought forward. A held pane whose frame still reads is
+    // kept; else the pane is found, or shown (toggleMixerPane, then a look every
+    // 0.25 s, 40 times; then View › Show Mixer pressed silently and 40 more looks),
+    // paneShownByApp then set. Then the pane is raised and its All (0.4 s) and
+    // narrow-strips (0.3 s) buttons pressed when it has them. With enlarge, a main
+    // window much smaller than its screen's visible frame fills it, its frame kept
+    // in mixerFrameAvant (when none is kept yet) for restoreMixer. Throws
+    // ProjetError::mixerAbsent when no pane can be had, after the line "table de
+    // mixage intégrée introuvable (Présentation › Table de mixage)".
+    void openMixer(bool enlarge);
+    // Hides and shows the pane again (1.2 s after each) so that Logic lists the
+    // strips made meanwhile, then holds it again (openMixer(false) when it cannot
+    // be found at once). paneShownByApp is kept.
+    void refreshMixer();
+    // When the organiser showed the pane itself: hides it, forgets it, 0.4 s.
+    void hideEmbeddedMixer();
+    // Puts back the main window's frame kept by openMixer(true) while the pane is
+    // held, then forgets it ("table de mixage remise à sa taille", 0.3 s); nothing
+    // otherwise.
+    void restoreMixer();
+
+    // ---- Strips
+
+    // Whether a lower-cased label names a slot: it contains "slot" or begins with
+    // "ranura".
+    static bool estSlot(const QString& label);
+    // A button's slot label: the first of its description, help and title, lower
+    // cased, that names a slot; empty when none does.
+    static QString slotLabel(const tt::AxElement& button);
+    // The text a slot shows: the first of its value, title and description that
+    // is not empty and names no slot, as read; empty when none.
+    static QString shown(const tt::AxElement& element);
+    // The strips' name fields below root, in document order: the first text field
+    // labelled "Nom" ("Name", "Nombre") among an element's children, whose other
+    // children are then left aside; within 200000 elements.
+    static QList<tt::AxElement> stripNameFields(const tt::AxElement& root);
+    // The vertical middle of the mixer's first row label (a static text valued one
+    // of labels, within its first 600 elements); none without mixer, label or frame.
+    std::optional<qreal> rowY(const QStringList& labels) const;
+    // The strips of the held pane in the mixer's order; empty without one. Logs
+    // its summary line when it changed ("table de mixage : 2 tranche(s) — Violons
+    // [instr] → Bus 100 ; Rev [Bus 3] → ?"), keeps the names of a scan that found
+    // strips (lastNames, lastInstrNames) and, once per organiser, writes what it
+    // read to "tranches.txt" in the diagnostic folder. Reads only; never waits.
+    QList<Strip> scanStrips();
+    // A fresh scan's first strip of exactly that name; none when there is none.
+    std::optional<Strip> refreshed(const QString& name);
+
 private:
     // The tidy's cancellable sleep: tt::TaskCancelled once the task is cancelled.
     void dormir(double seconds);
@@ -127,6 +179,12 @@ private:
     void key(quint16 keyCode);
     // pressMenu with log silenced during the call.
     bool pressMenuSilently(const QStringList& path);
+    // openMixer's looks for the pane, 0.25 s apart; true once mixer holds it.
+    bool attendrePanneau();
+    // The main window made to fill its screen's visible frame, when much smaller.
+    void agrandir();
 
     std::optional<tt::RunningApplication> m_logic;
+    // The window whose frame mixerFrameAvant keeps.
+    tt::AxElement m_fenetreAgrandie;
 };

@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tt {
@@ -32,6 +33,15 @@ struct DisplayInfo {
     quint32 id = 0;
     QRectF frame;           // points
     friend bool operator==(const DisplayInfo&, const DisplayInfo&) = default;
+};
+
+// One screen as the system arranges them. The visible frame is the part of the
+// frame that windows may take (without the menu bar and the Dock).
+struct ScreenInfo {
+    QRectF frame;           // points
+    QRectF visibleFrame;    // points
+    bool main = false;      // the system's main screen
+    friend bool operator==(const ScreenInfo&, const ScreenInfo&) = default;
 };
 
 // The windows and displays that may be captured; refused without the permission.
@@ -71,16 +81,31 @@ public:
     virtual Capture captureWindow(quint32 windowNumber, QSize pixelSize) = 0;
     // A rectangle of a display (points, relative to the display) at a scale.
     virtual Capture captureDisplay(quint32 displayId, const QRectF& rect, double scale) = 0;
+
+    // The screens in the system's order (the one with the menu bar first); empty
+    // when none is known.
+    virtual QList<ScreenInfo> screens() = 0;
 };
+
+// This machine: nothing of other applications, and the screens Qt knows. Those
+// are read on the application's thread; another thread gets what was read there
+// last (taken when this object is made there, brought up to date at every call).
 
 class AbsentScreen final : public IScreen {
 public:
+    AbsentScreen();
+    ~AbsentScreen() override;
     std::optional<QList<WindowInfo>> windowList(int options) override;
     bool preflightScreenCapture() override;
     bool requestScreenCapture() override;
     ShareableContent shareableContent(bool onScreenWindowsOnly) override;
     Capture captureWindow(quint32 windowNumber, QSize pixelSize) override;
     Capture captureDisplay(quint32 displayId, const QRectF& rect, double scale) override;
+    QList<ScreenInfo> screens() override;
+
+private:
+    struct Releve;
+    std::shared_ptr<Releve> m_releve;
 };
 
 } // namespace tt

@@ -148,6 +148,45 @@ TEST(AxLecture, FirstBreadthFirstGoesLevelByLevelWithinItsElementsAndLevels)
     EXPECT_TRUE(axlecture::firstBreadthFirst(AxElement(), 10, cible).isNull());
 }
 
+TEST(AxLecture, ParcourirGoesDepthFirstInDocumentOrderAndAVisitMayLeaveChildrenUnwalked)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    const auto g = [](const char* title) { return El(QStringLiteral("AXGroup")).title(QString::fromUtf8(title)); };
+    // Document order: w, a, a1, a2, b, b1, c.
+    const sim::NodePtr win = desk.addWindow(app, g("w").add(g("a").add(g("a1")).add(g("a2"))).add(g("b").add(g("b1"))).add(g("c")));
+    const auto walk = [&](int budget, const std::function<axlecture::Visite(const QString&)>& decide) {
+        QStringList seen;
+        axlecture::parcourir(sim::handle(win), budget, [&](const AxElement& e) {
+            seen << str(e, ax::Title);
+            return decide(seen.last());
+        });
+        return seen.join(QLatin1Char(' '));
+    };
+    using V = axlecture::Visite;
+    const auto always = [](V v) { return [v](const QString&) { return v; }; };
+    const auto at = [](const char* title, V v) {
+        return [title, v](const QString& t) { return t == QString::fromUtf8(title) ? v : V::Continuer; };
+    };
+    EXPECT_EQ(walk(100, always(V::Continuer)), QStringLiteral("w a a1 a2 b b1 c"));
+    EXPECT_EQ(walk(4, always(V::Continuer)), QStringLiteral("w a a1 a2"));
+    EXPECT_EQ(walk(0, always(V::Continuer)), QString());
+    EXPECT_EQ(walk(100, always(V::SansEnfants)), QStringLiteral("w"));
+    EXPECT_EQ(walk(100, always(V::Arreter)), QStringLiteral("w"));
+    // The children left aside cost nothing of the budget; the walk goes on after them.
+    EXPECT_EQ(walk(100, at("a", V::SansEnfants)), QStringLiteral("w a b b1 c"));
+    EXPECT_EQ(walk(4, at("a", V::SansEnfants)), QStringLiteral("w a b b1"));
+    EXPECT_EQ(walk(100, at("a2", V::Arreter)), QStringLiteral("w a a1 a2"));
+
+    // The Boolean visit: true goes on, false ends the walk.
+    QStringList seen;
+    axlecture::parcourir(sim::handle(win), 100, [&](const AxElement& e) {
+        seen << str(e, ax::Title);
+        return seen.last() != QStringLiteral("b");
+    });
+    EXPECT_EQ(seen.join(QLatin1Char(' ')), QStringLiteral("w a a1 a2 b"));
+}
+
 TEST(SimScene, JsonScenesReadLikeBuiltOnes)
 {
     sim::SimDesktop desk;

@@ -124,13 +124,13 @@ TEST(LogicMenus, TheLabelIsTheDescriptionWhenTheTitleIsEmptyAndTheFirstOfTwoEqua
     sim::SimLogic logic(desk, {.language = Language::French});
     const QString piste = QStringLiteral("Piste");
     const sim::NodePtr decrit = logic.addMenuItem(piste, QString());
-    decrit->attrs.insert(ax::Description, QStringLiteral("Supprimer la piste"));
+    decrit->attrs.insert(ax::Description, QStringLiteral("Attribuer une icône de piste"));
     const sim::NodePtr premier = logic.addMenuItem(piste, QStringLiteral("Créer une Track Stack…"));
     const sim::NodePtr second = logic.addMenuItem(piste, QStringLiteral("Créer une Track Stack…"));
     LogicBuilder b;
     connecter(b, logic);
 
-    EXPECT_TRUE(b.pressMenu({piste, QStringLiteral("Supprimer la piste")}));
+    EXPECT_TRUE(b.pressMenu({piste, QStringLiteral("Attribuer une icône de piste")}));
     EXPECT_EQ(decrit->presses, 1);
     EXPECT_TRUE(b.pressMenu({piste, QStringLiteral("CRÉER UNE TRACK STACK")}));
     EXPECT_EQ(premier->presses, 1);

@@ -84,6 +84,7 @@ QString paquet(const test::TempHome& home, const QString& nom)
     return test::logic::ProjectBuilder().writePackage(home.home(QStringLiteral("Music/TesmoraTemplate/_import")), nom);
 }
 
+using test::etapes;
 
 QList<QUrl> urls(const QString& package)
 {
@@ -482,7 +483,7 @@ TEST(LogicALEcran, ALargeWindowOnScreenReturnsAtOnceWithNoLineAndOpensNothing)
     test::Consignes consignes(b);
     EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
     EXPECT_EQ(desk.clock().monotonicMs(), 0);
-    EXPECT_TRUE(test::stepLog().isEmpty());
+    EXPECT_TRUE(etapes().isEmpty());
     EXPECT_TRUE(desk.openRequests().isEmpty());
     EXPECT_TRUE(consignes.appels().isEmpty());
 }
@@ -511,7 +512,7 @@ TEST(LogicALEcran, LogicBackDuringTheFirstWaitGivesOneLineAndAOneSecondPause)
         test::Consignes consignes(b);
         EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
         EXPECT_EQ(desk.clock().monotonicMs(), c.duree);
-        EXPECT_EQ(test::stepLog(), QStringList{kRamene});
+        EXPECT_EQ(etapes(), QStringList{kRamene});
         EXPECT_TRUE(consignes.appels().isEmpty());
         ASSERT_EQ(desk.openRequests().size(), 1);
         EXPECT_TRUE(desk.openRequests().first().urls.isEmpty());
@@ -532,7 +533,7 @@ TEST(LogicALEcran, LogicBackAfterTheInstructionGivesBothLinesAPauseAndTheInstruc
     test::Consignes consignes(b);
     EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
     EXPECT_EQ(desk.clock().monotonicMs(), 10000 + 1500);
-    EXPECT_EQ(test::stepLog(), (QStringList{kRamene, kReprend}));
+    EXPECT_EQ(etapes(), (QStringList{kRamene, kReprend}));
     const QList<test::Consignes::Appel> appels = consignes.appels();
     ASSERT_EQ(appels.size(), 2);
     EXPECT_EQ(appels[0].texte, kConsigneEcran);
@@ -558,7 +559,7 @@ TEST(LogicALEcran, NarrowWindowsDoNotCountAndLogicNeverBackReturnsAfterTheLastCh
         test::Consignes consignes(b);
         EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
         EXPECT_EQ(desk.clock().monotonicMs(), 3000 + 120000);
-        EXPECT_EQ(test::stepLog(), QStringList{kRamene});
+        EXPECT_EQ(etapes(), QStringList{kRamene});
         EXPECT_EQ(consignes.textes(), (QList<std::optional<QString>>{kConsigneEcran, std::nullopt}));
         EXPECT_EQ(desk.openRequests().size(), logicLance ? 1 : 0);
     }
@@ -611,7 +612,7 @@ TEST(LogicALEcran, ALogicStillLaunchingIsWaitedForAndOneRefusedToOpenComesBackOn
         test::Consignes consignes(b);
         EXPECT_EQ(appeler([&] { b.attendreLogicALEcran(); }), retour());
         EXPECT_EQ(desk.clock().monotonicMs(), c.duree);
-        EXPECT_EQ(test::stepLog(), c.lignes);
+        EXPECT_EQ(etapes(), c.lignes);
         const QList<std::optional<QString>> consignesAttendues =
             c.consigne ? QList<std::optional<QString>>{kConsigneEcran, std::nullopt} : QList<std::optional<QString>>{};
         EXPECT_EQ(consignes.textes(), consignesAttendues);

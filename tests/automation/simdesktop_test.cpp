@@ -209,6 +209,116 @@ TEST(SimDesktop, AClickOnATextOrAGroupGoesUpToTheNearestAncestorThatTakesClicks)
     }
 }
 
+TEST(SimDesktop, ADragIsADownDraggedEventsAndAnUpThatTheElementUnderTheDownReceives)
+{
+    sim::SimDesktop desk;
+    sim::SimApp& app = desk.addApp(QStringLiteral("com.example.app"), QStringLiteral("Example"));
+    // Two rows that take clicks and drags, each with its name text; the first
+    // holds a button, which takes no drags.
+    struct Row {
+        int clicks = 0;
+        QList<sim::Drag> drags;
+        sim::NodePtr text;
+        sim::NodePtr node;
+    };
+    Row rows[2];
+    Counted button(QStringLiteral("M"), {300, 10, 20, 20});
+    for (int i = 0; i < 2; ++i) {
+        Row& r = rows[i];
+        const double top = 40.0 * i;
+        r.text = El(QStringLiteral("AXStaticText")).value(QStringLiteral("Row %1").arg(i)).frame({40, top + 10, 100, 20});
+        El row = El(QStringLiteral("AXLayoutItem"))
+                     .frame({0, top, 400, 40})
+                     .onClick([&r](sim::Node&, const InputEvent&) { ++r.clicks; })
+                     .onDrag([&r](sim::Node& n, const sim::Drag& d) {
+                         EXPECT_EQ(n.role(), QStringLiteral("AXLayoutItem"));
+                         r.drags << d;
+                     })
+                     .add(r.text);
+        if (i == 0)
+            row.add(button.node);
+        r.node = row;
+    }
+    desk.addWindow(app, El(QStringLiteral("AXWindow")).frame({0, 0, 600, 300}).add(rows[0].node).add(rows[1].node));
+    desk.setFrontmost(app.pid);
+
+    const QPointF onA(50, 20);
+    const QPointF onB(60, 65);
+    const QPointF onButton(305, 15);
+    const QList<QPointF> path{{52, 30}, {56, 45}, {60, 60}};
+    const auto gesture = [](QPointF down, const QList<QPointF>& dragged, QPointF up, quint64 flags = 0) {
+        post(InputEvent::mouse(EventKind::MouseDown, down, flags));
+        for (const QPointF& p : dragged)
+            post(InputEvent::mouse(EventKind::MouseDragged, p, flags));
+        post(InputEvent::mouse(EventKind::MouseUp, up, flags));
+    };
+
+    struct Case {
+        const char* what;
+        QPointF down;
+        QList<QPointF> dragged;
+        QPointF up;
+        int dragsOfA;
+        int clicksOfA;
+    };
+    const Case cases[] = {
+        {"from one row onto the other", onA, path, onB, 1, 0},
+        {"back onto the row it began on: a drag, not a click", onA, path, onA, 1, 0},
+        {"one dragged event is enough", onA, {onB}, onB, 1, 0},
+        {"down and up apart with no dragged event: neither", onA, {}, onB, 0, 0},
+        {"down and up together: a click", onA, {}, onA, 0, 1},
+        {"from a button, which takes no drags", onButton, path, onB, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rows[0] = Row{0, {}, rows[0].text, rows[0].node};
+        rows[1] = Row{0, {}, rows[1].text, rows[1].node};
+        button.clicks = 0;
+        gesture(c.down, c.dragged, c.up, keys::ShiftFlag);
+        EXPECT_EQ(rows[0].drags.size(), c.dragsOfA);
+        EXPECT_EQ(rows[0].clicks, c.clicksOfA);
+        EXPECT_TRUE(rows[1].drags.isEmpty());
+        EXPECT_EQ(rows[1].clicks, 0);
+        EXPECT_EQ(button.clicks, 0);
+        if (!rows[0].drags.isEmpty()) {
+            const sim::Drag& d = rows[0].drags.first();
+            EXPECT_EQ(d.from, c.down);
+            EXPECT_EQ(d.path, c.dragged);
+            EXPECT_EQ(d.to, c.up);
+            EXPECT_EQ(d.under, c.up == onB ? rows[1].text : rows[0].text);
+            EXPECT_EQ(d.flags, keys::ShiftFlag);
+        }
+    }
+
+    // Dragged events with no button down are mere moves: the next down and up
+    // click.
+    rows[0].clicks = 0;
+    gesture(onB, {}, onB);
+    post(InputEvent::mouse(EventKind::MouseDragged, onA));
+    gesture(onA, {}, onA);
+    EXPECT_EQ(rows[0].clicks, 1);
+    EXPECT_TRUE(rows[0].drags.isEmpty());
+
+    // Under a modal alert, or with an alert come during the drag, nothing; with the
+    // application in the background, the down only brings it forward.
+    const sim::NodePtr alert = desk.addWindow(app, El(QStringLiteral("AXWindow")).subrole(QStringLiteral("AXDialog")).modal().frame({400, 200, 150, 80}));
+    gesture(onA, path, onB);
+    alert->detach();
+    post(InputEvent::mouse(EventKind::MouseDown, onA));
+    post(InputEvent::mouse(EventKind::MouseDragged, onB));
+    const sim::NodePtr later = desk.addWindow(app, El(QStringLiteral("AXWindow")).subrole(QStringLiteral("AXDialog")).modal().frame({400, 200, 150, 80}));
+    post(InputEvent::mouse(EventKind::MouseUp, onB));
+    later->detach();
+    desk.setFrontmost(desk.self().pid);
+    gesture(onA, path, onB);
+    EXPECT_TRUE(rows[0].drags.isEmpty());
+    EXPECT_EQ(rows[0].clicks, 1);
+    desk.clock().advance(desk.activationLag());
+    EXPECT_EQ(desk.frontmostPid(), app.pid);
+    gesture(onA, path, onB);
+    EXPECT_EQ(rows[0].drags.size(), 1);
+}
+
 TEST(SimDesktop, HitTestingFollowsTheStackingOrder)
 {
     // Each scene has a window first, then something over the same point; the
@@ -525,4 +635,29 @@ TEST(SimDesktop, ABusyElementAnswersAfterItsDelayOrFailsPastTheTimeOut)
     EXPECT_EQ(accessibility().performAction(sim::handle(button), ax::Press), AxStatus::Success);
     EXPECT_EQ(desk.clock().monotonicMs(), before);
     EXPECT_EQ(pressed, 1);
+}
+
+TEST(SimDesktop, TheDisplaysAreTheScreensInTheirOrderWithTheirVisibleFramesAndCanBeCaptured)
+{
+    sim::SimDesktop desk;
+    // One main display whose menu bar is outside the visible frame.
+    EXPECT_EQ(screen().screens(), (QList<ScreenInfo>{{QRectF(0, 0, 1920, 1080), QRectF(0, 25, 1920, 1055), true}}));
+    desk.setDisplay(QRectF(0, 0, 1440, 900));
+    EXPECT_EQ(screen().screens(), (QList<ScreenInfo>{{QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875), true}}));
+    desk.setDisplay(QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 800));
+    EXPECT_EQ(screen().screens().value(0).visibleFrame, QRectF(0, 25, 1440, 800));
+
+    // Two displays, the second on the left and main, in the order given.
+    const QList<ScreenInfo> two{{QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 820), false},
+                                {QRectF(-1920, -180, 1920, 1080), QRectF(-1920, -180, 1920, 1080), true}};
+    desk.setDisplays(two);
+    EXPECT_EQ(screen().screens(), two);
+    const ShareableContent content = screen().shareableContent(true);
+    ASSERT_TRUE(content.ok);
+    EXPECT_EQ(content.displays, (QList<DisplayInfo>{{1, two.at(0).frame}, {2, two.at(1).frame}}));
+    EXPECT_TRUE(screen().captureDisplay(2, QRectF(0, 0, 100, 50), 2).ok());
+    EXPECT_FALSE(screen().captureDisplay(3, QRectF(0, 0, 100, 50), 2).ok());
+    desk.setDisplays({});
+    EXPECT_TRUE(screen().screens().isEmpty());
+    EXPECT_FALSE(screen().captureDisplay(1, QRectF(0, 0, 100, 50), 2).ok());
 }

@@ -1193,21 +1193,26 @@ TEST(SimLogicMixerPane, TheKeyXShowsAndHidesThePaneInTheTracksWindowWithItsViews
         EXPECT_EQ(pane->role(), QStringLiteral("AXGroup"));
         EXPECT_EQ(pane->text(ax::Description), QString::fromUtf8(c.description));
 
-        // The view buttons within six levels of the window, "All" selected; a press selects another.
+        // The view buttons within six levels of the window, the Tracks view selected;
+        // a press selects another at once.
         const sim::NodePtr all = pane->find(QStringLiteral("AXRadioButton"), QString::fromUtf8(c.all));
         ASSERT_NE(all, nullptr);
         EXPECT_LE(depthBelowWindow(sim::handle(all)), 6);
-        EXPECT_EQ(all->get(ax::Value), AxValue(1.0));
-        const QList<sim::NodePtr> views = pane->findAll(QStringLiteral("AXRadioButton"));
+        const QList<sim::NodePtr> views = all->parent.lock()->children;
         ASSERT_EQ(views.size(), 3);
-        press(sim::handle(views.first()));
+        EXPECT_EQ(views.at(1)->get(ax::Value), AxValue(1.0));
         EXPECT_EQ(all->get(ax::Value), AxValue(0.0));
-        EXPECT_EQ(views.first()->get(ax::Value), AxValue(1.0));
+        press(sim::handle(all));
+        EXPECT_EQ(all->get(ax::Value), AxValue(1.0));
+        EXPECT_EQ(views.at(1)->get(ax::Value), AxValue(0.0));
 
-        // One name field per strip, in order, described with the name label.
+        // One name field per strip, in order, described with the name label, the
+        // last control of its strip's group.
         QStringList names;
         for (const sim::NodePtr& f : pane->findAll(QStringLiteral("AXTextField"))) {
-            EXPECT_EQ(f->text(ax::Description), QString::fromUtf8(c.name));
+            if (f->text(ax::Description) != QString::fromUtf8(c.name))
+                continue;
+            EXPECT_EQ(f->parent.lock()->children.last(), f);
             names << f->text(ax::Value);
         }
         EXPECT_EQ(names, (QStringList{QStringLiteral("Violons"), QStringLiteral("Altos")}));
@@ -1233,7 +1238,7 @@ TEST(SimLogicMixerPane, XReachesThePaneOnlyWithLogicInFrontAndNoTextFieldFocused
 
     // A focused name field takes X as typing; Escape ends the edit, name back, focus gone.
     desk.setFrontmost(logic.pid());
-    const sim::NodePtr field = pane->find(QStringLiteral("AXTextField"));
+    const sim::NodePtr field = logic.mixerNameField(QStringLiteral("Inst 1"));
     desk.setFocus(logic.app(), field);
     input().post(InputEvent::key(EventKind::KeyDown, keys::A, 0, QStringLiteral("z")));
     keyPress(keys::X);
@@ -1400,10 +1405,12 @@ TEST(SimLogicTracks, ATestBuildsOrderedTracksWithStacksAndReadsThemBack)
     // the numbers after it skip.
     EXPECT_EQ(tracks.shown(), (QList<int>{0, 1, 2, 3, 4, 8}));
     EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 3, 4, 5, 9}));
+    // Opening and closing keep the headers shown; those that come are the list's
+    // last children.
     tracks.setOpen(bois, true);
-    EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 3, 4, 5, 9, 6, 7, 8}));
     tracks.setOpen(bank, false);
-    EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 3, 4, 5, 6, 7, 9}));
+    EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 3, 4, 5, 9, 6, 7}));
     EXPECT_EQ(tracks.selectedNames(), QStringList{});
 }
 
@@ -1470,12 +1477,14 @@ TEST(SimLogicTracks, TheHeadersLieInAScrollAreaWithTheirFrameNameButtonsAndTheSt
         EXPECT_EQ(frame(headers[0]), QRectF(220, 140, 245, 44));
         EXPECT_EQ(frame(headers[1]), QRectF(220, 184, 245, 44));
 
-        // A track: its name text and its buttons, no disclosure control.
+        // A track: its icon where a stack has its control, its name text and its
+        // buttons.
         QStringList roles;
         for (const AxElement& k : kids(headers[0]))
             roles << str(k, ax::Role);
-        EXPECT_EQ(roles, (QStringList{QStringLiteral("AXStaticText"), QStringLiteral("AXButton"), QStringLiteral("AXButton")}));
-        EXPECT_EQ(str(kids(headers[0]).at(0), ax::Value), QStringLiteral("Piano"));
+        EXPECT_EQ(roles, (QStringList{QStringLiteral("AXImage"), QStringLiteral("AXStaticText"), QStringLiteral("AXButton"), QStringLiteral("AXButton")}));
+        EXPECT_EQ(frame(kids(headers[0]).at(0)), QRectF(226, 153, 14, 14));
+        EXPECT_EQ(str(kids(headers[0]).at(1), ax::Value), QStringLiteral("Piano"));
         // A stack: its disclosure control first, on the line a click aims at.
         const AxElement control = kids(headers[1]).value(0);
         EXPECT_EQ(str(control, ax::Role), QString::fromUtf8(c.role));
@@ -1650,12 +1659,17 @@ TEST(SimLogicTracks, ClicksSelectOneTrackARangeWithShiftAndAddOrRemoveWithComman
     // Headers refuse writes: a track is selected by clicking.
     EXPECT_EQ(accessibility().setAttribute(headerNumbered(logic, 1), ax::Selected, true), AxStatus::AttributeUnsupported);
     EXPECT_EQ(tracks.selectedNames(), (QStringList{QStringLiteral("Pile"), QStringLiteral("D")}));
-    // Opening the stack rebuilds the list: the headers read before vanish, the
-    // selection stays.
+    // Opening the stack keeps the headers read before, its members come last; the
+    // selection stays. Adding a track rebuilds the list: the headers read before
+    // vanish.
     const AxElement before = headerNumbered(logic, 1);
     tracks.setOpen(stack, true);
+    EXPECT_EQ(accessibility().attribute(before, ax::Role).status, AxStatus::Success);
+    EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 5, 6, 3, 4}));
+    EXPECT_EQ(tracks.selectedNames(), (QStringList{QStringLiteral("Pile"), QStringLiteral("D")}));
+    tracks.add({.name = QStringLiteral("F")});
     EXPECT_EQ(accessibility().attribute(before, ax::Role).status, AxStatus::InvalidElement);
-    EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(tracks.selectedNames(), (QStringList{QStringLiteral("Pile"), QStringLiteral("D")}));
     // With Logic in the background a click only brings it forward.
     desk.setFrontmost(desk.self().pid);
@@ -1993,4 +2007,511 @@ TEST(SimLogicPalette, AClickInACellGivesTheSelectedTracksItsColourAndNoneElsewhe
         EXPECT_EQ(colours, (QList<int>{c.colour, -1, c.colour}));
         EXPECT_NE(logic.palette(), nullptr); // it stays open
     }
+}
+namespace {
+
+// A drag as the builder makes it: the pointer moved there, the button down,
+// dragged events along the way, the button up.
+void dragWith(QPointF from, QPointF to)
+{
+    input().post(InputEvent::mouse(EventKind::MouseMoved, from));
+    input().post(InputEvent::mouse(EventKind::MouseDown, from));
+    for (int i = 1; i <= 5; ++i)
+        input().post(InputEvent::mouse(EventKind::MouseDragged, from + (to - from) * i / 5.0));
+    input().post(InputEvent::mouse(EventKind::MouseUp, to));
+}
+
+// The smallest left edge of a header's children: where its contents start.
+double contentsLeft(const AxElement& header)
+{
+    double left = std::numeric_limits<double>::max();
+    for (const AxElement& k : kids(header))
+        if (const std::optional<QRectF> r = frame(k))
+            left = std::min(left, r->left());
+    return left;
+}
+
+// The header numbered so anywhere in the tracks area (members' groups included).
+AxElement headerAnywhere(const sim::SimLogic& logic, int number)
+{
+    AxElement found;
+    axlecture::parcourir(sim::handle(logic.headerArea()), 10000, [&](const AxElement& e) {
+        if (str(e, ax::Role) == QLatin1String("AXLayoutItem") && axlecture::label(e).section(QLatin1Char(' '), 1, 1) == QString::number(number))
+            found = e;
+        return found.isNull();
+    });
+    return found;
+}
+
+AxElement parentOf(const AxElement& e)
+{
+    return accessibility().attribute(e, ax::Parent).element();
+}
+
+QList<int> levels(const sim::SimTracks& tracks)
+{
+    QList<int> out;
+    for (const Track& t : tracks.tracks())
+        out << t.level;
+    return out;
+}
+
+} // namespace
+
+TEST(SimLogicTracks, TheDisclosureControlOpensAndClosesItsStackByClickPressOrValueAfterTheCommandDelay)
+{
+    sim::SimDesktop desk;
+    using State = sim::SimTracks::DisclosureState;
+    using Toggles = sim::SimTracks::Toggles;
+    enum class Way { Click, Press, Value };
+    struct Case {
+        const char* what;
+        State state;
+        Toggles toggles;
+        Way way;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"a click (down and up on the control)", State::Value, {}, Way::Click, true},
+        {"AXPress", State::Value, {}, Way::Press, true},
+        {"AXValue set", State::Value, {}, Way::Value, true},
+        {"a control telling only AXExpanded, clicked", State::Expanded, {}, Way::Click, true},
+        {"a control telling nothing, pressed", State::Nothing, {}, Way::Press, true},
+        {"deaf to clicks, clicked", State::Value, {.click = false}, Way::Click, false},
+        {"deaf to clicks, pressed", State::Value, {.click = false}, Way::Press, true},
+        {"deaf to presses, pressed", State::Value, {.press = false}, Way::Press, false},
+        {"deaf to writes, AXValue set", State::Value, {.value = false}, Way::Value, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimLogic::Options options;
+        options.tracks.state = c.state;
+        options.tracks.toggles = c.toggles;
+        sim::SimLogic logic(desk, options);
+        desk.setFrontmost(logic.pid());
+        sim::SimTracks& tracks = logic.tracks();
+        const int stack = tracks.addStack(QStringLiteral("Cordes"), {QStringLiteral("Violons"), QStringLiteral("Altos")}, Kind::SummingStack, false);
+        tracks.add({.name = QStringLiteral("Harpe")});
+        const AxElement header = headerNumbered(logic, 1);
+        const AxElement control = kids(header).value(0);
+
+        // What the control tells of the closed stack.
+        const auto tells = [&](std::optional<bool> open) {
+            const AxReply value = accessibility().attribute(control, ax::Value);
+            const AxReply expanded = accessibility().attribute(control, ax::Expanded);
+            EXPECT_EQ(value.ok() ? value.number() : std::nullopt,
+                      c.state == State::Value && open ? std::optional<double>(*open ? 1.0 : 0.0) : std::nullopt);
+            EXPECT_EQ(expanded.ok() ? expanded.boolean() : std::nullopt, c.state == State::Expanded ? open : std::nullopt);
+        };
+        tells(false);
+        const auto act = [&](bool open) {
+            switch (c.way) {
+            case Way::Click:
+                clickWith(frame(control)->center());
+                break;
+            case Way::Press:
+                EXPECT_EQ(accessibility().performAction(control, ax::Press), AxStatus::Success);
+                break;
+            case Way::Value:
+                EXPECT_EQ(accessibility().setAttribute(control, ax::Value, open ? 2.0 : 0.0), AxStatus::Success);
+                break;
+            }
+        };
+
+        // Opened the command delay later, the members shown, the control the same
+        // element telling the new state; the stack's header selects nothing.
+        act(true);
+        EXPECT_FALSE(tracks.tracks().at(stack).open);
+        EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 4}));
+        desk.clock().advance(logic.delays().command);
+        EXPECT_EQ(tracks.tracks().at(stack).open, c.acts);
+        EXPECT_EQ(numbersOf(headerLabels(logic)), c.acts ? (QList<int>{1, 4, 2, 3}) : (QList<int>{1, 4}));
+        tells(c.acts);
+        EXPECT_TRUE(tracks.selected().isEmpty());
+        if (!c.acts) {
+            desk.quit(logic.app());
+            continue;
+        }
+        // And closed again the same way.
+        act(false);
+        desk.clock().advance(logic.delays().command);
+        EXPECT_FALSE(tracks.tracks().at(stack).open);
+        EXPECT_EQ(numbersOf(headerLabels(logic)), (QList<int>{1, 4}));
+        tells(false);
+
+        // A control that tells no value takes none; a value must be a number.
+        const AxStatus write = accessibility().setAttribute(control, ax::Value, 1.0);
+        EXPECT_EQ(write, c.state == State::Value ? AxStatus::Success : AxStatus::AttributeUnsupported);
+        EXPECT_EQ(accessibility().setAttribute(control, ax::Value, QStringLiteral("1")),
+                  c.state == State::Value ? AxStatus::IllegalArgument : AxStatus::AttributeUnsupported);
+        desk.clock().advance(logic.delays().command);
+        EXPECT_EQ(tracks.tracks().at(stack).open, c.state == State::Value);
+        desk.quit(logic.app());
+    }
+}
+
+TEST(SimLogicTracks, UnderAnAlertTheDisclosureControlDoesNothing)
+{
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    desk.setFrontmost(logic.pid());
+    sim::SimTracks& tracks = logic.tracks();
+    const int stack = tracks.addStack(QStringLiteral("Cordes"), {QStringLiteral("Violons")}, Kind::SummingStack, false);
+    const AxElement control = kids(headerNumbered(logic, 1)).value(0);
+    logic.showAlert({QStringLiteral("Plug-in crashed")}, {QStringLiteral("OK")});
+
+    clickWith(frame(control)->center());
+    EXPECT_EQ(accessibility().performAction(control, ax::Press), AxStatus::Success);
+    EXPECT_EQ(accessibility().setAttribute(control, ax::Value, 1.0), AxStatus::Success);
+    desk.clock().advance(logic.delays().command);
+    EXPECT_FALSE(tracks.tracks().at(stack).open);
+}
+
+TEST(SimLogicTracks, MembersAreIndentedAndAsTheSceneChoosesHeldInAGroupOfTheirStack)
+{
+    sim::SimDesktop desk;
+    for (const bool groups : {false, true}) {
+        SCOPED_TRACE(groups);
+        sim::SimLogic::Options options;
+        options.tracks.memberGroups = groups;
+        options.tracks.indent = 20;
+        sim::SimLogic logic(desk, options);
+        sim::SimTracks& tracks = logic.tracks();
+        tracks.setTracks({{.name = QStringLiteral("Piano")},
+                          {.name = QStringLiteral("Bois"), .kind = Kind::FolderStack},
+                          {.name = QStringLiteral("Flûtes"), .level = 1},
+                          {.name = QStringLiteral("Banque"), .kind = Kind::SummingStack, .level = 1},
+                          {.name = QStringLiteral("Hautbois"), .level = 2},
+                          {.name = QStringLiteral("Harpe")}});
+
+        // Each header's contents start at its level's indentation (its control or
+        // its icon first), whatever it is.
+        QList<double> lefts;
+        for (int n = 1; n <= 6; ++n)
+            lefts << contentsLeft(headerAnywhere(logic, n));
+        EXPECT_EQ(lefts, (QList<double>{226, 226, 246, 246, 266, 226}));
+
+        // The members' parent: the list beside their stack, or a group of their
+        // stack's inside the one that holds the stack.
+        const AxElement list = parentOf(headerAnywhere(logic, 1));
+        EXPECT_EQ(str(list, ax::Role), QStringLiteral("AXLayoutArea"));
+        EXPECT_EQ(parentOf(headerAnywhere(logic, 2)), list);
+        EXPECT_EQ(parentOf(headerAnywhere(logic, 6)), list);
+        const AxElement ofBois = parentOf(headerAnywhere(logic, 3));
+        const AxElement ofBanque = parentOf(headerAnywhere(logic, 5));
+        EXPECT_EQ(parentOf(headerAnywhere(logic, 4)), ofBois);
+        if (groups) {
+            EXPECT_EQ(str(ofBois, ax::Role), QStringLiteral("AXGroup"));
+            EXPECT_EQ(parentOf(ofBois), list);
+            EXPECT_EQ(str(ofBanque, ax::Role), QStringLiteral("AXGroup"));
+            EXPECT_EQ(parentOf(ofBanque), ofBois);
+        } else {
+            EXPECT_EQ(ofBois, list);
+            EXPECT_EQ(ofBanque, list);
+        }
+
+        // Closed, a stack's group goes with its members' headers.
+        tracks.setOpen(3, false);
+        EXPECT_EQ(accessibility().attribute(ofBanque, ax::Role).status, groups ? AxStatus::InvalidElement : AxStatus::Success);
+        EXPECT_EQ(parentOf(headerAnywhere(logic, 4)), ofBois);
+        desk.quit(logic.app());
+    }
+}
+
+TEST(SimLogicTracks, ADragFromAHeadersNameAreaMovesItsTrackWithWhatItHoldsBeforeOrAfterTheHeaderItEndsOn)
+{
+    sim::SimDesktop desk;
+    const QList<Track> start{{.name = QStringLiteral("A")},
+                             {.name = QStringLiteral("Cordes"), .kind = Kind::SummingStack},
+                             {.name = QStringLiteral("Violons"), .level = 1},
+                             {.name = QStringLiteral("Altos"), .level = 1},
+                             {.name = QStringLiteral("Banque"), .kind = Kind::SummingStack},
+                             {.name = QStringLiteral("X"), .level = 1},
+                             {.name = QStringLiteral("Y"), .level = 1},
+                             {.name = QStringLiteral("Z")}};
+    enum class Part { Name, Upper, Lower, Control, Below };
+    struct Case {
+        const char* what;
+        int from;
+        Part grab;
+        int onto;
+        Part drop;
+        const char* names;   // empty: nothing moves
+        QList<int> levels;
+    };
+    const Case cases[] = {
+        {"a stack onto the upper part of a member: first in that stack", 4, Part::Name, 2, Part::Upper,
+         "A Cordes Banque X Y Violons Altos Z", {0, 0, 1, 2, 2, 1, 1, 0}},
+        {"onto a track at the top level", 4, Part::Name, 0, Part::Upper, "Banque X Y A Cordes Violons Altos Z", {0, 1, 1, 0, 0, 1, 1, 0}},
+        {"onto the lower part of a member: right after it", 4, Part::Name, 2, Part::Lower,
+         "A Cordes Violons Banque X Y Altos Z", {0, 0, 1, 1, 2, 2, 1, 0}},
+        {"a track onto the lower part of a stack: after what it holds", 0, Part::Name, 1, Part::Lower,
+         "Cordes Violons Altos A Banque X Y Z", {0, 1, 1, 0, 0, 1, 1, 0}},
+        {"a member out of its stack", 2, Part::Name, 7, Part::Upper, "A Cordes Altos Banque X Y Violons Z", {0, 0, 1, 0, 1, 1, 0, 0}},
+        {"onto its own member", 4, Part::Name, 5, Part::Upper, "", {}},
+        {"where no header is", 4, Part::Name, 7, Part::Below, "", {}},
+        {"from the disclosure control", 4, Part::Control, 2, Part::Upper, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimLogic logic(desk, {});
+        desk.setFrontmost(logic.pid());
+        sim::SimTracks& tracks = logic.tracks();
+        tracks.setTracks(start);
+        const auto at = [&](int index, Part part) {
+            const QRectF r = *tracks.headerFrame(index);
+            switch (part) {
+            case Part::Name:
+                return QPointF(r.left() + 50, r.top() + 20);
+            case Part::Upper:
+                return QPointF(r.left() + 50, r.top() + 3);
+            case Part::Lower:
+                return QPointF(r.left() + 50, r.bottom() - 3);
+            case Part::Control:
+                return QPointF(r.left() + 12, r.top() + 20);
+            case Part::Below:
+                return QPointF(r.left() + 50, r.bottom() + 30);
+            }
+            return QPointF();
+        };
+        const AxElement before = headerNumbered(logic, 1);
+        dragWith(at(c.from, c.grab), at(c.onto, c.drop));
+
+        // Moved the command delay later; the list rebuilt.
+        const QStringList was{QStringLiteral("A"), QStringLiteral("Cordes"), QStringLiteral("Violons"), QStringLiteral("Altos"),
+                              QStringLiteral("Banque"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+        const QList<int> wasLevels{0, 0, 1, 1, 0, 1, 1, 0};
+        EXPECT_EQ(tracks.names(), was);
+        EXPECT_EQ(levels(tracks), wasLevels);
+        desk.clock().advance(logic.delays().command);
+        const QString expected = QString::fromUtf8(c.names);
+        EXPECT_EQ(tracks.names(), expected.isEmpty() ? was : expected.split(QLatin1Char(' ')));
+        EXPECT_EQ(levels(tracks), c.levels.isEmpty() ? wasLevels : c.levels);
+        EXPECT_EQ(accessibility().attribute(before, ax::Role).status, expected.isEmpty() ? AxStatus::Success : AxStatus::InvalidElement);
+        // No stack was opened or closed by the drag.
+        for (const Track& t : tracks.tracks())
+            EXPECT_TRUE(!t.isStack() || t.open);
+        desk.quit(logic.app());
+    }
+}
+
+namespace {
+
+using MixerStrip = sim::SimLogic::MixerStrip;
+using StripKind = MixerStrip::Kind;
+
+// The vertical middle of an element's frame.
+qreal middleY(const AxElement& e)
+{
+    return frame(e).value_or(QRectF()).center().y();
+}
+
+// The strips the pane lists, read as a driver reads them: the value of each
+// group's last text field.
+QStringList listedStrips(const sim::SimLogic& logic)
+{
+    QStringList out;
+    for (const sim::NodePtr& group : logic.mixerStripGroups())
+        out << str(kids(sim::handle(group)).last(), ax::Value);
+    return out;
+}
+
+// The pane's radio button of that title.
+AxElement radio(const sim::SimLogic& logic, const QString& title)
+{
+    const sim::NodePtr pane = logic.mixerPane();
+    const sim::NodePtr b = pane ? pane->find(QStringLiteral("AXRadioButton"), title) : nullptr;
+    return b ? sim::handle(b) : AxElement();
+}
+
+} // namespace
+
+TEST(SimLogicMixerPane, EachStripShowsItsSlotsOnTheLabelledRowsWithItsVolumeSwitchesAndName)
+{
+    test::TempHome home;
+    using SlotLabel = sim::SimLogic::SlotLabel;
+    using SlotText = sim::SimLogic::SlotText;
+    using Language = sim::SimLogic::Language;
+    const struct {
+        Language language;
+        SlotLabel label;
+        SlotText text;
+        const char* open;
+        const char* inputLabel;
+        const char* outputLabel;
+        const char* rows[2];
+        const char* stereo;
+    } cases[] = {
+        {Language::French, SlotLabel::Description, SlotText::Value, "ouvrir", "Slot d’entrée", "Slot de sortie", {"Entrée", "Sortie"}, "Sortie st"},
+        {Language::English, SlotLabel::Help, SlotText::Title, "open", "Input slot", "Output slot", {"Input", "Output"}, "Stereo Out"},
+        {Language::Spanish, SlotLabel::Description, SlotText::Title, "abrir", "Ranura de entrada", "Ranura de salida", {"Entrada", "Salida"}, "Salida est"},
+        {Language::English, SlotLabel::None, SlotText::Value, "open", "", "", {"Input", "Output"}, "Stereo Out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inputLabel);
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options{.language = c.language};
+        options.mixer.strips = {MixerStrip(QStringLiteral("Violons"), StripKind::Instrument, QStringLiteral("Kontakt 8"), QStringLiteral("Bus 100")),
+                                MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3")),
+                                MixerStrip(QStringLiteral("Voix"), StripKind::Audio, QStringLiteral("In 1"))};
+        options.mixer.slotLabel = c.label;
+        options.mixer.slotText = c.text;
+        sim::SimLogic logic(desk, options);
+        const AxElement pane = sim::handle(logic.showMixerPane());
+        EXPECT_EQ(listedStrips(logic), (QStringList{QStringLiteral("Violons"), QStringLiteral("Rev"), QStringLiteral("Voix")}));
+
+        // The row labels: static texts valued with the row's name.
+        std::optional<qreal> inputRow;
+        std::optional<qreal> outputRow;
+        axlecture::parcourir(pane, 600, [&](const AxElement& e) {
+            if (str(e, ax::Role) == QStringLiteral("AXStaticText")) {
+                if (str(e, ax::Value) == QString::fromUtf8(c.rows[0]))
+                    inputRow = middleY(e);
+                if (str(e, ax::Value) == QString::fromUtf8(c.rows[1]))
+                    outputRow = middleY(e);
+            }
+            return true;
+        });
+        ASSERT_TRUE(inputRow && outputRow);
+        EXPECT_LT(*inputRow, *outputRow);
+
+        const auto slotText = [&](const AxElement& b) { return str(b, c.text == SlotText::Value ? ax::Value : ax::Title); };
+        const auto slotLabel = [&](const AxElement& b) { return str(b, ax::Description) + str(b, ax::Help); };
+        const QList<sim::NodePtr> groups = logic.mixerStripGroups();
+        ASSERT_EQ(groups.size(), 3);
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QList<AxElement> controls = kids(sim::handle(groups.at(i)));
+            QList<AxElement> buttons;      // buttons that are no switch
+            QList<AxElement> onInputRow;
+            QList<AxElement> fields;
+            int switches = 0;
+            for (const AxElement& e : controls) {
+                const QString role = str(e, ax::Role);
+                if (role == QStringLiteral("AXTextField"))
+                    fields << e;
+                if (role != QStringLiteral("AXButton") && role != QStringLiteral("AXMenuButton"))
+                    continue;
+                if (str(e, ax::Subrole) == QStringLiteral("AXSwitch")) {
+                    ++switches;
+                    continue;
+                }
+                buttons << e;
+                if (qAbs(middleY(e) - *inputRow) < 1)
+                    onInputRow << e;
+            }
+            EXPECT_EQ(switches, 3); // the slot's, mute and solo
+            // The volume field, then the name field, last of the strip.
+            ASSERT_EQ(fields.size(), 2);
+            EXPECT_EQ(fields.last(), controls.last());
+            EXPECT_FALSE(LL::est(axlecture::label(fields.first()), QStringLiteral("nom")));
+            EXPECT_TRUE(LL::est(axlecture::label(fields.last()), QStringLiteral("nom")));
+
+            // The output slot on the Output row.
+            QList<AxElement> outputs;
+            for (const AxElement& b : buttons)
+                if (qAbs(middleY(b) - *outputRow) < 1)
+                    outputs << b;
+            ASSERT_EQ(outputs.size(), 1);
+            EXPECT_EQ(slotLabel(outputs.first()), QString::fromUtf8(c.outputLabel));
+            EXPECT_EQ(slotText(outputs.first()), i == 0 ? QStringLiteral("Bus 100") : QString::fromUtf8(c.stereo));
+
+            if (i == 0) {
+                // The instrument slot and its open button, no input slot.
+                ASSERT_EQ(onInputRow.size(), 2);
+                EXPECT_EQ(slotText(onInputRow.first()), QStringLiteral("Kontakt 8"));
+                EXPECT_EQ(str(onInputRow.last(), ax::Title), QString::fromUtf8(c.open));
+                for (const AxElement& b : buttons)
+                    EXPECT_NE(slotLabel(b), QString::fromUtf8(c.inputLabel).isEmpty() ? QStringLiteral("-") : QString::fromUtf8(c.inputLabel));
+            } else {
+                ASSERT_EQ(onInputRow.size(), 1);
+                EXPECT_EQ(slotLabel(onInputRow.first()), QString::fromUtf8(c.inputLabel));
+                EXPECT_EQ(slotText(onInputRow.first()), i == 1 ? QStringLiteral("Bus 3") : QStringLiteral("In 1"));
+            }
+            // Without a label, no button says "slot" or "ranura" anywhere.
+            if (c.label == SlotLabel::None)
+                for (const AxElement& b : buttons) {
+                    const QString all = (str(b, ax::Description) + str(b, ax::Help) + str(b, ax::Title)).toLower();
+                    EXPECT_FALSE(all.contains(QStringLiteral("slot")) || all.contains(QStringLiteral("ranura"))) << all.toStdString();
+                }
+        }
+    }
+}
+
+TEST(SimLogicMixerPane, TheTracksViewListsTheTracksStripsUntilAllIsPressedAndNarrowStripsTakeLessRoom)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options{.language = sim::SimLogic::Language::French};
+    options.mixer.strips = {QStringLiteral("Violons"), MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"), {}, false),
+                            QStringLiteral("Altos")};
+    sim::SimLogic logic(desk, options);
+    logic.showMixerPane();
+    const QStringList tracks{QStringLiteral("Violons"), QStringLiteral("Altos")};
+    EXPECT_EQ(listedStrips(logic), tracks);
+    EXPECT_EQ(logic.mixerView(), sim::SimLogic::MixerView::Tracks);
+    const qreal wide = frame(sim::handle(logic.mixerStripGroups().first()))->width();
+
+    // Tout: selected at once, the strips follow Logic's pace.
+    press(radio(logic, QStringLiteral("Tout")));
+    EXPECT_EQ(accessibility().attribute(radio(logic, QStringLiteral("Tout")), ax::Value).number(), 1.0);
+    desk.clock().advance(logic.delays().command - 1ms);
+    EXPECT_EQ(listedStrips(logic), tracks);
+    desk.clock().advance(1ms);
+    EXPECT_EQ(listedStrips(logic), (QStringList{QStringLiteral("Violons"), QStringLiteral("Rev"), QStringLiteral("Altos")}));
+
+    // Pressing the selected view again redraws nothing: the strips keep their elements.
+    const AxElement first = sim::handle(logic.mixerStripGroups().first());
+    press(radio(logic, QStringLiteral("Tout")));
+    desk.clock().advance(1s);
+    EXPECT_EQ(sim::handle(logic.mixerStripGroups().first()), first);
+    EXPECT_EQ(str(first, ax::Role), QStringLiteral("AXGroup"));
+
+    // Étroites: the same strips, narrower and closer together.
+    press(radio(logic, QStringLiteral("Étroites")));
+    desk.clock().advance(logic.delays().command);
+    EXPECT_TRUE(logic.mixerNarrow());
+    EXPECT_EQ(listedStrips(logic).size(), 3);
+    const QList<sim::NodePtr> groups = logic.mixerStripGroups();
+    const QRectF a = *frame(sim::handle(groups.at(0)));
+    const QRectF b = *frame(sim::handle(groups.at(1)));
+    EXPECT_LT(a.width(), wide);
+    EXPECT_LT(b.left() - a.left(), wide);
+    // The old strips' elements are gone.
+    EXPECT_EQ(str(first, ax::Role), QString());
+
+    // The view and width outlive the pane; Unique lists one track's strip.
+    logic.hideMixerPane();
+    logic.showMixerPane();
+    EXPECT_EQ(listedStrips(logic).size(), 3);
+    EXPECT_EQ(accessibility().attribute(radio(logic, QStringLiteral("Étroites")), ax::Value).number(), 1.0);
+    press(radio(logic, QStringLiteral("Unique")));
+    desk.clock().advance(logic.delays().command);
+    EXPECT_EQ(listedStrips(logic), QStringList{QStringLiteral("Violons")});
+}
+
+TEST(SimLogicMixerPane, AStripMadeWhileThePaneShowsIsListedOnlyOnceThePaneIsShownAgain)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options;
+    options.mixer.view = sim::SimLogic::MixerView::All;
+    sim::SimLogic logic(desk, options);
+    logic.showMixerPane();
+    logic.addMixerStrip(MixerStrip(QStringLiteral("Aux 1"), StripKind::Aux, QStringLiteral("Bus 1"), {}, false));
+    EXPECT_EQ(logic.mixerStrips().size(), 2);
+    EXPECT_EQ(listedStrips(logic), QStringList{QStringLiteral("Inst 1")});
+    // Not even when the strips are redrawn.
+    press(radio(logic, QStringLiteral("Narrow")));
+    desk.clock().advance(logic.delays().command);
+    EXPECT_EQ(listedStrips(logic), QStringList{QStringLiteral("Inst 1")});
+
+    // Hidden and shown again through X, as a user would.
+    desk.setFrontmost(logic.pid());
+    keyPress(keys::X);
+    desk.clock().advance(logic.delays().command);
+    EXPECT_TRUE(logic.mixerStripGroups().isEmpty());
+    keyPress(keys::X);
+    desk.clock().advance(logic.delays().command);
+    EXPECT_EQ(listedStrips(logic), (QStringList{QStringLiteral("Inst 1"), QStringLiteral("Aux 1")}));
 }

@@ -420,7 +420,7 @@ TEST(OuvrirInstrument, TheSlotFoundAtOnceIsPressedWithoutAPauseAndTheNewWindowCo
     EXPECT_EQ(presse, 0);
     EXPECT_EQ(banc.ms(), 500 + 800);
     EXPECT_EQ(str(banc.b.windows().value(0), ax::Title), QStringLiteral("Violons"));
-    EXPECT_TRUE(test::stepLog().isEmpty());
+    EXPECT_TRUE(test::etapes().isEmpty());
     EXPECT_TRUE(banc.journal.textes().isEmpty());
 }
 
@@ -449,7 +449,7 @@ TEST(OuvrirInstrument, ThreePressesWithoutAWindowGiveFalseAndThreeStepLogLines)
     EXPECT_FALSE(Builder::ouvrirInstrument(banc.b, QStringLiteral("Kontakt 8")));
     EXPECT_EQ(banc.bouton()->presses, 3);
     EXPECT_EQ(banc.ms(), 3 * 24 * 250);
-    EXPECT_EQ(test::stepLog(), (QStringList{QStringLiteral("fenêtre de Kontakt pas encore ouverte (essai 1)"),
+    EXPECT_EQ(test::etapes(), (QStringList{QStringLiteral("fenêtre de Kontakt pas encore ouverte (essai 1)"),
                                      QStringLiteral("fenêtre de Kontakt pas encore ouverte (essai 2)"),
                                      QStringLiteral("fenêtre de Kontakt pas encore ouverte (essai 3)")}));
     EXPECT_TRUE(banc.journal.textes().isEmpty());

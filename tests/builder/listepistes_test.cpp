@@ -9,7 +9,8 @@
 #include "platform/services.h"
 #include "platform/workspace.h"
 #include "simdesktop/simlogic.h"
-#include "support/logicscenes.h"
+
+#include "scenepistes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,51 +20,10 @@ using Builder::Header;
 using sim::El;
 using Track = sim::SimTracks::Track;
 
-namespace {
-
-QList<qint64> indexes(const QList<Header>& headers)
-{
-    QList<qint64> out;
-    for (const Header& h : headers)
-        out << h.index;
-    return out;
-}
-
-QStringList names(const QList<Header>& headers)
-{
-    QStringList out;
-    for (const Header& h : headers)
-        out << h.name;
-    return out;
-}
-
-// The simulated Logic with its project open and in front, and a builder connected
-// to it.
-struct Banc : test::LogicConnectee {
-    using LogicConnectee::LogicConnectee;
-
-    sim::SimTracks& tracks() { return logic.tracks(); }
-
-    // The wheel deltas posted since the last clear.
-    QList<qint32> wheels() const
-    {
-        QList<qint32> out;
-        for (const sim::PostedEvent& e : desk.events())
-            if (e.event.kind == EventKind::ScrollWheel)
-                out << e.event.wheelY;
-        return out;
-    }
-};
-
-// A Logic of our own making: a tracks window whose tree a test builds.
-struct Arbre : test::LogicFaite {
-    static sim::NodePtr header(qint64 number, const QString& name, const QRectF& frame)
-    {
-        return El(QStringLiteral("AXLayoutItem")).description(QStringLiteral("Track %1 “%2”").arg(number).arg(name)).frame(frame);
-    }
-};
-
-} // namespace
+using scenepistes::Arbre;
+using scenepistes::Banc;
+using scenepistes::indexes;
+using scenepistes::names;
 
 TEST(VisibleHeaders, OrderedByTrackNumberWithTheirParentAndScrollAreaCached)
 {
@@ -153,11 +113,17 @@ TEST(VisibleHeaders, TheSimulatedLogicsListAsItScrollsAndIsRebuilt)
     EXPECT_EQ(headers.last().index, 30);
     EXPECT_EQ(banc.b.headerParent, parent);
 
-    // Opening the stack rebuilds the list: a new parent, its track shown.
+    // Opening the stack keeps the list: its track shows among the cached parent's
+    // children. Adding a track rebuilds it: a new parent.
     banc.tracks().setOpen(30, true);
     banc.b.wheel(-4000);
     headers = Builder::visibleHeaders(banc.b);
     EXPECT_EQ(names(headers).mid(names(headers).size() - 3), (QStringList{QStringLiteral("Cuivres"), QStringLiteral("Cors"), QStringLiteral("Tuba")}));
+    EXPECT_EQ(banc.b.headerParent, parent);
+    banc.tracks().add({.name = QStringLiteral("Harpe")});
+    banc.b.wheel(-4000);
+    headers = Builder::visibleHeaders(banc.b);
+    EXPECT_EQ(names(headers).mid(names(headers).size() - 2), (QStringList{QStringLiteral("Tuba"), QStringLiteral("Harpe")}));
     EXPECT_NE(banc.b.headerParent, parent);
 }
 

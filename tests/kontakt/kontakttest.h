@@ -4,7 +4,6 @@
 
 #include "automation/steplog.h"
 #include "platform/roots.h"
-#include "support/logichooks.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -61,6 +60,16 @@ inline QStringList tree(const QString& folder)
 inline bool screenshot(const QString& name)
 {
     return QFileInfo::exists(joinPath(steplog::diagnosticDir(), name + QStringLiteral(".png")));
+}
+
+// The step log's lines without their time.
+inline QStringList stepLog()
+{
+    QStringList out;
+    const QString text = QString::fromUtf8(bytesOf(joinPath(steplog::diagnosticDir(), QStringLiteral("etapes.txt"))));
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
+        out << line.mid(11);
+    return out;
 }
 
 } // namespace tt::test

@@ -42,7 +42,7 @@ TEST(OrganiserMenus, APathOfFrenchTitlesPressesItsLastItemInAnyOfLogicsLanguages
     };
     const auto decrit = [](sim::SimLogic& l) {
         const sim::NodePtr item = l.addMenuItem(QStringLiteral("Track"), QString());
-        item->attrs.insert(ax::Description, QStringLiteral("Delete Track"));
+        item->attrs.insert(ax::Description, QStringLiteral("Assign Track Icon"));
     };
     const auto importer = [](sim::SimLogic& l) {
         l.addMenuItem({l.L3(QStringLiteral("Fichier"), QStringLiteral("File"), QStringLiteral("Archivo")),
@@ -70,7 +70,7 @@ TEST(OrganiserMenus, APathOfFrenchTitlesPressesItsLastItemInAnyOfLogicsLanguages
          {QStringLiteral("Fichier > Réglages d’enregistrement…")}, {}},
         {"never translated", Language::English, {}, {QStringLiteral("Fichier"), QStringLiteral("Enregistrer sous")}, false, {},
          {introuvable + QStringLiteral("Fichier › Enregistrer sous")}},
-        {"an empty title and its description", Language::English, decrit, {QStringLiteral("Piste"), QStringLiteral("Supprimer la piste")}, true,
+        {"an empty title and its description", Language::English, decrit, {QStringLiteral("Piste"), QStringLiteral("Attribuer une icône de piste")}, true,
          {QStringLiteral("Track > ")}, {}},
         // Through the fallback: the sub-menu's title left out of the path.
         {"a sub-menu's item", Language::English, importer, {QStringLiteral("Fichier"), QStringLiteral("Projets Logic…")}, true,
@@ -155,7 +155,10 @@ TEST(OrganiserMenus, SearchFocusedTakesOnlyTheFocusedSearchFieldOfAMenu)
             return f;
         };
     };
-    const auto nomDeTranche = [](test::OrganiserScene& s) { return s.logic.showMixerPane()->find(QStringLiteral("AXTextField")); };
+    const auto nomDeTranche = [](test::OrganiserScene& s) {
+        s.logic.showMixerPane();
+        return s.logic.mixerNameField(QStringLiteral("Inst 1"));
+    };
     // A pop-up's search field lies in no window.
     const auto menu = [](test::OrganiserScene& s) {
         s.logic.openPopup({QStringLiteral("Bus 1")}, true);

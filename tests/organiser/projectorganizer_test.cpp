@@ -56,3 +56,22 @@ TEST(ProjectOrganizer, TheBotSharesTheTidysCancellationAndAimsAtLogic)
     s.o.task.cancel();
     EXPECT_TRUE(s.o.bot.task.isCancelled());
 }
+
+TEST(ProjetError, TheTidysErrorsDescribeThemselvesAsRunErrors)
+{
+    const struct {
+        ProjetError error;
+        ProjetError::Kind kind;
+        QString description;
+    } cases[] = {
+        {ProjetError::mixerAbsent(), ProjetError::Kind::MixerAbsent, QStringLiteral("Can\u2019t open Logic\u2019s Mixer (Window \u203A Open Mixer).")},
+        {ProjetError::echec(QStringLiteral("« Bus 3 » introuvable.")), ProjetError::Kind::Echec, QStringLiteral("« Bus 3 » introuvable.")},
+        {ProjetError::echec(QString()), ProjetError::Kind::Echec, QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.error.kind(), c.kind);
+        const RunError& base = c.error;
+        EXPECT_EQ(base.description(), c.description);
+        EXPECT_EQ(QString::fromUtf8(base.what()), c.description);
+    }
+}

@@ -195,7 +195,7 @@ TEST(OrganiserMixerPane, AFocusedTextFieldGetsEscapeThenXOnceTheFocusLeftElseThe
             s.logic.mixerItem()->detach();
         sim::NodePtr champ = sim::El(QStringLiteral("AXTextField")).editable().frame({20, 60, 100, 20});
         if (c.stripField)
-            champ = s.logic.mixerPane()->find(QStringLiteral("AXTextField"));
+            champ = s.logic.mixerNameField(QStringLiteral("Inst 1"));
         else
             s.logic.tracksWindow()->add(champ);
         s.desk.setFocus(s.logic.app(), champ);
@@ -248,4 +248,354 @@ TEST(OrganiserMixerPane, ACancelledTidyEndsTheToggleAtItsWaitBeforeAnyKey)
         EXPECT_EQ(s.desk.clock().monotonicMs(), at.count());
         EXPECT_TRUE(s.touches().isEmpty());
     }
+}
+
+// ---------------------------------------------------------------- the pane opened, refreshed, hidden, restored
+
+namespace {
+
+using MixerStrip = sim::SimLogic::MixerStrip;
+
+// Violons, a track's strip, and Rev, an auxiliary that only the All view lists.
+sim::SimLogic::Options deuxTranches()
+{
+    sim::SimLogic::Options options;
+    options.mixer.strips = {MixerStrip(QStringLiteral("Violons"), MixerStrip::Kind::Instrument, QStringLiteral("Kontakt 8")),
+                            MixerStrip(QStringLiteral("Rev"), MixerStrip::Kind::Aux, QStringLiteral("Bus 3"), {}, false)};
+    return options;
+}
+
+struct Ouverture : Bascule {
+    explicit Ouverture(sim::SimLogic::Options options = deuxTranches()) : Bascule(std::move(options)) {}
+
+    // What the call ended with: nothing, "cancelled" or the tidy error's text.
+    template <typename F>
+    QString appel(F&& f)
+    {
+        try {
+            return test::fin(std::forward<F>(f));
+        } catch (const ProjetError& e) {
+            return e.description();
+        }
+    }
+    QString ouvrir(bool enlarge = false)
+    {
+        return appel([&] { o.openMixer(enlarge); });
+    }
+    // Presses on the shown pane's radio button of that title.
+    int pressions(const QString& titre) const
+    {
+        const sim::NodePtr pane = logic.mixerPane();
+        const sim::NodePtr b = pane ? pane->find(QStringLiteral("AXRadioButton"), titre) : nullptr;
+        return b ? b->presses : -1;
+    }
+    QStringList listees() const
+    {
+        QStringList out;
+        for (const sim::NodePtr& g : logic.mixerStripGroups())
+            out << g->children.last()->text(ax::Value);
+        return out;
+    }
+    qint64 maintenant() { return desk.clock().monotonicMs(); }
+};
+
+const QString kAbsent = QStringLiteral("Can\u2019t open Logic\u2019s Mixer (Window \u203A Open Mixer).");
+
+} // namespace
+
+TEST(OrganiserOpenMixer, APaneShownIsHeldAsItIsAndHeldAgainWithoutATogglePressingAllAndNarrowEachTime)
+{
+    Ouverture s;
+    const sim::NodePtr pane = s.logic.showMixerPane();
+    EXPECT_EQ(s.listees(), QStringList{QStringLiteral("Violons")});
+
+    // Shown but not held: found at once; Tout (0.4 s) and Narrow (0.3 s) after the main window (0.4 s).
+    EXPECT_EQ(s.ouvrir(), QString());
+    EXPECT_EQ(s.o.mixer, sim::handle(pane));
+    EXPECT_FALSE(s.o.paneShownByApp);
+    EXPECT_TRUE(s.codes().isEmpty());
+    EXPECT_EQ(s.maintenant(), 400 + 400 + 300);
+    EXPECT_EQ(s.pressions(QStringLiteral("All")), 1);
+    EXPECT_EQ(s.pressions(QStringLiteral("Narrow")), 1);
+    EXPECT_EQ(s.logic.mixerView(), sim::SimLogic::MixerView::All);
+    EXPECT_TRUE(s.logic.mixerNarrow());
+    EXPECT_EQ(s.listees(), (QStringList{QStringLiteral("Violons"), QStringLiteral("Rev")}));
+    EXPECT_TRUE(s.lignes.isEmpty());
+
+    // The user had shown it: hiding leaves it, at once.
+    EXPECT_EQ(s.appel([&] { s.o.hideEmbeddedMixer(); }), QString());
+    EXPECT_EQ(s.o.mixer, sim::handle(pane));
+    EXPECT_EQ(s.maintenant(), 1100);
+    EXPECT_TRUE(s.montre());
+
+    // Held: kept, no toggle, no look; the two presses and their waits again.
+    EXPECT_EQ(s.ouvrir(), QString());
+    EXPECT_EQ(s.o.mixer, sim::handle(pane));
+    EXPECT_FALSE(s.o.paneShownByApp);
+    EXPECT_TRUE(s.codes().isEmpty());
+    EXPECT_EQ(s.maintenant(), 2200);
+    EXPECT_EQ(s.pressions(QStringLiteral("All")), 2);
+    EXPECT_EQ(s.pressions(QStringLiteral("Narrow")), 2);
+
+    // Without the width buttons, then without any: no press and no wait for them.
+    pane->children.first()->children.last()->detach();
+    EXPECT_EQ(s.ouvrir(), QString());
+    EXPECT_EQ(s.maintenant(), 2200 + 400 + 400);
+    EXPECT_EQ(s.pressions(QStringLiteral("All")), 3);
+    pane->children.first()->children.first()->detach();
+    EXPECT_EQ(s.ouvrir(), QString());
+    EXPECT_EQ(s.maintenant(), 3000 + 400);
+    EXPECT_TRUE(s.lignes.isEmpty());
+}
+
+TEST(OrganiserOpenMixer, AHiddenPaneIsShownByOneToggleFoundInTheLooksAndHiddenAgainByTheOrganiser)
+{
+    Ouverture s;
+    EXPECT_EQ(s.ouvrir(), QString());
+    EXPECT_EQ(s.codes(), QList<quint16>{keys::X});
+    // Logic forward (0.2 s), the main window (0.4 s), X at 1.0 s; the pane shows at 1.2 s and
+    // the first look after it, at 1.44 s, finds it; then Tout and Narrow.
+    ASSERT_TRUE(s.montre());
+    EXPECT_EQ(s.o.mixer, sim::handle(s.logic.mixerPane()));
+    EXPECT_TRUE(s.o.paneShownByApp);
+    EXPECT_EQ(s.maintenant(), 400 + 600 + 190 + 250 + 400 + 300);
+    EXPECT_EQ(s.listees(), (QStringList{QStringLiteral("Violons"), QStringLiteral("Rev")}));
+    EXPECT_TRUE(s.lignes.isEmpty());
+
+    const qint64 avant = s.maintenant();
+    EXPECT_EQ(s.appel([&] { s.o.hideEmbeddedMixer(); }), QString());
+    EXPECT_EQ(s.codes(), (QList<quint16>{keys::X, keys::X}));
+    EXPECT_TRUE(s.o.mixer.isNull());
+    EXPECT_FALSE(s.o.paneShownByApp);
+    EXPECT_EQ(s.maintenant() - avant, 600 + 190 + 400);
+    EXPECT_FALSE(s.montre());
+    // Once hidden, nothing more to do.
+    EXPECT_EQ(s.appel([&] { s.o.hideEmbeddedMixer(); }), QString());
+    EXPECT_EQ(s.codes().size(), 2);
+}
+
+TEST(OrganiserOpenMixer, WhenThePaneDoesNotComeAHeldPaneIsUsedElseTheViewMenuIsTriedSilentlyElseTheMixerIsAbsent)
+{
+    struct Case {
+        const char* what;
+        bool stale;          // a pane held earlier, gone since
+        bool noItem;         // the View menu has no mixer item
+        QString result;
+        QStringList lines;
+        QStringList viewPressed;
+        bool shownByApp;
+    };
+    const Case cases[] = {
+        {"the View menu shows it", false, false, {}, {}, {QStringLiteral("View > Show Mixer")}, true},
+        {"a stale pane held: kept, no menu", true, false, {}, {}, {}, false},
+        {"nothing: the menu's line, then absent", false, true, kAbsent,
+         {QStringLiteral("menu Présentation \u203A Afficher Table de mixage absent (table déjà affichée ?)"),
+          QStringLiteral("table de mixage intégrée introuvable (Présentation \u203A Table de mixage)")},
+         {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ouverture s;
+        AxElement perime;
+        if (c.stale) {
+            perime = sim::handle(s.logic.showMixerPane());
+            s.logic.hideMixerPane();
+            s.o.mixer = perime;
+        }
+        if (c.noItem)
+            s.logic.mixerItem()->detach();
+        // X never reaches Logic: it will not come forward.
+        s.logic.app().refusesActivation = true;
+
+        const qint64 avant = s.maintenant();
+        EXPECT_EQ(s.ouvrir(), c.result);
+        EXPECT_TRUE(s.codes().isEmpty());
+        EXPECT_EQ(s.textes(), c.lines);
+        QStringList vues = s.logic.pressed();
+        vues.removeAll(QStringLiteral("Window > Essai - Tracks"));
+        EXPECT_EQ(vues, c.viewPressed);
+        EXPECT_EQ(s.o.paneShownByApp, c.shownByApp);
+        if (c.stale)
+            EXPECT_EQ(s.o.mixer, perime);
+        else if (c.result.isEmpty())
+            EXPECT_EQ(s.o.mixer, sim::handle(s.logic.mixerPane()));
+        else
+            EXPECT_TRUE(s.o.mixer.isNull());
+        if (c.lines.size() == 2) {
+            // Forty looks 0.25 s apart between the two lines, none after the last.
+            EXPECT_EQ(s.lignes.at(1).atMs - s.lignes.at(0).atMs, 40 * 250);
+            EXPECT_EQ(s.maintenant(), s.lignes.at(1).atMs);
+            // Two times forty looks in all, after the toggle.
+            EXPECT_GE(s.maintenant() - avant, 80 * 250);
+        }
+    }
+}
+
+TEST(OrganiserOpenMixer, ASeparateMixerWindowIsClosedFirstButNeverATracksWindowNamedLikeIt)
+{
+    struct Case {
+        const char* what;
+        QString project;
+        bool mixerWindow;
+        bool closeButton;
+        QStringList lines;
+        qint64 elapsed;
+        bool mixerWindowAfter;
+    };
+    const QString ferme = QStringLiteral("fenêtre de table de mixage séparée fermée");
+    const Case cases[] = {
+        {"a Mixer window with its close button", QStringLiteral("Essai"), true, true, {ferme}, 500 + 1100, false},
+        {"without a close button: the wait alone", QStringLiteral("Essai"), true, false, {}, 500 + 1100, true},
+        {"a project named Mixer", QStringLiteral("Mixer Session"), false, false, {}, 1100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimLogic::Options options = deuxTranches();
+        options.projectName = c.project;
+        Ouverture s(options);
+        sim::NodePtr fenetre;
+        if (c.mixerWindow)
+            fenetre = s.logic.showMixer(c.closeButton);
+        s.logic.showMixerPane();
+        EXPECT_EQ(s.ouvrir(), QString());
+        EXPECT_EQ(s.textes(), c.lines);
+        if (!c.lines.isEmpty())
+            EXPECT_EQ(s.lignes.first().atMs, 0);
+        EXPECT_EQ(s.maintenant(), c.elapsed);
+        if (fenetre)
+            EXPECT_EQ(fenetre->parent.lock() != nullptr, c.mixerWindowAfter);
+        EXPECT_FALSE(s.logic.tracksWindow()->parent.expired());
+        EXPECT_EQ(str(s.o.mainWindow(), ax::Title), c.project + QStringLiteral(" - Tracks"));
+        EXPECT_EQ(s.o.mixer, sim::handle(s.logic.mixerPane()));
+    }
+}
+
+TEST(OrganiserOpenMixer, EnlargingFillsTheVisibleFrameOfTheMainWindowsScreenAndRestoringPutsItsFrameBackOnce)
+{
+    const QRectF logic(0, 25, 1440, 875);
+    struct Case {
+        const char* what;
+        QList<ScreenInfo> screens;   // empty list with none: the desktop's default
+        QRectF window;
+        std::optional<QRectF> filled;
+        QString line;
+    };
+    const ScreenInfo petit{QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875), true};
+    const ScreenInfo grand{QRectF(1440, -200, 2560, 1440), QRectF(1440, -200, 2560, 1400), false};
+    const Case cases[] = {
+        {"the desktop's display", {}, logic, QRectF(0, 25, 1920, 1055), QStringLiteral("table de mixage agrandie (1440\u00D7875 \u2192 1920\u00D71055)")},
+        {"already filling its screen", {petit}, logic, std::nullopt, {}},
+        {"too low only", {petit}, QRectF(0, 25, 1440, 500), QRectF(0, 25, 1440, 875), QStringLiteral("table de mixage agrandie (1440\u00D7500 \u2192 1440\u00D7875)")},
+        {"on the second screen, sizes cut to whole points", {petit, grand}, QRectF(1600, 100, 1000.7, 600.9), grand.visibleFrame,
+         QStringLiteral("table de mixage agrandie (1000\u00D7600 \u2192 2560\u00D71400)")},
+        {"on no screen: the main one", {grand, petit}, QRectF(-3000, 100, 800, 400), petit.visibleFrame,
+         QStringLiteral("table de mixage agrandie (800\u00D7400 \u2192 1440\u00D7875)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ouverture s;
+        if (!c.screens.isEmpty())
+            s.desk.setDisplays(c.screens);
+        s.logic.tracksWindow()->frame = c.window;
+        const sim::NodePtr pane = s.logic.showMixerPane();
+        const QRectF panneau = *pane->frame;
+        EXPECT_EQ(s.ouvrir(true), QString());
+        EXPECT_EQ(s.textes(), c.line.isEmpty() ? QStringList{} : QStringList{c.line});
+        EXPECT_EQ(s.o.mixerFrameAvant, c.filled ? std::optional<QRectF>(c.window) : std::nullopt);
+        EXPECT_EQ(frame(s.o.mainWindow()), c.filled.value_or(c.window));
+        EXPECT_EQ(s.maintenant(), 1100 + (c.filled ? 600 : 0));
+        EXPECT_EQ(*pane->frame, panneau);
+
+        // Put back once, on the window; the pane never moves.
+        s.lignes.clear();
+        const qint64 avant = s.maintenant();
+        EXPECT_EQ(s.appel([&] { s.o.restoreMixer(); }), QString());
+        EXPECT_EQ(frame(s.o.mainWindow()), c.window);
+        EXPECT_EQ(*pane->frame, panneau);
+        EXPECT_FALSE(s.o.mixerFrameAvant.has_value());
+        EXPECT_EQ(s.textes(), c.filled ? QStringList{QStringLiteral("table de mixage remise à sa taille")} : QStringList{});
+        EXPECT_EQ(s.maintenant() - avant, c.filled ? 300 : 0);
+        EXPECT_EQ(s.appel([&] { s.o.restoreMixer(); }), QString());
+        EXPECT_EQ(s.maintenant() - avant, c.filled ? 300 : 0);
+        EXPECT_EQ(s.textes().size(), c.filled ? 1 : 0);
+    }
+    {
+        // No screen known: nothing enlarged.
+        Ouverture s;
+        s.desk.setDisplays({});
+        s.logic.showMixerPane();
+        EXPECT_EQ(s.ouvrir(true), QString());
+        EXPECT_FALSE(s.o.mixerFrameAvant.has_value());
+        EXPECT_EQ(frame(s.o.mainWindow()), logic);
+    }
+    {
+        // A frame already kept stays the one put back.
+        Ouverture s;
+        s.logic.showMixerPane();
+        EXPECT_EQ(s.ouvrir(true), QString());
+        s.logic.tracksWindow()->frame = QRectF(10, 40, 600, 400);
+        EXPECT_EQ(s.ouvrir(true), QString());
+        EXPECT_EQ(frame(s.o.mainWindow()), QRectF(0, 25, 1920, 1055));
+        EXPECT_EQ(s.o.mixerFrameAvant, logic);
+        s.o.restoreMixer();
+        EXPECT_EQ(frame(s.o.mainWindow()), logic);
+    }
+}
+
+TEST(OrganiserOpenMixer, ACancelledTidyEndsOpeningDuringALookWithWhatWasSetKept)
+{
+    Ouverture s;
+    s.logic.app().refusesActivation = true;
+    s.desk.clock().schedule(5000ms, [&] { s.o.task.cancel(); });
+    EXPECT_EQ(s.ouvrir(), QStringLiteral("cancelled"));
+    EXPECT_EQ(s.maintenant(), 5000);
+    EXPECT_TRUE(s.o.mixer.isNull());
+    EXPECT_FALSE(s.o.paneShownByApp);
+    EXPECT_TRUE(s.lignes.isEmpty());
+}
+
+TEST(OrganiserRefreshMixer, HidingAndShowingThePaneListsTheStripsMadeMeanwhile)
+{
+    Ouverture s;
+    s.logic.showMixerPane();
+    ASSERT_EQ(s.ouvrir(), QString());
+    s.logic.addMixerStrip(MixerStrip(QStringLiteral("Aux 1"), MixerStrip::Kind::Aux, QStringLiteral("Bus 4"), {}, false));
+    const auto noms = [&] {
+        QStringList out;
+        for (const Strip& strip : s.o.scanStrips())
+            out << strip.name;
+        return out;
+    };
+    EXPECT_EQ(noms(), (QStringList{QStringLiteral("Violons"), QStringLiteral("Rev")}));
+
+    const qint64 avant = s.maintenant();
+    EXPECT_EQ(s.appel([&] { s.o.refreshMixer(); }), QString());
+    EXPECT_EQ(s.codes(), (QList<quint16>{keys::X, keys::X}));
+    EXPECT_EQ(s.maintenant() - avant, 2 * (600 + 190 + 1200));
+    EXPECT_FALSE(s.o.paneShownByApp);
+    EXPECT_EQ(s.o.mixer, sim::handle(s.logic.mixerPane()));
+    EXPECT_EQ(noms(), (QStringList{QStringLiteral("Violons"), QStringLiteral("Rev"), QStringLiteral("Aux 1")}));
+}
+
+TEST(OrganiserRefreshMixer, APaneThatDoesNotComeBackEndsInTheFallbacksMixerAbsent)
+{
+    Ouverture s;
+    s.logic.showMixerPane();
+    ASSERT_EQ(s.ouvrir(), QString());
+    // Once the first X hid the pane, a field that keeps the focus takes the keys and
+    // the View menu has lost its item: nothing shows the pane again.
+    const qint64 debut = s.maintenant();
+    s.desk.clock().schedule(std::chrono::milliseconds(debut + 1000), [&] {
+        const sim::NodePtr champ = sim::El(QStringLiteral("AXTextField")).editable().frame({20, 60, 100, 20});
+        s.logic.tracksWindow()->add(champ);
+        s.desk.setFocus(s.logic.app(), champ);
+        s.logic.mixerItem()->detach();
+    });
+    EXPECT_EQ(s.appel([&] { s.o.refreshMixer(); }), kAbsent);
+    EXPECT_FALSE(s.montre());
+    EXPECT_TRUE(s.o.mixer.isNull());
+    EXPECT_EQ(s.textes(), (QStringList{QStringLiteral("menu introuvable : Présentation \u203A Table de mixage"),
+                                       QStringLiteral("menu introuvable : Présentation \u203A Table de mixage"),
+                                       QStringLiteral("menu Présentation \u203A Afficher Table de mixage absent (table déjà affichée ?)"),
+                                       QStringLiteral("table de mixage intégrée introuvable (Présentation \u203A Table de mixage)")}));
 }

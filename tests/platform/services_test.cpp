@@ -1,11 +1,14 @@
 #include "platform/services.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace tt;
 
@@ -170,4 +173,23 @@ TEST(Services, AComponentsPackedVersionReadsMajorMinorBugFix)
         component.version = c.packed;
         EXPECT_EQ(component.versionString(), QString::fromLatin1(c.text)) << c.packed;
     }
+}
+
+TEST(Services, ThisMachinesScreensAreQtsAndAnotherThreadGetsTheLastOnesRead)
+{
+    QList<ScreenInfo> qt;
+    for (const QScreen* s : QGuiApplication::screens())
+        qt << ScreenInfo{QRectF(s->geometry()), QRectF(s->availableGeometry()), s == QGuiApplication::primaryScreen()};
+    ASSERT_FALSE(qt.isEmpty());
+    EXPECT_TRUE(qt.first().main);
+
+    AbsentScreen screen;
+    EXPECT_EQ(screen.screens(), qt);
+    QList<ScreenInfo> fromWorker;
+    std::thread worker([&] { fromWorker = screen.screens(); });
+    worker.join();
+    EXPECT_EQ(fromWorker, qt);
+    // The worker's call asked for a fresh reading, done by the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen.screens(), qt);
 }

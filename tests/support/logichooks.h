@@ -11,11 +11,12 @@
 //   test::Reponses reponses(b, {0});             // b.demander: "Continuer"
 //   test::livrerPeriodiquement(desk.clock());    // a driver on the main thread
 //   b.ouvrirProjet(package);
+//   EXPECT_EQ(test::etapes(), ...);              // the step log it wrote
 
 #include "automation/logicbuilder.h"
 #include "automation/steplog.h"
-#include "platform/roots.h"
 #include "platform/clock.h"
+#include "platform/roots.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -29,18 +30,6 @@
 #include <optional>
 
 namespace tt::test {
-
-// The step log's lines ("etapes.txt" in the diagnostic folder) without their time.
-inline QStringList stepLog()
-{
-    QFile f(joinPath(steplog::diagnosticDir(), QStringLiteral("etapes.txt")));
-    QStringList out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        out << l.mid(l.indexOf(QLatin1String("] ")) + 2);
-    return out;
-}
 
 inline bool surFilPrincipal()
 {
@@ -190,6 +179,18 @@ inline void livrerPeriodiquement(VirtualClock& clock, std::chrono::milliseconds 
             QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         livrerPeriodiquement(clock, periode);
     });
+}
+
+// The step log's lines ("etapes.txt" in the diagnostic folder) without their time.
+inline QStringList etapes()
+{
+    QFile f(joinPath(steplog::diagnosticDir(), QStringLiteral("etapes.txt")));
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out << l.mid(l.indexOf(QLatin1String("] ")) + 2);
+    return out;
 }
 
 } // namespace tt::test

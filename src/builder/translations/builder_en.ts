@@ -147,5 +147,53 @@
         <source>emplacement Kontakt introuvable dans l’inspecteur</source>
         <translation>Kontakt slot not found in the inspector</translation>
     </message>
+    <message>
+        <source>✓ pile « %@ » rangée dans « %@ »</source>
+        <translation>✓ stack “%@” moved into “%@”</translation>
+    </message>
+    <message>
+        <source>⚠︎ pile « %@ » : impossible de la ranger dans « %@ »</source>
+        <translation>⚠︎ stack “%@”: could not move it into “%@”</translation>
+    </message>
+    <message>
+        <source>Menu Piste › Nouvelle piste d’instrument logiciel introuvable.</source>
+        <translation>Track › New Software Instrument Track menu not found.</translation>
+    </message>
+    <message>
+        <source>✗ « %@ » : Logic n’a pas créé de nouvelle piste, patch non chargé (pour ne pas remplacer la piste précédente)</source>
+        <translation>✗ “%@”: Logic made no new track, patch not loaded (so as not to replace the previous track’s)</translation>
+    </message>
+    <message>
+        <source>Champ « Rechercher des sons » de la Bibliothèque introuvable (Présentation › Afficher la bibliothèque).</source>
+        <translation>The Library’s “Search Sounds” field was not found (View › Show Library).</translation>
+    </message>
+    <message>
+        <source>⚠︎ « %@ » : plusieurs patches portent ce nom, le premier de la liste a été pris</source>
+        <translation>⚠︎ “%@”: several patches bear this name, the first in the list was taken</translation>
+    </message>
+    <message>
+        <source>✗ « %@ » : la piste n’a pas pris le nom du patch (chargement trop long ?)</source>
+        <translation>✗ “%@”: the track did not take the patch’s name (loading too slow?)</translation>
+    </message>
+    <message>
+        <source>✗ « %@ » : introuvable par la recherche (champ : « %@ » ; lignes vues : %@)</source>
+        <translation>✗ “%@”: not found by the search (field: “%@”; rows seen: %@)</translation>
+    </message>
+    <message>
+        <source>  piste vide supprimée</source>
+        <translation>  empty track deleted</translation>
+    </message>
+    <message>
+        <source>champ de recherche de la Bibliothèque introuvable : je vérifie qu’elle est affichée</source>
+        <translation>the Library’s search field was not found: checking that the Library shows</translation>
+    </message>
+    <message>
+        <source>Logic ne répond plus à l’accessibilité. Quittez Logic (⌘Q), relancez-le, puis relancez la création.</source>
+        <translation>Logic no longer answers accessibility. Quit Logic (⌘Q), open it again, then start the build again.</translation>
+    </message>
+    <message>
+        <source>menu de la Bibliothèque introuvable</source>
+        <translation>Library menu not found</translation>
+    </message>
 </context>
 </TS>

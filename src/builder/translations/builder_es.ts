@@ -147,5 +147,53 @@
         <source>emplacement Kontakt introuvable dans l’inspecteur</source>
         <translation>ranura de Kontakt no encontrada en el inspector</translation>
     </message>
+    <message>
+        <source>✓ pile « %@ » rangée dans « %@ »</source>
+        <translation>✓ pila «%@» colocada en «%@»</translation>
+    </message>
+    <message>
+        <source>⚠︎ pile « %@ » : impossible de la ranger dans « %@ »</source>
+        <translation>⚠︎ pila «%@»: no se pudo colocar en «%@»</translation>
+    </message>
+    <message>
+        <source>Menu Piste › Nouvelle piste d’instrument logiciel introuvable.</source>
+        <translation>No se encuentra el menú Pista › Nueva pista de instrumento de software.</translation>
+    </message>
+    <message>
+        <source>✗ « %@ » : Logic n’a pas créé de nouvelle piste, patch non chargé (pour ne pas remplacer la piste précédente)</source>
+        <translation>✗ «%@»: Logic no ha creado ninguna pista nueva, patch no cargado (para no sustituir la pista anterior)</translation>
+    </message>
+    <message>
+        <source>Champ « Rechercher des sons » de la Bibliothèque introuvable (Présentation › Afficher la bibliothèque).</source>
+        <translation>No se encuentra el campo «Buscar sonidos» de la biblioteca (Visualización › Mostrar biblioteca).</translation>
+    </message>
+    <message>
+        <source>⚠︎ « %@ » : plusieurs patches portent ce nom, le premier de la liste a été pris</source>
+        <translation>⚠︎ «%@»: varios patches llevan este nombre, se ha tomado el primero de la lista</translation>
+    </message>
+    <message>
+        <source>✗ « %@ » : la piste n’a pas pris le nom du patch (chargement trop long ?)</source>
+        <translation>✗ «%@»: la pista no ha tomado el nombre del patch (¿carga demasiado lenta?)</translation>
+    </message>
+    <message>
+        <source>✗ « %@ » : introuvable par la recherche (champ : « %@ » ; lignes vues : %@)</source>
+        <translation>✗ «%@»: la búsqueda no lo encuentra (campo: «%@»; filas vistas: %@)</translation>
+    </message>
+    <message>
+        <source>  piste vide supprimée</source>
+        <translation>  pista vacía eliminada</translation>
+    </message>
+    <message>
+        <source>champ de recherche de la Bibliothèque introuvable : je vérifie qu’elle est affichée</source>
+        <translation>no se encuentra el campo de búsqueda de la biblioteca: compruebo que se muestra</translation>
+    </message>
+    <message>
+        <source>Logic ne répond plus à l’accessibilité. Quittez Logic (⌘Q), relancez-le, puis relancez la création.</source>
+        <translation>Logic ya no responde a la accesibilidad. Sal de Logic (⌘Q), vuelve a abrirlo y luego vuelve a iniciar la creación.</translation>
+    </message>
+    <message>
+        <source>menu de la Bibliothèque introuvable</source>
+        <translation>no se encuentra el menú de la biblioteca</translation>
+    </message>
 </context>
 </TS>

@@ -28,6 +28,8 @@ const QString kMenuItemRole = QStringLiteral("AXMenuItem");
 
 // The system's messaging time-out for a handle on which none was set.
 constexpr double kDefaultTimeout = 6.0;
+// The menu bar's height at the top of a display, outside its visible frame.
+constexpr qreal kMenuBar = 25;
 
 // What an element handle holds: its node, and the time-out set on this handle.
 struct Handle {
@@ -187,6 +189,12 @@ El& El::onSet(Node::Setter s)
 El& El::onClick(Node::EventHandler h)
 {
     m_node->onClick = std::move(h);
+    return *this;
+}
+
+El& El::onDrag(Node::DragHandler h)
+{
+    m_node->onDrag = std::move(h);
     return *this;
 }
 
@@ -692,8 +700,11 @@ public:
         m_d.m_events.append(posted);
         switch (e.kind) {
         case EventKind::MouseMoved:
+            m_d.m_pointer = e.point;
+            break;
         case EventKind::MouseDragged:
             m_d.m_pointer = e.point;
+            m_d.mouseDragged(e);
             break;
         case EventKind::MouseDown:
             m_d.m_pointer = e.point;
@@ -786,7 +797,8 @@ public:
         }
         c.ok = true;
         c.windows = windows(onScreenWindowsOnly);
-        c.displays = {DisplayInfo{1, m_d.m_display}};
+        for (qsizetype i = 0; i < m_d.m_displays.size(); ++i)
+            c.displays << DisplayInfo{quint32(i + 1), m_d.m_displays.at(i).frame};
         return c;
     }
 
@@ -809,7 +821,7 @@ public:
     Capture captureDisplay(quint32 displayId, const QRectF& rect, double scale) override
     {
         std::lock_guard lock(m_d.m_mutex);
-        if (!m_d.m_screenAllowed || displayId != 1)
+        if (!m_d.m_screenAllowed || displayId < 1 || displayId > quint32(m_d.m_displays.size()))
             return {QImage(), QStringLiteral("not allowed")};
         const QSize size(int(rect.width() * scale), int(rect.height() * scale));
         if (size.isEmpty())
@@ -817,6 +829,12 @@ public:
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::gray);
         return {image, {}};
+    }
+
+    QList<ScreenInfo> screens() override
+    {
+        std::lock_guard lock(m_d.m_mutex);
+        return m_d.m_displays;
     }
 
 private:
@@ -1486,6 +1504,9 @@ NodePtr SimDesktop::hitTest(const QPointF& p)
 void SimDesktop::mouseDown(const InputEvent& e)
 {
     m_pressed.reset();
+    m_buttonDown = e.button == MouseButton::Left;
+    m_downAt = e.point;
+    m_dragPath.clear();
     const NodePtr hit = hitTest(e.point);
     if (!hit)
         return;
@@ -1508,13 +1529,27 @@ void SimDesktop::mouseDown(const InputEvent& e)
     m_pressed = clickTaker(hit);
 }
 
+void SimDesktop::mouseDragged(const InputEvent& e)
+{
+    if (m_buttonDown)
+        m_dragPath << e.point;
+}
+
 void SimDesktop::mouseUp(const InputEvent& e)
 {
     const NodePtr down = m_pressed.lock();
     m_pressed.reset();
+    const QList<QPointF> path = std::exchange(m_dragPath, {});
+    m_buttonDown = false;
     if (!down || e.button != MouseButton::Left)
         return;
     const NodePtr hit = hitTest(e.point);
+    if (!path.isEmpty()) {
+        // A drag, never a click: the element the button-down reached takes it.
+        if (down->onDrag && attached(*down) && !blockedByModal(*down))
+            down->onDrag(*down, Drag{m_downAt, path, e.point, hit, e.flags});
+        return;
+    }
     const NodePtr taker = hit ? clickTaker(hit) : nullptr;
     if (taker != down || !attached(*taker) || blockedByModal(*taker))
         return;
@@ -1612,10 +1647,16 @@ int SimDesktop::screenCaptureRequests() const
     return m_screenRequests;
 }
 
-void SimDesktop::setDisplay(const QRectF& frame)
+void SimDesktop::setDisplay(const QRectF& frame, std::optional<QRectF> visibleFrame)
 {
     std::lock_guard lock(m_mutex);
-    m_display = frame;
+    setDisplays({ScreenInfo{frame, visibleFrame.value_or(frame.adjusted(0, kMenuBar, 0, 0)), true}});
+}
+
+void SimDesktop::setDisplays(const QList<ScreenInfo>& displays)
+{
+    std::lock_guard lock(m_mutex);
+    m_displays = displays;
 }
 
 void SimDesktop::setRecognizedLines(const NodePtr& window, const QList<SimLine>& lines)

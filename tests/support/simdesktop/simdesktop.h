@@ -13,7 +13,11 @@
 // - A click is a button-down and a button-up on the same element. A click on an
 //   element that is neither a control nor handles clicks (a text, an image, a
 //   group) goes up to its nearest ancestor that does, as the wheel goes up to the
-//   nearest element that scrolls. A button-down on
+//   nearest element that scrolls. A button-down, one or more dragged events and
+//   the button-up make a drag instead (never a click): the element the button-down
+//   reached receives it, with the path and the point of release, when it takes
+//   drags (Node::onDrag); a down and an up with no dragged event between them stay
+//   a click or nothing. A button-down on
 //   a window of an application that is not in front activates it (after the lag)
 //   and reaches nothing; hit testing follows the stacking order: the front
 //   application's pop-up menus, then its alerts, then its floating panels, then its
@@ -65,6 +69,15 @@ class Node;
 using NodePtr = std::shared_ptr<Node>;
 class SimDesktop;
 
+// A drag as the element under its button-down receives it.
+struct Drag {
+    QPointF from;               // where the button went down
+    QList<QPointF> path;        // the dragged events' points, in order (never empty)
+    QPointF to;                 // where the button came up
+    NodePtr under;              // the element hit there (null when none)
+    quint64 flags = 0;          // the button-up's modifiers
+};
+
 // One accessibility element.
 class Node : public std::enable_shared_from_this<Node> {
 public:
@@ -72,6 +85,7 @@ public:
     using Setter = std::function<AxStatus(Node&, const QString& name, const AxValue& value)>;
     using EventHandler = std::function<void(Node&, const InputEvent&)>;
     using KeyHandler = std::function<bool(Node&, const InputEvent&)>;
+    using DragHandler = std::function<void(Node&, const Drag&)>;
 
     QMap<QString, AxValue> attrs;      // stored attributes (role, title, value ...)
     std::optional<QRectF> frame;       // gives AXPosition and AXSize
@@ -81,6 +95,7 @@ public:
     QMap<QString, Action> actions;
     Setter onSet;                      // decides every write when set
     EventHandler onClick;              // a left click (button up) inside the frame
+    DragHandler onDrag;                // a left-button drag that began on it
     EventHandler onScroll;             // a wheel event with the pointer inside the frame
     KeyHandler onKey;                  // key events while focused; true when consumed
     bool editable = false;             // a text field: typed text goes into AXValue
@@ -139,6 +154,7 @@ public:
     El& onPress(std::function<void(Node&)> fn);
     El& onSet(Node::Setter s);
     El& onClick(Node::EventHandler h);
+    El& onDrag(Node::DragHandler h);
     El& onScroll(Node::EventHandler h);
     El& onKey(Node::KeyHandler h);
     El& editable();
@@ -274,7 +290,13 @@ public:
     int screenCaptureRequests() const;
 
     // Screen and recognition.
-    void setDisplay(const QRectF& frame);
+    // The displays in the system's order (display ids 1, 2 ...; captures and the
+    // screens of the screen service), each with its frame and visible frame, main
+    // marking the system's main one. By default one main display of 1920 × 1080
+    // points whose visible frame leaves out the menu bar's 25 points at the top.
+    void setDisplays(const QList<ScreenInfo>& displays);
+    // One main display; without a visible frame, the frame less the menu bar.
+    void setDisplay(const QRectF& frame, std::optional<QRectF> visibleFrame = {});
     void setRecognizedLines(const NodePtr& window, const QList<SimLine>& lines);
     void setCaptureFailure(const NodePtr& window, const QString& error);
     void setRecognitionFails(const NodePtr& window, bool fails);
@@ -368,6 +390,7 @@ private:
     void activateNow(SimApp& app);
     void mouseDown(const InputEvent& e);
     void mouseUp(const InputEvent& e);
+    void mouseDragged(const InputEvent& e);
     void deliverKey(const InputEvent& e);
     void notifyKeyMonitors(const KeyDownSeen& seen);
 
@@ -381,13 +404,16 @@ private:
     quint64 m_nextStack = 0;
     quint64 m_held = 0;
     std::weak_ptr<Node> m_pressed;     // the element the last button-down went to
+    bool m_buttonDown = false;         // the left button is held
+    QPointF m_downAt;                  // where it went down
+    QList<QPointF> m_dragPath;         // the dragged events since
     bool m_trusted = true;
     bool m_screenAllowed = true;
     bool m_grantsOnRequest = false;
     int m_axPrompts = 0;
     int m_screenRequests = 0;
     int m_captures = 0;
-    QRectF m_display = QRectF(0, 0, 1920, 1080);
+    QList<ScreenInfo> m_displays{ScreenInfo{QRectF(0, 0, 1920, 1080), QRectF(0, 25, 1920, 1055), true}};
     QMap<quint32, QList<SimLine>> m_lines;
     QMap<quint32, QString> m_captureFailures;
     QSet<quint32> m_recognitionFails;

@@ -21,7 +21,6 @@ const QString kMenu = QStringLiteral("AXMenu");
 const QString kItem = QStringLiteral("AXMenuItem");
 const QString kWindow = QStringLiteral("AXWindow");
 const QString kButton = QStringLiteral("AXButton");
-const QString kCheck = QStringLiteral("\u2713");
 
 QString dataPath(const QString& package)
 {
@@ -89,6 +88,7 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     };
     m_app->onOpen = [this](const QList<QUrl>& urls) { requestOpen(urls.first().toLocalFile()); };
     installMixer();
+    installLibrary();
     rebuildWindowMenu();
 
     m_launchedAtMs = m_desktop.clock().monotonicMs() + m_options.delays.launch.count();
@@ -419,9 +419,7 @@ void SimLogic::refreshItems()
 void SimLogic::setLibraryShown(bool shown)
 {
     m_libraryShown = shown;
-    m_libraryItem->attrs.insert(ax::MenuItemMarkChar, shown ? AxValue(kCheck) : AxValue());
-    if (!shown)
-        m_libraryItem->attrs.remove(ax::MenuItemMarkChar);
+    refreshLibraryItem();
     placeLibraryPane();
 }
 
@@ -641,6 +639,8 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
                 p->tracks->wheel(delta);
         });
     });
+    // A stack opened or closed, a track dragged: done when Logic gets to it.
+    project->tracks->setPace([this](std::function<void()> action) { later(m_options.delays.command, std::move(action)); });
     project->tracks->setTracks(tracksOf(project->data));
     project->tracksWindow = El(kWindow)
                                 .subrole(QStringLiteral("AXStandardWindow"))
@@ -651,6 +651,7 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
                                 .add(close)
                                 .add(makeInspector(project))
                                 .add(project->tracks->area());
+    addSettingButton(project);
     // Closing the tracks window leaves the project open, without a window: the
     // Window menu brings it back.
     std::weak_ptr<Node> weak = project->tracksWindow;
@@ -895,7 +896,7 @@ void SimLogic::placeLibraryPane()
         m_libraryPane = El(QStringLiteral("AXGroup"))
                             .description(L3(QStringLiteral("Bibliothèque"), QStringLiteral("Library"), QStringLiteral("Biblioteca")))
                             .frame({0, 100, 210, 760})
-                            .add(El(QStringLiteral("AXSearchField")).editable().frame({8, 108, 194, 22}))
+                            .add(makeLibraryBrowser())
                             .add(El(kButton).title(L3(QStringLiteral("Supprimer"), QStringLiteral("Delete"), QStringLiteral("Eliminar"))).frame({8, 828, 90, 22}))
                             .add(El(kButton).title(save).frame({110, 828, 90, 22}).onPress([this](Node&) {
                                 later(m_options.delays.saveSheet, [this] { showSaveSheet(); });
@@ -905,6 +906,7 @@ void SimLogic::placeLibraryPane()
     m_libraryPane->detach();
     if (const ProjectPtr project = front(); m_libraryShown && project)
         project->tracksWindow->add(m_libraryPane);
+    layoutBesideLibrary();
 }
 
 NodePtr SimLogic::saveSheet() const

@@ -44,8 +44,10 @@ class SimLogic {
 public:
     enum class Language { French, English, Spanish };
     // The View menu's item that shows the Library: "Show Library" (with its check
-    // mark) or "Library" ("Bibliothèque", "Biblioteca").
-    enum class LibraryItem { ShowLibrary, Library };
+    // mark), "Library" ("Bibliothèque", "Biblioteca"; checked while shown), or
+    // "Show Library" that reads "Hide Library" while shown ("Afficher/Masquer la
+    // bibliothèque", "Mostrar/Ocultar biblioteca"), without a check mark.
+    enum class LibraryItem { ShowLibrary, Library, ShowHide };
 
     // How long Logic takes, on the virtual clock. A test that needs the easy case
     // sets a delay to zero; a slow Logic takes several seconds to open (kSlowOpen).
@@ -71,9 +73,40 @@ public:
     // Mixer", "Mostrar/Ocultar mezclador"), its title following the pane, or one
     // item "Table de mixage" ("Mixer", "Mezclador") checked while the pane shows.
     enum class MixerItem { ShowHide, Single };
+    // One channel strip of the mixer; a name alone makes a track's instrument strip.
+    struct MixerStrip {
+        enum class Kind { Instrument, Audio, Aux };
+        MixerStrip(QString name = {}) : name(std::move(name)) {} // NOLINT(google-explicit-constructor)
+        MixerStrip(QString name, Kind kind, QString input, QString output = {}, bool track = true)
+            : name(std::move(name)), kind(kind), input(std::move(input)), output(std::move(output)), track(track)
+        {
+        }
+        QString name;
+        Kind kind = Kind::Instrument;
+        // What the instrument slot shows (the plug-in), or the input slot of an
+        // audio or auxiliary strip ("Bus 3", "Entrée 1").
+        QString input;
+        // What the output slot shows; empty: the stereo output ("Sortie st",
+        // "Stereo Out", "Salida est").
+        QString output;
+        // The strip of a track, listed by the Tracks view; false (an auxiliary
+        // without a track): listed by the All view only.
+        bool track = true;
+    };
+    // Where the slot buttons carry their slot label ("Slot d’entrée", "Input slot",
+    // "Ranura de entrada", "Slot de sortie" ...): description, help, or nowhere.
+    enum class SlotLabel { Description, Help, None };
+    // Where the slot buttons show their text: value or title.
+    enum class SlotText { Value, Title };
+    // The pane's views: the selected track's strip, the tracks' strips, all strips.
+    enum class MixerView { Single, Tracks, All };
     struct MixerScene {
         MixerItem item = MixerItem::ShowHide;
-        QStringList strips{QStringLiteral("Inst 1")};   // the strips' names, in the mixer's order
+        QList<MixerStrip> strips{MixerStrip(QStringLiteral("Inst 1"))};   // in the mixer's order
+        SlotLabel slotLabel = SlotLabel::Description;
+        SlotText slotText = SlotText::Value;
+        MixerView view = MixerView::Tracks;   // until a view button is pressed
+        bool narrow = false;                  // narrow strips, until a width button is pressed
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -91,6 +124,25 @@ public:
     };
     // ---------------------------------------------------------------- end of inspector scene
 
+    // ---------------------------------------------------------------- Library search scene
+    // The Library's search field: an "AXSearchField", or an "AXTextField" of
+    // subrole "AXSearchField".
+    enum class SearchFieldRole { SearchField, TextField };
+    struct LibraryScene {
+        // The patches the Library's search looks through, by name, in the order
+        // it lists them; several may share a name.
+        QStringList patches{};
+        SearchFieldRole field = SearchFieldRole::SearchField;
+        // From the end of the launch, the search index is still loading: a search
+        // made meanwhile shows no row (until the next search).
+        std::chrono::milliseconds indexLoading{0};
+        std::chrono::milliseconds search{300};  // a search: its rows show
+        std::chrono::milliseconds load{800};    // a row chosen: the selected track bears the patch's name
+        bool refusesRowSelection = false;       // "AXSelected" on a row answers Failure (a click still chooses)
+        bool addsTracks = true;                 // Track › New Software Instrument Track adds a track
+    };
+    // ---------------------------------------------------------------- end of Library search scene
+
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
@@ -102,6 +154,7 @@ public:
         LibraryItem libraryItem = LibraryItem::ShowLibrary;
         Delays delays = {};
         MixerScene mixer = {};
+        LibraryScene library = {};
         SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
         InspectorScene inspector = {};
     };
@@ -162,7 +215,8 @@ public:
     // moves the scroll delay later.
     QList<qint32> headerScrolls() const;
     // The front project's tracks and their headers in its tracks window
-    // (simtracks.h). A project opened from a package shows the instrument tracks
+    // (simtracks.h); its stacks open and close, and its tracks move, the command
+    // delay after their disclosure control or a drag asked. A project opened from a package shows the instrument tracks
     // its data holds, in track order, with their stacks (summing stacks, open);
     // setProjectData shows those of the new data. What a test changes in the
     // tracks is not written back into the data. std::logic_error without a project.
@@ -265,20 +319,70 @@ public:
     std::shared_ptr<SimKontaktView> showKontakt(KontaktViewOptions options = {}, const QString& track = QStringLiteral("Inst 1"));
     std::shared_ptr<SimKontaktView> kontakt() const;
 
+    // ---------------------------------------------------------------- Library search and new tracks (simlibrary.cpp)
+    // While shown, the Library pane lies at the left of the tracks window (the
+    // inspector, the tracks area and the mixer pane move right by its width). Its
+    // search field shows "Rechercher des sons" ("Search Sounds", "Buscar sonidos")
+    // as its placeholder and takes "AXFocused", "AXSelectedTextRange",
+    // "AXSelectedText" (replacing the selection: the text is searched, as typed)
+    // and "AXValue" (stored, not searched); "AXConfirm", Return and typed keys
+    // search its value. A search shows its rows the search delay later: one
+    // "AXRow" per patch of the catalogue whose name holds every word searched
+    // (case ignored; none for an empty search), each with its name in an
+    // "AXStaticText" of an "AXCell", in a list four parents above the field.
+    // Choosing a row ("AXSelected" set to true, or a click) loads its patch on the
+    // selected track: the load delay later, the track bears the patch's name.
+    // The field of the front project's Library; null while hidden.
+    NodePtr libraryField() const;
+    // The result rows shown now.
+    QList<NodePtr> libraryRows() const;
+    // The patches loaded on tracks, in order.
+    QStringList loadedPatches() const;
+    // The scene of the Library and of new tracks; a test may change it at any time.
+    LibraryScene& library() { return m_options.library; }
+    // Track › New Software Instrument Track, the command delay later: an
+    // instrument track "Inst <n>" (n one more than the highest of the project's
+    // "Inst" tracks) right after the selected track (after a selected stack's
+    // members; at the end without a selection), at its level, selected alone and
+    // scrolled into view; nothing when the scene says so. Track › Delete Track
+    // ("Supprimer la piste", "Eliminar pista"): the selected tracks go (a stack
+    // with its members), and the track that takes their place is selected.
+    // The inspector's channel strip Setting button (help "Setting button",
+    // "Bouton reglage", "Boton ajuste") of the front project.
+    NodePtr settingButton() const;
+    // A main window dead to accessibility: the front project's tracks window
+    // answers with one empty child (its title and frame kept) until revived.
+    void setMainWindowDead(bool dead);
+    // ---------------------------------------------------------------- end of Library search and new tracks
+
     // Every menu item pressed, as its path of titles joined with " > ".
     QStringList pressed() const { return m_pressed; }
 
     // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)
     // The mixer as a pane of the front project's tracks window: an "AXGroup"
-    // described "Table de mixage" ("Mixer", "Mezclador") holding a bar with the
-    // view radio buttons ("Unique", "Pistes", "Tout"; "Tout" selected) and the
-    // strips, each a group with its name field (an "AXTextField" described "Nom",
-    // "Name", "Nombre", valued with the strip's name). The key X shows or hides it
-    // when Logic is in front and no text field has the focus (a focused field
-    // takes the key as typing); the View menu's item does the same; both act
-    // after the command delay. Escape in a strip's name field ends its edit: the
-    // field gets its name back and loses the focus. While the pane shows, the
-    // tracks area (tracks()) ends where it begins.
+    // described "Table de mixage" ("Mixer", "Mezclador") holding
+    // - a bar with the view radio buttons "Unique", "Pistes", "Tout" ("Single",
+    //   "Tracks", "All"; "Individual", "Pistas", "Todo") and the width radio
+    //   buttons "Larges", "Étroites" ("Wide", "Narrow"; "Anchas", "Estrechas");
+    // - the row labels, static texts valued "Réglage", "Entrée", "Effets audio",
+    //   "Sortie" ("Setting", "Input", "Audio FX", "Output"; "Ajuste", "Entrada",
+    //   "Efectos de audio", "Salida") at their rows' heights;
+    // - the strips the view lists, in the mixer's order, each a group: a setting
+    //   button; on the Input row a switch (subrole "AXSwitch") and either the
+    //   instrument slot with its open button ("ouvrir", "open", "abrir") or the
+    //   input slot; an audio effect slot; the output slot on the Output row; the
+    //   volume field (an "AXTextField" described "Volume", "Volumen"); the fader;
+    //   the mute and solo switches; last, the name field (an "AXTextField"
+    //   described "Nom", "Name", "Nombre", valued with the strip's name). Slot
+    //   buttons carry their label and show their text where the scene says.
+    // The key X shows or hides the pane when Logic is in front and no text field
+    // has the focus (a focused field takes the key as typing); the View menu's
+    // item does the same; both act after the command delay. A view or width
+    // button is selected at once and the strips follow after the command delay.
+    // The pane lists the strips Logic had when it showed: a strip made meanwhile
+    // appears once the pane is hidden and shown again. Escape in a strip's name
+    // field ends its edit: the field gets its name back and loses the focus.
+    // While the pane shows, the tracks area (tracks()) ends where it begins.
     // The pane of the front project's tracks window; null while hidden.
     NodePtr mixerPane() const;
     // The scene's own switch: at once.
@@ -286,6 +390,17 @@ public:
     void hideMixerPane();
     // The View menu's mixer item.
     NodePtr mixerItem() const;
+    // The mixer's strips (one list, whichever project is in front).
+    QList<MixerStrip> mixerStrips() const;
+    // A strip made in Logic (a track or an auxiliary), at the end of the mixer.
+    void addMixerStrip(const MixerStrip& strip);
+    // The view and the strip width the pane's buttons chose last.
+    MixerView mixerView() const;
+    bool mixerNarrow() const;
+    // The strip groups the pane lists, in order; empty while hidden.
+    QList<NodePtr> mixerStripGroups() const;
+    // The name field of the strip the pane lists under that name; null when none.
+    NodePtr mixerNameField(const QString& strip) const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -419,7 +534,18 @@ private:
     void setMixerShown(bool shown);
     void refreshMixerItem();
     NodePtr makeMixerPane();
+    // The radio buttons of one choice, the one at selected chosen; a press selects
+    // its button at once and calls choose with its index.
+    El mixerRadios(const QStringList& titles, qsizetype selected, QRectF frame, std::function<void(qsizetype)> choose);
+    // The strip groups of the listed strips, for the view and width in force.
+    void layoutMixerStrips();
+    NodePtr makeMixerStrip(const MixerStrip& strip, qreal x, qreal width);
     NodePtr m_mixerItem;
+    QList<MixerStrip> m_mixerStrips;         // Logic's strips
+    QList<MixerStrip> m_paneStrips;          // those the pane shown knows
+    std::weak_ptr<Node> m_stripsArea;        // the pane's strips area
+    MixerView m_mixerView = MixerView::Tracks;
+    bool m_mixerNarrow = false;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector (simlogicinspector.cpp)
@@ -434,6 +560,29 @@ private:
     void clickPalette(const QPointF& point);
     NodePtr m_palette;
     // ---------------------------------------------------------------- end of inspector
+
+    // ---------------------------------------------------------------- Library search and new tracks (simlibrary.cpp)
+    // Wires the View menu's Library item and the Track menu's commands.
+    void installLibrary();
+    void refreshLibraryItem();
+    // The browser inside the Library pane: the search field and the result list.
+    NodePtr makeLibraryBrowser();
+    // A project's inspector, tracks area and mixer pane beside the Library (moved
+    // right while the pane shows in its window), the area ending above the mixer.
+    void layoutBesideLibrary();
+    void addSettingButton(const ProjectPtr& project);
+    void searchLibrary(const QString& text);
+    void showResults(const QStringList& names);
+    void chooseRow(Node& row);
+    void newTrack();
+    void deleteTracks();
+    NodePtr m_libraryField;
+    NodePtr m_results;
+    quint64 m_searches = 0;
+    QStringList m_loaded;
+    NodePtr m_deadTwin;
+    std::weak_ptr<Project> m_deadProject;
+    // ---------------------------------------------------------------- end of Library search and new tracks
 };
 
 } // namespace tt::sim

@@ -129,14 +129,16 @@ void SimLogic::refreshInspector(const ProjectPtr& project)
     if (plugin.isEmpty())
         return;
     const std::weak_ptr<Project> weakProject = project;
+    // At the top of the strip, wherever the inspector stands now.
+    const QPointF at = inspector.strip->frame.value_or(QRectF()).topLeft() + QPointF(10, 40);
     NodePtr open = El(kButton)
                        .title(L3(QStringLiteral("ouvrir"), QStringLiteral("open"), QStringLiteral("abrir")))
-                       .frame({20, 480, 24, 18})
+                       .frame({at, QSizeF(24, 18)})
                        .onPress([this, weakProject](Node&) {
                            if (const ProjectPtr p = weakProject.lock())
                                openPluginWindow(p);
                        });
-    inspector.instrument = El(kGroup).title(plugin).frame({20, 480, 160, 18}).add(open);
+    inspector.instrument = El(kGroup).title(plugin).frame({at, QSizeF(160, 18)}).add(open);
     inspector.instrument->parent = inspector.strip;
     inspector.strip->children.prepend(inspector.instrument);
 }

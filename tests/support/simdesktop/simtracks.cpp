@@ -9,8 +9,8 @@ namespace tt::sim {
 
 namespace {
 const QString kLayoutItem = QStringLiteral("AXLayoutItem");
+const QString kGroup = QStringLiteral("AXGroup");
 constexpr double kScrollBarWidth = 15;
-constexpr double kIndent = 16;
 
 void translate(Node& node, double dy)
 {
@@ -47,6 +47,12 @@ SimTracks::SimTracks(SimDesktop& desktop, Scene scene, Words words, std::functio
 }
 
 SimTracks::~SimTracks() = default;
+
+void SimTracks::setPace(std::function<void(std::function<void()> action)> later)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_later = std::move(later);
+}
 
 NodePtr SimTracks::list() const
 {
@@ -99,7 +105,9 @@ void SimTracks::setOpen(int index, bool open)
     if (index < 0 || index >= m_entries.size() || !m_entries[index].track.isStack())
         return;
     m_entries[index].track.open = open;
-    rebuild();
+    // The list stays: the members' headers come or go, the others follow.
+    m_offset = std::clamp(m_offset, 0.0, std::max(0.0, contentHeight() - m_areaFrame.height()));
+    refresh();
 }
 
 void SimTracks::setTrack(int index, const Track& track)
@@ -400,14 +408,12 @@ NodePtr SimTracks::makeHeader(int index, const QRectF& r)
         header.title(QString()).description(text);
     // The line a click aims at: half the height, at most 20 points down.
     const double line = r.top() + std::min(20.0, r.height() / 2);
-    const double indent = kIndent * t.level;
-    if (t.isStack()) {
-        const QRectF control(r.left() + 6 + indent, line - 7, 14, 14);
-        if (m_scene.disclosure == Disclosure::Triangle)
-            header.add(El(QStringLiteral("AXDisclosureTriangle")).value(t.open ? 1.0 : 0.0).frame(control));
-        else
-            header.add(El(QStringLiteral("AXButton")).help(m_words.stackHelp).frame(control));
-    }
+    const double indent = m_scene.indent * t.level;
+    const QRectF slot(r.left() + 6 + indent, line - 7, 14, 14);
+    if (t.isStack())
+        header.add(makeControl(e, slot));
+    else
+        header.add(El(QStringLiteral("AXImage")).frame(slot));
     header.add(El(QStringLiteral("AXStaticText")).value(t.name).frame({r.left() + 28 + indent, line - 8, 140, 16}));
     header.add(El(QStringLiteral("AXButton")).title(QStringLiteral("M")).description(m_words.mute).frame({r.right() - 60, line - 8, 20, 16}));
     header.add(El(QStringLiteral("AXButton")).title(QStringLiteral("S")).description(m_words.solo).frame({r.right() - 36, line - 8, 20, 16}));
@@ -419,9 +425,140 @@ NodePtr SimTracks::makeHeader(int index, const QRectF& r)
         if (!alive.expired())
             click(id, ev.flags);
     };
+    node->onDrag = [this, alive, id](Node&, const Drag& drag) {
+        if (!alive.expired())
+            dropped(id, drag);
+    };
     // Logic takes no writes on a header: it is selected by clicking.
     node->onSet = [](Node&, const QString&, const AxValue&) { return AxStatus::AttributeUnsupported; };
     return node;
+}
+
+NodePtr SimTracks::makeControl(const Entry& entry, const QRectF& frame)
+{
+    El control = m_scene.disclosure == Disclosure::Triangle ? El(QStringLiteral("AXDisclosureTriangle"))
+                                                            : El(QStringLiteral("AXButton")).help(m_words.stackHelp);
+    control.frame(frame);
+    NodePtr node = control;
+    const std::weak_ptr<int> alive = m_alive;
+    const quint64 id = entry.id;
+    node->onClick = [this, alive, id](Node&, const InputEvent&) {
+        if (!alive.expired() && m_scene.toggles.click)
+            toggleLater(id, std::nullopt);
+    };
+    node->actions.insert(ax::Press, [this, alive, id](Node&) {
+        if (!alive.expired() && m_scene.toggles.press)
+            toggleLater(id, std::nullopt);
+        return AxStatus::Success;
+    });
+    node->onSet = [this, alive, id](Node& n, const QString& name, const AxValue& value) {
+        if (alive.expired() || name != ax::Value || m_scene.state != DisclosureState::Value)
+            return AxStatus::AttributeUnsupported;
+        std::optional<double> number;
+        if (const double* d = std::get_if<double>(&value))
+            number = *d;
+        else if (const bool* b = std::get_if<bool>(&value))
+            number = *b ? 1.0 : 0.0;
+        if (!number)
+            return AxStatus::IllegalArgument;
+        // Behind Logic's alert the write is taken and does nothing, as clicks and presses.
+        const SimApp* owner = m_desktop.ownerOf(n);
+        if (m_scene.toggles.value && !(owner && m_desktop.modalWindow(*owner)))
+            toggleLater(id, *number != 0);
+        return AxStatus::Success;
+    };
+    return node;
+}
+
+void SimTracks::showState(quint64 stackId)
+{
+    const int index = indexOf(stackId);
+    const NodePtr h = m_headers.value(stackId);
+    if (index < 0 || !h || !m_entries[index].track.isStack() || h->children.isEmpty())
+        return;
+    Node& control = *h->children.first();
+    const bool open = m_entries[index].track.open;
+    control.attrs.remove(ax::Value);
+    control.attrs.remove(ax::Expanded);
+    if (m_scene.state == DisclosureState::Value)
+        control.attrs.insert(ax::Value, open ? 1.0 : 0.0);
+    else if (m_scene.state == DisclosureState::Expanded)
+        control.attrs.insert(ax::Expanded, open);
+}
+
+void SimTracks::toggleLater(quint64 stackId, std::optional<bool> open)
+{
+    const std::weak_ptr<int> alive = m_alive;
+    auto toggle = [this, alive, stackId, open] {
+        if (alive.expired())
+            return;
+        std::lock_guard lock(m_desktop.mutex());
+        const int index = indexOf(stackId);
+        if (index >= 0)
+            setOpen(index, open.value_or(!m_entries[index].track.open));
+    };
+    if (m_later)
+        m_later(std::move(toggle));
+    else
+        toggle();
+}
+
+// ---------------------------------------------------------------- drags
+
+void SimTracks::dropped(quint64 id, const Drag& drag)
+{
+    // The header the button came up on.
+    quint64 target = 0;
+    for (NodePtr n = drag.under; n && !target; n = n->parent.lock())
+        for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
+            if (it.value() == n) {
+                target = it.key();
+                break;
+            }
+    if (!target || target == id)
+        return;
+    const QRectF r = m_headers.value(target)->frame.value_or(QRectF());
+    const bool after = drag.to.y() >= r.top() + m_scene.dropBefore * r.height();
+    const std::weak_ptr<int> alive = m_alive;
+    auto move = [this, alive, id, target, after] {
+        if (alive.expired())
+            return;
+        std::lock_guard lock(m_desktop.mutex());
+        moveTrack(id, target, after);
+    };
+    if (m_later)
+        m_later(std::move(move));
+    else
+        move();
+}
+
+void SimTracks::moveTrack(quint64 id, quint64 target, bool after)
+{
+    const int from = indexOf(id);
+    const int onto = indexOf(target);
+    if (from < 0 || onto < 0)
+        return;
+    // The track and what it holds: the tracks deeper than it that follow it.
+    const auto end = [&](int i) {
+        int e = i + 1;
+        while (e < m_entries.size() && m_entries[e].track.level > m_entries[i].track.level)
+            ++e;
+        return e;
+    };
+    const int to = end(from);
+    if (onto >= from && onto < to)
+        return;
+    int at = after ? end(onto) : onto;
+    const int delta = m_entries[onto].track.level - m_entries[from].track.level;
+    QList<Entry> block = m_entries.mid(from, to - from);
+    for (Entry& e : block)
+        e.track.level += delta;
+    m_entries.remove(from, to - from);
+    if (at > from)
+        at -= int(block.size());
+    for (qsizetype i = 0; i < block.size(); ++i)
+        m_entries.insert(at + i, block.at(i));
+    rebuild();
 }
 
 void SimTracks::rebuild()
@@ -432,6 +569,7 @@ void SimTracks::rebuild()
     for (const NodePtr& h : std::as_const(m_headers))
         h->detach();
     m_headers.clear();
+    m_groups.clear();
     m_scrollBar->detach();
     m_list = El(QStringLiteral("AXLayoutArea")).description(m_words.list);
     m_area->add(m_list);
@@ -469,17 +607,52 @@ void SimTracks::refresh()
     // Those that left go; those that stay follow the list; newcomers are added last.
     for (auto it = m_headers.begin(); it != m_headers.end();) {
         if (!inView.contains(it.key())) {
-            m_list->removeChild(it.value());
+            it.value()->detach();
             it = m_headers.erase(it);
         } else {
             translate(*it.value(), inView.value(it.key()).top() - it.value()->frame->top());
+            showState(it.key());
             ++it;
         }
     }
     for (int i : order) {
         const quint64 id = m_entries[i].id;
-        if (!m_headers.contains(id))
-            m_headers.insert(id, m_list->add(makeHeader(i, inView.value(id))));
+        if (!m_headers.contains(id)) {
+            m_headers.insert(id, containerFor(i)->add(makeHeader(i, inView.value(id))));
+            showState(id);
+        }
+    }
+    dropGroupsLeftEmpty();
+}
+
+NodePtr SimTracks::containerFor(int index)
+{
+    if (!m_scene.memberGroups)
+        return m_list;
+    const int stack = stackOf(index);
+    if (stack < 0)
+        return m_list;
+    const quint64 id = m_entries[stack].id;
+    if (const NodePtr group = m_groups.value(id))
+        return group;
+    const NodePtr group = containerFor(stack)->add(El(kGroup));
+    m_groups.insert(id, group);
+    return group;
+}
+
+void SimTracks::dropGroupsLeftEmpty()
+{
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = m_groups.begin(); it != m_groups.end();) {
+            if (it.value()->children.isEmpty()) {
+                it.value()->detach();
+                it = m_groups.erase(it);
+                again = true;
+            } else {
+                ++it;
+            }
+        }
     }
 }
 

@@ -14,8 +14,11 @@
 //   AXScrollArea                    area(): the target of the wheel
 //     AXLayoutArea                  list(): the headers' parent
 //       AXLayoutItem "Track 3 “Cors”"   one per shown track in view
-//         [AXDisclosureTriangle | AXButton (help naming the Track Stack)]   stacks only
+//         AXDisclosureTriangle | AXButton (help naming the Track Stack)   a stack
+//         AXImage                                                           a track
 //         AXStaticText "Cors", AXButton "M", AXButton "S"
+//       [AXGroup                    the scene's member groups: a stack's members
+//         AXLayoutItem …]           held apart from their stack's header
 //     AXScrollBar
 //
 // - The list is virtualised as Logic's is: only the headers of shown tracks that
@@ -27,6 +30,11 @@
 //   `Piste 3 « Cors »` (no-break spaces inside the guillemets), `Track 3 “Cors”` or
 //   `Pista 3 “Cors”` in Logic's language, or with straight double quotes, followed
 //   by ", " and the track's further words when it has some.
+// - A header's contents start at its track's indentation: a stack's disclosure
+//   control, or a track's icon, then the name. Members are indented further than
+//   their stack (the scene's indent per level). As the scene chooses, the headers
+//   of a stack's members lie in a group of their own (one per stack, inside the
+//   one that holds the stack) instead of beside the stack's header.
 // - A vertical wheel event in pixels over the area scrolls the list by that many
 //   points, clamped to its ends, the headers' frames following. A negative delta
 //   shows later tracks, unless the scene reverses the wheel (the user's scrolling
@@ -36,9 +44,26 @@
 //   this one; with Command it adds the track to the selection or removes it.
 //   Headers answer "AXSelected" and refuse every write. A click on a disclosure
 //   control or on a button selects nothing.
-// - Any change of the tracks (set, added, changed, a stack opened or closed)
-//   rebuilds the list: a new list element and new headers, as Logic does when its
-//   track list changes; the elements read before vanish.
+// - A stack's disclosure control opens a closed stack and closes an open one when
+//   clicked (down and up on it) or pressed ("AXPress"), and opens or closes it
+//   when its "AXValue" is set to a number (non-zero: open). It tells the stack's
+//   state as the scene chooses: "AXValue" 1 or 0, only "AXExpanded", or neither
+//   (then it takes no value either). The scene may make it deaf to one of the
+//   three ways: it takes the click, press or write and does nothing. Logic does it
+//   in its own time (setPace). Under Logic's alert, writes do nothing, as clicks
+//   and presses.
+// - A drag that starts on a header's name area (not on its control or buttons)
+//   moves its track with everything inside it, when the button comes up on
+//   another shown header: in its upper part (the scene's share, half by default)
+//   the track then sits right before that header, below it right after it and
+//   what it holds, at that header's level (inside its stack when it is a member).
+//   A drag that ends where no header is, on the track itself or inside it, moves
+//   nothing. Logic does it in its own time (setPace).
+// - Opening or closing a stack keeps the list and the headers still shown (the
+//   members' headers come and go, the control tells the new state); any other
+//   change of the tracks (set, added, changed, moved) rebuilds the list: a new list
+//   element and new headers, as Logic does when its track list changes; the
+//   elements read before vanish.
 // - The inspected track, the one Logic's inspector shows, is the first selected
 //   one; while none is selected, the one inspected last, as long as it remains.
 //
@@ -53,6 +78,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tt::sim {
 
@@ -76,6 +102,16 @@ public:
 
     enum class Label { Title, Description };
     enum class Disclosure { Triangle, Button };
+    // What a stack's disclosure control tells of its state: "AXValue" 1 or 0, only
+    // "AXExpanded", or neither.
+    enum class DisclosureState { Value, Expanded, Nothing };
+    // The ways a disclosure control opens and closes its stack; one set false is
+    // taken and ignored.
+    struct Toggles {
+        bool click = true;
+        bool press = true;
+        bool value = true;
+    };
 
     // How Logic shows the list; set when the area is made.
     struct Scene {
@@ -86,6 +122,11 @@ public:
         double margin = 0;              // points beyond the visible part still in the tree
         double trackHeight = 44;
         QRectF area = QRectF(220, 140, 260, 700);   // where the area starts
+        DisclosureState state = DisclosureState::Value;
+        Toggles toggles = {};
+        bool memberGroups = false;      // members' headers in a group of their stack's
+        double indent = 16;             // points per level by which members' contents move right
+        double dropBefore = 0.5;        // the upper share of a header where a drop goes before it
     };
 
     // Logic's words in its interface language.
@@ -106,6 +147,10 @@ public:
     SimTracks& operator=(const SimTracks&) = delete;
 
     const Scene& scene() const { return m_scene; }
+    // What Logic does in its own time (a disclosure control's toggle, a drag's
+    // move) is handed to later, which runs it when Logic gets to it; at once until
+    // set.
+    void setPace(std::function<void(std::function<void()> action)> later);
     NodePtr area() const { return m_area; }
     NodePtr list() const;
 
@@ -120,7 +165,8 @@ public:
     // the stack's index.
     int addStack(const QString& name, const QStringList& members, Kind kind = Kind::SummingStack, bool open = true,
                  Kind memberKind = Kind::Instrument);
-    // Opens or closes a stack (nothing for another track).
+    // Opens or closes a stack (nothing for another track), as its disclosure
+    // control does but at once.
     void setOpen(int index, bool open);
     // Replaces what a track is (its name, colour, plug-in ...) in place: it keeps
     // its position and its selection.
@@ -178,6 +224,18 @@ private:
     void rebuild();
     void refresh();
     NodePtr makeHeader(int index, const QRectF& frame);
+    NodePtr makeControl(const Entry& entry, const QRectF& frame);
+    void showState(quint64 stackId);
+    // Opens or closes a stack when Logic gets to it: to open, or the other way
+    // round when none.
+    void toggleLater(quint64 stackId, std::optional<bool> open);
+    // Where a header's elements go: the list, or the scene's group of its stack.
+    NodePtr containerFor(int index);
+    void dropGroupsLeftEmpty();
+    void dropped(quint64 id, const Drag& drag);
+    // Moves a track and what it holds right before another, or right after it and
+    // what it holds, at its level.
+    void moveTrack(quint64 id, quint64 target, bool after);
     void click(quint64 id, quint64 flags);
     void showSelection();
     void notify();
@@ -202,6 +260,8 @@ private:
     NodePtr m_list;
     NodePtr m_scrollBar;
     QHash<quint64, NodePtr> m_headers;  // the headers in the tree, by track
+    QHash<quint64, NodePtr> m_groups;   // the scene's member groups, by stack
+    std::function<void(std::function<void()>)> m_later;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
