@@ -1805,6 +1805,21 @@ TEST(SimLogicInspector, TheLeftInspectorShowsTheInspectedTracksStripInLogicsLang
         tracks.setTracks({{.name = QStringLiteral("Harpe")}});
         EXPECT_EQ(tracks.inspected(), -1);
         EXPECT_EQ(valueOf(field), QStringLiteral("Violons"));
+
+        // Beside the Library the inspector stands further right, its slot drawn
+        // inside it, the label and field still on one line.
+        tracks.setTracks({{.name = QStringLiteral("Cor"), .plugin = QStringLiteral("Sampler")}});
+        press(menuPath(accessibility().applicationElement(logic.pid()),
+                       {logic.L3(QStringLiteral("Présentation"), QStringLiteral("View"), QStringLiteral("Visualización")),
+                        logic.L3(QStringLiteral("Afficher la bibliothèque"), QStringLiteral("Show Library"), QStringLiteral("Mostrar biblioteca"))}));
+        desk.clock().advance(1s);
+        ASSERT_TRUE(logic.libraryShown());
+        tracks.select({0});
+        const QRectF moved = *frame(inspector);
+        EXPECT_GT(moved.left(), 0);
+        EXPECT_TRUE(moved.contains(*frame(sim::handle(logic.instrumentSlot()))));
+        EXPECT_EQ(frame(label)->center().y(), frame(field)->center().y());
+        EXPECT_GE(frame(field)->left(), frame(label)->right());
     }
 }
 
