@@ -54,12 +54,12 @@ TEST(OrganiserHelpers, AllTextJoinsTheTextsAnElementHasAndActionNamesItsActions)
 TEST(OrganiserHelpers, ADoubleClickIsTwoClicksPostedOnceLogicIsInFront)
 {
     test::OrganiserScene s;
-    // A field of the tracks window that counts the clicks it receives.
+    // A field of a Logic window that counts the clicks it receives.
     QList<int> clics;
     const sim::NodePtr champ = El(QStringLiteral("AXTextField"))
                                    .frame({300, 200, 80, 20})
                                    .onClick([&](sim::Node&, const InputEvent& e) { clics << e.clickCount; });
-    s.logic.tracksWindow()->add(champ);
+    s.desk.addWindow(s.logic.app(), El(QStringLiteral("AXWindow")).title(QStringLiteral("Violons")).frame({280, 150, 200, 100}).add(champ));
     const QPointF point(340, 210);
 
     s.desk.setFrontmost(s.logic.pid());
@@ -83,8 +83,9 @@ TEST(OrganiserHelpers, ADoubleClickIsTwoClicksPostedOnceLogicIsInFront)
         EXPECT_EQ(events[i].event.kind, attendus[i].kind);
         EXPECT_EQ(events[i].event.point, point);
         EXPECT_EQ(events[i].event.button, MouseButton::Left);
-        if (events[i].event.kind != EventKind::MouseMoved)
+        if (events[i].event.kind != EventKind::MouseMoved) {
             EXPECT_EQ(events[i].event.clickCount, attendus[i].clickCount);
+        }
         EXPECT_EQ(events[i].event.flags, 0u);
         EXPECT_EQ(events[i].atMs - debut, attendus[i].atMs);
         EXPECT_EQ(events[i].frontmostPid, s.logic.pid());
