@@ -145,6 +145,10 @@ void selectLastTrack(LogicBuilder& b, bool avantStems)
         if (it != lus.crend())
             choisi = *it;
     }
+    // Wholly shown first: a header cut by the area's top edge takes its click
+    // outside the list.
+    if (const QList<Header> montre = ensureVisible(b, {choisi}, {choisi.name}); !montre.isEmpty())
+        choisi = montre.first();
     clickHeader(b, choisi, 0);
     b.log(tr("dernière piste sélectionnée : « %@ »", choisi.name));
 }

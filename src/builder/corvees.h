@@ -20,9 +20,9 @@ namespace Builder {
 // area's height; once more the other way, the wheel's direction turned for good,
 // when the first pass ended above where the list began) and clicks the last
 // header shown: with avantStems, the last one that is neither a "STEM…" nor a
-// "PREMASTER…" track nor an effect return (the very last when all are). Logs the
-// track chosen; nothing at all when no header shows. Without a header area the
-// headers shown now are used.
+// "PREMASTER…" track nor an effect return (the very last when all are), scrolled
+// wholly into view first. Logs the track chosen; nothing at all when no header
+// shows. Without a header area the headers shown now are used.
 void selectLastTrack(LogicBuilder& b, bool avantStems);
 
 // Deletes the empty tracks of these names, which must lie side by side in this

@@ -40,13 +40,19 @@ void traduireStems(LogicBuilder& b)
         const std::optional<QList<Header>> bloc = findBlockScrolling(b, {nom});
         if (!bloc || bloc->isEmpty())
             continue;
-        const Header h = bloc->first();
+        // Wholly shown first: a header cut by the area's edge takes its click
+        // outside the list, and the track selected before would be renamed.
+        const Header h = ensureVisible(b, *bloc, {nom}).first();
         const QString nouveau = LL::stemTraduit(h.name);
         clickHeader(b, h, 0);
         b.pause(0.3);
         const std::optional<LogicBuilder::Insp> insp = inspector(b);
         if (!insp) {
             b.log(tr("⚠︎ inspecteur introuvable : « %@ » garde son nom", h.name));
+            continue;
+        }
+        if (!insp->nameField.isNull() && LogicBuilder::norm(insp->name) != LogicBuilder::norm(h.name)) {
+            b.log(tr("⚠︎ « %@ » n’a pas pu être sélectionnée : elle garde son nom", h.name));
             continue;
         }
         if (renameSelected(b, *insp, nouveau))

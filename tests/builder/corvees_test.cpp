@@ -138,6 +138,23 @@ TEST(SelectLastTrack, OnePassToTheEndInStepsOfFourFifthsOfTheAreaUntilTheListSto
     EXPECT_GE(banc.desk.clock().monotonicMs(), 4 * 200 + 150 + 150);
 }
 
+TEST(SelectLastTrack, AHeaderCutByTheAreasTopIsScrolledIntoViewBeforeItsClick)
+{
+    // 585 points: at the list's end the thirteen tracks that close the template
+    // take 572, and T30's header shows only its lowest 13 points.
+    sim::SimLogic::Options options;
+    options.tracks.area = QRectF(220, 140, 260, 585);
+    Banc banc(options);
+    banc.tracks().setTracks(modeleAvecStems(30));
+    Builder::selectLastTrack(banc.b, true);
+    EXPECT_EQ(banc.tracks().selectedNames(), QStringList{QStringLiteral("T30")});
+    const QList<sim::PostedEvent> downs = clics(banc);
+    ASSERT_EQ(downs.size(), 1);
+    EXPECT_GE(downs.first().event.point.y(), 140);
+    // After the passes, one step back up by the header's distance from the top line.
+    EXPECT_EQ(banc.wheels().last(), 41);
+}
+
 TEST(SelectLastTrack, AWheelThatScrollsToTheTopIsTurnedRoundOnceKeptAndTheListScrolledAgain)
 {
     sim::SimLogic::Options options;

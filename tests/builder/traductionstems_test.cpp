@@ -133,17 +133,58 @@ TEST(TraduireStems, ARenameLogicRefusesGivesNoLineOfItsOwn)
     EXPECT_EQ(banc.journal.textes(), QStringList{QStringLiteral("⚠︎ renaming refused by Logic (“STEM Cordes”)")});
 }
 
+TEST(TraduireStems, AClickThatSelectsNothingRenamesNoOtherTrack)
+{
+    const test::Language anglais("en");
+    Banc banc;
+    QList<Track> tracks = sim::SimTracks::numbered(3);
+    tracks << Track{.name = QStringLiteral("STEM Cordes")};
+    banc.tracks().setTracks(tracks);
+    banc.tracks().select({0});
+    // A plug-in window over the track list takes the click.
+    banc.logic.addPluginWindow(QStringLiteral("T1"));
+    Builder::traduireStems(banc.b);
+    EXPECT_EQ(banc.tracks().names(), (QStringList{QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("STEM Cordes")}));
+    EXPECT_EQ(banc.journal.textes(), QStringList{QStringLiteral("⚠︎ “STEM Cordes” could not be selected: it keeps its name")});
+}
+
 TEST(TraduireStems, AStopMidWayPutsSansCacheBack)
 {
     const test::Language anglais("en");
     {
+        SCOPED_TRACE("once the first stem is renamed");
+        Banc banc;
+        banc.tracks().setTracks(projet());
+        // The Escape comes once the first line is written, wherever the run is.
+        std::function<void()> guetter = [&] {
+            if (!banc.journal.textes().isEmpty())
+                banc.b.requestStop();
+            else
+                banc.desk.clock().schedule(10ms, guetter);
+        };
+        banc.desk.clock().schedule(10ms, guetter);
+        bool arrete = false;
+        try {
+            Builder::traduireStems(banc.b);
+        } catch (const BuildError& e) {
+            arrete = e.isStop();
+        } catch (const TaskCancelled&) {
+            arrete = true;
+        }
+        EXPECT_TRUE(arrete);
+        EXPECT_FALSE(banc.b.sansCache);
+        EXPECT_EQ(banc.journal.textes().size(), 1);
+        EXPECT_EQ(banc.tracks().names().mid(20, 2), (QStringList{QStringLiteral("STEM Strings"), QStringLiteral("STEM Cuivres")}));
+    }
+    {
         SCOPED_TRACE("during a wait");
         Banc banc;
         banc.tracks().setTracks(projet());
-        banc.desk.clock().schedule(2s, [&] { banc.b.requestStop(); });
+        banc.b.sansCache = false;
+        banc.desk.clock().schedule(900ms, [&] { banc.b.requestStop(); });
         EXPECT_THROW(Builder::traduireStems(banc.b), TaskCancelled);
         EXPECT_FALSE(banc.b.sansCache);
-        EXPECT_LT(banc.journal.textes().size(), 11);
+        EXPECT_TRUE(banc.journal.textes().isEmpty());
     }
     {
         SCOPED_TRACE("already asked");

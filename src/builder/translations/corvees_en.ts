@@ -35,5 +35,9 @@
         <source>✓ « %@ » renommé « %@ »</source>
         <translation>✓ “%@” renamed “%@”</translation>
     </message>
+    <message>
+        <source>⚠︎ « %@ » n’a pas pu être sélectionnée : elle garde son nom</source>
+        <translation>⚠︎ “%@” could not be selected: it keeps its name</translation>
+    </message>
 </context>
 </TS>

@@ -35,5 +35,9 @@
         <source>✓ « %@ » renommé « %@ »</source>
         <translation>✓ «%@» renombrado «%@»</translation>
     </message>
+    <message>
+        <source>⚠︎ « %@ » n’a pas pu être sélectionnée : elle garde son nom</source>
+        <translation>⚠︎ no se pudo seleccionar «%@»: conserva su nombre</translation>
+    </message>
 </context>
 </TS>
