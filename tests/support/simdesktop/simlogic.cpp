@@ -89,6 +89,7 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     m_app->onOpen = [this](const QList<QUrl>& urls) { requestOpen(urls.first().toLocalFile()); };
     installMixer();
     installLibrary();
+    installChores();
     rebuildWindowMenu();
 
     m_launchedAtMs = m_desktop.clock().monotonicMs() + m_options.delays.launch.count();

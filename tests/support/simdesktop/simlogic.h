@@ -143,6 +143,14 @@ public:
     };
     // ---------------------------------------------------------------- end of Library search scene
 
+    // ---------------------------------------------------------------- track chores scene
+    // Which of the Track menu's delete items this Logic has.
+    struct ChoresScene {
+        bool deleteTracksItem = true;   // "Supprimer les pistes", "Delete Tracks", "Eliminar pistas"
+        bool deleteTrackItem = true;    // "Supprimer la piste", "Delete Track", "Eliminar pista"
+    };
+    // ---------------------------------------------------------------- end of track chores scene
+
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
@@ -157,6 +165,7 @@ public:
         LibraryScene library = {};
         SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
         InspectorScene inspector = {};
+        ChoresScene chores = {};
     };
 
     static inline const QString BundleId = QStringLiteral("com.apple.logic10");
@@ -441,6 +450,20 @@ public:
     NodePtr palette() const;
     // ---------------------------------------------------------------- end of inspector
 
+    // ---------------------------------------------------------------- track chores (simlogicpistes.cpp)
+    // Track › Delete Tracks ("Supprimer les pistes", "Eliminar pistas"), beside
+    // Delete Track: pressed, the selected tracks go the command delay later, as
+    // with Delete Track (a stack with its members; the track that takes their place
+    // is selected). Either item may be left out of the menu (Options::chores).
+    // Command-Backspace does the same once it reaches Logic: only while Logic is in
+    // front, no alert shows and no text field of Logic has the focus (a field takes
+    // it as editing its text); other modifiers held with it make it another key.
+    // The stem tracks the stems template brings: one auxiliary track per stem,
+    // named "STEM " and the stem's French label ("STEM Cordes" … "STEM Autres"),
+    // whatever Logic's language, in the stems' order.
+    static QList<SimTracks::Track> stemTracks();
+    // ---------------------------------------------------------------- end of track chores
+
     // Desktops. moveToOtherDesktop puts Logic on a desktop that is not displayed;
     // activating Logic then brings that desktop into view when activationShowsIt
     // (the system's usual setting), else Logic comes to the front unseen.
@@ -583,6 +606,11 @@ private:
     NodePtr m_deadTwin;
     std::weak_ptr<Project> m_deadProject;
     // ---------------------------------------------------------------- end of Library search and new tracks
+
+    // ---------------------------------------------------------------- track chores (simlogicpistes.cpp)
+    // The Track menu's delete items as the scene wants them, and Command-Backspace.
+    void installChores();
+    // ---------------------------------------------------------------- end of track chores
 };
 
 } // namespace tt::sim
