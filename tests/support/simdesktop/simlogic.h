@@ -424,6 +424,14 @@ public:
     QList<qint32> mixerScrolls() const;
     // The scene's own scrolling: at once, clamped.
     void scrollMixerTo(double offset);
+    // Slot menus (simlogicmixerscroll.cpp). A click on a strip's output slot opens
+    // the output menu there (openOutputMenu with outputMenu(): its search field as
+    // that scene says); a click on an audio or auxiliary strip's input slot opens
+    // the input menu there: "Pas d’entrée", "Entrée 1", "Entrée 2" ("No Input",
+    // "Input 1", "Input 2"; "Sin entrada", "Entrada 1", "Entrada 2") with the same
+    // Bus sub-menus and search field. The entry chosen shows on the slot (where
+    // the scene puts slot texts) and stays with the strip: the stereo output as
+    // the stereo-out text, any other entry as titled.
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -565,6 +573,12 @@ private:
     NodePtr makeMixerStrip(const MixerStrip& strip, qreal x, qreal width);
     // The strips area's wheel (simlogicmixerscroll.cpp).
     void wheelMixer(const InputEvent& event);
+    // The slot menus of the strip listed at index (in m_paneStrips) made in group.
+    void wireMixerSlots(const NodePtr& group, qsizetype index);
+    void showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool output, const QString& chosen);
+    // A pop-up menu of these first entries, then the Bus sub-menus (see
+    // openOutputMenu); openOutputMenu is one.
+    NodePtr openSlotMenu(const QStringList& entries, const OutputMenu& options, QPointF at, std::function<void(const QString&)> onChosen);
     NodePtr m_mixerItem;
     QList<MixerStrip> m_mixerStrips;         // Logic's strips
     QList<MixerStrip> m_paneStrips;          // those the pane shown knows

@@ -241,7 +241,8 @@ void SimLogic::layoutMixerStrips()
             continue;
         const bool inView = x + pitch - 2 > view.left() && x < view.right();
         if (inView || m_options.mixer.outOfViewInTree) {
-            area->add(makeMixerStrip(strip, x, pitch - 2));
+            const NodePtr group = area->add(makeMixerStrip(strip, x, pitch - 2));
+            wireMixerSlots(group, i);
         }
         x += pitch;
         // The single view: the first track's strip alone.

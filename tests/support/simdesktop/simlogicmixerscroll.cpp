@@ -1,5 +1,6 @@
-// The simulated Logic's mixer pane scrolled horizontally by the wheel (simlogic.h,
-// mixer pane section).
+// The simulated Logic's mixer pane scrolled horizontally by the wheel and its
+// strips' input and output slots opening their menus (simlogic.h, mixer pane
+// section).
 
 #include "simdesktop/simlogic.h"
 
@@ -15,6 +16,7 @@ constexpr qreal kLead = 4;
 // The strips area when no pane shows.
 constexpr qreal kAreaWidth = 1180;
 
+const QString kButton = QStringLiteral("AXButton");
 } // namespace
 
 double SimLogic::mixerOffset() const
@@ -66,6 +68,56 @@ void SimLogic::wheelMixer(const InputEvent& event)
         m_mixerOffset += m_options.mixer.reversedWheel ? delta : -delta;
         layoutMixerStrips();
     });
+}
+
+void SimLogic::wireMixerSlots(const NodePtr& group, qsizetype index)
+{
+    // The slots are known by the place makeMixerStrip gives them, whatever label
+    // the scene lets them carry: of the strip's plain buttons, an audio or
+    // auxiliary strip has [input slot, audio effect slot, output slot], an
+    // instrument strip [instrument slot, open button, audio effect slot, output slot].
+    QList<NodePtr> buttons;
+    for (const NodePtr& c : group->children)
+        if (c->role() == kButton && c->text(ax::Subrole).isEmpty())
+            buttons << c;
+    const bool instrument = m_paneStrips.at(index).kind == MixerStrip::Kind::Instrument;
+    const NodePtr inputSlot = instrument ? nullptr : buttons.value(0);
+    const NodePtr outputSlot = buttons.value(instrument ? 3 : 2);
+
+    const auto wire = [this, index](const NodePtr& slot, bool isOutput) {
+        if (!slot)
+            return;
+        const std::weak_ptr<Node> weakSlot = slot;
+        slot->onClick = [this, weakSlot, index, isOutput](Node&, const InputEvent& e) {
+            const auto shown = [this, weakSlot, index, isOutput](const QString& chosen) { showOnSlot(weakSlot, index, isOutput, chosen); };
+            if (isOutput) {
+                openOutputMenu(m_outputMenu, e.point, shown);
+                return;
+            }
+            const QStringList inputs{L3(QStringLiteral("Pas d’entrée"), QStringLiteral("No Input"), QStringLiteral("Sin entrada")),
+                                     L3(QStringLiteral("Entrée 1"), QStringLiteral("Input 1"), QStringLiteral("Entrada 1")),
+                                     L3(QStringLiteral("Entrée 2"), QStringLiteral("Input 2"), QStringLiteral("Entrada 2"))};
+            openSlotMenu(inputs, m_outputMenu, e.point, shown);
+        };
+    };
+    wire(inputSlot, false);
+    wire(outputSlot, true);
+}
+
+void SimLogic::showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool output, const QString& chosen)
+{
+    const QString stereo = L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"));
+    const QString stereoOut = L3(QStringLiteral("Sortie st"), QStringLiteral("Stereo Out"), QStringLiteral("Salida est"));
+    const bool toStereo = output && chosen == stereo;
+    // The strip keeps it: Logic's own list and the one the pane shows (the pane's
+    // strips are Logic's first ones, in the same order).
+    for (QList<MixerStrip>* list : {&m_paneStrips, &m_mixerStrips})
+        if (index < list->size()) {
+            MixerStrip& s = (*list)[index];
+            (output ? s.output : s.input) = toStereo ? QString() : chosen;
+        }
+    if (const NodePtr s = slot.lock())
+        s->attrs.insert(m_options.mixer.slotText == SlotText::Value ? ax::Value : ax::Title, toStereo ? stereoOut : chosen);
 }
 
 } // namespace tt::sim
