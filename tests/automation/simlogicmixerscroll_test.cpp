@@ -1,6 +1,6 @@
-// The simulated Logic's mixer pane scrolled sideways by the wheel and its strips'
-// slot menus, read and driven through the automation layer and the input seam
-// only.
+// The simulated Logic's mixer pane scrolled sideways by the wheel, its strips'
+// slot menus and the plug-in windows over it, read and driven through the
+// automation layer and the input seam only.
 
 #include "automation/axlecture.h"
 
@@ -160,11 +160,13 @@ TEST(SimLogicMixerScroll, TwoWheelPixelEventsInTheStripsAreaScrollTheStripsLater
         desk.clock().advance(logic.delays().scroll);
         EXPECT_EQ(logic.mixerOffset(), 0);
 
-        // Nothing moves for a vertical wheel, an event of one wheel or a pointer on
-        // the row labels beside the area.
+        // Nothing moves for a vertical wheel, an event of one wheel, a pointer on
+        // the row labels beside the area, or one on a plug-in window over it.
         wheelAt(inside, InputEvent::wheel(400 * c.later, 0, 2));
         wheelAt(inside, InputEvent::wheel(0, 400 * c.later, 1));
         wheelAt({230, 760}, InputEvent::wheel(0, 400 * c.later, 2));
+        logic.addPluginWindow(QStringLiteral("S2"), {700, 700, 300, 150});
+        wheelAt(inside, InputEvent::wheel(0, 400 * c.later, 2));
         desk.clock().advance(1s);
         EXPECT_EQ(logic.mixerOffset(), 0);
         EXPECT_EQ(logic.mixerScrolls(), (QList<qint32>{400 * c.later, -150 * c.later, 3000 * c.later, -5000 * c.later}));
@@ -330,4 +332,47 @@ TEST(SimLogicMixerSlots, TheSlotMenusSearchFieldFollowsTheOutputMenuSceneAndATyp
         EXPECT_EQ(str(sim::handle(output), ax::Value), QStringLiteral("Bus 12"));
         EXPECT_EQ(logic.mixerStrips().first().output, QStringLiteral("Bus 12"));
     }
+}
+
+TEST(SimLogicMixerPluginWindows, APluginWindowOverTheMixerHidesTheSlotsUnderItUntilItsCloseButtonClosesIt)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options{.language = Language::French};
+    options.mixer.strips = {MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3")), QStringLiteral("Altos")};
+    sim::SimLogic logic(desk, options);
+    desk.setFrontmost(logic.pid());
+    logic.showMixerPane();
+    const sim::NodePtr output = slotOf(logic, QStringLiteral("Rev"), QStringLiteral("Slot de sortie"));
+    ASSERT_NE(output, nullptr);
+    const QPointF p = output->frame->center();
+
+    // Titled with its track's name, over the strips; a second one a dialog of that title.
+    const sim::NodePtr window = logic.addPluginWindow(QStringLiteral("Rev"), {240, 600, 400, 250});
+    const sim::NodePtr dialog = logic.addPluginWindow(QStringLiteral("Altos"), {900, 300, 300, 200}, true);
+    const AxElement w = sim::handle(window);
+    EXPECT_EQ(str(w, ax::Title), QStringLiteral("Rev"));
+    EXPECT_EQ(str(w, ax::Subrole), QStringLiteral("AXStandardWindow"));
+    EXPECT_EQ(frame(w), QRectF(240, 600, 400, 250));
+    EXPECT_EQ(str(sim::handle(dialog), ax::Subrole), QStringLiteral("AXDialog"));
+    const QList<AxElement> windows = accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::Windows).elements();
+    QStringList titles;
+    for (const AxElement& e : windows)
+        titles << str(e, ax::Title);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Altos"), QStringLiteral("Rev"), QStringLiteral("Essai - Pistes")}));
+
+    // Under the window the slot takes no click.
+    clickAt(p);
+    EXPECT_TRUE(openMenus(logic).isEmpty());
+
+    // Its close button lies inside it, in its corner, and closes it; the dialog's too.
+    const AxElement close = accessibility().attribute(w, ax::CloseButton).element();
+    ASSERT_TRUE(frame(close).has_value());
+    EXPECT_TRUE(QRectF(240, 600, 40, 40).contains(frame(close)->center()));
+    EXPECT_EQ(accessibility().performAction(close, ax::Press), AxStatus::Success);
+    clickAt(p);
+    EXPECT_EQ(openMenus(logic).size(), 1);
+    const AxElement dialogClose = accessibility().attribute(sim::handle(dialog), ax::CloseButton).element();
+    EXPECT_EQ(accessibility().performAction(dialogClose, ax::Press), AxStatus::Success);
+    EXPECT_EQ(accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::Windows).elements().size(), 1);
 }

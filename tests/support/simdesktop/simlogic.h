@@ -432,6 +432,11 @@ public:
     // Bus sub-menus and search field. The entry chosen shows on the slot (where
     // the scene puts slot texts) and stays with the strip: the stereo output as
     // the stereo-out text, any other entry as titled.
+    // Plug-in windows over the mixer (simlogicmixerscroll.cpp): a plug-in window of
+    // the front project titled with its track's name, at that frame (over the
+    // mixer, say), with its close button in its top-left corner; with dialog, its
+    // subrole is "AXDialog" (a dialog titled like the track).
+    NodePtr addPluginWindow(const QString& title, const QRectF& frame, bool dialog = false);
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)

@@ -1,6 +1,6 @@
-// The simulated Logic's mixer pane scrolled horizontally by the wheel and its
-// strips' input and output slots opening their menus (simlogic.h, mixer pane
-// section).
+// The simulated Logic's mixer pane scrolled horizontally by the wheel, its strips'
+// input and output slots opening their menus, and plug-in windows over it
+// (simlogic.h, mixer pane section).
 
 #include "simdesktop/simlogic.h"
 
@@ -118,6 +118,21 @@ void SimLogic::showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool
         }
     if (const NodePtr s = slot.lock())
         s->attrs.insert(m_options.mixer.slotText == SlotText::Value ? ax::Value : ax::Title, toStereo ? stereoOut : chosen);
+}
+
+NodePtr SimLogic::addPluginWindow(const QString& title, const QRectF& frame, bool dialog)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    const NodePtr window = makePluginWindow(front(), title);
+    const QPointF shift = frame.topLeft() - window->frame.value_or(QRectF()).topLeft();
+    window->frame = frame;
+    // Its close button keeps its place in the window's corner.
+    for (const NodePtr& c : window->children)
+        if (c->text(ax::Subrole) == QLatin1String("AXCloseButton") && c->frame)
+            c->frame = c->frame->translated(shift);
+    if (dialog)
+        window->attrs.insert(ax::Subrole, QStringLiteral("AXDialog"));
+    return window;
 }
 
 } // namespace tt::sim
