@@ -85,6 +85,8 @@ void ProjectOrganizer::reveal(const Strip& strip)
             return;
         const QList<qsizetype> avant = visibles(scan);
         const bool versLaFin = avant.isEmpty() || avant.last() < cible;
+        // Read now: a step may take the elements away.
+        const std::optional<QRectF> premiereAvant = avant.isEmpty() ? std::nullopt : cadreDeReference(scan.at(avant.first()));
 
         // The pointer: level with the first strip on show (its output, input or
         // name), else with the first name field inside the mixer, else low in it.
@@ -120,9 +122,8 @@ void ProjectOrganizer::reveal(const Strip& strip)
                 if (versLaFin == recule)
                     sensMolette = -sensMolette;
             } else {
-                const std::optional<QRectF> f0 = cadreDeReference(scan.at(avant.first()));
-                const std::optional<QRectF> f1 = cadreDeReference(rescan.at(apres.first()));
-                if (f0 && f1 && f0->left() == f1->left())
+                const std::optional<QRectF> premiereApres = cadreDeReference(rescan.at(apres.first()));
+                if (premiereAvant && premiereApres && premiereAvant->left() == premiereApres->left())
                     sensMolette = -sensMolette;
             }
         }
