@@ -10,6 +10,7 @@
 #include "automation/syntheticinput.h"
 #include "library/ll.h"
 #include "platform/localisation.h"
+#include "platform/regex.h"
 #include "platform/services.h"
 
 #include <QSet>
@@ -112,16 +113,17 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
     // Walked: the item itself when a menu lists it, else down "Bus" and the ranges
     // holding its bus.
     const QStringList voulus = voulu == LL::n(kStereo) ? titresStereo() : QStringList{voulu};
+    // A range label ("Bus 1 – 32") begins like its first bus followed by a space,
+    // but only opens a sub-menu: a title that goes on with a dash and a number is
+    // never the item.
+    static const QRegularExpression suiteDePlage = Regex::make(QStringLiteral("^\\s*[-\u2013]\\s*\\d"));
     const auto direct = [&](const QString& texte) {
         for (const QString& v : voulus)
-            if (texte == v || texte.startsWith(v + QLatin1Char(' ')))
+            if (texte == v || (texte.startsWith(v + QLatin1Char(' ')) && !Regex::contains(texte.mid(v.size()), suiteDePlage)))
                 return true;
         return false;
     };
     const std::optional<int> numero = Strip::bus(item);
-    // A range label ("Bus 1 – 32") begins like its first bus but only opens a
-    // sub-menu: it is never the item, unless the item names a range itself.
-    const bool plageVoulue = logicui::holdsRange(voulu);
     // A range opened once is listed again by the next levels, before the ranges it holds.
     QSet<AxElement> ouverts;
     const auto itemsOuverts = [&] {
@@ -138,7 +140,7 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
             break;
         for (const AxElement& i : items) {
             const QString texte = texteNormal(i);
-            if (!direct(texte) || (!plageVoulue && logicui::holdsRange(texte)))
+            if (!direct(texte))
                 continue;
             if (accessibility().performAction(i, ax::Press) == AxStatus::Success) {
                 dormir(0.4);
