@@ -89,6 +89,7 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     m_app->onOpen = [this](const QList<QUrl>& urls) { requestOpen(urls.first().toLocalFile()); };
     installMixer();
     installLibrary();
+    installStacks();
     rebuildWindowMenu();
 
     m_launchedAtMs = m_desktop.clock().monotonicMs() + m_options.delays.launch.count();
@@ -414,6 +415,7 @@ void SimLogic::refreshItems()
     for (const NodePtr& item : {m_saveItem, m_saveAsItem, m_closeItem})
         if (item)
             item->attrs.insert(ax::Enabled, project);
+    refreshStackItem();
 }
 
 void SimLogic::setLibraryShown(bool shown)
@@ -642,6 +644,7 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
     // A stack opened or closed, a track dragged: done when Logic gets to it.
     project->tracks->setPace([this](std::function<void()> action) { later(m_options.delays.command, std::move(action)); });
     project->tracks->setTracks(tracksOf(project->data));
+    watchStacks(project);
     project->tracksWindow = El(kWindow)
                                 .subrole(QStringLiteral("AXStandardWindow"))
                                 .title(title)
