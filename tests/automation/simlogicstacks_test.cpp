@@ -226,7 +226,8 @@ TEST(SimLogicStacks, TheScenesDelaysHoldTheSheetOrItsOptionsBack)
         EXPECT_EQ(s.logic.pressed().last(), QStringLiteral("Track > Create Track Stack…"));
     }
     // Options that come late, or never: the buttons show at once.
-    for (const std::optional<std::chrono::milliseconds> options : {std::optional(1s), std::optional<std::chrono::milliseconds>()}) {
+    using Delay = std::optional<std::chrono::milliseconds>;
+    for (const Delay options : {Delay(1s), Delay()}) {
         Scene s;
         s.tracks().setTracks(sim::SimTracks::numbered(2));
         s.tracks().select({0});
