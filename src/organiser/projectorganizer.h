@@ -172,6 +172,35 @@ public:
     // A fresh scan's first strip of exactly that name; none when there is none.
     std::optional<Strip> refreshed(const QString& name);
 
+    // ---- Strip actions
+
+    // Closes the plug-in windows that may lie over the mixer: every window titled
+    // exactly like a strip of the last scan that found strips, unless its title
+    // holds ".logicx" or it is a dialog ("fenêtre de plugin fermée : " and the
+    // title for each, then "fenêtres de plugins fermées : " and their number, and
+    // 0.4 s). A window whose close button cannot be read or refuses the press
+    // stays, untold. With raiseMixer, the mixer pane is raised at the end.
+    void closePluginWindows(bool raiseMixer);
+    // Scrolls the mixer sideways until the strip lies inside the pane's span (its
+    // name field's middle more than 4 points inside the pane's frame) with an input
+    // or output slot: a fresh scan finds it again by its group, else by its name
+    // (the last of that name); each step moves the pointer into the mixer, posts a
+    // horizontal wheel of 0.8 × the pane's width (400 to 3000 pixels), waits
+    // 0.25 s and scans again to learn the wheel's direction (sensMolette: negated
+    // when the strips on show moved the wrong way, or did not move). Returns once
+    // the strip shows, when it or the pane cannot be found, or after 40 steps.
+    void reveal(const Strip& strip);
+    // Chooses an item in a slot's pop-up menu ("Bus 12", "Sortie stéréo"): with a
+    // strip, reveals it and closes the plug-in windows, then clicks the same slot
+    // of the strip found afresh by name (for a bus or the stereo output), else
+    // button; types the item into the menu's search field when it takes the focus
+    // (then Down and Return), or walks the open menus down "Bus" and the ranges
+    // holding the bus, at most four levels. Throws ProjetError::echec when the slot
+    // has no frame, when the search field did not get the item (Escape, nothing
+    // validated) and when the item cannot be found (Escape, "nothing was changed
+    // on this strip"). Needs logic: without it nothing is clicked, typed or keyed.
+    void chooseInMenu(const tt::AxElement& button, const QString& item, const std::optional<Strip>& strip = std::nullopt);
+
 private:
     // The tidy's cancellable sleep: tt::TaskCancelled once the task is cancelled.
     void dormir(double seconds);

@@ -89,6 +89,7 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     m_app->onOpen = [this](const QList<QUrl>& urls) { requestOpen(urls.first().toLocalFile()); };
     installMixer();
     installLibrary();
+    installChores();
     installStacks();
     rebuildWindowMenu();
 
@@ -219,6 +220,13 @@ void SimLogic::fillBuses(const NodePtr& menu, int first, int last, int level, co
 
 NodePtr SimLogic::openOutputMenu(const OutputMenu& options, QPointF at, std::function<void(const QString&)> onChosen)
 {
+    const QStringList outputs{L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
+                              L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))};
+    return openSlotMenu(outputs, options, at, std::move(onChosen));
+}
+
+NodePtr SimLogic::openSlotMenu(const QStringList& outputs, const OutputMenu& options, QPointF at, std::function<void(const QString&)> onChosen)
+{
     std::lock_guard lock(m_desktop.mutex());
     // The top row under the pointer.
     NodePtr popup = El(kMenu).frame({at.x() - 20, at.y() - 10, 240, 400});
@@ -230,8 +238,6 @@ NodePtr SimLogic::openOutputMenu(const OutputMenu& options, QPointF at, std::fun
         if (onChosen)
             onChosen(title);
     };
-    const QStringList outputs{L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
-                              L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))};
     for (const QString& t : outputs)
         popup->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
             m_popupPressed << t;

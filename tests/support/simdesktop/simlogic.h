@@ -107,6 +107,13 @@ public:
         SlotText slotText = SlotText::Value;
         MixerView view = MixerView::Tracks;   // until a view button is pressed
         bool narrow = false;                  // narrow strips, until a width button is pressed
+        // Horizontal scrolling (simlogicmixerscroll.cpp): a negative horizontal
+        // delta shows later strips, unless the scene reverses the wheel (the user's
+        // scrolling preference).
+        bool reversedWheel = false;
+        // Strips out of the strips area's view keep their elements, framed outside
+        // it; false: they leave the tree until scrolled back into view.
+        bool outOfViewInTree = true;
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -143,6 +150,14 @@ public:
     };
     // ---------------------------------------------------------------- end of Library search scene
 
+    // ---------------------------------------------------------------- track chores scene
+    // Which of the Track menu's delete items this Logic has.
+    struct ChoresScene {
+        bool deleteTracksItem = true;   // "Supprimer les pistes", "Delete Tracks", "Eliminar pistas"
+        bool deleteTrackItem = true;    // "Supprimer la piste", "Delete Track", "Eliminar pista"
+    };
+    // ---------------------------------------------------------------- end of track chores scene
+
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
@@ -157,6 +172,7 @@ public:
         LibraryScene library = {};
         SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
         InspectorScene inspector = {};
+        ChoresScene chores = {};
     };
 
     static inline const QString BundleId = QStringLiteral("com.apple.logic10");
@@ -401,6 +417,35 @@ public:
     QList<NodePtr> mixerStripGroups() const;
     // The name field of the strip the pane lists under that name; null when none.
     NodePtr mixerNameField(const QString& strip) const;
+    // Horizontal scrolling (simlogicmixerscroll.cpp). A wheel event with two
+    // wheels (pixels) whose pointer lies in the pane's strips area, on nothing in
+    // front of it, scrolls the strips by its horizontal delta
+    // (MixerScene::reversedWheel), the scroll delay later, clamped to both ends; a
+    // vertical wheel alone moves nothing. The strips' frames follow; as the scene
+    // chooses, a strip wholly out of the area's view leaves the tree. Shown again,
+    // the pane starts at its first strip. Clicks reach only what lies inside the
+    // area.
+    // The strips area's scroll position, in points from its first strip, and its
+    // largest value for the strips listed.
+    double mixerOffset() const;
+    double mixerMaxOffset() const;
+    // The horizontal deltas the strips area received, in order.
+    QList<qint32> mixerScrolls() const;
+    // The scene's own scrolling: at once, clamped.
+    void scrollMixerTo(double offset);
+    // Slot menus (simlogicmixerscroll.cpp). A click on a strip's output slot opens
+    // the output menu there (openOutputMenu with outputMenu(): its search field as
+    // that scene says); a click on an audio or auxiliary strip's input slot opens
+    // the input menu there: "Pas d’entrée", "Entrée 1", "Entrée 2" ("No Input",
+    // "Input 1", "Input 2"; "Sin entrada", "Entrada 1", "Entrada 2") with the same
+    // Bus sub-menus and search field. The entry chosen shows on the slot (where
+    // the scene puts slot texts) and stays with the strip: the stereo output as
+    // the stereo-out text, any other entry as titled.
+    // Plug-in windows over the mixer (simlogicmixerscroll.cpp): a plug-in window of
+    // the front project titled with its track's name, at that frame (over the
+    // mixer, say), with its close button in its top-left corner; with dialog, its
+    // subrole is "AXDialog" (a dialog titled like the track).
+    NodePtr addPluginWindow(const QString& title, const QRectF& frame, bool dialog = false);
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -440,6 +485,20 @@ public:
     // Null while closed.
     NodePtr palette() const;
     // ---------------------------------------------------------------- end of inspector
+
+    // ---------------------------------------------------------------- track chores (simlogicpistes.cpp)
+    // Track › Delete Tracks ("Supprimer les pistes", "Eliminar pistas"), beside
+    // Delete Track: pressed, the selected tracks go the command delay later, as
+    // with Delete Track (a stack with its members; the track that takes their place
+    // is selected). Either item may be left out of the menu (Options::chores).
+    // Command-Backspace does the same once it reaches Logic: only while Logic is in
+    // front, no alert shows and no text field of Logic has the focus (a field takes
+    // it as editing its text); other modifiers held with it make it another key.
+    // The stem tracks the stems template brings: one auxiliary track per stem,
+    // named "STEM " and the stem's French label ("STEM Cordes" … "STEM Autres"),
+    // whatever Logic's language, in the stems' order.
+    static QList<SimTracks::Track> stemTracks();
+    // ---------------------------------------------------------------- end of track chores
 
     // ---------------------------------------------------------------- Track Stack creation (simlogicstacks.cpp)
     // How Logic makes Track Stacks; a test may change it at any time.
@@ -589,12 +648,22 @@ private:
     // The strip groups of the listed strips, for the view and width in force.
     void layoutMixerStrips();
     NodePtr makeMixerStrip(const MixerStrip& strip, qreal x, qreal width);
+    // The strips area's wheel (simlogicmixerscroll.cpp).
+    void wheelMixer(const InputEvent& event);
+    // The slot menus of the strip listed at index (in m_paneStrips) made in group.
+    void wireMixerSlots(const NodePtr& group, qsizetype index);
+    void showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool output, const QString& chosen);
+    // A pop-up menu of these first entries, then the Bus sub-menus (see
+    // openOutputMenu); openOutputMenu is one.
+    NodePtr openSlotMenu(const QStringList& entries, const OutputMenu& options, QPointF at, std::function<void(const QString&)> onChosen);
     NodePtr m_mixerItem;
     QList<MixerStrip> m_mixerStrips;         // Logic's strips
     QList<MixerStrip> m_paneStrips;          // those the pane shown knows
     std::weak_ptr<Node> m_stripsArea;        // the pane's strips area
     MixerView m_mixerView = MixerView::Tracks;
     bool m_mixerNarrow = false;
+    double m_mixerOffset = 0;                // the strips area's scroll position
+    QList<qint32> m_mixerScrolls;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector (simlogicinspector.cpp)
@@ -632,6 +701,11 @@ private:
     NodePtr m_deadTwin;
     std::weak_ptr<Project> m_deadProject;
     // ---------------------------------------------------------------- end of Library search and new tracks
+
+    // ---------------------------------------------------------------- track chores (simlogicpistes.cpp)
+    // The Track menu's delete items as the scene wants them, and Command-Backspace.
+    void installChores();
+    // ---------------------------------------------------------------- end of track chores
 
     // ---------------------------------------------------------------- Track Stack creation (simlogicstacks.cpp)
     // Adds the Track menu's item.
