@@ -453,6 +453,8 @@ SimLogic::ProjectPtr SimLogic::front() const
 NodePtr SimLogic::addProjectWindow(const ProjectPtr& project, NodePtr window)
 {
     project->windows << window;
+    if (const QString document = documentOf(*project); !document.isEmpty())
+        window->set(ax::Document, document);
     return m_desktop.addWindow(*m_app, window);
 }
 

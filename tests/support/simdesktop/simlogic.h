@@ -158,6 +158,14 @@ public:
     };
     // ---------------------------------------------------------------- end of track chores scene
 
+    // ---------------------------------------------------------------- project documents scene
+    // What every window of a saved project answers for "AXDocument": the package's
+    // file URL (a folder's, ending in "/"), the file URL of the project data inside
+    // it ("…/Alternatives/000/ProjectData"), or nothing. A project never saved
+    // (no package) answers nothing whatever the scene.
+    enum class Document { PackageUrl, FileInsideUrl, None };
+    // ---------------------------------------------------------------- end of project documents scene
+
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
@@ -173,6 +181,7 @@ public:
         SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
         InspectorScene inspector = {};
         ChoresScene chores = {};
+        Document document = Document::PackageUrl;
     };
 
     static inline const QString BundleId = QStringLiteral("com.apple.logic10");
@@ -728,6 +737,11 @@ private:
     NodePtr m_stackSheet;
     std::weak_ptr<Node> m_focusBeforeStackSheet;
     // ---------------------------------------------------------------- end of Track Stack creation
+
+    // ---------------------------------------------------------------- project documents (simlogicdocuments.cpp)
+    // What a project's windows answer for "AXDocument"; empty: nothing.
+    QString documentOf(const Project& project) const;
+    // ---------------------------------------------------------------- end of project documents
 };
 
 } // namespace tt::sim
