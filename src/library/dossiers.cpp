@@ -4,13 +4,13 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/roots.h"
+#include "platform/treecopy.h"
 #include "platform/workspace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <QUuid>
 
 namespace Dossiers {
 
@@ -35,40 +35,11 @@ QString stemsLivres()
     return tt::joinPath(ressources, QStringLiteral("Stems"));
 }
 
-bool copierArbre(const QString& source, const QString& destination)
-{
-    const QFileInfo info(source);
-    if (info.isSymLink())
-        return QFile::link(info.symLinkTarget(), destination);
-    if (!info.isDir())
-        return QFile::copy(source, destination);
-    if (!QDir().mkdir(destination))
-        return false;
-    const QFileInfoList entrees = QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& e : entrees)
-        if (!copierArbre(e.absoluteFilePath(), tt::joinPath(destination, e.fileName())))
-            return false;
-    return true;
-}
-
-// Copies a file or a package whole: into a hidden sibling first, renamed at the
-// end, so that a failed copy leaves nothing half made at the destination.
+// Copies a file or a package whole, through the shared copy: nothing half made
+// ever bears the destination's name, and links inside keep their own text.
 bool copier(const QString& source, const QString& destination)
 {
-    if (!existe(source) || existe(destination))
-        return false;
-    const QFileInfo dest(destination);
-    const QString temporaire = tt::joinPath(dest.absolutePath(),
-        QStringLiteral(".%1.%2.tmp").arg(dest.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
-    if (copierArbre(source, temporaire) && !existe(destination) && QDir().rename(temporaire, destination))
-        return true;
-    // Only what this copy made is removed.
-    const QFileInfo tmp(temporaire);
-    if (tmp.isDir() && !tmp.isSymLink())
-        QDir(temporaire).removeRecursively();
-    else if (existe(temporaire))
-        QFile::remove(temporaire);
-    return false;
+    return tt::copyTree(source, destination).ok();
 }
 
 QStringList sources()

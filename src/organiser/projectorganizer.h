@@ -20,6 +20,7 @@
 //   o.pressMenu({"Fenêtre", "Ouvrir la fenêtre principale"});   // "Window › Open Main Window" too
 
 #include "automation/kontaktresaver.h"
+#include "library/classeur.h"
 #include "organiser/constantes.h"
 #include "organiser/projet.h"
 #include "organiser/projeterror.h"
@@ -51,6 +52,43 @@ public:
         bool multi = false;
 
         friend bool operator==(const Lu&, const Lu&) = default;
+    };
+
+    // One track as the track pass read it, for the family pass: its number in the
+    // track list, its name after the pass, the classifier's answer as the family
+    // pass must apply it (-1 in colour, icon or bus: that setting stays), and the
+    // stem bus of its family whatever the options (-1 when not given).
+    struct Lecture {
+        int header = 0;
+        QString name;
+        Classement cl;
+        int stem = -1;
+    };
+
+    // The classifier a tidy is given: texts "name<tab>bank" in, one answer per
+    // text in the same order (none: nothing classified).
+    using Classify = std::function<QList<Classement>(const QStringList& texts)>;
+
+    // The passes the tidy calls, as one table of callables. Each entry defaults to
+    // the organiser's member of that name, so that the driver runs the real passes;
+    // a test puts its own in, to prove the driver on its own. Every entry may wait
+    // and throw as its member does.
+    struct Passes {
+        // The stems pass: stem strips and premaster, busMap and the stem buses.
+        std::function<void(const QList<StemDef>& stems, const ProjetOptions& options, ProjetBilan& bilan)> setupStems;
+        // The track pass: reads, renames and classifies, returns the readings.
+        std::function<QList<Lecture>(const ProjetOptions& options, const Classify& classify, ProjetBilan& bilan)> fastRename;
+        // The effect returns and the effects stem.
+        std::function<void(ProjetBilan& bilan)> setupFX;
+        // Colour, icon, output bus and group, family by family.
+        std::function<void(const QList<Lecture>& lectures, const QSet<int>& stemBuses, const QMap<int, QString>& labels,
+                           ProjetBilan& bilan)>
+            applyByFamily;
+        // Closes the Track Stacks the track pass opened.
+        std::function<void()> collapseStacks;
+
+        // The table of the organiser's own members.
+        static Passes of(ProjectOrganizer& organizer);
     };
 
     ProjectOrganizer();
@@ -292,6 +330,77 @@ public:
     // validated) and when the item cannot be found (Escape, "nothing was changed
     // on this strip"). Needs logic: without it nothing is clicked, typed or keyed.
     void chooseInMenu(const tt::AxElement& button, const QString& item, const std::optional<Strip>& strip = std::nullopt);
+
+    // ---- The tidy
+
+    // The passes the driver calls; the members below until a test puts others in.
+    Passes passes = Passes::of(*this);
+
+    // The whole tidy of the project open in Logic, in its fixed order: Logic found
+    // (ProjetError::logicAbsent when it does not run, before anything is logged or
+    // touched) and bound, with a messaging time-out of 3 s on its element; the
+    // start line; Logic in front (0.2 s) and the main window raised; the safety
+    // copy (up to 8 attempts, 0.5 s apart; a line for aVerifier when none could be
+    // made); the mixer opened and read when stems, colours, icons or routing are
+    // asked; the stems pass, then a second reading; the track pass; the effect
+    // returns with stems and importerFX (their failure, other than a cancellation,
+    // is logged, recorded in aVerifier, the mixer opened again, and the tidy goes
+    // on); the family pass when there are readings; the stacks closed again. The
+    // result carries aVerifier in the order found. Every other failure of a step,
+    // and a cancellation, ends the tidy with that error and undoes nothing.
+    ProjetBilan run(const ProjetOptions& options, const QList<StemDef>& stems, const Classify& classify);
+
+    // ---- The safety copy
+
+    // One attempt at the dated copy of the open project's package, beside it:
+    // "<name> (avant Tidy dd-MM HH'h'mm).logicx" in the interface language. The
+    // package is the document of one of Logic's windows ("AXDocument", a URL or a
+    // path, cut just after ".logicx"); on the last attempt only, else one of the
+    // packages the Logic process holds open (the one named like the system's
+    // project title, or the only one), else the newest package of that title the
+    // file index knows. A copy of the same name already there is kept and counts.
+    // True once settled: copieFaite set when the copy exists, or the copy failed
+    // ("copie de sécurité impossible : …"). False while no package is found on
+    // disk (the last attempt logs what it saw), so that the caller tries again.
+    bool copieDeSecurite(bool dernierEssai);
+    // The project packages the Logic process holds open, in the tool's order
+    // (lsof -p <pid> -Fn), once each; the working copies of template imports
+    // ("/_import/") and the program's stems templates ("TesmoraTemplate/Stems")
+    // left out. Empty without Logic, or when the tool cannot start.
+    QStringList projetsOuvertsParLogic() const;
+    // The project title read from the system's window list (off-screen windows
+    // included): the first of Logic's tracks windows, cut before its last " - ".
+    // None without Logic, without the list (no screen-capture permission for other
+    // applications' titles) or without such a window.
+    std::optional<QString> titreProjetSysteme() const;
+    // The most recently modified package "<nom>.logicx" the file index knows
+    // (mdfind), outside the Trash and the template imports' working copies;
+    // equal dates: the first listed. The name is escaped in the query (\, ", *)
+    // and only a result whose file name is exactly the package's counts. None
+    // when the tool cannot start or finds nothing.
+    std::optional<QString> chercherProjet(const QString& nom) const;
+    // Where the two tools are: the user defaults "outilLsof" and "outilMdfind",
+    // else the system's ("/usr/sbin/lsof" and "/usr/bin/mdfind" on macOS).
+    static QString outilLsof();
+    static QString outilMdfind();
+
+    // ---- The passes of the tidy
+
+    // The stems pass: the stem aux strips and the premaster from the stems
+    // template on free buses; sets busMap, fxStemBusEffectif and premasterBus.
+    // Throws ProjetError::echec or bus255Occupe, which end the tidy.
+    void setupStems(const QList<StemDef>& stems, const ProjetOptions& options, ProjetBilan& bilan);
+    // The track pass: the readings of the tracks whose colour, icon, output or
+    // group may change.
+    QList<Lecture> fastRename(const ProjetOptions& options, const Classify& classify, ProjetBilan& bilan);
+    // The effect returns of the template when the project has none, routed to the
+    // effects stem.
+    void setupFX(ProjetBilan& bilan);
+    // Colour, icon, output bus and group, one group of like tracks at a time.
+    void applyByFamily(const QList<Lecture>& lectures, const QSet<int>& stemBuses, const QMap<int, QString>& labels,
+                       ProjetBilan& bilan);
+    // Closes the Track Stacks listed in stacksOuvertes and empties the list.
+    void collapseStacks();
 
 private:
     // The bot's key aimed at Logic; nothing without it.

@@ -28,6 +28,7 @@ public:
         Unreadable,         // there, but it cannot be read
         CannotCreateFolder, // the parent folder cannot be made
         CannotWrite,        // the file cannot be written (the old one stays as it was)
+        AlreadyExists,      // something is already at the destination, left as it was
     };
 
     // Success.

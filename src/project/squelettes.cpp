@@ -4,20 +4,14 @@
 
 #include "platform/roots.h"
 #include "platform/text.h"
+#include "platform/treecopy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <limits>
-
-#include <sys/stat.h>
-#include <sys/types.h>
 
 namespace ProjetDirect {
 
@@ -59,50 +53,6 @@ std::optional<qint64> entierDecimal(const QString& texte)
 }
 
 QString nomSansExtension(const QFileInfo& info) { return tt::text::nfc(info.completeBaseName()); }
-
-void echecCopie(const QString& chemin, const QString& message)
-{
-    throw ErreurFichier(ErreurFichier::Operation::ecriture, chemin, message);
-}
-
-// Creates one folder, failing when anything is already there.
-void creerDossierExclusif(const QString& chemin)
-{
-    if (::mkdir(QFile::encodeName(chemin).constData(), 0755) != 0)
-        echecCopie(chemin, QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-// Copies the content of `source` into the existing, empty folder `cible`.
-// Symbolic links are copied as links, never followed.
-void copierContenu(const QString& source, const QString& cible)
-{
-    QDir dir(source);
-    if (!dir.exists())
-        echecCopie(source, QStringLiteral("not a folder"));
-    const QFileInfoList liste =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& info : liste) {
-        const QString vers = QDir(cible).filePath(info.fileName());
-        if (info.isSymLink()) {
-            // The link's own text is copied, so that a relative link still points
-            // inside the copy and never back into the skeleton.
-            std::error_code erreur;
-            const std::filesystem::path texte =
-                std::filesystem::read_symlink(QFile::encodeName(info.filePath()).toStdString(), erreur);
-            if (!erreur)
-                std::filesystem::create_symlink(texte, QFile::encodeName(vers).toStdString(), erreur);
-            if (erreur)
-                echecCopie(vers, QString::fromStdString(erreur.message()));
-        } else if (info.isDir()) {
-            creerDossierExclusif(vers);
-            copierContenu(info.filePath(), vers);
-        } else {
-            QFile fichier(info.filePath());
-            if (!fichier.copy(vers))
-                echecCopie(vers, fichier.errorString());
-        }
-    }
-}
 
 void supprimerElement(const QString& chemin)
 {
@@ -221,14 +171,11 @@ void copierSquelette(const QString& source, const QString& destination)
 {
     if (!QFileInfo(source).isDir())
         throw ErreurFichier(ErreurFichier::Operation::lecture, source, QStringLiteral("not a folder"));
-    // Created here and only here: from now on everything inside is this run's own.
-    creerDossierExclusif(destination);
-    try {
-        copierContenu(source, destination);
-    } catch (...) {
-        supprimerCopie(destination);
-        throw;
-    }
+    // The shared copy never touches an existing destination and leaves nothing
+    // under its name when it fails; links inside keep their own text.
+    const tt::FileResult copie = tt::copyTree(source, destination);
+    if (!copie)
+        throw ErreurFichier(ErreurFichier::Operation::ecriture, destination, copie);
     const QFileInfo alternatives(QDir(destination).filePath(QStringLiteral("Alternatives")));
     if (alternatives.isSymLink())
         return; // cleaning would reach outside the copy

@@ -143,6 +143,28 @@ TEST(Dossiers, BuildWorkProjectsAreNumberedWithinTheSameMinute)
     EXPECT_EQ(origine(*c), "vierge");
 }
 
+TEST(Dossiers, AWorkProjectKeepsTheLinksOfItsTemplateAsTheirOwnText)
+{
+    tt::test::TempHome home;
+    const QString vierge = paquet(home, livres(), QStringLiteral("Vierge.logicx"), "vierge");
+    home.write(tt::joinPath(vierge, QStringLiteral("Alternatives/000/ProjectData")), "data");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../Resources/origine.txt"),
+                            tt::joinPath(vierge, QStringLiteral("Alternatives/000/Origine"))));
+
+    const std::optional<QString> travail = Dossiers::projetTemplate();
+    ASSERT_TRUE(travail);
+    const QString lien = tt::joinPath(*travail, QStringLiteral("Alternatives/000/Origine"));
+    EXPECT_EQ(QFileInfo(lien).symLinkTarget(), tt::joinPath(*travail, QStringLiteral("Resources/origine.txt")));
+    // A write through the work project's link never reaches the template.
+    QFile f(lien);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("changed");
+    f.close();
+    EXPECT_EQ(origine(tt::joinPath(Dossiers::stems(), QStringLiteral("Vierge.logicx"))), "vierge");
+    EXPECT_EQ(origine(vierge), "vierge");
+    EXPECT_EQ(origine(*travail), "changed");
+}
+
 TEST(Dossiers, GenerationProjectIsReplacedThroughTheTrash)
 {
     tt::test::TempHome home;

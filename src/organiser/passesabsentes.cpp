@@ -1,0 +1,42 @@
+// The passes of the tidy that this version does not have yet. Each fails with a
+// text that names it, so that a tidy never reports work it did not do: the stems
+// pass and the track pass end the tidy, the effect returns are reported as a step
+// passed over. Each pass replaces its stand-in here with its own member.
+
+#include "organiser/projectorganizer.h"
+
+#include "platform/localisation.h"
+
+namespace {
+
+[[noreturn]] void indisponible(const QString& etape)
+{
+    throw ProjetError::echec(::tr("Cette étape du rangement n’est pas disponible dans cette version : %@.", etape));
+}
+
+} // namespace
+
+void ProjectOrganizer::setupStems(const QList<StemDef>&, const ProjetOptions&, ProjetBilan&)
+{
+    indisponible(::tr("création des stems"));
+}
+
+QList<ProjectOrganizer::Lecture> ProjectOrganizer::fastRename(const ProjetOptions&, const Classify&, ProjetBilan&)
+{
+    indisponible(::tr("lecture et noms des pistes"));
+}
+
+void ProjectOrganizer::setupFX(ProjetBilan&)
+{
+    indisponible(::tr("bus d’effets"));
+}
+
+void ProjectOrganizer::applyByFamily(const QList<Lecture>&, const QSet<int>&, const QMap<int, QString>&, ProjetBilan&)
+{
+    indisponible(::tr("couleurs et sorties par famille"));
+}
+
+void ProjectOrganizer::collapseStacks()
+{
+    indisponible(::tr("fermeture des Track Stacks"));
+}

@@ -1,0 +1,43 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es" sourcelanguage="fr">
+<context>
+    <name>TesmoraTemplate</name>
+    <message>
+        <source>%@ (avant Tidy %@)</source>
+        <translation>%@ (antes de Tidy %@)</translation>
+    </message>
+    <message>
+        <source>Aucune copie de sécurité du projet n’a pu être faite avant le rangement.</source>
+        <translation>No se ha podido hacer ninguna copia de seguridad del proyecto antes de la ordenación.</translation>
+    </message>
+    <message>
+        <source>Bus d’effets et STEM FX : à vérifier à la main (%@)</source>
+        <translation>Buses de efectos y STEM FX: comprobar a mano (%@)</translation>
+    </message>
+    <message>
+        <source>Cette étape du rangement n’est pas disponible dans cette version : %@.</source>
+        <translation>Este paso de la ordenación no está disponible en esta versión: %@.</translation>
+    </message>
+    <message>
+        <source>création des stems</source>
+        <translation>creación de los stems</translation>
+    </message>
+    <message>
+        <source>lecture et noms des pistes</source>
+        <translation>lectura y nombres de las pistas</translation>
+    </message>
+    <message>
+        <source>bus d’effets</source>
+        <translation>buses de efectos</translation>
+    </message>
+    <message>
+        <source>couleurs et sorties par famille</source>
+        <translation>colores y salidas por familia</translation>
+    </message>
+    <message>
+        <source>fermeture des Track Stacks</source>
+        <translation>cierre de las Track Stacks</translation>
+    </message>
+</context>
+</TS>
