@@ -14,6 +14,7 @@ packages=(
   libicu-dev
   lua5.4
   zip
+  lsof
   libgtest-dev libgmock-dev libbenchmark-dev
   libmsgpack-dev
   fonts-inter fonts-sora

@@ -5,6 +5,7 @@
 #include "organiser/projectorganizer.h"
 
 #include "automation/axlecture.h"
+#include "automation/builderror.h"
 #include "library/ll.h"
 #include "platform/clock.h"
 #include "platform/defaults.h"
@@ -40,10 +41,11 @@ bool present(const QString& chemin)
     return info.exists() || info.isSymLink();
 }
 
-// A document attribute as a path: a file URL's, else the text itself.
+// A document attribute as a path: a file URL's (encoded or not), else the text
+// itself.
 QString cheminDocument(const QString& document)
 {
-    const QUrl url(document, QUrl::StrictMode);
+    const QUrl url(document);
     if (url.isValid() && url.isLocalFile())
         return url.toLocalFile();
     return document;

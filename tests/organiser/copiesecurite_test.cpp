@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ struct Copie {
 
 } // namespace
 
-TEST(CopieDeSecurite, TheAttemptsOfATidyLookFurtherOnlyOnTheLastOneAndTellWhenNoCopyWasMade)
+TEST(OrganiserSafetyCopy, TheAttemptsOfATidyLookFurtherOnlyOnTheLastOneAndTellWhenNoCopyWasMade)
 {
     const QString aucune = QStringLiteral("Aucune copie de sécurité du projet n’a pu être faite avant le rangement.");
     const QString introuvable =
@@ -225,7 +226,7 @@ TEST(CopieDeSecurite, TheAttemptsOfATidyLookFurtherOnlyOnTheLastOneAndTellWhenNo
     }
 }
 
-TEST(CopieDeSecurite, TheDatedCopyLiesBesideThePackageOncePerMinuteInTheInterfaceLanguage)
+TEST(OrganiserSafetyCopy, TheDatedCopyLiesBesideThePackageOncePerMinuteInTheInterfaceLanguage)
 {
     Copie s(Document::FileInsideUrl);
     s.lier();
@@ -267,7 +268,7 @@ TEST(CopieDeSecurite, TheDatedCopyLiesBesideThePackageOncePerMinuteInTheInterfac
     EXPECT_EQ(s.copie().size(), 3);
 }
 
-TEST(CopieDeSecurite, TheWindowsDocumentIsReadAsAURLOrAPathAndCutAfterThePackage)
+TEST(OrganiserSafetyCopy, TheWindowsDocumentIsReadAsAURLOrAPathAndCutAfterThePackage)
 {
     struct Case {
         const char* what;
@@ -300,7 +301,7 @@ TEST(CopieDeSecurite, TheWindowsDocumentIsReadAsAURLOrAPathAndCutAfterThePackage
     }
 }
 
-TEST(CopieDeSecurite, ThePackagesLogicHoldsOpenAreReadWithTheRealLsof)
+TEST(OrganiserSafetyCopy, ThePackagesLogicHoldsOpenAreReadWithTheRealLsof)
 {
     const QString lsof = ProjectOrganizer::outilLsof();
     if (!QFileInfo(lsof).isExecutable())
@@ -345,15 +346,15 @@ TEST(CopieDeSecurite, ThePackagesLogicHoldsOpenAreReadWithTheRealLsof)
     EXPECT_TRUE(ProjectOrganizer().projetsOuvertsParLogic().isEmpty());
 }
 
-TEST(CopieDeSecurite, TheFileIndexIsAskedForExactlyThatNameAndTheNewestPackageWins)
+TEST(OrganiserSafetyCopy, TheFileIndexIsAskedForExactlyThatNameAndTheNewestPackageWins)
 {
     test::TempHome home;
     const auto paquet = [&](const QString& chemin, int jour) {
         const QString p = home.home(chemin);
         home.write(joinPath(p, QStringLiteral("Alternatives/000/ProjectData")), "d");
-        QFile f(p);
-        f.open(QIODevice::ReadOnly);
-        f.setFileTime(QDateTime(QDate(2025, 6, jour), QTime(12, 0)), QFileDevice::FileModificationTime);
+        const qint64 secondes = QDateTime(QDate(2025, 6, jour), QTime(12, 0)).toSecsSinceEpoch();
+        const struct timespec temps[2] = {{secondes, 0}, {secondes, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), temps, 0), 0);
         return p;
     };
     const QString titre = QStringLiteral("Le \"grand\" \\ *final*");
@@ -385,7 +386,7 @@ TEST(CopieDeSecurite, TheFileIndexIsAskedForExactlyThatNameAndTheNewestPackageWi
     EXPECT_FALSE(o.chercherProjet(titre));
 }
 
-TEST(CopieDeSecurite, TheTitleIsLogicsFirstTracksWindowCutAtItsLastDash)
+TEST(OrganiserSafetyCopy, TheTitleIsLogicsFirstTracksWindowCutAtItsLastDash)
 {
     test::TempHome home;
     sim::SimDesktop desk;

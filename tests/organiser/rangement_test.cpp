@@ -97,6 +97,7 @@ struct Rangement {
 
     static sim::SimLogic::Options avecPaquet(sim::SimLogic::Options opts, const QString& package)
     {
+        opts.projectName = QStringLiteral("My Song");
         if (opts.packagePath.isNull())
             opts.packagePath = package;
         return opts;
@@ -186,13 +187,6 @@ struct Rangement {
         }
         return {};
     }
-
-    // The tracks window's close button pressed: no main window any more.
-    void fermerPistes()
-    {
-        const AxElement fenetre = sim::handle(logic.tracksWindow());
-        accessibility().performAction(accessibility().attribute(fenetre, ax::CloseButton).element(), ax::Press);
-    }
 };
 
 QString erreur(const ProjetError& e)
@@ -202,7 +196,7 @@ QString erreur(const ProjetError& e)
 
 } // namespace
 
-TEST(Rangement, WithoutLogicTheTidyEndsAtOnceWithNothingLoggedOrTouched)
+TEST(OrganiserRun, WithoutLogicTheTidyEndsAtOnceWithNothingLoggedOrTouched)
 {
     test::TempHome home;
     sim::SimDesktop desk;
@@ -230,7 +224,7 @@ TEST(Rangement, WithoutLogicTheTidyEndsAtOnceWithNothingLoggedOrTouched)
     EXPECT_EQ(QDir(home.home()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), avant);
 }
 
-TEST(Rangement, TheDefaultsRunEveryStepInOrderBoundToLogic)
+TEST(OrganiserRun, TheDefaultsRunEveryStepInOrderBoundToLogic)
 {
     Rangement r;
     ProjetBilan b;
@@ -268,7 +262,7 @@ TEST(Rangement, TheDefaultsRunEveryStepInOrderBoundToLogic)
     EXPECT_TRUE(b.aVerifier.isEmpty());
 }
 
-TEST(Rangement, RenamingAloneNeverOpensTheMixerAndTheFamilyPassTakesTheReadingsBuses)
+TEST(OrganiserRun, RenamingAloneNeverOpensTheMixerAndTheFamilyPassTakesTheReadingsBuses)
 {
     Rangement r;
     // A region editor in front of the tracks window.
@@ -289,7 +283,7 @@ TEST(Rangement, RenamingAloneNeverOpensTheMixerAndTheFamilyPassTakesTheReadingsB
     EXPECT_EQ(r.moment(QStringLiteral("fastRename")), 200);
 }
 
-TEST(Rangement, TheStemsPassComesBeforeASecondReadingAndItsErrorEndsTheTidyUnchanged)
+TEST(OrganiserRun, TheStemsPassComesBeforeASecondReadingAndItsErrorEndsTheTidyUnchanged)
 {
     {
         Rangement r;
@@ -329,7 +323,7 @@ TEST(Rangement, TheStemsPassComesBeforeASecondReadingAndItsErrorEndsTheTidyUncha
     }
 }
 
-TEST(Rangement, TheEffectReturnsRunOnlyWithStemsAndImportedEffects)
+TEST(OrganiserRun, TheEffectReturnsRunOnlyWithStemsAndImportedEffects)
 {
     struct Case {
         bool creerStems;
@@ -342,13 +336,14 @@ TEST(Rangement, TheEffectReturnsRunOnlyWithStemsAndImportedEffects)
         ProjetBilan b;
         ASSERT_EQ(r.issue(options(c.creerStems, true, true, false, true, false, c.importerFX), &b), QString());
         EXPECT_EQ(r.passes().contains(QStringLiteral("setupFX")), c.effets);
-        if (c.effets)
+        if (c.effets) {
             EXPECT_EQ(r.passes().indexOf(QStringLiteral("setupFX")), r.passes().indexOf(QStringLiteral("fastRename")) + 1);
+        }
         EXPECT_EQ(b.stemsCrees, (c.creerStems ? 11 : 0) + (c.effets ? 1 : 0));
     }
 }
 
-TEST(Rangement, AFailureOfTheEffectReturnsIsReportedAndTheTidyGoesOnAfterTheMixerIsOpenedAgain)
+TEST(OrganiserRun, AFailureOfTheEffectReturnsIsReportedAndTheTidyGoesOnAfterTheMixerIsOpenedAgain)
 {
     const ProjetOptions avecEffets = options(true, true, true, false, true, false, true);
     const QString ligne = QStringLiteral("bus d’effets / STEM FX : Bus 1 à 4 occupés. — étape passée, le rangement continue");
@@ -371,14 +366,15 @@ TEST(Rangement, AFailureOfTheEffectReturnsIsReportedAndTheTidyGoesOnAfterTheMixe
         // The mixer cannot be had again: that error is dropped too.
         Rangement r;
         r.effets = [&] {
-            r.logic.hideMixerPane();
-            r.fermerPistes();
+            // The project closed meanwhile: no mixer to be had.
+            r.o.mixer = {};
+            r.logic.closeProject();
             throw ProjetError::echec(QStringLiteral("Bus 1 à 4 occupés."));
         };
         ProjetBilan b;
         ASSERT_EQ(r.issue(avecEffets, &b), QString());
         EXPECT_TRUE(r.lignes.contains(ligne));
-        EXPECT_TRUE(r.ligne(QStringLiteral("table de mixage intégrée introuvable")));
+        EXPECT_TRUE(r.ligne(QStringLiteral("table de mixage intégrée introuvable"))) << r.lignes.join(u'\n').toStdString();
         EXPECT_EQ(b.aVerifier.size(), 1);
         EXPECT_EQ(r.passes().mid(2), (QStringList{QStringLiteral("setupFX"), QStringLiteral("applyByFamily"), QStringLiteral("collapseStacks")}));
     }
@@ -403,7 +399,7 @@ TEST(Rangement, AFailureOfTheEffectReturnsIsReportedAndTheTidyGoesOnAfterTheMixe
     }
 }
 
-TEST(Rangement, WithoutReadingsThereIsNoFamilyPassButTheStacksAreStillClosed)
+TEST(OrganiserRun, WithoutReadingsThereIsNoFamilyPassButTheStacksAreStillClosed)
 {
     Rangement r;
     r.lectures.clear();
@@ -411,7 +407,7 @@ TEST(Rangement, WithoutReadingsThereIsNoFamilyPassButTheStacksAreStillClosed)
     EXPECT_EQ(r.passes(), (QStringList{QStringLiteral("setupStems"), QStringLiteral("fastRename"), QStringLiteral("collapseStacks")}));
 }
 
-TEST(Rangement, GroupsAreLabelledByTheFirstStemRowOfTheirBus)
+TEST(OrganiserRun, GroupsAreLabelledByTheFirstStemRowOfTheirBus)
 {
     QList<StemDef> stems = table();
     stems.insert(1, StemDef{QStringLiteral("autres_cordes"), QStringLiteral("Autres cordes"), 100, 9, 9});
@@ -430,7 +426,7 @@ TEST(Rangement, GroupsAreLabelledByTheFirstStemRowOfTheirBus)
     }
 }
 
-TEST(Rangement, AFamilyPassFailureEndsTheTidyWithTheStacksLeftOpen)
+TEST(OrganiserRun, AFamilyPassFailureEndsTheTidyWithTheStacksLeftOpen)
 {
     Rangement r;
     r.familles = [] { throw ProjetError::echec(QStringLiteral("sortie introuvable")); };
@@ -446,7 +442,7 @@ TEST(Rangement, AFamilyPassFailureEndsTheTidyWithTheStacksLeftOpen)
     EXPECT_EQ(s.passes(), QStringList{QStringLiteral("setupStems")});
 }
 
-TEST(Rangement, TheResultCarriesWhatToCheckInTheOrderFound)
+TEST(OrganiserRun, TheResultCarriesWhatToCheckInTheOrderFound)
 {
     Rangement r;
     r.o.aVerifier << QStringLiteral("d’un rangement précédent");
@@ -461,7 +457,7 @@ TEST(Rangement, TheResultCarriesWhatToCheckInTheOrderFound)
     EXPECT_EQ(b.aVerifier, (QStringList{QStringLiteral("piste"), QStringLiteral("effets"), QStringLiteral("groupe")}));
 }
 
-TEST(Rangement, UnbuiltPassesFailClearlyAndNeverReportATidyNotDone)
+TEST(OrganiserRun, UnbuiltPassesFailClearlyAndNeverReportATidyNotDone)
 {
     const QString texte = QStringLiteral("Cette étape du rangement n’est pas disponible dans cette version : %1.");
     {
