@@ -92,7 +92,14 @@ public:
         // The strip of a track, listed by the Tracks view; false (an auxiliary
         // without a track): listed by the All view only.
         bool track = true;
+        // The fader's level in dB; the volume field shows it with one decimal
+        // ("-6.5"; "-6,5" in French and Spanish).
+        double volume = 0.0;
     };
+    // What a double-click on a strip's field does (simlogicmixeredit.cpp): the
+    // field opens for editing; it opens but keeps its text whatever is written to
+    // it; or no field opens.
+    enum class FieldEdit { Opens, KeepsText, NoField };
     // Where the slot buttons carry their slot label ("Slot d’entrée", "Input slot",
     // "Ranura de entrada", "Slot de sortie" ...): description, help, or nowhere.
     enum class SlotLabel { Description, Help, None };
@@ -114,6 +121,12 @@ public:
         // Strips out of the strips area's view keep their elements, framed outside
         // it; false: they leave the tree until scrolled back into view.
         bool outOfViewInTree = true;
+        // Editing by a double-click (simlogicmixeredit.cpp): the name field, the
+        // volume field, and a double-click on the volume field that lands on the
+        // strip's name field instead.
+        FieldEdit nameEdit = FieldEdit::Opens;
+        FieldEdit volumeEdit = FieldEdit::Opens;
+        bool volumeOpensName = false;
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -446,6 +459,22 @@ public:
     // mixer, say), with its close button in its top-left corner; with dialog, its
     // subrole is "AXDialog" (a dialog titled like the track).
     NodePtr addPluginWindow(const QString& title, const QRectF& frame, bool dialog = false);
+    // Strip fields (simlogicmixeredit.cpp). A click on a strip's name field selects
+    // the strip alone, and its track (the first of its name) when it has one. A
+    // double-click on it opens it for editing as MixerScene::nameEdit says: the
+    // field takes the focus with the caret after the name, "AXSelectedTextRange"
+    // and "AXSelectedText" (the selection replaced) and typed keys; Return renames
+    // the strip to its text without the blanks around it, and its track (an empty
+    // name is refused: the name stays); Escape ends the edit unchanged. Either lets
+    // the focus go, and the pane redraws its strips (their elements made anew). A
+    // double-click on the volume field opens it the same way (MixerScene::
+    // volumeEdit), or the name field instead (volumeOpensName): Return sets the
+    // fader to the number written ("0", "-6", "-3,5"; at most +6 dB), anything else
+    // leaves it; Escape too.
+    // The names of the selected strips, in the mixer's order.
+    QStringList mixerSelection() const;
+    // The volume field of the strip the pane lists under that name; null when none.
+    NodePtr mixerVolumeField(const QString& strip) const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -664,6 +693,15 @@ private:
     bool m_mixerNarrow = false;
     double m_mixerOffset = 0;                // the strips area's scroll position
     QList<qint32> m_mixerScrolls;
+    // Strip fields (simlogicmixeredit.cpp): the clicks and keys of the name and
+    // volume fields of the strip listed at index, made in group.
+    void wireMixerFields(const NodePtr& group, qsizetype index);
+    void openMixerField(const NodePtr& field, FieldEdit edit);
+    void selectMixerStrip(qsizetype index);
+    void renameMixerStrip(qsizetype index, const QString& name);
+    void setMixerVolume(qsizetype index, const QString& typed);
+    QString volumeText(double volume) const;
+    QList<qsizetype> m_mixerSelected;        // the selected strips' indexes in Logic's list
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector (simlogicinspector.cpp)

@@ -243,6 +243,7 @@ void SimLogic::layoutMixerStrips()
         if (inView || m_options.mixer.outOfViewInTree) {
             const NodePtr group = area->add(makeMixerStrip(strip, x, pitch - 2));
             wireMixerSlots(group, i);
+            wireMixerFields(group, i);
         }
         x += pitch;
         // The single view: the first track's strip alone.
@@ -286,9 +287,9 @@ NodePtr SimLogic::makeMixerStrip(const MixerStrip& strip, qreal x, qreal width)
     group.add(slot(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")), output,
                    onRow(kOutputRow, x + 2, width - 4)));
     const QString volume = L3(QStringLiteral("Volume"), QStringLiteral("Volume"), QStringLiteral("Volumen"));
-    group.add(El(QStringLiteral("AXTextField")).description(volume).value(L3(QStringLiteral("0,0"), QStringLiteral("0.0"), QStringLiteral("0,0")))
+    group.add(El(QStringLiteral("AXTextField")).description(volume).value(volumeText(strip.volume))
                   .frame({x + 2, kTop + 120, width - 4, 16}));
-    group.add(El(QStringLiteral("AXSlider")).description(volume).value(0.0).frame({x + 2, kTop + 140, width - 4, 120}));
+    group.add(El(QStringLiteral("AXSlider")).description(volume).value(strip.volume).frame({x + 2, kTop + 140, width - 4, 120}));
     group.add(toggle(QStringLiteral("M"), {x + 2, kTop + 265, width / 2 - 3, 14}));
     group.add(toggle(QStringLiteral("S"), {x + width / 2 + 1, kTop + 265, width / 2 - 3, 14}));
     // Escape ends the edit: the name comes back and the field lets the focus go.
