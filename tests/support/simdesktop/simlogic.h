@@ -127,6 +127,14 @@ public:
         FieldEdit nameEdit = FieldEdit::Opens;
         FieldEdit volumeEdit = FieldEdit::Opens;
         bool volumeOpensName = false;
+        // The mixer's Options menu (simlogicmixeroptions.cpp): whether the pane has
+        // its Options button; its menu under the button, else among the
+        // application's pop-up menus; more text after each item's title (a
+        // shortcut, "…"); items whose press reports an error.
+        bool optionsButton = true;
+        bool optionsMenuUnderButton = true;
+        QString optionsSuffix{};
+        bool optionsItemsFail = false;
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -475,6 +483,31 @@ public:
     QStringList mixerSelection() const;
     // The volume field of the strip the pane lists under that name; null when none.
     NodePtr mixerVolumeField(const QString& strip) const;
+    // The mixer's Options menu (simlogicmixeroptions.cpp). The pane's bar holds two
+    // menu buttons ("AXMenuButton"), "Édition" and "Options" ("Edit", "Options";
+    // "Edición", "Opciones"), the second as the scene says. Options, pressed or
+    // clicked, opens its menu (an "AXMenu" under the button, or among the
+    // application's pop-up menus, as the scene says); its items, in the interface
+    // language and each followed by the scene's suffix:
+    // - "Créer une tranche de console auxiliaire" ("Create New Auxiliary Channel
+    //   Strip", "Crear nuevo canal auxiliar"): the command delay later, Logic makes
+    //   an auxiliary strip without a track, "Aux <n>" (one more than the highest
+    //   number of its strips named so), at the end of its strips (addMixerStrip: the
+    //   pane lists it once shown again);
+    // - "Créer des pistes pour les tranches de console sélectionnées" ("Create
+    //   Tracks for Selected Channel Strips", "Crear pistas para canales
+    //   seleccionados"): the command delay later, each selected strip without a
+    //   track gets one of its name and kind at the end of the front project's
+    //   tracks, those new tracks selected, and the Tracks view lists the strip;
+    // - "Sélectionner les tranches de console inutilisées" ("Select Unused Channel
+    //   Strips", "Seleccionar canales no utilizados"): recorded only.
+    // A press on an item closes the menu and is recorded; one the scene makes fail
+    // answers Failure, does nothing and leaves the menu open. Escape closes it.
+    NodePtr mixerOptionsButton() const;
+    // The Options menu open now; null when none.
+    NodePtr mixerOptionsMenu() const;
+    // The items pressed with success, by their titles, in order.
+    QStringList mixerOptionsPressed() const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -702,6 +735,16 @@ private:
     void setMixerVolume(qsizetype index, const QString& typed);
     QString volumeText(double volume) const;
     QList<qsizetype> m_mixerSelected;        // the selected strips' indexes in Logic's list
+    // The mixer's Options menu (simlogicmixeroptions.cpp): Escape closes it.
+    void installMixerOptions();
+    // The bar's menu buttons, added to it.
+    void addMixerMenuButtons(El& bar);
+    void openMixerOptions(const NodePtr& button);
+    void closeMixerOptions();
+    void newAuxStrip();
+    void tracksForSelectedStrips();
+    std::weak_ptr<Node> m_optionsMenu;
+    QStringList m_optionsPressed;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector (simlogicinspector.cpp)

@@ -46,6 +46,7 @@ void SimLogic::installMixer()
         later(m_options.delays.command, [this] { setMixerShown(!mixerPane()); });
     }));
     refreshMixerItem();
+    installMixerOptions();
 
     // X reaches Logic only when no text field took it as typing.
     m_app->onKey = [this, others = m_app->onKey](Node& application, const InputEvent& e) {
@@ -193,6 +194,7 @@ NodePtr SimLogic::makeMixerPane()
         if (std::exchange(m_mixerView, MixerView(i)) != MixerView(i))
             redraw();
     }));
+    addMixerMenuButtons(bar);
     bar.add(mixerRadios(widths, m_mixerNarrow ? 1 : 0, {480, kTop + 4, 160, 20}, [this, redraw](qsizetype i) {
         if (std::exchange(m_mixerNarrow, i == 1) != (i == 1))
             redraw();
