@@ -508,6 +508,14 @@ public:
     NodePtr mixerOptionsMenu() const;
     // The items pressed with success, by their titles, in order.
     QStringList mixerOptionsPressed() const;
+    // The strips area's horizontal scroll bar (simlogicmixerbar.cpp): a child of the
+    // pane after the strips area, role "AXScrollBar", "AXOrientation"
+    // "AXHorizontalOrientation", there only while the strips listed are wider than
+    // the area. Its "AXValue" is the scroll position as a share of the largest, 0 to
+    // 1; a number written to it is taken at once (clamped to 0 … 1) and the strips
+    // move there the scroll delay later, as after the wheel; any other write is
+    // refused. Null when there is none.
+    NodePtr mixerScrollBar() const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -745,6 +753,10 @@ private:
     void tracksForSelectedStrips();
     std::weak_ptr<Node> m_optionsMenu;
     QStringList m_optionsPressed;
+    // The strips area's scroll bar (simlogicmixerbar.cpp): there and showing the
+    // scroll position, or gone, as the strips listed need.
+    void placeMixerScrollBar();
+    std::weak_ptr<Node> m_mixerBar;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector (simlogicinspector.cpp)

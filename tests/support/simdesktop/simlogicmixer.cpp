@@ -215,12 +215,14 @@ NodePtr SimLogic::makeMixerPane()
     m_paneStrips = m_mixerStrips;
     m_mixerOffset = 0;
     layoutMixerStrips();
-    return El(kGroup)
-        .description(L3(QStringLiteral("Table de mixage"), QStringLiteral("Mixer"), QStringLiteral("Mezclador")))
-        .frame({210, kTop, 1230, 340})
-        .add(bar)
-        .add(labels)
-        .add(area);
+    const NodePtr pane = El(kGroup)
+                             .description(L3(QStringLiteral("Table de mixage"), QStringLiteral("Mixer"), QStringLiteral("Mezclador")))
+                             .frame({210, kTop, 1230, 340})
+                             .add(bar)
+                             .add(labels)
+                             .add(area);
+    placeMixerScrollBar();
+    return pane;
 }
 
 void SimLogic::layoutMixerStrips()
@@ -252,6 +254,7 @@ void SimLogic::layoutMixerStrips()
         if (m_mixerView == MixerView::Single)
             break;
     }
+    placeMixerScrollBar();
 }
 
 NodePtr SimLogic::makeMixerStrip(const MixerStrip& strip, qreal x, qreal width)
