@@ -985,7 +985,7 @@ void SimLogic::confirmSave()
     const QString name = field ? field->text(ax::Value) : QString();
     if (name.trimmed().isEmpty())
         return;
-    const QString folder = joinPath(patchFolder(), name + QStringLiteral(".patch"));
+    const QString folder = joinPath(saveFolderPath(), name + QStringLiteral(".patch"));
     std::weak_ptr<Node> weakSheet = m_saveSheet;
     // Written a little later, unless the sheet went meanwhile.
     const auto saveLater = [this, folder, weakSheet] {
@@ -1040,7 +1040,9 @@ void SimLogic::writePatch(const QString& folder)
         return;
     const ProjectPtr project = front();
     QByteArray bytes = "channel strip: " + (project ? project->nameField->text(ax::Value) : QString()).toUtf8() + '\n';
-    if (m_kontakt)
+    if (const std::optional<QString> instrument = selectedKontaktInstrument())
+        bytes += "Kontakt 8: " + instrument->toUtf8() + '\n';
+    else if (m_kontakt)
         bytes += "Kontakt 8: " + m_kontakt->instrument().toUtf8() + '\n';
     f.write(bytes);
     f.flush();

@@ -158,6 +158,29 @@ public:
     };
     // ---------------------------------------------------------------- end of track chores scene
 
+    // ---------------------------------------------------------------- Kontakt tracks scene
+    // A patch of the Library whose channel strip holds Kontakt 8 with nothing
+    // loaded (a family template "VK Kontakt - <family>", a fingerprint patch): its
+    // name and the colour it carries (-1: none).
+    struct KontaktPatch {
+        QString name;
+        int color = -1;
+    };
+    struct KontaktTracksScene {
+        bool emptyPatch = true;              // the Library holds the empty Kontakt patch "VK Kontakt"
+        QList<KontaktPatch> patches{};       // the other Kontakt patches it holds, after Options::library's
+        KontaktViewOptions view{};           // the Kontakt 8 every plug-in window shows (its dialog in Logic's language)
+        // Kontakt 8 crashes once it has loaded one of these instruments (by the name
+        // it gives them), or when the plug-in window of a Kontakt holding one closes.
+        QStringList crashWhileLoading{};
+        QStringList crashOnClose{};
+        std::chrono::milliseconds crashAlert{0};   // from the crash to Logic's alert
+        // Where the Library's save sheet writes, under Logic's patch folder: the
+        // folder the user saved in last; empty: the patch folder itself.
+        QString saveFolder{};
+    };
+    // ---------------------------------------------------------------- end of Kontakt tracks scene
+
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
@@ -173,6 +196,7 @@ public:
         SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
         InspectorScene inspector = {};
         ChoresScene chores = {};
+        KontaktTracksScene kontaktTracks = {};
     };
 
     static inline const QString BundleId = QStringLiteral("com.apple.logic10");
@@ -500,6 +524,36 @@ public:
     static QList<SimTracks::Track> stemTracks();
     // ---------------------------------------------------------------- end of track chores
 
+    // ---------------------------------------------------------------- Kontakt tracks (simlogickontakt.cpp)
+    // The Library holds the empty Kontakt patch "VK Kontakt" (unless the scene
+    // says otherwise) and the scene's Kontakt patches, searched after
+    // Options::library's. A row of one chosen loads it on the selected track: the
+    // track bears its name, Kontakt 8 in its instrument slot (a plug-in instance of
+    // its own, nothing loaded) and the colour the patch carries.
+    // The slot's open button opens the instance's plug-in window, titled with the
+    // track's name, showing the landed Kontakt view (SimKontaktView, the scene's
+    // options, its file dialog in Logic's language); closed and opened again, the
+    // window shows the same Kontakt, with what it loaded. The list of recent scripts
+    // is Kontakt's own, shared by every instance.
+    // Kontakt 8 crashes as the scene chooses: once it has loaded a listed
+    // instrument, or when the window of a Kontakt holding one closes. Logic then
+    // reloads the plug-in empty (an open window shows the new instance in place of
+    // the old, its view rebuilt) and, the scene's crashAlert later, shows its modal
+    // alert "L’Audio Unit « Kontakt 8 » a rencontré un problème." ("The Audio Unit
+    // “Kontakt 8” had a problem.", "La Audio Unit «Kontakt 8» ha tenido un
+    // problema.") with the buttons "Ignorer" and "Récupérer" ("Ignore", "Recover";
+    // "Ignorar", "Recuperar").
+    // A patch saved through the Library's sheet goes into the scene's saveFolder
+    // and its "#Root.cst" names the instrument the selected track's Kontakt holds.
+    KontaktTracksScene& kontaktTracks() { return m_options.kontaktTracks; }
+    // The Kontakt view of a track's plug-in instance (null before its window first
+    // opened, after a crash, or for a track without one), and what it holds.
+    std::shared_ptr<SimKontaktView> trackKontakt(int index) const;
+    QString trackInstrument(int index) const;
+    // The crashes of Kontakt 8 so far, by the instrument it held ("" when empty).
+    QStringList kontaktCrashes() const;
+    // ---------------------------------------------------------------- end of Kontakt tracks
+
     // Desktops. moveToOtherDesktop puts Logic on a desktop that is not displayed;
     // activating Logic then brings that desktop into view when activationShowsIt
     // (the system's usual setting), else Logic comes to the front unseen.
@@ -657,6 +711,28 @@ private:
     // The Track menu's delete items as the scene wants them, and Command-Backspace.
     void installChores();
     // ---------------------------------------------------------------- end of track chores
+
+    // ---------------------------------------------------------------- Kontakt tracks (simlogickontakt.cpp)
+    struct KontaktInstance;   // one Kontakt 8 plug-in on a channel strip
+    // The Library's patches: Options::library's, then the Kontakt ones.
+    QStringList libraryCatalogue() const;
+    // What loading a patch of the Library does to a track beyond its name.
+    void loadPatchOn(SimTracks::Track& track, const QString& patch);
+    // Opens (or brings forward) the window of a track's Kontakt instance; false
+    // when the instance is unknown.
+    bool openKontaktWindow(const ProjectPtr& project, int instance, const QString& title);
+    void makeKontaktWindow(const ProjectPtr& project, KontaktInstance& k, const QString& title);
+    void kontaktRan(int instance);
+    void crashKontakt(int instance);
+    // The folder the save sheet writes in.
+    QString saveFolderPath() const;
+    // The instrument the selected track's Kontakt holds; none without one.
+    std::optional<QString> selectedKontaktInstrument() const;
+    QHash<int, std::shared_ptr<KontaktInstance>> m_kontaktInstances;
+    int m_nextKontakt = 0;
+    QStringList m_kontaktRecent;             // Kontakt's recent scripts
+    QStringList m_kontaktCrashes;
+    // ---------------------------------------------------------------- end of Kontakt tracks
 };
 
 } // namespace tt::sim

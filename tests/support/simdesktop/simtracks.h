@@ -95,6 +95,7 @@ public:
         double height = 0;      // points; 0: the scene's track height
         int color = -1;         // index in Logic's palette of 96 track colours; -1: none given
         QString plugin{};       // the instrument plug-in on its channel strip ("Kontakt 8"); empty: none
+        int pluginInstance = 0; // which plug-in instance SimLogic keeps for it (its Kontakt 8); 0: none
 
         bool isStack() const { return kind == Kind::SummingStack || kind == Kind::FolderStack; }
         friend bool operator==(const Track&, const Track&) = default;
