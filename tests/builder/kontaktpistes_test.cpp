@@ -592,8 +592,8 @@ TEST(CreerKontakt, Kontakt8CrashesAreToldAndMakeEveryLaterLoadWaitBeforeItsCheck
     EXPECT_EQ(banc.lignes().filter(QStringLiteral("planté")).mid(2), (QStringList{recupere, enFermant.arg(QStringLiteral("Violas"))}));
 
     // From now on the check after loading comes 1.5 s later: an alert that takes a
-    // second to come is still met there.
-    banc.logic->kontaktTracks().crashAlert = 1s;
+    // little longer to come is still met there.
+    banc.logic->kontaktTracks().crashAlert = 2s;
     EXPECT_FALSE(banc.creer(banc.instrument(QStringLiteral("Cellos"))));
     EXPECT_EQ(banc.lignes().filter(QStringLiteral("planté")).mid(4), (QStringList{recupere, enChargeant.arg(QStringLiteral("Cellos"))}));
     EXPECT_EQ(banc.logic->kontaktCrashes(), (QStringList{QStringLiteral("Violins"), QStringLiteral("Violas"), QStringLiteral("Cellos")}));
@@ -653,5 +653,51 @@ TEST(CreerKontakt, SavingFollowsThePatchMakingModeOrABooleanUserDefaultAndDecide
         if (c.echec) {
             EXPECT_TRUE(Banc::contient(banc.lignes(), QStringLiteral("⚠︎ « Violons 1er pupitre » : patch non enregistré (")));
         }
+    }
+}
+
+// ---------------------------------------------------------------- the user's stop
+
+TEST(KontaktPistes, AStopWhileOpeningTheKeptTracksWindowIsALoadFailureAndACancellationOfTheLoaderIsPassedOn)
+{
+    struct Cas {
+        const char* quoi;
+        bool reutilise;   // the second instrument goes to the kept track
+        bool pendantLua;  // the Escape comes while Kontakt runs the script; else before
+        Fin fin;
+        QString etape;    // the last step-log line; empty: no "piste gardée" line
+    };
+    const QList<Cas> cas = {
+        {"the kept track, a stop before its window opens", true, false, Fin::Stop,
+         QStringLiteral("piste gardée : « Violin Solo » non chargé (Arrêté (Échap).), nouvelle piste")},
+        {"the kept track, the Escape during the Lua exchange", true, true, Fin::Annule, QString()},
+        {"a new track, the Escape during the Lua exchange", false, true, Fin::Annule, QString()},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Banc banc;
+        banc.modele(QStringLiteral("violon"), 13);
+        banc.b.genererPatches = true;
+        bool escape = false;
+        banc.logic->kontaktTracks().view.afterRun = [&](const QString&) {
+            if (escape)
+                banc.b.requestStop();
+        };
+        ASSERT_TRUE(banc.creer(banc.instrument(QStringLiteral("Violin Ensemble"))));
+        if (!c.reutilise)
+            banc.b.pisteKontakt.reset();
+        if (c.pendantLua)
+            escape = true;
+        else
+            banc.b.stopRequested = true;
+
+        const Fin fin = banc.appeler([&] { Builder::creerKontakt(banc.b, banc.instrument(QStringLiteral("Violin Solo"))); });
+        EXPECT_EQ(fin, c.fin);
+        const QStringList gardee = Banc::etapes().filter(QStringLiteral("piste gardée"));
+        EXPECT_EQ(gardee, c.etape.isEmpty() ? QStringList{} : QStringList{c.etape});
+        // A stop releases the kept track; a cancellation leaves everything as it is.
+        EXPECT_EQ(banc.b.pisteKontakt.has_value(), c.reutilise && c.fin == Fin::Annule);
+        EXPECT_EQ(banc.b.patchesEnregistres, 1);
+        EXPECT_TRUE(banc.lignes().filter(QStringLiteral("Violin Solo")).isEmpty());
     }
 }
