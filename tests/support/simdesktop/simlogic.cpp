@@ -993,7 +993,8 @@ void SimLogic::confirmSave()
     // Written a little later, unless the sheet went meanwhile.
     const auto saveLater = [this, folder, weakSheet] {
         later(m_options.delays.patchWrite, [this, folder, weakSheet] {
-            if (weakSheet.lock() != m_saveSheet)
+            const NodePtr sheet = weakSheet.lock();
+            if (!sheet || sheet != m_saveSheet)
                 return;
             writePatch(folder);
             closeSaveSheet();
