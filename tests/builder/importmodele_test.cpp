@@ -519,28 +519,49 @@ TEST(ImportTemplate, LogicsRefusalIsAnsweredAndLoggedButPossibleAloneIsNoRefusal
 
 TEST(ImportTemplate, AStopDuringTheWaitAfterReturnEndsTheImportBeforeTheChooserIsConfirmed)
 {
-    Scene s;
-    surveiller(s.desk(), [&s] {
-        for (const sim::PostedEvent& e : s.touches(EventKind::KeyDown))
-            if (e.event.keyCode == keys::Return) {
-                s.desk().clock().schedule(600ms, [&s] { s.banc.b.stopRequested = true; });
-                return true;
-            }
-        return false;
-    });
-    try {
-        s.importer();
-        ADD_FAILURE() << "no stop";
-    } catch (const BuildError& e) {
-        EXPECT_TRUE(e.isStop());
+    // The Escape cancels the wait; a stop request alone ends it when it ends.
+    for (const bool echap : {true, false}) {
+        SCOPED_TRACE(echap ? "Escape" : "stop requested");
+        Scene s;
+        surveiller(s.desk(), [&s, echap] {
+            for (const sim::PostedEvent& e : s.touches(EventKind::KeyDown))
+                if (e.event.keyCode == keys::Return) {
+                    s.desk().clock().schedule(600ms, [&s, echap] {
+                        if (echap)
+                            s.banc.b.requestStop();
+                        else
+                            s.banc.b.stopRequested = true;
+                    });
+                    return true;
+                }
+            return false;
+        });
+        bool arrete = false;
+        try {
+            s.importer();
+        } catch (const TaskCancelled&) {
+            arrete = echap;
+        } catch (const BuildError& e) {
+            arrete = !echap && e.isStop();
+        }
+        EXPECT_TRUE(arrete);
+        // Seen within 10 ms of Return; the Escape ends the wait at once, the request
+        // alone once Return's 190 ms and the 1.2 s are over.
+        const qint64 apres = s.desk().clock().monotonicMs() - s.touches(EventKind::KeyDown).last().atMs;
+        if (echap) {
+            EXPECT_GE(apres, 600);
+            EXPECT_LE(apres, 610);
+        } else {
+            EXPECT_EQ(apres, 190 + 1200);
+        }
+        const sim::NodePtr selecteur = s.logic().importChooser();
+        ASSERT_NE(selecteur, nullptr);
+        EXPECT_EQ(selecteur->find(QStringLiteral("AXButton"), QStringLiteral("Importer"))->presses, 0);
+        EXPECT_EQ(s.touches(EventKind::KeyDown).size(), 2);
+        s.desk().clock().advance(10s);
+        EXPECT_EQ(s.logic().importBrowser(), nullptr);
+        EXPECT_TRUE(s.lignes().isEmpty());
     }
-    const sim::NodePtr selecteur = s.logic().importChooser();
-    ASSERT_NE(selecteur, nullptr);
-    EXPECT_EQ(selecteur->find(QStringLiteral("AXButton"), QStringLiteral("Importer"))->presses, 0);
-    EXPECT_EQ(s.touches(EventKind::KeyDown).size(), 2);
-    s.desk().clock().advance(10s);
-    EXPECT_EQ(s.logic().importBrowser(), nullptr);
-    EXPECT_TRUE(s.lignes().isEmpty());
 }
 
 // ---- importFromBrowser on the simulated Logic ------------------------------------------------
