@@ -12,6 +12,7 @@
 #include "platform/localisation.h"
 #include "platform/roots.h"
 #include "platform/services.h"
+#include "platform/text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,9 +53,11 @@ QString navigateurIntrouvable()
 
 // Whether an entry of the work folder is a working copy of the template named
 // base: "<base> <digits>.logicx".
-bool estCopie(const QString& entree, const QString& base)
+bool estCopie(const QString& nom, const QString& base)
 {
-    const QString debut = base + QLatin1Char(' ');
+    // Names compared composed: a disk may give them decomposed.
+    const QString entree = tt::text::nfc(nom);
+    const QString debut = tt::text::nfc(base) + QLatin1Char(' ');
     const QString fin = QStringLiteral(".logicx");
     if (!entree.startsWith(debut) || !entree.endsWith(fin) || entree.size() <= debut.size() + fin.size())
         return false;

@@ -291,6 +291,21 @@ TEST(WorkingCopy, WhenTheCopyCannotBeMadeTheTemplatesOwnPathIsGiven)
     EXPECT_EQ(lire(pris), QByteArray("autre chose"));
 }
 
+TEST(WorkingCopy, OldCopiesAreRecognisedWhateverTheCompositionOfTheirNames)
+{
+    test::TempHome home;
+    const QDateTime maintenant = QDateTime::fromSecsSinceEpoch(1700000000);
+    ScopedServices scope;
+    scope.install<IClock>(std::make_shared<VirtualClock>(maintenant));
+    const QString modele = joinPath(Dossiers::stems(), QStringLiteral("Modèle.logicx"));
+    paquet(modele);
+    const QString decomposee = joinPath(Dossiers::travail(), QStringLiteral("Mode\u0300le 1600000000.logicx"));
+    paquet(decomposee);
+    ASSERT_TRUE(dater(decomposee, maintenant.addSecs(-7200)));
+    EXPECT_EQ(Builder::workingCopy(modele), joinPath(Dossiers::travail(), QStringLiteral("Modèle 1700000000.logicx")));
+    EXPECT_FALSE(QFileInfo::exists(decomposee));
+}
+
 // ---- importTemplate ---------------------------------------------------------------------
 
 TEST(ImportTemplate, TheStemsComeFromTheWorkingCopyAfterTheLastTrackInEachLanguage)
