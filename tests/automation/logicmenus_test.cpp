@@ -123,6 +123,8 @@ TEST(LogicMenus, TheLabelIsTheDescriptionWhenTheTitleIsEmptyAndTheFirstOfTwoEqua
     test::TempHome home;
     sim::SimDesktop desk;
     sim::SimLogic logic(desk, {.language = Language::French});
+    // Only the test's own items bear these titles.
+    logic.createStackItem()->detach();
     const QString piste = QStringLiteral("Piste");
     const sim::NodePtr decrit = logic.addMenuItem(piste, QString());
     decrit->attrs.insert(ax::Description, QStringLiteral("Attribuer une icône de piste"));
@@ -139,6 +141,7 @@ TEST(LogicMenus, TheLabelIsTheDescriptionWhenTheTitleIsEmptyAndTheFirstOfTwoEqua
 
     // An English Logic: the Spanish and French forms are not its titles, the vocabulary finds them.
     sim::SimLogic anglais(desk, {.language = Language::English});
+    anglais.createStackItem()->detach();
     connecter(b, anglais);
     EXPECT_TRUE(b.pressMenu({QStringLiteral("Piste"), QStringLiteral("Créer une Track Stack")}) == false);
     anglais.addMenuItem(QStringLiteral("Track"), QStringLiteral("Create Track Stack…"));
@@ -152,6 +155,7 @@ TEST(LogicMenus, TitlesCompareInCanonicalComposition)
     test::TempHome home;
     sim::SimDesktop desk;
     sim::SimLogic logic(desk, {.language = Language::French});
+    logic.createStackItem()->detach();
     // Logic shows the accent as a letter and a combining mark; the path writes it whole.
     const sim::NodePtr decompose = logic.addMenuItem(QStringLiteral("Piste"), QStringLiteral("Cre\u0301er une Track Stack\u2026"));
     LogicBuilder b;

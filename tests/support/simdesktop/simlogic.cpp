@@ -91,6 +91,7 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     installMixer();
     installLibrary();
     installChores();
+    installStacks();
     rebuildWindowMenu();
 
     m_launchedAtMs = m_desktop.clock().monotonicMs() + m_options.delays.launch.count();
@@ -421,6 +422,7 @@ void SimLogic::refreshItems()
     for (const NodePtr& item : {m_saveItem, m_saveAsItem, m_closeItem, m_importItem})
         if (item)
             item->attrs.insert(ax::Enabled, project);
+    refreshStackItem();
 }
 
 void SimLogic::setLibraryShown(bool shown)
@@ -649,6 +651,7 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
     // A stack opened or closed, a track dragged: done when Logic gets to it.
     project->tracks->setPace([this](std::function<void()> action) { later(m_options.delays.command, std::move(action)); });
     project->tracks->setTracks(tracksOf(project->data));
+    watchStacks(project);
     project->tracksWindow = El(kWindow)
                                 .subrole(QStringLiteral("AXStandardWindow"))
                                 .title(title)

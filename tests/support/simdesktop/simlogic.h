@@ -500,6 +500,55 @@ public:
     static QList<SimTracks::Track> stemTracks();
     // ---------------------------------------------------------------- end of track chores
 
+    // ---------------------------------------------------------------- Track Stack creation (simlogicstacks.cpp)
+    // How Logic makes Track Stacks; a test may change it at any time.
+    struct StacksScene {
+        // From Track › Create Track Stack… (after the command delay) to its sheet;
+        // none: the sheet never opens.
+        std::optional<std::chrono::milliseconds> sheet = std::chrono::milliseconds(300);
+        // From the sheet to its two kind radio buttons; none: they never show.
+        std::optional<std::chrono::milliseconds> options = std::chrono::milliseconds(0);
+        // The words a new stack's default name begins with; empty: Logic's own,
+        // "Pile de sommation" and "Pile de dossiers" in French, "Sum" and "Folder"
+        // in English and in Spanish.
+        QString summingName{};
+        QString folderName{};
+        // A stack renamed through the inspector keeps its name: its header is
+        // unchanged and the name field shows what was typed until it is redrawn.
+        bool keepsNames = false;
+    };
+    // Track › Create Track Stack… ("Créer une Track Stack…", "Crear Track Stack…"),
+    // enabled only while the front project has tracks selected and no stack sheet
+    // shows. Its command, the command delay and StacksScene::sheet later, shows an
+    // "AXSheet" in the front project's tracks window (when tracks are still
+    // selected):
+    //
+    //   AXSheet                                   stackSheet(), focused: Escape cancels, Return creates
+    //     AXStaticText "Créer une Track Stack"    ("Create Track Stack", "Crear Track Stack")
+    //     AXRadioGroup                            StacksScene::options after the sheet
+    //       AXRadioButton "Pile de dossiers"      ("Folder Stack", "Pila de carpetas"), AXValue 1: chosen at first
+    //       AXRadioButton "Pile de sommation"     ("Summing Stack", "Pila de suma"), AXValue 0
+    //     AXButton "Annuler"                      ("Cancel", "Cancelar"): closes the sheet
+    //     AXButton "Créer"                        ("Create", "Crear")
+    //
+    // A radio button pressed or clicked is chosen (AXValue 1, the other 0). Create,
+    // pressed or clicked, closes the sheet and, the command delay later, makes a
+    // stack of the chosen kind of the tracks selected then: the stack takes the
+    // place of the first of them, at its level, and holds them in their order
+    // (each with what it holds) one level deeper; it is open and named with the
+    // default words and a number, one more than the project's stacks of that kind
+    // ("Sum 2", "Pile de sommation 3"). The new stack is then the one track
+    // selected: the inspector shows it, with its name field and output slot.
+    // Each track keeps its own output: the inspector's output slot shows the
+    // inspected track's (Track::output; the stereo output while empty), and an
+    // entry chosen in its menu becomes the inspected track's output.
+    StacksScene& stacksScene() { return m_stacks; }
+    // The stack sheet shown now; null when none.
+    NodePtr stackSheet() const;
+    // The Track menu's item.
+    NodePtr createStackItem() const;
+    // ---------------------------------------------------------------- end of Track Stack creation
+
     // Desktops. moveToOtherDesktop puts Logic on a desktop that is not displayed;
     // activating Logic then brings that desktop into view when activationShowsIt
     // (the system's usual setting), else Logic comes to the front unseen.
@@ -757,6 +806,28 @@ private:
     // The Track menu's delete items as the scene wants them, and Command-Backspace.
     void installChores();
     // ---------------------------------------------------------------- end of track chores
+
+    // ---------------------------------------------------------------- Track Stack creation (simlogicstacks.cpp)
+    // Adds the Track menu's item.
+    void installStacks();
+    // Follows a project's selection for the item.
+    void watchStacks(const ProjectPtr& project);
+    void refreshStackItem();
+    void showStackSheet();
+    void closeStackSheet();
+    // Makes the stack of the selected tracks in the front project.
+    void makeStack(bool folder);
+    // Whether a rename of the track through the inspector is kept out (StacksScene::keepsNames).
+    bool keepsName(const ProjectPtr& project, int index) const;
+    // The inspected track's output becomes the entry chosen in the slot's menu.
+    void routeInspected(const ProjectPtr& project, const QString& chosen);
+    // The slot shows the inspected track's output.
+    void showOutput(const ProjectPtr& project);
+    StacksScene m_stacks;
+    NodePtr m_stackItem;
+    NodePtr m_stackSheet;
+    std::weak_ptr<Node> m_focusBeforeStackSheet;
+    // ---------------------------------------------------------------- end of Track Stack creation
 };
 
 } // namespace tt::sim

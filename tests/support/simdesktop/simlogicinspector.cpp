@@ -79,10 +79,12 @@ NodePtr SimLogic::makeInspector(const ProjectPtr& project)
                               .help(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")))
                               .frame({20, 520, 160, 18});
     const std::weak_ptr<Node> weakSlot = project->outputSlot;
-    project->outputSlot->onClick = [this, weakSlot](Node&, const InputEvent& e) {
-        openOutputMenu(m_outputMenu, e.point, [weakSlot](const QString& chosen) {
+    project->outputSlot->onClick = [this, weakSlot, weakProject](Node&, const InputEvent& e) {
+        openOutputMenu(m_outputMenu, e.point, [this, weakSlot, weakProject](const QString& chosen) {
             if (NodePtr slot = weakSlot.lock())
                 slot->attrs.insert(ax::Title, chosen);
+            if (const ProjectPtr p = weakProject.lock())
+                routeInspected(p, chosen);   // the inspected track keeps it
         });
     };
 
@@ -121,6 +123,7 @@ void SimLogic::refreshInspector(const ProjectPtr& project)
     const QString plugin = track.plugin;
     inspector.name = track.name;
     project->nameField->attrs.insert(ax::Value, inspector.name);
+    showOutput(project);
 
     // Redrawn: the slot read before vanishes.
     if (inspector.instrument)
@@ -152,6 +155,8 @@ void SimLogic::renameInspected(const ProjectPtr& project)
         project->nameField->attrs.insert(ax::Value, inspector.name);
         return;
     }
+    if (keepsName(project, i))
+        return; // the field shows what was typed, the track keeps its name
     SimTracks::Track track = project->tracks->tracks().at(i);
     track.name = name;
     project->tracks->setTrack(i, track);   // the inspector follows
