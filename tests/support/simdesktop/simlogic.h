@@ -92,7 +92,14 @@ public:
         // The strip of a track, listed by the Tracks view; false (an auxiliary
         // without a track): listed by the All view only.
         bool track = true;
+        // The fader's level in dB; the volume field shows it with one decimal
+        // ("-6.5"; "-6,5" in French and Spanish).
+        double volume = 0.0;
     };
+    // What a double-click on a strip's field does (simlogicmixeredit.cpp): the
+    // field opens for editing; it opens but keeps its text whatever is written to
+    // it; or no field opens.
+    enum class FieldEdit { Opens, KeepsText, NoField };
     // Where the slot buttons carry their slot label ("Slot d’entrée", "Input slot",
     // "Ranura de entrada", "Slot de sortie" ...): description, help, or nowhere.
     enum class SlotLabel { Description, Help, None };
@@ -114,6 +121,20 @@ public:
         // Strips out of the strips area's view keep their elements, framed outside
         // it; false: they leave the tree until scrolled back into view.
         bool outOfViewInTree = true;
+        // Editing by a double-click (simlogicmixeredit.cpp): the name field, the
+        // volume field, and a double-click on the volume field that lands on the
+        // strip's name field instead.
+        FieldEdit nameEdit = FieldEdit::Opens;
+        FieldEdit volumeEdit = FieldEdit::Opens;
+        bool volumeOpensName = false;
+        // The mixer's Options menu (simlogicmixeroptions.cpp): whether the pane has
+        // its Options button; its menu under the button, else among the
+        // application's pop-up menus; more text after each item's title (a
+        // shortcut, "…"); items whose press reports an error.
+        bool optionsButton = true;
+        bool optionsMenuUnderButton = true;
+        QString optionsSuffix{};
+        bool optionsItemsFail = false;
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -158,6 +179,29 @@ public:
     };
     // ---------------------------------------------------------------- end of track chores scene
 
+    // ---------------------------------------------------------------- Kontakt tracks scene
+    // A patch of the Library whose channel strip holds Kontakt 8 with nothing
+    // loaded (a family template "VK Kontakt - <family>", a fingerprint patch): its
+    // name and the colour it carries (-1: none).
+    struct KontaktPatch {
+        QString name;
+        int color = -1;
+    };
+    struct KontaktTracksScene {
+        bool emptyPatch = true;              // the Library holds the empty Kontakt patch "VK Kontakt"
+        QList<KontaktPatch> patches{};       // the other Kontakt patches it holds, after Options::library's
+        KontaktViewOptions view{};           // the Kontakt 8 every plug-in window shows (its dialog in Logic's language)
+        // Kontakt 8 crashes once it has loaded one of these instruments (by the name
+        // it gives them), or when the plug-in window of a Kontakt holding one closes.
+        QStringList crashWhileLoading{};
+        QStringList crashOnClose{};
+        std::chrono::milliseconds crashAlert{0};   // from the crash to Logic's alert
+        // Where the Library's save sheet writes, under Logic's patch folder: the
+        // folder the user saved in last; empty: the patch folder itself.
+        QString saveFolder{};
+    };
+    // ---------------------------------------------------------------- end of Kontakt tracks scene
+
     // ---------------------------------------------------------------- project documents scene
     // What every window of a saved project answers for "AXDocument": the package's
     // file URL (a folder's, ending in "/"), the file URL of the project data inside
@@ -181,6 +225,7 @@ public:
         SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
         InspectorScene inspector = {};
         ChoresScene chores = {};
+        KontaktTracksScene kontaktTracks = {};
         Document document = Document::PackageUrl;
     };
 
@@ -455,6 +500,55 @@ public:
     // mixer, say), with its close button in its top-left corner; with dialog, its
     // subrole is "AXDialog" (a dialog titled like the track).
     NodePtr addPluginWindow(const QString& title, const QRectF& frame, bool dialog = false);
+    // Strip fields (simlogicmixeredit.cpp). A click on a strip's name field selects
+    // the strip alone, and its track (the first of its name) when it has one. A
+    // double-click on it opens it for editing as MixerScene::nameEdit says: the
+    // field takes the focus with the caret after the name, "AXSelectedTextRange"
+    // and "AXSelectedText" (the selection replaced) and typed keys; Return renames
+    // the strip to its text without the blanks around it, and its track (an empty
+    // name is refused: the name stays); Escape ends the edit unchanged. Either lets
+    // the focus go, and the pane redraws its strips (their elements made anew). A
+    // double-click on the volume field opens it the same way (MixerScene::
+    // volumeEdit), or the name field instead (volumeOpensName): Return sets the
+    // fader to the number written ("0", "-6", "-3,5"; at most +6 dB), anything else
+    // leaves it; Escape too.
+    // The names of the selected strips, in the mixer's order.
+    QStringList mixerSelection() const;
+    // The volume field of the strip the pane lists under that name; null when none.
+    NodePtr mixerVolumeField(const QString& strip) const;
+    // The mixer's Options menu (simlogicmixeroptions.cpp). The pane's bar holds two
+    // menu buttons ("AXMenuButton"), "Édition" and "Options" ("Edit", "Options";
+    // "Edición", "Opciones"), the second as the scene says. Options, pressed or
+    // clicked, opens its menu (an "AXMenu" under the button, or among the
+    // application's pop-up menus, as the scene says); its items, in the interface
+    // language and each followed by the scene's suffix:
+    // - "Créer une tranche de console auxiliaire" ("Create New Auxiliary Channel
+    //   Strip", "Crear nuevo canal auxiliar"): the command delay later, Logic makes
+    //   an auxiliary strip without a track, "Aux <n>" (one more than the highest
+    //   number of its strips named so), at the end of its strips (addMixerStrip: the
+    //   pane lists it once shown again);
+    // - "Créer des pistes pour les tranches de console sélectionnées" ("Create
+    //   Tracks for Selected Channel Strips", "Crear pistas para canales
+    //   seleccionados"): the command delay later, each selected strip without a
+    //   track gets one of its name and kind at the end of the front project's
+    //   tracks, those new tracks selected, and the Tracks view lists the strip;
+    // - "Sélectionner les tranches de console inutilisées" ("Select Unused Channel
+    //   Strips", "Seleccionar canales no utilizados"): recorded only.
+    // A press on an item closes the menu and is recorded; one the scene makes fail
+    // answers Failure, does nothing and leaves the menu open. Escape closes it.
+    NodePtr mixerOptionsButton() const;
+    // The Options menu open now; null when none.
+    NodePtr mixerOptionsMenu() const;
+    // The items pressed with success, by their titles, in order.
+    QStringList mixerOptionsPressed() const;
+    // The strips area's horizontal scroll bar (simlogicmixerbar.cpp): a child of the
+    // pane after the strips area, role "AXScrollBar", "AXOrientation"
+    // "AXHorizontalOrientation", there only while the strips listed are wider than
+    // the area. Its "AXValue" is the scroll position as a share of the largest, 0 to
+    // 1; a number written to it is taken at once (clamped to 0 … 1) and the strips
+    // move there the scroll delay later, as after the wheel; any other write is
+    // refused. Null when there is none.
+    NodePtr mixerScrollBar() const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -558,6 +652,36 @@ public:
     NodePtr createStackItem() const;
     // ---------------------------------------------------------------- end of Track Stack creation
 
+    // ---------------------------------------------------------------- Kontakt tracks (simlogickontakt.cpp)
+    // The Library holds the empty Kontakt patch "VK Kontakt" (unless the scene
+    // says otherwise) and the scene's Kontakt patches, searched after
+    // Options::library's. A row of one chosen loads it on the selected track: the
+    // track bears its name, Kontakt 8 in its instrument slot (a plug-in instance of
+    // its own, nothing loaded) and the colour the patch carries.
+    // The slot's open button opens the instance's plug-in window, titled with the
+    // track's name, showing the landed Kontakt view (SimKontaktView, the scene's
+    // options, its file dialog in Logic's language); closed and opened again, the
+    // window shows the same Kontakt, with what it loaded. The list of recent scripts
+    // is Kontakt's own, shared by every instance.
+    // Kontakt 8 crashes as the scene chooses: once it has loaded a listed
+    // instrument, or when the window of a Kontakt holding one closes. Logic then
+    // reloads the plug-in empty (an open window shows the new instance in place of
+    // the old, its view rebuilt) and, the scene's crashAlert later, shows its modal
+    // alert "L’Audio Unit « Kontakt 8 » a rencontré un problème." ("The Audio Unit
+    // “Kontakt 8” had a problem.", "La Audio Unit «Kontakt 8» ha tenido un
+    // problema.") with the buttons "Ignorer" and "Récupérer" ("Ignore", "Recover";
+    // "Ignorar", "Recuperar").
+    // A patch saved through the Library's sheet goes into the scene's saveFolder
+    // and its "#Root.cst" names the instrument the selected track's Kontakt holds.
+    KontaktTracksScene& kontaktTracks() { return m_options.kontaktTracks; }
+    // The Kontakt view of a track's plug-in instance (null before its window first
+    // opened, after a crash, or for a track without one), and what it holds.
+    std::shared_ptr<SimKontaktView> trackKontakt(int index) const;
+    QString trackInstrument(int index) const;
+    // The crashes of Kontakt 8 so far, by the instrument it held ("" when empty).
+    QStringList kontaktCrashes() const;
+    // ---------------------------------------------------------------- end of Kontakt tracks
+
     // Desktops. moveToOtherDesktop puts Logic on a desktop that is not displayed;
     // activating Logic then brings that desktop into view when activationShowsIt
     // (the system's usual setting), else Logic comes to the front unseen.
@@ -565,6 +689,97 @@ public:
     void moveToOtherDesktop(bool activationShowsIt);
     void comeBackAfter(std::chrono::milliseconds delay);
     bool onOtherDesktop() const;
+
+    // ---------------------------------------------------------------- template import (simlogicimport.cpp)
+    // How Logic imports the tracks of another project; a test may change it at any
+    // time.
+    struct ImportScene {
+        // From File › Import › Logic Projects… (after the command delay) to its file
+        // chooser; none: the chooser never opens.
+        std::optional<std::chrono::milliseconds> chooser = std::chrono::milliseconds(500);
+        // From Command-Shift-G to the go-to sheet.
+        std::chrono::milliseconds goTo{300};
+        // What has the focus once the go-to sheet shows: its path field (a text
+        // field or a combo box), the chooser's file list, or nothing.
+        enum class Focus { TextField, ComboBox, FileList, Nothing };
+        Focus goToFocus = Focus::TextField;
+        bool importButton = true;   // the chooser has its Import button
+        // From the chooser confirmed to Logic's refusal, or to its import browser.
+        std::chrono::milliseconds refusal{300};
+        std::chrono::milliseconds browser{1000};
+        bool auxTicked = true;      // the browser's Aux. category box at first
+        int boxes = 6;              // check boxes of a row
+        // By track name: another number of boxes, the boxes ticked at first, and
+        // the boxes that take a press and stay as they are (positions from 0, left
+        // to right).
+        QMap<QString, int> boxesOf{};
+        QMap<QString, QList<int>> ticked{};
+        QMap<QString, QList<int>> deaf{};
+        bool addButton = true;      // the browser has its Add button
+    };
+    ImportScene& importScene() { return m_importScene; }
+    // File › Import › Logic Projects… ("Fichier › Importer › Projets Logic…",
+    // "Archivo › Importar › Proyectos de Logic…"), enabled while a project is open.
+    // Its command, the command delay and ImportScene::chooser later, opens Logic's
+    // file chooser, a modal window (while it shows, Logic answers nothing else):
+    //
+    //   AXWindow "Importer"             ("Import", "Importar"), subrole AXDialog: importChooser()
+    //     AXOutline                     the file list, focused; keys reach the chooser
+    //     AXButton "Annuler"            ("Cancel", "Cancelar"): closes the chooser
+    //     AXButton "Importer"           as the scene says; enabled once a path was gone to
+    //     [AXSheet                      the go-to sheet: goToSheet()
+    //       AXTextField | AXComboBox]   its path field, editable; AXValue may be written
+    //
+    // Command-Shift-G (Command and Shift, no other modifier) shows the go-to sheet
+    // ImportScene::goTo later, with the focus where the scene says. Return in its
+    // field goes to the path as it stands (the sheet closes, the focus goes back
+    // to the file list); Escape in the field closes the sheet, elsewhere it
+    // cancels the chooser. Return with the sheet closed, or the Import button,
+    // confirms the path gone to (nothing before one): the chooser closes and,
+    // ImportScene::refusal later, Logic refuses with its alert (showAlert, button
+    // "OK") a path that is no readable project, "Importation impossible : « X »
+    // est introuvable" or "… n’est pas un projet lisible" ("Import impossible:
+    // …"; "No se puede importar: …"), or a project open in Logic, "Le projet « X »
+    // est déjà ouvert." ("The project “X” is already open.", "El proyecto «X» ya
+    // está abierto."); otherwise, ImportScene::browser later, the front project's
+    // tracks window shows the import browser of that project, which Logic reads
+    // then (never writing to it):
+    //
+    //   AXGroup "Importer"                  importBrowser(), at the window's right
+    //     AXCheckBox "Global" "Audio" "Inst." "Aux."   the categories on one row; all
+    //                                       ticked (AXValue 1) but Aux. as the scene says
+    //     then one row per track of a ticked category, in the project's order, while
+    //     rows fit in the browser (22 points each):
+    //       AXStaticText "3"                its number in the project
+    //       AXStaticText "Aux."             its type: "Audio", "Inst." or "Aux."
+    //       AXStaticText "STEM Cordes"      its name
+    //       AXCheckBox × n                  right of the name, what to import of it
+    //     AXButton "Fermer"                 ("Close", "Cerrar"): closes the browser
+    //     AXButton "Ajouter"                ("Add", "Añadir"), as the scene says;
+    //                                       enabled only while a row's box is ticked
+    //
+    // A box pressed or clicked is ticked or unticked at once (a deaf one stays); a
+    // category box's rows come or go the command delay later, each row keeping its
+    // boxes. Add, the command delay later, adds the tracks of the rows with a
+    // ticked box to the front project's tracks, named and of the kind they have in
+    // that project, right after the selected track and what it holds, at its level
+    // (at the end without a selection), selects them and closes the browser.
+    // The tracks Logic reads from a project: those its track list
+    // "Alternatives/000/Tracks.json" names (this simulated Logic's record of what
+    // its data file does not describe), else the instrument tracks of its data
+    // file; the project must have a data file that reads.
+    // Makes such a project: a blank data file and the track list of these tracks
+    // (stacks left out). False when it cannot be written.
+    static bool makeTemplate(const QString& package, const QList<SimTracks::Track>& tracks);
+    NodePtr importItem() const;
+    NodePtr importChooser() const;
+    NodePtr goToSheet() const;
+    NodePtr importBrowser() const;
+    // The path the chooser has gone to; empty before.
+    QString chooserPath() const;
+    // The projects whose tracks the browser listed, in order.
+    QStringList importsRead() const;
+    // ---------------------------------------------------------------- end of template import
 
 private:
     struct Inspector;   // the inspector's own elements (simlogicinspector.cpp)
@@ -645,6 +860,15 @@ private:
     qint64 m_launchedAtMs = 0;                  // virtual time when the launch ends
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
+    // ---------------------------------------------------------------- template import (simlogicimport.cpp)
+    struct Import;   // the chooser, its go-to sheet and the browser
+    // Adds the File menu's Import item.
+    void installImport();
+    ImportScene m_importScene;
+    NodePtr m_importItem;
+    std::shared_ptr<Import> m_import;
+    // ---------------------------------------------------------------- end of template import
+
     // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)
     // Adds the View menu's item and the key X.
     void installMixer();
@@ -673,6 +897,29 @@ private:
     bool m_mixerNarrow = false;
     double m_mixerOffset = 0;                // the strips area's scroll position
     QList<qint32> m_mixerScrolls;
+    // Strip fields (simlogicmixeredit.cpp): the clicks and keys of the name and
+    // volume fields of the strip listed at index, made in group.
+    void wireMixerFields(const NodePtr& group, qsizetype index);
+    void openMixerField(const NodePtr& field, FieldEdit edit);
+    void selectMixerStrip(qsizetype index);
+    void renameMixerStrip(qsizetype index, const QString& name);
+    void setMixerVolume(qsizetype index, const QString& typed);
+    QString volumeText(double volume) const;
+    QList<qsizetype> m_mixerSelected;        // the selected strips' indexes in Logic's list
+    // The mixer's Options menu (simlogicmixeroptions.cpp): Escape closes it.
+    void installMixerOptions();
+    // The bar's menu buttons, added to it.
+    void addMixerMenuButtons(El& bar);
+    void openMixerOptions(const NodePtr& button);
+    void closeMixerOptions();
+    void newAuxStrip();
+    void tracksForSelectedStrips();
+    std::weak_ptr<Node> m_optionsMenu;
+    QStringList m_optionsPressed;
+    // The strips area's scroll bar (simlogicmixerbar.cpp): there and showing the
+    // scroll position, or gone, as the strips listed need.
+    void placeMixerScrollBar();
+    std::weak_ptr<Node> m_mixerBar;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector (simlogicinspector.cpp)
@@ -737,6 +984,28 @@ private:
     NodePtr m_stackSheet;
     std::weak_ptr<Node> m_focusBeforeStackSheet;
     // ---------------------------------------------------------------- end of Track Stack creation
+
+    // ---------------------------------------------------------------- Kontakt tracks (simlogickontakt.cpp)
+    struct KontaktInstance;   // one Kontakt 8 plug-in on a channel strip
+    // The Library's patches: Options::library's, then the Kontakt ones.
+    QStringList libraryCatalogue() const;
+    // What loading a patch of the Library does to a track beyond its name.
+    void loadPatchOn(SimTracks::Track& track, const QString& patch);
+    // Opens (or brings forward) the window of a track's Kontakt instance; false
+    // when the instance is unknown.
+    bool openKontaktWindow(const ProjectPtr& project, int instance, const QString& title);
+    void makeKontaktWindow(const ProjectPtr& project, KontaktInstance& k, const QString& title);
+    void kontaktRan(int instance);
+    void crashKontakt(int instance);
+    // The folder the save sheet writes in.
+    QString saveFolderPath() const;
+    // The instrument the selected track's Kontakt holds; none without one.
+    std::optional<QString> selectedKontaktInstrument() const;
+    QHash<int, std::shared_ptr<KontaktInstance>> m_kontaktInstances;
+    int m_nextKontakt = 0;
+    QStringList m_kontaktRecent;             // Kontakt's recent scripts
+    QStringList m_kontaktCrashes;
+    // ---------------------------------------------------------------- end of Kontakt tracks
 
     // ---------------------------------------------------------------- project documents (simlogicdocuments.cpp)
     // What a project's windows answer for "AXDocument"; empty: nothing.
