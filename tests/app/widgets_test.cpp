@@ -9,8 +9,6 @@
 #include "app/view/segments.h"
 #include "app/view/templatelogo.h"
 
-#include "environnement.h"
-
 #include "platform/defaults.h"
 #include "support/guards.h"
 #include "support/temphome.h"
@@ -18,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -190,30 +189,18 @@ TEST(SharedWidgets, SegmentsChooseByClick)
     EXPECT_EQ(choix.size(), 1);
 }
 
-TEST(SharedWidgets, ActionChipFollowsItsOptionAndWaitsForTheRun)
+TEST(SharedWidgets, ActionChipShowsItsTitleAndFlipsOnAClick)
 {
-    fakes::Environnement env;
-    Etat& etat = *env.etat;
-    PuceAction puce(etat, QStringLiteral("Nom"), Etat::Option::rangerNom);
+    PuceAction puce(QStringLiteral("Nom"));
     EXPECT_EQ(puce.texteAffiche(), QStringLiteral("NOM"));
     EXPECT_EQ(puce.toolTip(), QStringLiteral("Cliquez pour activer ou désactiver cette action"));
+    EXPECT_FALSE(puce.isChecked());
+    EXPECT_EQ(puce.symbole(), QStringLiteral("circle"));
+
+    puce.click();
     EXPECT_TRUE(puce.isChecked());
     EXPECT_EQ(puce.symbole(), QStringLiteral("checkmark"));
-
+    puce.setEnabled(false);
     puce.click();
-    EXPECT_FALSE(etat.rangerNom());
-    EXPECT_EQ(puce.symbole(), QStringLiteral("circle"));
-    etat.setRangerNom(true);
     EXPECT_TRUE(puce.isChecked());
-
-    // During a run it cannot be flipped.
-    env.organisateur.tenu = true;
-    etat.organiser();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return env.organisateur.demarre.load(); }, 10000));
-    EXPECT_FALSE(puce.isEnabled());
-    puce.click();
-    EXPECT_TRUE(etat.rangerNom());
-    env.organisateur.libere = true;
-    env.attendreFin();
-    EXPECT_TRUE(puce.isEnabled());
 }

@@ -15,7 +15,7 @@ constexpr int kMargeH = 7;
 constexpr int kMargeV = 3;
 } // namespace
 
-PuceAction::PuceAction(Etat& etat, const QString& titre, QWidget* parent)
+PuceAction::PuceAction(const QString& titre, QWidget* parent)
     : QAbstractButton(parent)
     , m_titre(titre)
 {
@@ -24,22 +24,6 @@ PuceAction::PuceAction(Etat& etat, const QString& titre, QWidget* parent)
     setToolTip(tr("Cliquez pour activer ou désactiver cette action"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setEnabled(!etat.enCours());
-    connect(&etat, &Etat::enCoursChanged, this, [this, &etat] { setEnabled(!etat.enCours()); });
-}
-
-PuceAction::PuceAction(Etat& etat, const QString& titre, Etat::Option option, QWidget* parent)
-    : PuceAction(etat, titre, parent)
-{
-    setChecked(etat.option(option));
-    connect(this, &QAbstractButton::toggled, &etat, [&etat, option](bool on) {
-        if (etat.option(option) != on)
-            etat.setOption(option, on);
-    });
-    connect(&etat, &Etat::optionChanged, this, [this, &etat, option](Etat::Option changee) {
-        if (changee == option && isChecked() != etat.option(option))
-            setChecked(etat.option(option));
-    });
 }
 
 QString PuceAction::texteAffiche() const

@@ -5,10 +5,9 @@
 // click flips it; it is disabled while a run of its window is under way, with the
 // tooltip "Cliquez pour activer ou désactiver cette action".
 //
-// It is a checkable button. Bound to one of the state's options, it reads the
-// option, writes it on each click and follows it when something else changes it.
-
-#include "app/etat.h"
+// It is a checkable button that knows nothing of the window's state: whoever shows
+// it says whether it is on and whether it may be flipped (app/view/puceoption.h
+// binds it to one of the state's options).
 
 #include <QAbstractButton>
 
@@ -16,10 +15,8 @@ class PuceAction final : public QAbstractButton {
     Q_OBJECT
 
 public:
-    // titre is a French key, shown translated.
-    PuceAction(Etat& etat, const QString& titre, QWidget* parent = nullptr);
-    // Bound to an option of the state.
-    PuceAction(Etat& etat, const QString& titre, Etat::Option option, QWidget* parent = nullptr);
+    // titre is a French key, shown translated. Off until checked.
+    explicit PuceAction(const QString& titre, QWidget* parent = nullptr);
 
     // The text drawn: the translated title in capitals.
     QString texteAffiche() const;

@@ -7,6 +7,7 @@
 #include "app/palette.h"
 #include "app/view/icones.h"
 #include "app/view/puceaction.h"
+#include "app/view/puceoption.h"
 #include "app/view/style.h"
 
 #include <QHBoxLayout>
@@ -51,7 +52,8 @@ VueRanger::VueRanger(Etat& etat, QWidget* parent)
         {"Routing", Etat::Option::rangerRouting},
     };
     for (const auto& [titrePuce, option] : actions) {
-        auto* puce = new PuceAction(m_etat, QString::fromUtf8(titrePuce), option, this);
+        auto* puce = new PuceAction(QString::fromUtf8(titrePuce), this);
+        lierOption(*puce, m_etat, option);
         puce->setObjectName(Etat::cle(option));
         puces->addWidget(puce);
         m_puces.append(puce);
