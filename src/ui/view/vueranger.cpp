@@ -3,12 +3,12 @@
 #include "ui/view/blocprogression.h"
 #include "ui/view/boutonplein.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/puceaction.h"
-#include "app/view/puceoption.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/puceaction.h"
+#include "state/view/puceoption.h"
+#include "widgets/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
