@@ -33,12 +33,18 @@ function(tt_add_translations target)
   qt_add_resources(${target} "${target}_i18n" PREFIX "/i18n" BASE ${CMAKE_CURRENT_BINARY_DIR}/i18n FILES ${qm_files})
 endfunction()
 
+# The test programs' own files are compiled with light optimisation (-Og): their
+# long test bodies cost much to optimise and run little; the libraries and the
+# fixtures they call keep the build's optimisation. Debug builds keep -O0.
+set(TT_OPTIONS_TESTS $<$<NOT:$<CONFIG:Debug>>:-Og>)
+
 # tt_add_gtest(<name> SOURCES ... DEPS ...)
 # A test binary linked with the shared test main; each test case is its own CTest test.
 function(tt_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tt_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE ${TT_OPTIONS_TESTS})
   tt_pch(${name} tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
@@ -88,6 +94,9 @@ function(tt_pch_donneur set)
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/tt_pch_${set}.cpp CONTENT "// Nothing: the precompiled headers only.\n")
   add_library(tt_pch_${set} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/tt_pch_${set}.cpp)
   target_link_libraries(tt_pch_${set} PRIVATE ${ARGN})
+  if(set STREQUAL "tests")
+    target_compile_options(tt_pch_${set} PRIVATE ${TT_OPTIONS_TESTS})
+  endif()
   target_precompile_headers(tt_pch_${set} PRIVATE ${TT_PCH_${SET}})
 endfunction()
 
