@@ -58,31 +58,36 @@ endfunction()
 # Precompiled headers. Three sets, each compiled once by a target of its own (its
 # donor) and reused by every target of its kind, so that the standard library, Qt
 # and GoogleTest are parsed a few times per build instead of once per file.
-#   logique: the standard library and QtCore, for every library without widgets,
-#            the fixtures and the benchmarks;
-#   vues:    the same and QtGui and QtWidgets, for the libraries and programs that
-#            draw;
+#   logique: the standard library, QtCore and the QtGui values the platform's
+#            interfaces carry (images, colours; every library links QtGui through
+#            the platform), for every library without widgets, the fixtures and
+#            the benchmarks;
+#   vues:    the same and the widgets of QtGui and QtWidgets, for the libraries and
+#            programs that draw;
 #   tests:   the same as logique and GoogleTest, for the test programs.
 # The compiler takes a precompiled header only where the donor's flags hold: the
 # same options, and no macro the user lacks. So a donor links only what every
-# user of its set links (QtCore, Qt Widgets, QtCore and GoogleTest), never a
+# user of its set links (QtGui, Qt Widgets, QtGui and GoogleTest), never a
 # module that defines a macro of its own (Qt Test defines the test's folder), and
 # the test programs' donor takes their options (tt_add_gtest).
 # A file must still include what it uses: -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 # builds without them.
 set(TT_PCH_LOGIQUE
-  <algorithm> <array> <atomic> <chrono> <cmath> <cstring> <exception> <functional>
-  <limits> <memory> <mutex> <optional> <thread> <utility> <vector>
+  <algorithm> <array> <atomic> <chrono> <cmath> <concepts> <condition_variable>
+  <cstring> <exception> <functional> <limits> <memory> <mutex> <optional> <set>
+  <shared_mutex> <thread> <type_traits> <unordered_map> <utility> <variant> <vector>
   <QByteArray> <QByteArrayView> <QCoreApplication> <QDateTime> <QDir> <QDirIterator>
-  <QElapsedTimer> <QFile> <QFileInfo> <QHash> <QJsonArray> <QJsonDocument>
-  <QJsonObject> <QList> <QLocale> <QMap> <QMutex> <QObject> <QPointer>
-  <QRegularExpression> <QSaveFile> <QSet> <QString> <QStringDecoder> <QStringList>
-  <QThread> <QThreadPool> <QTimer> <QUrl> <QUuid> <QVariant> <QVariantMap>)
+  <QElapsedTimer> <QFile> <QFileInfo> <QFuture> <QHash> <QJsonArray> <QJsonDocument>
+  <QJsonObject> <QList> <QLocale> <QMap> <QMetaType> <QMutex> <QObject> <QPair>
+  <QPointF> <QPointer> <QRecursiveMutex> <QRectF> <QRegularExpression> <QSaveFile>
+  <QSet> <QSizeF> <QString> <QStringDecoder> <QStringList> <QThread> <QThreadPool>
+  <QTimer> <QUrl> <QUuid> <QVariant> <QVariantMap>
+  <QColor> <QImage>)
 set(TT_PCH_VUES ${TT_PCH_LOGIQUE}
   <QAbstractButton> <QAbstractItemView> <QAbstractListModel> <QApplication>
-  <QCheckBox> <QColor> <QDialog> <QFont> <QFontMetricsF> <QFrame> <QGuiApplication>
-  <QHBoxLayout> <QImage> <QLabel> <QLineEdit> <QListView> <QMenu> <QMouseEvent>
-  <QPainter> <QPainterPath> <QPointF> <QPushButton> <QRectF> <QScreen> <QScrollBar>
+  <QCheckBox> <QDialog> <QFont> <QFontMetricsF> <QFrame> <QGuiApplication>
+  <QHBoxLayout> <QIcon> <QLabel> <QLineEdit> <QListView> <QMenu> <QMouseEvent>
+  <QPainter> <QPainterPath> <QPixmap> <QPushButton> <QScreen> <QScrollBar>
   <QStyledItemDelegate> <QToolButton> <QVBoxLayout> <QWidget>)
 set(TT_PCH_TESTS ${TT_PCH_LOGIQUE} <QTemporaryDir> <gtest/gtest.h>)
 
