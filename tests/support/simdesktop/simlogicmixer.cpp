@@ -4,6 +4,8 @@
 
 #include "simdesktop/simlogic.h"
 
+#include <algorithm>
+
 namespace tt::sim {
 
 namespace {
@@ -205,9 +207,11 @@ NodePtr SimLogic::makeMixerPane()
     for (const auto& [text, row] : rows)
         labels.add(El(QStringLiteral("AXStaticText")).value(text).frame(onRow(row, 212, 44)));
 
-    const NodePtr area = El(QStringLiteral("AXScrollArea")).frame({kStripsLeft, kTop + 28, 1180, 312});
+    const NodePtr area = El(QStringLiteral("AXScrollArea")).frame({kStripsLeft, kTop + 28, 1180, 312})
+                             .onScroll([this](Node&, const InputEvent& e) { wheelMixer(e); });
     m_stripsArea = area;
     m_paneStrips = m_mixerStrips;
+    m_mixerOffset = 0;
     layoutMixerStrips();
     return El(kGroup)
         .description(L3(QStringLiteral("Table de mixage"), QStringLiteral("Mixer"), QStringLiteral("Mezclador")))
@@ -227,11 +231,19 @@ void SimLogic::layoutMixerStrips()
         area->removeChild(last);
     }
     const qreal pitch = m_mixerNarrow ? kNarrow : kWide;
-    qreal x = kStripsLeft + 4;
-    for (const MixerStrip& strip : m_paneStrips) {
+    // Scrolled by the offset, kept within the strips listed.
+    const QRectF view = area->frame.value_or(QRectF(kStripsLeft, kTop + 28, 1180, 312));
+    m_mixerOffset = std::clamp(m_mixerOffset, 0.0, mixerMaxOffset());
+    qreal x = view.left() + 4 - m_mixerOffset;
+    for (qsizetype i = 0; i < m_paneStrips.size(); ++i) {
+        const MixerStrip& strip = m_paneStrips.at(i);
         if (m_mixerView != MixerView::All && !strip.track)
             continue;
-        area->add(makeMixerStrip(strip, x, pitch - 2));
+        const bool inView = x + pitch - 2 > view.left() && x < view.right();
+        if (inView || m_options.mixer.outOfViewInTree) {
+            const NodePtr group = area->add(makeMixerStrip(strip, x, pitch - 2));
+            wireMixerSlots(group, i);
+        }
         x += pitch;
         // The single view: the first track's strip alone.
         if (m_mixerView == MixerView::Single)
