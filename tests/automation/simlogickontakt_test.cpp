@@ -411,3 +411,21 @@ TEST(SimLogicKontaktTracks, TheSaveSheetWritesInTheScenesFolderDatedInVirtualTim
         EXPECT_EQ(readText(root.filePath()), QStringLiteral("channel strip: VK Kontakt\nKontakt 8: Violin Ensemble\n"));
     }
 }
+
+TEST(SimLogicKontaktTracks, ASaveSheetCancelledBeforeItsWriteWritesNothing)
+{
+    Scene s(sim::SimLogic::Options{});
+    ASSERT_TRUE(s.load(QStringLiteral("VK Kontakt")));
+    const AxElement save = buttonTitled(appOf(s.logic), QStringLiteral("Save\u2026"));
+    ASSERT_FALSE(save.isNull());
+    accessibility().performAction(save, ax::Press);
+    s.desk.clock().advance(s.logic.delays().saveSheet);
+    ASSERT_TRUE(s.logic.saveSheet());
+    accessibility().performAction(sim::handle(s.logic.saveSheet()->find(QStringLiteral("AXButton"), QStringLiteral("Save"))), ax::Press);
+    // Cancelled while the name is still being written: the sheet goes, and so does the save.
+    accessibility().performAction(sim::handle(s.logic.saveSheet()->find(QStringLiteral("AXButton"), QStringLiteral("Cancel"))), ax::Press);
+    EXPECT_FALSE(s.logic.saveSheet());
+    s.desk.clock().advance(s.logic.delays().patchWrite * 2);
+    EXPECT_TRUE(s.logic.savedPatches().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(joinPath(sim::SimLogic::patchFolder(), QStringLiteral("VK Kontakt.patch"))));
+}

@@ -87,6 +87,7 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
         return true;
     };
     m_app->onOpen = [this](const QList<QUrl>& urls) { requestOpen(urls.first().toLocalFile()); };
+    installImport();
     installMixer();
     installLibrary();
     installChores();
@@ -418,7 +419,7 @@ void SimLogic::refreshItems()
 {
     // Saving and closing need a project.
     const bool project = !m_projects.empty();
-    for (const NodePtr& item : {m_saveItem, m_saveAsItem, m_closeItem})
+    for (const NodePtr& item : {m_saveItem, m_saveAsItem, m_closeItem, m_importItem})
         if (item)
             item->attrs.insert(ax::Enabled, project);
     refreshStackItem();
@@ -993,7 +994,8 @@ void SimLogic::confirmSave()
     // Written a little later, unless the sheet went meanwhile.
     const auto saveLater = [this, folder, weakSheet] {
         later(m_options.delays.patchWrite, [this, folder, weakSheet] {
-            if (weakSheet.lock() != m_saveSheet)
+            const NodePtr sheet = weakSheet.lock();
+            if (!sheet || sheet != m_saveSheet)
                 return;
             writePatch(folder);
             closeSaveSheet();

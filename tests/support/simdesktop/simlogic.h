@@ -611,6 +611,97 @@ public:
     void comeBackAfter(std::chrono::milliseconds delay);
     bool onOtherDesktop() const;
 
+    // ---------------------------------------------------------------- template import (simlogicimport.cpp)
+    // How Logic imports the tracks of another project; a test may change it at any
+    // time.
+    struct ImportScene {
+        // From File › Import › Logic Projects… (after the command delay) to its file
+        // chooser; none: the chooser never opens.
+        std::optional<std::chrono::milliseconds> chooser = std::chrono::milliseconds(500);
+        // From Command-Shift-G to the go-to sheet.
+        std::chrono::milliseconds goTo{300};
+        // What has the focus once the go-to sheet shows: its path field (a text
+        // field or a combo box), the chooser's file list, or nothing.
+        enum class Focus { TextField, ComboBox, FileList, Nothing };
+        Focus goToFocus = Focus::TextField;
+        bool importButton = true;   // the chooser has its Import button
+        // From the chooser confirmed to Logic's refusal, or to its import browser.
+        std::chrono::milliseconds refusal{300};
+        std::chrono::milliseconds browser{1000};
+        bool auxTicked = true;      // the browser's Aux. category box at first
+        int boxes = 6;              // check boxes of a row
+        // By track name: another number of boxes, the boxes ticked at first, and
+        // the boxes that take a press and stay as they are (positions from 0, left
+        // to right).
+        QMap<QString, int> boxesOf{};
+        QMap<QString, QList<int>> ticked{};
+        QMap<QString, QList<int>> deaf{};
+        bool addButton = true;      // the browser has its Add button
+    };
+    ImportScene& importScene() { return m_importScene; }
+    // File › Import › Logic Projects… ("Fichier › Importer › Projets Logic…",
+    // "Archivo › Importar › Proyectos de Logic…"), enabled while a project is open.
+    // Its command, the command delay and ImportScene::chooser later, opens Logic's
+    // file chooser, a modal window (while it shows, Logic answers nothing else):
+    //
+    //   AXWindow "Importer"             ("Import", "Importar"), subrole AXDialog: importChooser()
+    //     AXOutline                     the file list, focused; keys reach the chooser
+    //     AXButton "Annuler"            ("Cancel", "Cancelar"): closes the chooser
+    //     AXButton "Importer"           as the scene says; enabled once a path was gone to
+    //     [AXSheet                      the go-to sheet: goToSheet()
+    //       AXTextField | AXComboBox]   its path field, editable; AXValue may be written
+    //
+    // Command-Shift-G (Command and Shift, no other modifier) shows the go-to sheet
+    // ImportScene::goTo later, with the focus where the scene says. Return in its
+    // field goes to the path as it stands (the sheet closes, the focus goes back
+    // to the file list); Escape in the field closes the sheet, elsewhere it
+    // cancels the chooser. Return with the sheet closed, or the Import button,
+    // confirms the path gone to (nothing before one): the chooser closes and,
+    // ImportScene::refusal later, Logic refuses with its alert (showAlert, button
+    // "OK") a path that is no readable project, "Importation impossible : « X »
+    // est introuvable" or "… n’est pas un projet lisible" ("Import impossible:
+    // …"; "No se puede importar: …"), or a project open in Logic, "Le projet « X »
+    // est déjà ouvert." ("The project “X” is already open.", "El proyecto «X» ya
+    // está abierto."); otherwise, ImportScene::browser later, the front project's
+    // tracks window shows the import browser of that project, which Logic reads
+    // then (never writing to it):
+    //
+    //   AXGroup "Importer"                  importBrowser(), at the window's right
+    //     AXCheckBox "Global" "Audio" "Inst." "Aux."   the categories on one row; all
+    //                                       ticked (AXValue 1) but Aux. as the scene says
+    //     then one row per track of a ticked category, in the project's order, while
+    //     rows fit in the browser (22 points each):
+    //       AXStaticText "3"                its number in the project
+    //       AXStaticText "Aux."             its type: "Audio", "Inst." or "Aux."
+    //       AXStaticText "STEM Cordes"      its name
+    //       AXCheckBox × n                  right of the name, what to import of it
+    //     AXButton "Fermer"                 ("Close", "Cerrar"): closes the browser
+    //     AXButton "Ajouter"                ("Add", "Añadir"), as the scene says;
+    //                                       enabled only while a row's box is ticked
+    //
+    // A box pressed or clicked is ticked or unticked at once (a deaf one stays); a
+    // category box's rows come or go the command delay later, each row keeping its
+    // boxes. Add, the command delay later, adds the tracks of the rows with a
+    // ticked box to the front project's tracks, named and of the kind they have in
+    // that project, right after the selected track and what it holds, at its level
+    // (at the end without a selection), selects them and closes the browser.
+    // The tracks Logic reads from a project: those its track list
+    // "Alternatives/000/Tracks.json" names (this simulated Logic's record of what
+    // its data file does not describe), else the instrument tracks of its data
+    // file; the project must have a data file that reads.
+    // Makes such a project: a blank data file and the track list of these tracks
+    // (stacks left out). False when it cannot be written.
+    static bool makeTemplate(const QString& package, const QList<SimTracks::Track>& tracks);
+    NodePtr importItem() const;
+    NodePtr importChooser() const;
+    NodePtr goToSheet() const;
+    NodePtr importBrowser() const;
+    // The path the chooser has gone to; empty before.
+    QString chooserPath() const;
+    // The projects whose tracks the browser listed, in order.
+    QStringList importsRead() const;
+    // ---------------------------------------------------------------- end of template import
+
 private:
     struct Inspector;   // the inspector's own elements (simlogicinspector.cpp)
     struct Project {
@@ -689,6 +780,15 @@ private:
     std::shared_ptr<SimKontaktView> m_kontakt;
     qint64 m_launchedAtMs = 0;                  // virtual time when the launch ends
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+
+    // ---------------------------------------------------------------- template import (simlogicimport.cpp)
+    struct Import;   // the chooser, its go-to sheet and the browser
+    // Adds the File menu's Import item.
+    void installImport();
+    ImportScene m_importScene;
+    NodePtr m_importItem;
+    std::shared_ptr<Import> m_import;
+    // ---------------------------------------------------------------- end of template import
 
     // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)
     // Adds the View menu's item and the key X.
