@@ -27,6 +27,7 @@
 
 #include "state/etat.h"
 #include "widgets/bandeau.h"
+#include "widgets/style.h"
 #include "library/familles.h"
 #include "platform/defaults.h"
 
@@ -42,6 +43,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -362,6 +364,64 @@ TEST(DetailFamilleVue, AVendorWithOneBankOpensItsListAndOneWithTwoAsksForABank)
     etat.setEditeur(cirrus);
     EXPECT_EQ(d.partieDroite(), QStringLiteral("editeur"));
     EXPECT_EQ(d.texteChoisir()->text(), QStringLiteral("Choisissez un éditeur."));
+}
+
+TEST(DetailFamilleVue, ThePatchGridKeepsTheWidthAndCutsNoCommonName)
+{
+    fenetre::Fenetre f;
+    Etat& etat = *f.etat;
+    const Champs violon{QStringLiteral("violon")};
+    const QString longue = QStringLiteral("Orchestral Tools Berlin Strings Special Edition Volume 2");
+    QList<Patch> patchs = serie(acme, QStringLiteral("Strings"), QStringLiteral("Basses Sustain"), 12, violon)
+                          + serie(acme, QStringLiteral("Strings"), QStringLiteral("Violins Legato"), 12, violon);
+    patchs << entree(longue, longue, QStringLiteral("Horns"), Champs{QStringLiteral("cor")});
+    etat.bib().setTous(patchs);
+    etat.setEditeur(acme);
+    etat.setBanque(QStringLiteral("Strings"));
+    DetailFamille d(etat, QStringLiteral("cordes"));
+    d.show();
+
+    // Short names: both columns narrower than their limits; names too long for
+    // their limits keep the limits.
+    EXPECT_LT(d.cadreEditeurs()->width(), 200);
+    EXPECT_LT(d.cadreBanques()->width(), 220);
+    {
+        etat.setEditeur(longue);
+        etat.setBanque(longue);
+        DetailFamille cuivres(etat, QStringLiteral("cuivres"));
+        cuivres.show();
+        EXPECT_EQ(cuivres.cadreEditeurs()->width(), 200);
+        EXPECT_EQ(cuivres.cadreBanques()->width(), 220);
+        etat.setEditeur(acme);
+        etat.setBanque(QStringLiteral("Strings"));
+    }
+
+    // From narrow to wide: one, then two, then three patches to a row, and at
+    // every width each name whole.
+    QList<int> vues;
+    for (int largeur = 600; largeur <= 1500; largeur += 50) {
+        d.resize(largeur, 700);
+        QApplication::processEvents();
+        ListePatches* liste = d.liste();
+        ASSERT_TRUE(liste);
+        SCOPED_TRACE(largeur);
+        const int colonnes = liste->modele()->colonnes();
+        EXPECT_TRUE(vues.isEmpty() || colonnes >= vues.last());
+        if (vues.isEmpty() || vues.last() != colonnes)
+            vues << colonnes;
+        const int cote = liste->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        for (int ligne = 0; ligne < liste->modele()->rowCount(); ++ligne) {
+            const QList<Patch> rangee = liste->modele()->patchesLigne(ligne);
+            EXPECT_LE(rangee.size(), colonnes);
+            for (const ListePatches::Element& e : liste->elements(ligne)) {
+                if (e.zone != ListePatches::Zone::casePatch)
+                    continue;
+                const int nom = QFontMetrics(Style::police(13)).horizontalAdvance(rangee.at(e.patch).name);
+                EXPECT_GE(e.rect.width() + 2, cote + nom) << rangee.at(e.patch).name.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(vues, (QList<int>{1, 2, 3}));
 }
 
 namespace {
