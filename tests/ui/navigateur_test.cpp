@@ -22,6 +22,8 @@
 #include "menutest.h"
 
 #include "ui/logos.h"
+#include "support/guards.h"
+#include "ui/navigation.h"
 #include "ui/modelelistepatches.h"
 #include "ui/resultats.h"
 
@@ -422,6 +424,40 @@ TEST(DetailFamilleVue, ThePatchGridKeepsTheWidthAndCutsNoCommonName)
         }
     }
     EXPECT_EQ(vues, (QList<int>{1, 2, 3}));
+}
+
+TEST(DetailFamilleVue, TheUsersOwnPatchesAreNamedInTheLanguageOfNow)
+{
+    // The patches lying directly in the patch folder were scanned in a French window.
+    fenetre::Fenetre f;
+    Etat& etat = *f.etat;
+    const Champs violon{QStringLiteral("violon")};
+    etat.bib().setTous({entree(QStringLiteral("Mes patchs"), QString(), QStringLiteral("Mon violon"), violon),
+                        entree(acme, QStringLiteral("Solo"), QStringLiteral("Violin"), violon)});
+    const struct {
+        const char* langue;
+        const char* libelle;
+    } cas[] = {{"es", "Mis patches"}, {"en", "My patches"}, {"fr", "Mes patchs"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        const tt::test::Language langue(QString::fromLatin1(c.langue));
+        tt::Defaults::setValue(QStringLiteral("vkLang"), QString::fromLatin1(c.langue));
+        etat.setEditeur(std::nullopt);
+        DetailFamille d(etat, QStringLiteral("cordes"));
+        d.show();
+        ASSERT_EQ(d.editeurs()->lignes().size(), 2);
+        const qsizetype i = d.editeurs()->lignes().at(0).titre == acme ? 1 : 0;
+        EXPECT_EQ(d.editeurs()->lignes().at(i).titre, QString::fromUtf8(c.libelle));
+        // A click still chooses the vendor as stored; the list and the path are titled
+        // in the language of now.
+        cliquerLigne(d.editeurs(), int(i));
+        EXPECT_EQ(etat.editeur(), QStringLiteral("Mes patchs"));
+        EXPECT_EQ(d.liste()->titre()->text(), QString::fromUtf8(c.libelle));
+        etat.setFamille(std::nullopt);
+        EXPECT_EQ(Navigation::de(etat, QStringLiteral("instant")).lieu, QString::fromUtf8(c.libelle));
+    }
+    // Any other vendor is shown as it is.
+    EXPECT_EQ(Bibliotheque::libelleEditeur(QStringLiteral("Mes patchs 2")), QStringLiteral("Mes patchs 2"));
 }
 
 namespace {
