@@ -102,6 +102,7 @@ bool Etat::refuseSansEnregistrementEcran()
 
 void Etat::debuterRun()
 {
+    m_origineRun = m_ecran;
     setEnCours(true);
     setBilan(std::nullopt);
     m_journal.clear();
@@ -116,7 +117,8 @@ void Etat::terminerRun(std::unique_ptr<tt::EscapeMonitor>& moniteur, const QStri
     Hud::shared().cacher();
     setEnCours(false);
     setEtape(QString());
-    setBilan(resume);
+    // Shown where the run was started, wherever the user is now.
+    poserBilan(resume, m_origineRun);
 }
 
 void Etat::mettreDevant()

@@ -152,6 +152,7 @@ Etat::Etat(QObject* parent)
 
     m_bib->charger(false);
     m_modeles = Modeles::liste();
+    reprendreApresRelance();
 
     // Patches made elsewhere: checked when the application becomes active and when
     // the notice arrives, each time later on the main thread.
@@ -253,9 +254,20 @@ void Etat::ajouterAuJournal(const QString& ligne)
 
 void Etat::setBilan(const std::optional<QString>& bilan)
 {
+    poserBilan(bilan, m_enCours ? m_origineRun : m_ecran);
+}
+
+void Etat::poserBilan(const std::optional<QString>& bilan, const QString& origine)
+{
     m_bilan = bilan;
+    m_origineBilan = origine;
     annoncer(&Etat::bilanChanged);
     setBilanReussi(false);
+}
+
+void Etat::setEcran(const QString& mode)
+{
+    m_ecran = mode;
 }
 
 void Etat::setBilanReussi(bool reussi)

@@ -44,6 +44,8 @@ class RunHandle;
 struct KeyDownSeen;
 } // namespace tt
 
+struct Modele;
+
 class Etat : public QObject {
     Q_OBJECT
 
@@ -148,6 +150,13 @@ public:
     const std::optional<QString>& bilan() const { return m_bilan; }
     void setBilan(const std::optional<QString>& bilan);
     bool bilanReussi() const { return m_bilanReussi; }
+    // Where the summary belongs: the work mode of the screen its run was started
+    // from, or, for a summary of no run, of the screen shown when it was set; empty
+    // while no screen was told (ecran below). Only that screen shows it.
+    const QString& origineBilan() const { return m_origineBilan; }
+    // The work mode of the screen shown now, told by the main view.
+    const QString& ecran() const { return m_ecran; }
+    void setEcran(const QString& mode);
 
     // Saved template models (file paths), and the name of the one last saved or opened.
     const QStringList& modeles() const { return m_modeles; }
@@ -179,6 +188,15 @@ public:
     void ouvrirModele(const QString& chemin);
     // Empties the template: nothing ticked, no current model. Saved models stay.
     void viderSelection();
+
+    // ---- Across a relaunch ----------------------------------------------------------
+    // The program starts itself again to change the interface language: before it,
+    // the ticked patches (and the current model's name) are written as a model to
+    // fichierRelance(); the next state made reads them back once its library is
+    // loaded, ticks them again and removes the file. So a language switch loses no
+    // tick.
+    static QString fichierRelance();
+    void garderPourRelance();
     // Clears the summary of the last run (bilanReussi false) and its journal.
     void effacerBilan();
 
@@ -251,8 +269,13 @@ private:
     void setEtape(const QString& etape);
     void ajouterAuJournal(const QString& ligne);
     void setBilanReussi(bool reussi);
+    void poserBilan(const std::optional<QString>& bilan, const QString& origine);
     void setModeles(const QStringList& modeles);
     void setModeleCourant(const std::optional<QString>& nom);
+    // The model's patches found in the library (by path, then vendor, bank and
+    // name, then name); the names of the others go to introuvables.
+    QHash<QString, Patch> selectionDe(const Modele& modele, QStringList& introuvables) const;
+    void reprendreApresRelance();
 
     Bibliotheque* m_bib = nullptr;
 
@@ -272,6 +295,9 @@ private:
     QStringList m_journal;
     std::optional<QString> m_bilan;
     bool m_bilanReussi = false;
+    QString m_ecran;
+    QString m_origineRun; // the screen of the run under way
+    QString m_origineBilan;
     QStringList m_modeles;
     std::optional<QString> m_modeleCourant;
 

@@ -3,12 +3,20 @@
 
 #include "state/etat.h"
 
+#include "library/dossiers.h"
 #include "library/familles.h"
 #include "library/modeles.h"
 #include "platform/localisation.h"
+#include "platform/roots.h"
+#include "platform/jsonfile.h"
 #include "platform/text.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -152,6 +160,22 @@ void Etat::ouvrirModele(const QString& chemin)
         return;
     }
 
+    QStringList introuvables;
+    setSelection(selectionDe(*modele, introuvables));
+    if (modele->trackStacks)
+        setTrackStacks(*modele->trackStacks);
+    if (modele->stems)
+        setStems(*modele->stems);
+    setModeleCourant(modele->nom);
+    if (introuvables.isEmpty())
+        setBilan(std::nullopt);
+    else
+        setBilan(::tr("Modèle « %@ » : %lld patch(es) introuvable(s) : ", modele->nom, qint64(introuvables.size()))
+                 + introuvables.mid(0, 6).join(QStringLiteral(", ")));
+}
+
+QHash<QString, Patch> Etat::selectionDe(const Modele& modele, QStringList& introuvables) const
+{
     // The library indexed once by the keys of the four rules, first entry in
     // library order first. Texts compare under canonical equivalence: the model
     // keeps them composed, the library keeps paths as read from disk.
@@ -189,25 +213,69 @@ void Etat::ouvrirModele(const QString& chemin)
     };
 
     QHash<QString, Patch> selection;
-    QStringList introuvables;
-    for (const EntreeModele& e : modele->patches) {
+    for (const EntreeModele& e : modele.patches) {
         if (const Patch* p = trouver(e))
             selection.insert(cleSelection(*p), *p);
         else
             introuvables.append(e.patch);
     }
+    return selection;
+}
 
-    setSelection(selection);
-    if (modele->trackStacks)
-        setTrackStacks(*modele->trackStacks);
-    if (modele->stems)
-        setStems(*modele->stems);
-    setModeleCourant(modele->nom);
-    if (introuvables.isEmpty())
-        setBilan(std::nullopt);
-    else
-        setBilan(::tr("Modèle « %@ » : %lld patch(es) introuvable(s) : ", modele->nom, qint64(introuvables.size()))
-                 + introuvables.mid(0, 6).join(QStringLiteral(", ")));
+// ---- Across a relaunch -------------------------------------------------------------
+
+QString Etat::fichierRelance()
+{
+    return tt::joinPath(Dossiers::racine(), QStringLiteral("selection-relance.json"));
+}
+
+void Etat::garderPourRelance()
+{
+    if (m_selection.isEmpty()) {
+        QFile::remove(fichierRelance());
+        return;
+    }
+    Modele modele;
+    modele.nom = m_modeleCourant.value_or(QString());
+    for (const BuildGroup& g : groupes()) {
+        for (const Patch& p : g.patches)
+            modele.patches.append(
+                EntreeModele{p.vendor, p.banqueOrigine.isEmpty() ? p.bank : p.banqueOrigine, p.name, p.path});
+    }
+    QDir().mkpath(Dossiers::racine());
+    tt::writeFileAtomically(fichierRelance(), Modeles::encoder(modele));
+}
+
+void Etat::reprendreApresRelance()
+{
+    if (!QFileInfo::exists(fichierRelance()))
+        return;
+    const auto reprendre = [this] {
+        const QString fichier = fichierRelance();
+        QFile f(fichier);
+        const QByteArray octets = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        f.close();
+        // Read once: a model that cannot be read is dropped with its file.
+        QFile::remove(fichier);
+        const std::optional<Modele> modele = Modeles::decoder(octets);
+        if (!modele)
+            return;
+        QStringList introuvables;
+        setSelection(selectionDe(*modele, introuvables));
+        if (!modele->nom.isEmpty())
+            setModeleCourant(modele->nom);
+    };
+    if (!m_bib->chargement()) {
+        reprendre();
+        return;
+    }
+    auto lien = std::make_shared<QMetaObject::Connection>();
+    *lien = connect(m_bib, &Bibliotheque::chargementChanged, this, [this, lien, reprendre] {
+        if (m_bib->chargement())
+            return;
+        disconnect(*lien);
+        reprendre();
+    });
 }
 
 void Etat::viderSelection()

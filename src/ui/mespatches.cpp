@@ -18,7 +18,7 @@ Statut statut(const Etat& etat)
 {
     if (etat.enCours())
         return Statut::progression;
-    if (etat.bilan())
+    if (etat.bilan() && Parcours::bilanIci(etat.origineBilan(), Parcours::Ecran::mesPatches))
         return Statut::bilan;
     return Statut::compte;
 }

@@ -62,6 +62,11 @@ Ecran ecran(const QString& mode)
     return Ecran::modele;
 }
 
+bool bilanIci(const QString& origine, Ecran ici)
+{
+    return origine.isEmpty() || ecran(origine) == ici;
+}
+
 // ---- The patch-library signature ------------------------------------------------
 
 quint64 hacherChemin(QByteArrayView utf8)

@@ -160,6 +160,38 @@ TEST_F(Runs, RefusalsAndSilentReturnsStartNothing)
     verifierRienDemarre();
 }
 
+TEST_F(Runs, ASummaryBelongsToTheScreenItsRunWasStartedFrom)
+{
+    const Patch kontakt = instrument("K", "Kontakt");
+    etat->cocher({kontakt}, true);
+
+    // A refusal on step 1 belongs to step 1.
+    etat->setEcran(QStringLiteral("patches"));
+    desk.setAccessibilityTrusted(false);
+    etat->creer();
+    EXPECT_EQ(etat->bilan(), kAccessibilite);
+    EXPECT_EQ(etat->origineBilan(), QStringLiteral("patches"));
+    etat->setEcran(QStringLiteral("instant"));
+    EXPECT_EQ(etat->origineBilan(), QStringLiteral("patches"));
+
+    // A run started on step 1 that ends while step 2 is shown: its summary is step 1's.
+    desk.setAccessibilityTrusted(true);
+    desk.setScreenCaptureAllowed(true);
+    etat->setEcran(QStringLiteral("patches"));
+    constructeur.tenu = true;
+    etat->creer(QList<Patch>{kontakt});
+    ASSERT_TRUE(etat->enCours());
+    etat->setEcran(QStringLiteral("instant"));
+    constructeur.libere = true;
+    attendreFin();
+    ASSERT_TRUE(etat->bilan());
+    EXPECT_EQ(etat->origineBilan(), QStringLiteral("patches"));
+
+    // A summary of no run belongs to the screen shown.
+    etat->setBilan(QStringLiteral("Modèle non enregistré : disque plein"));
+    EXPECT_EQ(etat->origineBilan(), QStringLiteral("instant"));
+}
+
 TEST_F(Runs, ScreenRecordingIsCheckedOnlyWhenTheBuilderReadsKontakt)
 {
     desk.setScreenCaptureAllowed(false);

@@ -184,6 +184,16 @@ QString ColonneLignes::texteCompte(int ligne) const
     return Pupitres::compteur(l.coches, l.total);
 }
 
+int ColonneLignes::largeurNaturelle() const
+{
+    qreal plusLarge = 0;
+    for (const Details::Ligne& l : lignes()) {
+        const qreal compte = Dessin::largeur(Pupitres::compteur(l.total, l.total), policeCompte()) + 6;
+        plusLarge = std::max(plusLarge, Dessin::largeur(l.titre, policeTitre(true)) + compte);
+    }
+    return qCeil(plusLarge) + 2 * kMargeH + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 1;
+}
+
 void ColonneLignes::contextMenuEvent(QContextMenuEvent* event)
 {
     const QModelIndex index = indexAt(event->pos());

@@ -90,6 +90,9 @@ void ContentView::paintEvent(QPaintEvent*)
 
 void ContentView::montrerEcran()
 {
+    // The state learns the screen first: the new screen shows only the summaries
+    // that belong to it.
+    m_etat->setEcran(m_mode.mode());
     const Parcours::Ecran voulu = Parcours::ecran(m_mode.mode());
     if (m_ecranMontre && voulu == m_ecranCourant)
         return;

@@ -546,7 +546,7 @@ QWidget* PanneauTemplate::construireActions()
 
     colonne->addWidget(construireAstuces());
 
-    m_progression = new BlocProgression(m_etat, 110, true, bloc);
+    m_progression = new BlocProgression(m_etat, Parcours::Ecran::modele, 110, true, bloc);
     colonne->addWidget(m_progression);
     return bloc;
 }

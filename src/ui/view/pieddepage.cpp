@@ -78,6 +78,6 @@ void VuePiedDePage::remplirMenu(QMenu* menu)
         if (langue.code == courant)
             action->setIcon(Icones::icone(QStringLiteral("checkmark"), Color::vkrText));
         const QString code = langue.code;
-        connect(action, &QAction::triggered, this, [code] { PiedDePage::choisir(code); });
+        connect(action, &QAction::triggered, this, [this, code] { PiedDePage::choisir(code, &m_etat); });
     }
 }

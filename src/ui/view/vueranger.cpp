@@ -71,7 +71,7 @@ VueRanger::VueRanger(Etat& etat, QWidget* parent)
     });
     colonne->addWidget(m_bouton);
 
-    m_progression = new BlocProgression(m_etat, 220, false, this);
+    m_progression = new BlocProgression(m_etat, Parcours::Ecran::ranger, 220, false, this);
     colonne->addWidget(m_progression);
     colonne->addStretch(1);
 
