@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Checks that every French text given to tr() in src/ has an English and a
-Spanish translation in one of the libraries' Qt Linguist files."""
+Spanish translation in one of the libraries' Qt Linguist files, and that each
+language names a vendor ("éditeur") with one word throughout: "vendor" in
+English, "fabricante" in Spanish."""
 import pathlib
 import re
 import sys
@@ -43,6 +45,19 @@ for key, where in sorted(keys.items(), key=lambda kv: kv[1]):
     for lang in ("en", "es"):
         if key not in translations[lang]:
             missing.append(f"{where}: no {lang} translation for: {key}")
+
+# One word for a vendor in each language.
+EDITEUR = re.compile(r"[ée]diteur", re.I)
+MOT = {"en": re.compile(r"vendor", re.I), "es": re.compile(r"fabricante", re.I)}
+# Kontakt's own "Developer Options" and its menu "Options › Developer" are names.
+AUTRES = {"en": re.compile(r"(?<!› )\b(publishers?|editors?|makers?|manufacturers?|developers?)\b(?! Options)", re.I),
+          "es": re.compile(r"\b(editor(es|a|as)?|desarrollador(es|a|as)?|proveedor(es)?)\b", re.I)}
+for lang in ("en", "es"):
+    for source, text in sorted(translations[lang].items()):
+        if EDITEUR.search(source) and not MOT[lang].search(text):
+            missing.append(f"{lang}: a vendor is not called {MOT[lang].pattern!r} in: {text}")
+        if AUTRES[lang].search(text):
+            missing.append(f"{lang}: another word for a vendor in: {text}")
 
 for line in missing:
     print(line)

@@ -190,6 +190,15 @@ public:
     // The scan of Logic's user patch folder, one line per patch, in the form of
     // "bibliotheque.tsv". Reads files only; callable from any thread.
     static QString lirePatches();
+    // The vendor a scan gives the patches lying directly in the patch folder: the
+    // text "My patches" of the interface language at the time of that scan.
+    static QString mesPatchs();
+    // Whether a stored vendor is that text, in any of the three languages.
+    static bool estMesPatchs(const QString& vendor);
+    // What the views show for a vendor: the user's own patches under the text of
+    // the language of now (the stored vendor stays as the scan wrote it); any
+    // other vendor as it is.
+    static QString libelleEditeur(const QString& vendor);
 
     // ---- Disk instruments and bank names -----------------------------------------
     // Marks the fingerprinted entries and appends the disk instruments, those named

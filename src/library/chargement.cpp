@@ -240,11 +240,26 @@ QString Bibliotheque::lirePatches()
     scan.racine = racineLogic();
     scan.groupes = lireGroupes(scan.racine);
     scan.icones = carteIcones();
-    scan.mesPatchs = L(QStringLiteral("My patches"), QStringLiteral("Mes patchs"), QStringLiteral("Mis patches"));
+    scan.mesPatchs = mesPatchs();
     if (!QFileInfo(scan.racine).isDir())
         return {};
     parcourir(scan, scan.racine, {});
     return scan.lignes.join(u'\n');
+}
+
+QString Bibliotheque::mesPatchs()
+{
+    return L(QStringLiteral("My patches"), QStringLiteral("Mes patchs"), QStringLiteral("Mis patches"));
+}
+
+bool Bibliotheque::estMesPatchs(const QString& vendor)
+{
+    return vendor == u"My patches" || vendor == u"Mes patchs" || vendor == u"Mis patches";
+}
+
+QString Bibliotheque::libelleEditeur(const QString& vendor)
+{
+    return estMesPatchs(vendor) ? mesPatchs() : vendor;
 }
 
 bool Bibliotheque::proposable(const Patch& patch)

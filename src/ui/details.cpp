@@ -2,8 +2,8 @@
 
 #include "ui/generation.h"
 
-#include "app/banqueref.h"
-#include "app/etat.h"
+#include "state/banqueref.h"
+#include "state/etat.h"
 #include "library/recherche.h"
 #include "platform/localisation.h"
 
@@ -82,7 +82,8 @@ QList<Ligne> lignesEditeurs(const Etat& etat, const QList<Groupe>& groupes)
     QList<Ligne> out;
     for (const Groupe& g : groupes) {
         const QList<Patch> patches = g.patches();
-        out.append(Ligne{g.editeur, etat.nbCoches(patches), patches.size(), etat.editeur() == g.editeur});
+        out.append(Ligne{Bibliotheque::libelleEditeur(g.editeur), etat.nbCoches(patches), patches.size(),
+                         etat.editeur() == g.editeur});
     }
     return out;
 }
@@ -97,7 +98,7 @@ QList<Ligne> lignesBanques(const Etat& etat, const Groupe& groupe)
 
 QString titre(const Bibliotheque::BanqueFamille& entree)
 {
-    return entree.banque.isEmpty() ? entree.editeur : entree.banque;
+    return entree.banque.isEmpty() ? Bibliotheque::libelleEditeur(entree.editeur) : entree.banque;
 }
 
 void choisirEditeur(Etat& etat, const Groupe& groupe)

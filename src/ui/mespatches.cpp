@@ -3,7 +3,7 @@
 #include "ui/modeapp.h"
 #include "ui/parcours.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 #include "platform/roots.h"
@@ -18,7 +18,7 @@ Statut statut(const Etat& etat)
 {
     if (etat.enCours())
         return Statut::progression;
-    if (etat.bilan())
+    if (etat.bilan() && Parcours::bilanIci(etat.origineBilan(), Parcours::Ecran::mesPatches))
         return Statut::bilan;
     return Statut::compte;
 }

@@ -1,6 +1,8 @@
 #include "ui/modelelistepatches.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
+
+#include <algorithm>
 
 ModeleListePatches::ModeleListePatches(const Etat& etat, QObject* parent)
     : QAbstractListModel(parent)
@@ -21,6 +23,17 @@ void ModeleListePatches::setPatches(const QString& titre, const QList<Patch>& pa
     m_sections = Pupitres::sections(patches);
     construire();
     compter();
+    endResetModel();
+}
+
+void ModeleListePatches::setColonnes(int colonnes)
+{
+    colonnes = std::clamp(colonnes, 1, kColonnes);
+    if (colonnes == m_colonnes)
+        return;
+    beginResetModel();
+    m_colonnes = colonnes;
+    construire();
     endResetModel();
 }
 
@@ -124,8 +137,8 @@ void ModeleListePatches::construire()
         const qsizetype n = m_sections.at(i).patches.size();
         m_lignes.append(Ligne{Genre::section, i, 0, 0, m_lignes.isEmpty()});
         const qsizetype montres = Pupitres::visibles(n, seuilListe, ouvert(i));
-        for (qsizetype debut = 0; debut < montres; debut += kColonnes)
-            m_lignes.append(Ligne{Genre::patches, i, debut, std::min(montres, debut + kColonnes), false});
+        for (qsizetype debut = 0; debut < montres; debut += m_colonnes)
+            m_lignes.append(Ligne{Genre::patches, i, debut, std::min(montres, debut + m_colonnes), false});
         if (Pupitres::repliable(n, seuilListe))
             m_lignes.append(Ligne{Genre::repli, i, 0, 0, false});
     }

@@ -2,7 +2,8 @@
 
 // The rows of a bank's patch list, as a list model a view draws lazily: for each
 // section, a header row (its check box and counter), rows of up to three patches
-// (only the first thirty while a long section is folded), and, for a foldable
+// (fewer when the view is too narrow for its names; only the first thirty while a
+// long section is folded), and, for a foldable
 // section, the row of its fold button. However long the list, a view builds only
 // the rows it shows.
 //
@@ -25,7 +26,7 @@ class ModeleListePatches final : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    static constexpr int kColonnes = 3;
+    static constexpr int kColonnes = 3; // the most patches a row holds
 
     enum class Genre { section, patches, repli };
     struct Ligne {
@@ -47,6 +48,11 @@ public:
     const QList<Patch>& patches() const { return m_patches; }
     const QList<Pupitres::Section>& sections() const { return m_sections; }
     qsizetype seuil() const { return Pupitres::seuil(m_sections.size()); }
+
+    // Patches to a row, 1 to kColonnes (kColonnes at first). A change lays the
+    // rows out again; the unfolded sections stay unfolded.
+    int colonnes() const { return m_colonnes; }
+    void setColonnes(int colonnes);
 
     bool ouvert(int section) const;
     // Unfolds a folded section, folds an unfolded one: the rows past its first
@@ -83,4 +89,5 @@ private:
     QList<Ligne> m_lignes;
     QList<qsizetype> m_coches;
     qsizetype m_cochesTotal = 0;
+    int m_colonnes = kColonnes;
 };

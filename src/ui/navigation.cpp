@@ -2,7 +2,7 @@
 
 #include "ui/parcours.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "library/familles.h"
 #include "platform/localisation.h"
 
@@ -34,7 +34,7 @@ Navigation Navigation::de(const Etat& etat, const QString& mode)
     if (etat.editeur() && sansRecherche) {
         n.gauche = Gauche::editeur;
         n.retour = tr("Éditeurs");
-        n.lieu = *etat.editeur();
+        n.lieu = Bibliotheque::libelleEditeur(*etat.editeur());
         return n;
     }
     const QString deuxBlancs = QStringLiteral("  ");

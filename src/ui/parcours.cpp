@@ -1,6 +1,6 @@
 #include "ui/parcours.h"
 
-#include "app/version.h"
+#include "state/version.h"
 #include "library/bibliotheque.h"
 #include "platform/defaults.h"
 #include "platform/packages.h"
@@ -60,6 +60,11 @@ Ecran ecran(const QString& mode)
     if (mode == kPatches || mode == kScan)
         return Ecran::mesPatches;
     return Ecran::modele;
+}
+
+bool bilanIci(const QString& origine, Ecran ici)
+{
+    return origine.isEmpty() || ecran(origine) == ici;
 }
 
 // ---- The patch-library signature ------------------------------------------------

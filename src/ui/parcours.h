@@ -56,6 +56,9 @@ enum class Ecran {
     modele,     // anything else: the template screen (library and template panel)
 };
 Ecran ecran(const QString& mode);
+// Whether a screen shows a summary set from the screen of the mode `origine`: its
+// own screen only (any screen while the origin is unknown).
+bool bilanIci(const QString& origine, Ecran ici);
 
 // ---- The patch-library signature ------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "ui/pieddepage.h"
 
-#include "app/version.h"
+#include "state/etat.h"
+#include "state/version.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 
@@ -36,8 +37,12 @@ QString libelle()
     return QStringLiteral("EN");
 }
 
-void choisir(const QString& code)
+void choisir(const QString& code, Etat* etat)
 {
+    if (code == codeCourant())
+        return;
+    if (etat)
+        etat->garderPourRelance();
     AppLanguage::set(code);
 }
 

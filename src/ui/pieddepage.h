@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class Etat;
+
 namespace PiedDePage {
 
 // The product notice and the application's version: "… TesmoraTemplate v0.1.0".
@@ -22,7 +24,8 @@ QString codeCourant();
 // The menu's label: "EN", "FR" or "ES" for those codes, "EN" for anything else.
 QString libelle();
 // Chooses a language: nothing when it is the current one; otherwise it is stored
-// and the application starts again in it.
-void choisir(const QString& code);
+// and the application starts again in it, the window's ticked patches (etat, when
+// given) kept for the new start.
+void choisir(const QString& code, Etat* etat = nullptr);
 
 } // namespace PiedDePage

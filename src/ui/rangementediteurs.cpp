@@ -1,6 +1,6 @@
 #include "ui/rangementediteurs.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "platform/localisation.h"
 #include "platform/text.h"
 
@@ -113,7 +113,7 @@ QString libelleBanques(qsizetype banques)
 
 QString accessibilite(const Carte& carte)
 {
-    return tr("%@, %lld patch(es) choisi(s)", carte.nom, carte.coches);
+    return tr("%@, %lld patch(es) choisi(s)", Bibliotheque::libelleEditeur(carte.nom), carte.coches);
 }
 
 } // namespace RangementEditeurs

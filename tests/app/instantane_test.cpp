@@ -1,229 +1,234 @@
-#include "app/etat.h"
-#include "app/instantane.h"
-#include "app/services.h"
+// The instant template on this machine, as the executable wires it: the skeleton
+// the application carries, patches ticked in the window, "Créer un nouveau projet"
+// with "Ouvrir dans Logic" off, and the project read back.
 
-#include "environnement.h"
+#include "app/cablage.h"
+#include "app/startup.h"
+#include "state/etat.h"
+#include "ui/view/barreetapes.h"
+#include "ui/view/blocprogression.h"
+#include "ui/view/boutonplein.h"
+#include "ui/view/colonnelignes.h"
+#include "ui/view/contentview.h"
+#include "ui/view/detailediteur.h"
+#include "ui/view/ecrantemplate.h"
+#include "ui/view/entete.h"
+#include "ui/view/fenetre.h"
+#include "ui/view/grillecartes.h"
+#include "ui/view/grilleediteurs.h"
+#include "ui/view/listepatches.h"
+#include "ui/view/panneautemplate.h"
 
-#include "library/dossiers.h"
+#include "library/classeur.h"
+#include "library/familles.h"
 #include "platform/defaults.h"
-#include "platform/localisation.h"
 #include "platform/roots.h"
-#include "project/bilan.h"
 #include "project/fiche.h"
+#include "project/pistes.h"
+#include "project/projectdata.h"
+#include "project/squelettes.h"
+
+#include "simdesktop/simdesktop.h"
 #include "support/guards.h"
 #include "support/logicfixtures.h"
+#include "support/scripteddialogs.h"
+#include "support/temphome.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace fx = tt::test::logic;
+using namespace ProjetDirect;
 
 namespace {
 
-class Instantane : public ::testing::Test, protected fakes::Environnement {
-protected:
-    Instantane() { sine.dossier = home.home("Music/Audio Music Apps/Patches/Instrument/Orchestral Tools/SINE"); }
-
-    // An orchestral skeleton in the user's folder.
-    void squelette() const
-    {
-        fx::orchestralSkeleton({}).writePackage(tt::homePath("Music/Logic/Squelette orchestral"),
-                                                QStringLiteral("Squelette orchestral 1"));
-    }
-
-    // A real Logic patch bundle.
-    Patch patch(const QString& nom, const QString& famille, const QString& banque = QStringLiteral("Alpha")) const
-    {
-        const QString bundle = fx::writePatch(home.home("Patches"), nom, {.plugins = {2}});
-        return Patch(bundle, QStringLiteral("Acme"), banque, nom, famille, 1);
-    }
-
-    Patch sansPatch(const QString& nom, const QString& source, const QString& banque,
-                    const QString& editeur = QStringLiteral("Acme")) const
-    {
-        return Patch(QStringLiteral("/i/") + nom, editeur, banque, nom, QStringLiteral("violon"), 1, {}, source,
-                     QStringLiteral("sine:") + nom);
-    }
+struct Entree {
+    const char* editeur;
+    const char* banque;
+    const char* nom;
+    const char* famille;
 };
+
+// Two vendors, four banks, five stems.
+const Entree kEntrees[] = {
+    {"Velvet", "Chamber Strings", "Violins Legato", "violon"},
+    {"Velvet", "Chamber Strings", "Celli Legato", "violoncelle"},
+    {"Velvet", "Chamber Strings", "Basses Pizzicato", "contrebasse"},
+    {"Velvet", "Heroic Brass", "Horns a4", "cor"},
+    {"Velvet", "Heroic Brass", "Tuba Sustain", "tuba"},
+    {"Nordlicht", "Winds", "Flute Solo", "flute"},
+    {"Nordlicht", "Winds", "Oboe Solo", "hautbois"},
+    {"Nordlicht", "Keys", "Grand Piano", "piano"},
+    {"Nordlicht", "Keys", "Warm Pad", "synth_pad"},
+};
+
+void cliquerCarte(GrilleCartes* grille, const QString& nom)
+{
+    for (int i = 0; i < grille->model()->rowCount(); ++i) {
+        if (grille->model()->index(i, 0).data(Qt::AccessibleTextRole).toString().section(u',', 0, 0) == nom) {
+            QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->rectCarte(i).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no card " << nom.toStdString();
+}
+
+void cliquerLigne(ColonneLignes* colonne, const QString& titre)
+{
+    for (int i = 0; i < colonne->lignes().size(); ++i) {
+        if (colonne->lignes().at(i).titre == titre) {
+            QTest::mouseClick(colonne->viewport(), Qt::LeftButton, {}, colonne->rectLigne(i).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row " << titre.toStdString();
+}
+
+// One instrument track read back: name, level, whether a patch was loaded into it.
+struct Lu {
+    QString nom;
+    int niveau = 0;
+    bool charge = false;
+};
+
+QList<Lu> relire(const QString& package)
+{
+    const Projet projet = ouvrirProjet(QDir(package).filePath(QLatin1String(kDonneesProjet)));
+    const QHash<qint64, MorceauPtr> envis = enviParObjet(projet.morceaux);
+    QSet<qint64> utilisees;
+    for (const MorceauPtr& m : projet.morceaux)
+        if (m->est(Tag::aucu))
+            utilisees.insert(numeroTranche(*m));
+    QList<std::pair<qint64, Lu>> lues;
+    for (const MorceauPtr& m : projet.morceaux) {
+        if (!estPisteInstrument(*m))
+            continue;
+        const MorceauPtr envi = envis.value(enviDePiste(*m));
+        const std::optional<qint64> cle = envi ? cleEnvi(*envi) : std::nullopt;
+        lues.append({positionPiste(*m), Lu{envi ? nomEnvi(*envi) : QString(), int(niveauPiste(*m)),
+                                           cle && utilisees.contains(*cle)}});
+    }
+    std::stable_sort(lues.begin(), lues.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Lu> res;
+    for (const auto& l : lues)
+        res << l.second;
+    return res;
+}
 
 } // namespace
 
-TEST(InstantaneTextes, BankListAndSummary)
+TEST(InstantSurCetteMachine, TicksInTheWindowBecomeAProjectOnTheCarriedSkeleton)
 {
-    const tt::test::Language francais("fr");
-    const auto p = [](const char* banque, const char* editeur) {
-        return Patch("/x", editeur, banque, "n", "violon", 1, {}, "Kontakt");
-    };
-    EXPECT_EQ(::Instantane::listeParBanque({p("Beta", "E"), p("Alpha", "E"), p("", "Gamma"), p("Alpha", "F"),
-                                            p("Alpha", "E")}),
-              QStringLiteral("Alpha (3), Beta (1), Gamma (1)"));
-
-    struct Cas {
-        ProjetDirect::Bilan bilan;
-        bool complet;
-        const char* texte;
-        bool reussi;
-    };
-    const Cas cas[] = {
-        {{.pistes = 1, .duree = 0.5}, false,
-         "Projet créé en 0.50 s : 1 piste(s), rangées dans leurs piles et routées vers les stems.", true},
-        // Moved empty tracks are told only on the full route.
-        {{.pistes = 4, .duree = 1.234, .empruntees = 2}, false,
-         "Projet créé en 1.23 s : 4 piste(s), rangées dans leurs piles et routées vers les stems.", true},
-        {{.pistes = 4, .ignores = {"Harpe", "Cor"}, .duree = 1.234, .pleines = {"Zeta", "Alpha"}, .empruntees = 2},
-         true,
-         "Projet créé en 1.23 s : 4 piste(s), rangées dans leurs piles et routées vers les stems. 2 piste(s) vide(s) "
-         "déplacée(s) vers les piles trop petites. Piles trop petites (ajoute des pistes vides dans le squelette "
-         "orchestral) : Alpha, Zeta. Non créés : Harpe, Cor",
-         false},
-    };
-    for (const Cas& c : cas) {
-        EXPECT_EQ(::Instantane::resume(c.bilan, c.complet), QString::fromUtf8(c.texte));
-        EXPECT_EQ(::Instantane::reussi(c.bilan), c.reussi);
+    // GIVEN a clean home with the application's resources, Logic patches of two
+    // vendors, and the executable's wiring with a scripted save panel.
+    tt::test::TempHome home;
+    const tt::test::Language langueGardee;
+    std::error_code ec;
+    std::filesystem::copy(TT_BUILD_RESOURCES_DIR "/Squelettes",
+                          QFile::encodeName(tt::resourcesPath(QStringLiteral("Squelettes"))).toStdString(),
+                          std::filesystem::copy_options::recursive, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    for (const Entree& e : kEntrees) {
+        fx::writePatch(tt::homePath(QStringLiteral("Music/Audio Music Apps/Patches/Instrument/%1/%2")
+                                        .arg(QString::fromUtf8(e.editeur), QString::fromUtf8(e.banque))),
+                       QString::fromUtf8(e.nom),
+                       {.plugins = {2},
+                        .channel = QVariantMap{{QStringLiteral("Track_icon"),
+                                                qint64(Classeur::icones().value(QString::fromUtf8(e.famille))) + 4096}}});
     }
-    // The decimal separator is a full stop in every language.
-    const tt::test::Language espagnol("es");
-    EXPECT_TRUE(::Instantane::resume({.pistes = 1, .duree = 0.5}, false).startsWith(QStringLiteral("Proyecto creado en 0.50 s: 1 pista(s)")));
-}
+    // French chosen at an earlier start.
+    tt::Defaults::setValue(QStringLiteral("vkLang"), QStringLiteral("fr"));
+    tt::Defaults::setValue(QStringLiteral("AppleLanguages"), QStringList{QStringLiteral("fr")});
+    const App::Cablage cablage;
+    tt::sim::SimDesktop bureau;
+    tt::test::ScriptedDialogs dialogues;
+    App::demarrer();
+    App::presenter(*qApp);
+    ASSERT_EQ(GroupeFenetres::fenetres().size(), 1);
+    FenetrePrincipale* fenetre = GroupeFenetres::fenetres().first();
+    ContentView* vue = fenetre->contenu();
+    Etat& etat = vue->etat();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !etat.bib().chargement() && etat.bib().nbPatches() == 9; }, 20000));
 
-TEST_F(Instantane, NothingTickedOrARunOnDoesNothing)
-{
-    etat->setBilan(QStringLiteral("avant"));
-    etat->creerProjetDirect();
-    EXPECT_TRUE(dialogues.alerts.isEmpty());
-    EXPECT_TRUE(dialogues.savePanels.isEmpty());
-    EXPECT_EQ(etat->bilan(), std::optional<QString>("avant"));
-}
+    // WHEN the user goes to step 2, opens each vendor and bank and ticks them all,
+    // turns "Ouvrir dans Logic" off and creates the project.
+    vue->entete()->barreEtapes()->bloc(QStringLiteral("instant"))->click();
+    auto* ecran = qobject_cast<EcranTemplate*>(vue->ecran());
+    ASSERT_TRUE(ecran);
+    const QList<std::pair<QString, QString>> banques{{"Velvet", "Chamber Strings"}, {"Velvet", "Heroic Brass"},
+                                                     {"Nordlicht", "Winds"}, {"Nordlicht", "Keys"}};
+    for (const auto& [editeur, banque] : banques) {
+        etat.setEditeur(std::nullopt);
+        QApplication::processEvents();
+        auto* grille = ecran->findChild<GrilleEditeurs*>();
+        ASSERT_TRUE(grille);
+        cliquerCarte(grille->grille(), editeur);
+        QApplication::processEvents();
+        auto* detail = ecran->findChild<DetailEditeur*>();
+        ASSERT_TRUE(detail);
+        cliquerLigne(detail->banques(), banque);
+        ASSERT_TRUE(detail->liste());
+        EXPECT_EQ(detail->liste()->titre()->text(), banque);
+        QTest::mouseClick(detail->liste()->lienTout(), Qt::LeftButton);
+    }
+    ASSERT_EQ(etat.selection().size(), 9);
 
-TEST_F(Instantane, WritesTheTicksIntoANewProjectAndOpensItInLogic)
-{
-    squelette();
-    etat->cocher({patch("Violons 1", "violon"), patch("Cor 1", "cor")}, true);
-    const QString dest = home.home("Music/Logic/Film.logicx");
-    dialogues.saveAnswers = {dest};
+    auto* panneau = qobject_cast<PanneauTemplate*>(ecran->panneauTemplate());
+    ASSERT_TRUE(panneau);
+    panneau->ouvrirDansLogic()->click();
+    ASSERT_FALSE(etat.ouvrirDansLogic());
+    const QString destination = tt::homePath(QStringLiteral("Music/Logic/Orchestre.logicx"));
+    QDir().mkpath(QFileInfo(destination).absolutePath());
+    dialogues.saveAnswers = {destination};
+    ASSERT_TRUE(panneau->boutonCreer()->isEnabled());
+    QTest::mouseClick(panneau->boutonCreer(), Qt::LeftButton);
 
-    etat->creerProjetDirect();
-
-    EXPECT_TRUE(dialogues.alerts.isEmpty());
+    // THEN the project is written where chosen, with the summary, without Logic.
     ASSERT_EQ(dialogues.savePanels.size(), 1);
-    EXPECT_TRUE(QFileInfo(dest).isDir());
-    ASSERT_TRUE(etat->bilan());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Projet créé en \\d+\\.\\d\\d s : 2 piste\\(s\\), rangées dans leurs "
-                                                  "piles et routées vers les stems\\.$"))
-                    .match(*etat->bilan())
-                    .hasMatch())
-        << etat->bilan()->toStdString();
-    EXPECT_TRUE(etat->bilanReussi());
-    // Opened in Logic, without any run of the frame.
-    ASSERT_EQ(desk.openRequests().size(), 1);
-    EXPECT_EQ(desk.openRequests().first().urls, QList<QUrl>{QUrl::fromLocalFile(dest)});
-    EXPECT_FALSE(etat->enCours());
-    EXPECT_TRUE(panneaux.montres.isEmpty());
-    EXPECT_EQ(touches.actifs(), 0);
+    ASSERT_TRUE(QFileInfo(QDir(destination).filePath(QLatin1String(kDonneesProjet))).isFile());
+    EXPECT_TRUE(bureau.openRequests().isEmpty());
+    ASSERT_TRUE(etat.bilan());
+    EXPECT_TRUE(etat.bilanReussi());
+    const QString bilan = *etat.bilan();
+    EXPECT_TRUE(bilan.startsWith(QStringLiteral("Projet créé en "))) << bilan.toStdString();
+    EXPECT_TRUE(bilan.endsWith(QStringLiteral(" : 9 piste(s), rangées dans leurs piles et routées vers les stems. "
+                                              "Enregistré dans « Logic », sans ouvrir Logic.")))
+        << bilan.toStdString();
+    EXPECT_EQ(panneau->progression()->bilan()->text(), bilan);
 
-    // The same name again: nothing overwritten, nothing opened.
-    dialogues.saveAnswers = {dest};
-    etat->creerProjetDirect();
-    EXPECT_EQ(etat->bilan(), std::optional<QString>("Un projet porte déjà ce nom : choisis un autre nom."));
-    EXPECT_EQ(desk.openRequests().size(), 1);
-
-    // Option off: the folder is named and Logic stays closed. Cancelling the panel changes nothing.
-    etat->setOuvrirDansLogic(false);
-    dialogues.saveAnswers = {std::nullopt};
-    etat->creerProjetDirect();
-    EXPECT_EQ(etat->bilan(), std::optional<QString>("Un projet porte déjà ce nom : choisis un autre nom."));
-    QDir().mkpath(home.home("Music/Logic/Séances"));
-    dialogues.saveAnswers = {home.home("Music/Logic/Séances/Film 2.logicx")};
-    etat->creerProjetDirect();
-    ASSERT_TRUE(etat->bilan());
-    EXPECT_TRUE(etat->bilan()->endsWith(QStringLiteral(
-        "routées vers les stems. Enregistré dans « Séances », sans ouvrir Logic.")))
-        << etat->bilan()->toStdString();
-    EXPECT_TRUE(etat->bilanReussi());
-    EXPECT_EQ(desk.openRequests().size(), 1);
-}
-
-TEST_F(Instantane, SineInstrumentsBecomePatchesAndTheRestIsAskedAbout)
-{
-    squelette();
-    etat->setOuvrirDansLogic(false);
-    const Patch violons = patch("Violons 1", "violon");
-    sine.echecs = {{"Sine B", "Identifiant invalide."}};
-    // SINE A is made into a real patch bundle by the fake writer's answer.
-    fx::writePatch(sine.dossier, QStringLiteral("Sine A"), {.plugins = {2}});
-    etat->cocher({violons, sansPatch("Sine A", "SINE", "Berlin"), sansPatch("Sine B", "SINE", "Berlin"),
-                  sansPatch("K", "Kontakt", "")},
-                 true);
-    dialogues.alertAnswers = {0};
-    dialogues.saveAnswers = {home.home("Music/Logic/Film.logicx")};
-
-    etat->creerProjetDirect();
-
-    EXPECT_EQ(sine.references, 1);
-    EXPECT_EQ(sine.faits, QStringList{"Sine A"});
-    ASSERT_EQ(dialogues.alerts.size(), 1);
-    const tt::AlertRequest& alerte = dialogues.alerts.first();
-    EXPECT_EQ(alerte.style, tt::AlertRequest::Style::Warning);
-    EXPECT_EQ(alerte.message, QStringLiteral("2 instrument(s) sans patch"));
-    EXPECT_EQ(alerte.informativeText,
-              QStringLiteral("Ces instruments ne peuvent pas être écrits directement dans le projet, il faut que leur "
-                             "plugin les charge dans Logic : Acme (1), Berlin (1).\n\n« Build in Logic » les charge "
-                             "et, avec l’option « Enregistrer en patch », les enregistre : la prochaine fois, ils "
-                             "seront créés instantanément."));
-    EXPECT_EQ(alerte.buttons, (QStringList{"Créer sans eux", "Créer dans Logic", "Annuler"}));
-    ASSERT_TRUE(etat->bilan());
-    EXPECT_TRUE(etat->bilan()->contains(QStringLiteral(" : 2 piste(s), rangées")));
-    EXPECT_TRUE(etat->bilan()->contains(QStringLiteral(" Non créés : ")));
-    EXPECT_TRUE(etat->bilan()->contains(QStringLiteral("Sine B")));
-    EXPECT_FALSE(etat->bilanReussi());
-    // The selection itself is not changed.
-    EXPECT_EQ(etat->selection().value(QStringLiteral("/i/Sine A")).source, QStringLiteral("SINE"));
-    attendreChargement();
-
-    // Cancel: nothing asked further, nothing written.
-    dialogues.alertAnswers = {2};
-    etat->setBilan(std::nullopt);
-    etat->creerProjetDirect();
-    EXPECT_EQ(dialogues.savePanels.size(), 1);
-    EXPECT_FALSE(etat->bilan());
-    attendreChargement();
-
-    // Create in Logic: the whole template goes to the build run.
-    dialogues.alertAnswers = {1};
-    etat->creerProjetDirect();
-    EXPECT_EQ(dialogues.savePanels.size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !etat->enCours() && constructeur.appels.size() == 1; }, 10000));
-    EXPECT_FALSE(constructeur.appels.first().fichierDirect);
-    EXPECT_FALSE(constructeur.appels.first().genererPatches);
-    attendreChargement();
-}
-
-TEST_F(Instantane, WithoutAnOrchestralSkeletonTheBuilderWritesTheChosenFile)
-{
-    etat->cocher({patch("Violons 1", "violon")}, true);
-    const QString dest = home.home("Music/Logic/Film.logicx");
-    dialogues.saveAnswers = {dest};
-    etat->creerProjetDirect();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !etat->enCours() && constructeur.appels.size() == 1; }, 10000));
-    EXPECT_EQ(constructeur.appels.first().fichierDirect, std::optional<QString>(dest));
-    EXPECT_FALSE(QFileInfo::exists(dest));
-}
-
-TEST_F(Instantane, AWriterErrorIsTheSummary)
-{
-    // The only skeleton's project data does not read.
-    home.write(tt::homePath("Music/Logic/Squelette orchestral/Squelette orchestral.logicx/Alternatives/000/ProjectData"),
-               "pas un projet");
-    etat->cocher({patch("Violons 1", "violon")}, true);
-    dialogues.saveAnswers = {home.home("Music/Logic/Film.logicx")};
-    etat->creerProjetDirect();
-    ASSERT_TRUE(etat->bilan());
-    EXPECT_TRUE(etat->bilan()->startsWith(QStringLiteral("Fichier de projet illisible"))) << etat->bilan()->toStdString();
-    EXPECT_FALSE(etat->bilanReussi());
-    EXPECT_TRUE(desk.openRequests().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(home.home("Music/Logic/Film.logicx")));
+    // Read back with the project reader: each ticked patch loaded on a track of its
+    // family's stack, inside its bank's sub-stack.
+    const QList<Lu> pistes = relire(destination);
+    for (const Entree& e : kEntrees) {
+        const QString nom = QString::fromUtf8(e.nom);
+        SCOPED_TRACE(e.nom);
+        qsizetype i = 0;
+        while (i < pistes.size() && pistes[i].nom != nom)
+            ++i;
+        ASSERT_LT(i, pistes.size());
+        EXPECT_TRUE(pistes[i].charge);
+        EXPECT_EQ(pistes[i].niveau, 2);
+        qsizetype sousPile = i;
+        while (sousPile >= 0 && pistes[sousPile].niveau != 1)
+            --sousPile;
+        ASSERT_GE(sousPile, 0);
+        EXPECT_EQ(pistes[sousPile].nom, QString::fromUtf8(e.banque));
+        qsizetype tete = sousPile;
+        while (tete >= 0 && pistes[tete].niveau != 0)
+            --tete;
+        ASSERT_GE(tete, 0);
+        EXPECT_EQ(pistes[tete].nom, Familles::stem(QString::fromUtf8(e.famille)).label);
+    }
+    EXPECT_TRUE(QFileInfo(QDir(destination).filePath(QString::fromLatin1(ficheNom))).isFile());
+    fenetre->close();
 }

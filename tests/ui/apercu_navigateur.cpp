@@ -16,8 +16,8 @@
 #include "ui/view/listepatches.h"
 #include "ui/view/triangledoublon.h"
 
-#include "app/etat.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/style.h"
 #include "library/bibliotheque.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
@@ -203,6 +203,13 @@ int main(int argc, char** argv)
     etat.setEditeur(QStringLiteral("Orchestral Tools"));
     etat.setBanque(QStringLiteral("Berlin Brass"));
     enregistrer(&vue, sortie, QStringLiteral("detail-famille"), langue);
+    // The strings at the window's first size.
+    vue.resize(1280, 860);
+    etat.setFamille(QStringLiteral("cordes"));
+    etat.setEditeur(QStringLiteral("Orchestral Tools"));
+    etat.setBanque(QStringLiteral("Berlin Strings"));
+    enregistrer(&vue, sortie, QStringLiteral("detail-famille-1280"), langue);
+    vue.resize(1500, 940);
     etat.setFamille(std::nullopt);
     etat.setRangerParFamille(false);
 

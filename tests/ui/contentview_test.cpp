@@ -16,22 +16,28 @@
 #include "ui/view/entete.h"
 #include "ui/view/fenetre.h"
 #include "ui/view/pieddepage.h"
+#include "ui/view/vuemespatches.h"
+#include "ui/view/panneautemplate.h"
+#include "ui/view/blocprogression.h"
 
 #include "fenetretest.h"
 #include "menutest.h"
 
-#include "app/etat.h"
-#include "app/view/bandeau.h"
-#include "app/view/indicateur.h"
-#include "app/view/segments.h"
+#include "state/etat.h"
+#include "widgets/bandeau.h"
+#include "widgets/indicateur.h"
+#include "widgets/segments.h"
 #include "library/bibliotheque.h"
 #include "platform/defaults.h"
 #include "platform/localnotifications.h"
+#include "support/temphome.h"
+#include "platform/workspace.h"
 #include "support/scripteddialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -73,6 +79,42 @@ public:
 using menus::textes;
 
 } // namespace
+
+TEST(ContentView, ARunsRefusalStaysOnTheScreenItWasStartedFrom)
+{
+    Vue v(QStringLiteral("patches"));
+    ModeApp& mode = ModeApp::partage();
+    // "Create the patches" on step 1 stops at the refusal (no permission here).
+    const Patch kontakt(QStringLiteral("/L/K.nki"), QStringLiteral("Acme"), QStringLiteral("Lib"), QStringLiteral("K"),
+                        QStringLiteral("violon"), 1, {}, QStringLiteral("Kontakt"), QStringLiteral("/L/K.nki"));
+    v.etat().creer(QList<Patch>{kontakt});
+    ASSERT_TRUE(v.etat().bilan());
+    const QString refus = *v.etat().bilan();
+    auto* page = qobject_cast<VueMesPatches*>(v.vue->ecran());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->statut()->text(), refus);
+
+    // Step 2, where nothing was tried, does not show it.
+    mode.setMode(Parcours::kInstant);
+    ASSERT_TRUE(v.modele());
+    auto* panneau = qobject_cast<PanneauTemplate*>(v.modele()->panneauTemplate());
+    ASSERT_TRUE(panneau);
+    EXPECT_FALSE(panneau->progression()->bilan()->isVisibleTo(panneau));
+    EXPECT_EQ(panneau->progression()->bilan()->text(), QString());
+
+    // Back on step 1 it is still there; a summary of step 2 shows on step 2 only.
+    mode.setMode(Parcours::kPatches);
+    page = qobject_cast<VueMesPatches*>(v.vue->ecran());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->statut()->text(), refus);
+    mode.setMode(Parcours::kInstant);
+    v.etat().setBilan(QStringLiteral("Un projet porte déjà ce nom : choisis un autre nom."));
+    panneau = qobject_cast<PanneauTemplate*>(v.modele()->panneauTemplate());
+    EXPECT_TRUE(panneau->progression()->bilan()->isVisibleTo(panneau));
+    mode.setMode(Parcours::kPatches);
+    page = qobject_cast<VueMesPatches*>(v.vue->ecran());
+    EXPECT_NE(page->statut()->text(), *v.etat().bilan());
+}
 
 TEST(ContentView, ScreenOfEachModeAndItsChange)
 {
@@ -389,6 +431,64 @@ TEST(ContentView, FooterShowsTheStatusVersionAndLanguages)
     EXPECT_TRUE(menu->actions()[0]->icon().isNull());
     EXPECT_TRUE(menu->actions()[1]->icon().isNull());
     EXPECT_FALSE(menu->actions()[2]->icon().isNull());
+}
+
+TEST(ContentView, SwitchingTheLanguageKeepsTheTicksAcrossTheRelaunch)
+{
+    struct Bureau final : tt::IWorkspace {
+        int relances = 0;
+        // Never answered: this process must not quit in a test.
+        void relaunchSelf(std::function<void(bool)>) override { ++relances; }
+        bool openUrl(const QUrl&) override { return true; }
+        bool reveal(const QString&) override { return true; }
+    } bureau;
+    // One home for both starts.
+    tt::test::TempHome home;
+    tt::test::Language francais{"fr"};
+    tt::ScopedServices scope;
+    scope.install<tt::IWorkspace>(bureau);
+    scope.set(Parcours::Developpeur{false});
+    tt::Defaults::setValue(Parcours::kCleMode, Parcours::kInstant);
+    tt::Defaults::setValue(QStringLiteral("vkLang"), QStringLiteral("fr"));
+    QByteArray cache;
+    for (const char* nom : {"Violins", "Violas", "Horns"})
+        cache += QStringLiteral("@@P\t/p/Acme/Lib/%1.patch\tAcme\tLib\t%1\tviolon\t0\n").arg(QLatin1String(nom)).toUtf8();
+    home.write(Bibliotheque::cache(), cache);
+    SurveillancePatches::setDernierCompte(Parcours::signaturePatches());
+    const auto demarrer = [] {
+        auto vue = std::make_unique<ContentView>();
+        vue->show();
+        fenetre::attendreChargement(vue->etat());
+        return vue;
+    };
+
+    QStringList cochesAvant;
+    {
+        const std::unique_ptr<ContentView> vue = demarrer();
+        Etat& etat = vue->etat();
+        ASSERT_EQ(etat.bib().tous().size(), 3);
+        etat.cocher(etat.bib().tous().mid(0, 2), true);
+        cochesAvant = etat.selection().keys();
+        QMenu* menu = vue->piedDePage()->menuLangues();
+        for (QAction* a : menu->actions())
+            if (a->text() == u"Español")
+                a->trigger();
+        EXPECT_EQ(bureau.relances, 1);
+        EXPECT_TRUE(QFileInfo::exists(Etat::fichierRelance()));
+    }
+    // The new start: the same two patches ticked, the file gone.
+    const std::unique_ptr<ContentView> apres = demarrer();
+    ASSERT_EQ(apres->etat().bib().tous().size(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !apres->etat().selection().isEmpty(); }, 5000));
+    QStringList cochesApres = apres->etat().selection().keys();
+    cochesAvant.sort();
+    cochesApres.sort();
+    EXPECT_EQ(cochesApres, cochesAvant);
+    EXPECT_EQ(cochesApres.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(Etat::fichierRelance()));
+    // A later window starts empty.
+    const std::unique_ptr<ContentView> autre = demarrer();
+    EXPECT_TRUE(autre->etat().selection().isEmpty());
 }
 
 TEST(ContentView, BankRenameDialog)

@@ -22,11 +22,14 @@
 #include "menutest.h"
 
 #include "ui/logos.h"
+#include "support/guards.h"
+#include "ui/navigation.h"
 #include "ui/modelelistepatches.h"
 #include "ui/resultats.h"
 
-#include "app/etat.h"
-#include "app/view/bandeau.h"
+#include "state/etat.h"
+#include "widgets/bandeau.h"
+#include "widgets/style.h"
 #include "library/familles.h"
 #include "platform/defaults.h"
 
@@ -42,6 +45,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -362,6 +366,98 @@ TEST(DetailFamilleVue, AVendorWithOneBankOpensItsListAndOneWithTwoAsksForABank)
     etat.setEditeur(cirrus);
     EXPECT_EQ(d.partieDroite(), QStringLiteral("editeur"));
     EXPECT_EQ(d.texteChoisir()->text(), QStringLiteral("Choisissez un éditeur."));
+}
+
+TEST(DetailFamilleVue, ThePatchGridKeepsTheWidthAndCutsNoCommonName)
+{
+    fenetre::Fenetre f;
+    Etat& etat = *f.etat;
+    const Champs violon{QStringLiteral("violon")};
+    const QString longue = QStringLiteral("Orchestral Tools Berlin Strings Special Edition Volume 2");
+    QList<Patch> patchs = serie(acme, QStringLiteral("Strings"), QStringLiteral("Basses Sustain"), 12, violon)
+                          + serie(acme, QStringLiteral("Strings"), QStringLiteral("Violins Legato"), 12, violon);
+    patchs << entree(longue, longue, QStringLiteral("Horns"), Champs{QStringLiteral("cor")});
+    etat.bib().setTous(patchs);
+    etat.setEditeur(acme);
+    etat.setBanque(QStringLiteral("Strings"));
+    DetailFamille d(etat, QStringLiteral("cordes"));
+    d.show();
+
+    // Short names: both columns narrower than their limits; names too long for
+    // their limits keep the limits.
+    EXPECT_LT(d.cadreEditeurs()->width(), 200);
+    EXPECT_LT(d.cadreBanques()->width(), 220);
+    {
+        etat.setEditeur(longue);
+        etat.setBanque(longue);
+        DetailFamille cuivres(etat, QStringLiteral("cuivres"));
+        cuivres.show();
+        EXPECT_EQ(cuivres.cadreEditeurs()->width(), 200);
+        EXPECT_EQ(cuivres.cadreBanques()->width(), 220);
+        etat.setEditeur(acme);
+        etat.setBanque(QStringLiteral("Strings"));
+    }
+
+    // From narrow to wide: one, then two, then three patches to a row, and at
+    // every width each name whole.
+    QList<int> vues;
+    for (int largeur = 600; largeur <= 1500; largeur += 50) {
+        d.resize(largeur, 700);
+        QApplication::processEvents();
+        ListePatches* liste = d.liste();
+        ASSERT_TRUE(liste);
+        SCOPED_TRACE(largeur);
+        const int colonnes = liste->modele()->colonnes();
+        EXPECT_TRUE(vues.isEmpty() || colonnes >= vues.last());
+        if (vues.isEmpty() || vues.last() != colonnes)
+            vues << colonnes;
+        const int cote = liste->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        for (int ligne = 0; ligne < liste->modele()->rowCount(); ++ligne) {
+            const QList<Patch> rangee = liste->modele()->patchesLigne(ligne);
+            EXPECT_LE(rangee.size(), colonnes);
+            for (const ListePatches::Element& e : liste->elements(ligne)) {
+                if (e.zone != ListePatches::Zone::casePatch)
+                    continue;
+                const int nom = QFontMetrics(Style::police(13)).horizontalAdvance(rangee.at(e.patch).name);
+                EXPECT_GE(e.rect.width() + 2, cote + nom) << rangee.at(e.patch).name.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(vues, (QList<int>{1, 2, 3}));
+}
+
+TEST(DetailFamilleVue, TheUsersOwnPatchesAreNamedInTheLanguageOfNow)
+{
+    // The patches lying directly in the patch folder were scanned in a French window.
+    fenetre::Fenetre f;
+    Etat& etat = *f.etat;
+    const Champs violon{QStringLiteral("violon")};
+    etat.bib().setTous({entree(QStringLiteral("Mes patchs"), QString(), QStringLiteral("Mon violon"), violon),
+                        entree(acme, QStringLiteral("Solo"), QStringLiteral("Violin"), violon)});
+    const struct {
+        const char* langue;
+        const char* libelle;
+    } cas[] = {{"es", "Mis patches"}, {"en", "My patches"}, {"fr", "Mes patchs"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        const tt::test::Language langue(QString::fromLatin1(c.langue));
+        tt::Defaults::setValue(QStringLiteral("vkLang"), QString::fromLatin1(c.langue));
+        etat.setEditeur(std::nullopt);
+        DetailFamille d(etat, QStringLiteral("cordes"));
+        d.show();
+        ASSERT_EQ(d.editeurs()->lignes().size(), 2);
+        const qsizetype i = d.editeurs()->lignes().at(0).titre == acme ? 1 : 0;
+        EXPECT_EQ(d.editeurs()->lignes().at(i).titre, QString::fromUtf8(c.libelle));
+        // A click still chooses the vendor as stored; the list and the path are titled
+        // in the language of now.
+        cliquerLigne(d.editeurs(), int(i));
+        EXPECT_EQ(etat.editeur(), QStringLiteral("Mes patchs"));
+        EXPECT_EQ(d.liste()->titre()->text(), QString::fromUtf8(c.libelle));
+        etat.setFamille(std::nullopt);
+        EXPECT_EQ(Navigation::de(etat, QStringLiteral("instant")).lieu, QString::fromUtf8(c.libelle));
+    }
+    // Any other vendor is shown as it is.
+    EXPECT_EQ(Bibliotheque::libelleEditeur(QStringLiteral("Mes patchs 2")), QStringLiteral("Mes patchs 2"));
 }
 
 namespace {

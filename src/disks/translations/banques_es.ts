@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Banque, éditeur ou instrument</source>
-        <translation>Banco, editor o instrumento</translation>
+        <translation>Banco, fabricante o instrumento</translation>
     </message>
     <message>
         <source>Empreinte : TesmoraAudio a déjà mesuré cet instrument (délais, gains, articulations). Son patch est créé déjà réglé, et TesmoraDeck le reconnaît tout de suite.</source>

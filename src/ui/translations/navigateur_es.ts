@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>Glissez ensuite des éditeurs dessus pour les y ranger.</source>
-        <translation>Luego arrastre editores encima para guardarlos ahí.</translation>
+        <translation>Luego arrastre fabricantes encima para guardarlos ahí.</translation>
     </message>
     <message>
         <source>Nom de l’éditeur ou du dossier</source>
-        <translation>Nombre del editor o de la carpeta</translation>
+        <translation>Nombre del fabricante o de la carpeta</translation>
     </message>
     <message>
         <source>Créer</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>pour ranger des éditeurs</source>
-        <translation>para agrupar editores</translation>
+        <translation>para agrupar fabricantes</translation>
     </message>
     <message>
         <source>Défaire</source>

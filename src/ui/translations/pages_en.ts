@@ -65,7 +65,7 @@
     </message>
     <message>
         <source>Après le chargement dans Kontakt, la piste est enregistrée dans la Bibliothèque de Logic (Éditeur › Banque) : la prochaine fois, l’instrument se crée en 1 à 2 secondes, déjà réglé.</source>
-        <translation>After loading in Kontakt, the track is saved in Logic’s Library (Developer › Bank): next time, the instrument is created in 1 to 2 seconds, already set up.</translation>
+        <translation>After loading in Kontakt, the track is saved in Logic’s Library (Vendor › Bank): next time, the instrument is created in 1 to 2 seconds, already set up.</translation>
     </message>
     <message>
         <source>Ouvrir dans Logic</source>

@@ -65,7 +65,7 @@
     </message>
     <message>
         <source>Après le chargement dans Kontakt, la piste est enregistrée dans la Bibliothèque de Logic (Éditeur › Banque) : la prochaine fois, l’instrument se crée en 1 à 2 secondes, déjà réglé.</source>
-        <translation>Tras cargarse en Kontakt, la pista se guarda en la Biblioteca de Logic (Desarrollador › Banco): la próxima vez, el instrumento se crea en 1 o 2 segundos, ya ajustado.</translation>
+        <translation>Tras cargarse en Kontakt, la pista se guarda en la Biblioteca de Logic (Fabricante › Banco): la próxima vez, el instrumento se crea en 1 o 2 segundos, ya ajustado.</translation>
     </message>
     <message>
         <source>Ouvrir dans Logic</source>

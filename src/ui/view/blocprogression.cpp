@@ -2,9 +2,9 @@
 
 #include "ui/panneau.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,9 +15,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-BlocProgression::BlocProgression(Etat& etat, int hauteurJournal, bool fixe, QWidget* parent)
+BlocProgression::BlocProgression(Etat& etat, Parcours::Ecran ici, int hauteurJournal, bool fixe, QWidget* parent)
     : QWidget(parent)
     , m_etat(etat)
+    , m_ici(ici)
     , m_hauteur(hauteurJournal)
     , m_fixe(fixe)
 {
@@ -86,9 +87,10 @@ void BlocProgression::actualiser()
 {
     m_etape->setText(m_etat.etape());
     m_etape->setVisible(!m_etat.etape().isEmpty());
-    m_bilan->setText(m_etat.bilan().value_or(QString()));
+    const bool ici = m_etat.bilan() && Parcours::bilanIci(m_etat.origineBilan(), m_ici);
+    m_bilan->setText(ici ? *m_etat.bilan() : QString());
     Style::colorer(m_bilan, m_etat.bilanReussi() ? Color::vkrGreen : Color::vkrAmber);
-    m_bilan->setVisible(m_etat.bilan().has_value());
+    m_bilan->setVisible(ici);
 }
 
 void BlocProgression::actualiserJournal()

@@ -6,6 +6,9 @@
 // wrapped) while there is one, and the last 200 lines of the journal, oldest
 // first, in a selectable scroll area, while it holds any. Each part hides when
 // empty. Journal lines arrive one by one: the area is redrawn once per batch.
+// A summary set from another screen (a refusal on step 1, say) is not shown here.
+
+#include "ui/parcours.h"
 
 #include <QWidget>
 
@@ -18,7 +21,8 @@ class BlocProgression final : public QWidget {
 
 public:
     // hauteurJournal: the journal's height, fixed, or at most that when !fixe.
-    BlocProgression(Etat& etat, int hauteurJournal, bool fixe, QWidget* parent = nullptr);
+    // ici: the screen the block is on.
+    BlocProgression(Etat& etat, Parcours::Ecran ici, int hauteurJournal, bool fixe, QWidget* parent = nullptr);
 
     QLabel* etape() const { return m_etape; }
     QLabel* bilan() const { return m_bilan; }
@@ -31,6 +35,7 @@ private:
     void actualiserJournal();
 
     Etat& m_etat;
+    const Parcours::Ecran m_ici;
     QLabel* m_etape = nullptr;
     QLabel* m_bilan = nullptr;
     QPlainTextEdit* m_journal = nullptr;

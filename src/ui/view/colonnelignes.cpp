@@ -3,8 +3,8 @@
 #include "ui/pupitres.h"
 #include "ui/view/dessin.h"
 
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 
 #include <QAbstractListModel>
 #include <QContextMenuEvent>
@@ -182,6 +182,16 @@ QString ColonneLignes::texteCompte(int ligne) const
     if (m_compte == Compte::siCoche && l.coches < 1)
         return {};
     return Pupitres::compteur(l.coches, l.total);
+}
+
+int ColonneLignes::largeurNaturelle() const
+{
+    qreal plusLarge = 0;
+    for (const Details::Ligne& l : lignes()) {
+        const qreal compte = Dessin::largeur(Pupitres::compteur(l.total, l.total), policeCompte()) + 6;
+        plusLarge = std::max(plusLarge, Dessin::largeur(l.titre, policeTitre(true)) + compte);
+    }
+    return qCeil(plusLarge) + 2 * kMargeH + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 1;
 }
 
 void ColonneLignes::contextMenuEvent(QContextMenuEvent* event)

@@ -28,6 +28,9 @@ public:
     QRect rectLigne(int ligne) const;
     // The count a row shows ("" when none).
     QString texteCompte(int ligne) const;
+    // The width that shows every title on one line beside its largest count
+    // ("n/n"), with a scroll bar's room.
+    int largeurNaturelle() const;
 
 Q_SIGNALS:
     void clic(int ligne);

@@ -9,8 +9,8 @@
 #include "ui/view/pieddepage.h"
 #include "ui/vueprincipale.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
 #include "disks/etatdisques.h"
 #include "platform/dialogs.h"
 #include "platform/localisation.h"
@@ -90,6 +90,9 @@ void ContentView::paintEvent(QPaintEvent*)
 
 void ContentView::montrerEcran()
 {
+    // The state learns the screen first: the new screen shows only the summaries
+    // that belong to it.
+    m_etat->setEcran(m_mode.mode());
     const Parcours::Ecran voulu = Parcours::ecran(m_mode.mode());
     if (m_ecranMontre && voulu == m_ecranCourant)
         return;

@@ -7,9 +7,9 @@
 #include "ui/view/listepatches.h"
 #include "ui/view/menubanque.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 
 #include <QHBoxLayout>
@@ -17,7 +17,17 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The widest the two columns get; narrower when their names are short, so that
+// the patch list keeps the width.
+constexpr int kLargeurEditeurs = 200;
+constexpr int kLargeurBanques = 220;
+// Inner margins of a column frame, and the room of its title.
+constexpr int kMargeCadre = 10;
+constexpr int kRetraitTitre = 10;
 
 // A titled column on the panel's ground.
 QWidget* cadre(const QString& titre, ColonneLignes* lignes, int largeur, QWidget* parent)
@@ -28,14 +38,24 @@ QWidget* cadre(const QString& titre, ColonneLignes* lignes, int largeur, QWidget
     c->setStyleSheet(QStringLiteral("#cadreColonne { background: rgb(17,17,19); border-radius: 12px; }"));
     c->setFixedWidth(largeur);
     auto* pile = new QVBoxLayout(c);
-    pile->setContentsMargins(10, 10, 10, 10);
+    pile->setContentsMargins(kMargeCadre, kMargeCadre, kMargeCadre, kMargeCadre);
     pile->setSpacing(6);
     QLabel* t = Style::texte(titre, Style::police(11, QFont::DemiBold), Color::vkrMuted, c);
-    t->setContentsMargins(10, 0, 10, 0);
+    t->setObjectName(QStringLiteral("titreColonne"));
+    t->setContentsMargins(kRetraitTitre, 0, kRetraitTitre, 0);
     pile->addWidget(t);
     lignes->setParent(c);
     pile->addWidget(lignes, 1);
     return c;
+}
+
+// A column as wide as its title and its longest row need, within its limit.
+void ajuster(QWidget* cadre, const ColonneLignes* lignes, int limite)
+{
+    const auto* titre = cadre->findChild<QLabel*>(QStringLiteral("titreColonne"));
+    const int pourTitre = titre ? titre->sizeHint().width() : 0;
+    const int largeur = std::max(pourTitre, lignes->largeurNaturelle()) + 2 * kMargeCadre;
+    cadre->setFixedWidth(std::min(largeur, limite));
 }
 
 } // namespace
@@ -60,9 +80,10 @@ DetailFamille::DetailFamille(Etat& etat, const QString& famille, QWidget* parent
     rangee->setSpacing(12);
 
     m_editeurs = new ColonneLignes(ColonneLignes::Compte::toujours, 6);
-    rangee->addWidget(cadre(tr("Éditeurs"), m_editeurs, 200, this));
+    m_cadreEditeurs = cadre(tr("Éditeurs"), m_editeurs, kLargeurEditeurs, this);
+    rangee->addWidget(m_cadreEditeurs);
     m_banques = new ColonneLignes(ColonneLignes::Compte::toujours, 6);
-    m_cadreBanques = cadre(tr("Banques"), m_banques, 220, this);
+    m_cadreBanques = cadre(tr("Banques"), m_banques, kLargeurBanques, this);
     rangee->addWidget(m_cadreBanques);
 
     m_droite = new BanqueOuverte(m_etat, this);
@@ -114,6 +135,7 @@ QMenu* DetailFamille::menuBanque(int ligne)
 void DetailFamille::actualiser()
 {
     m_editeurs->setLignes(Details::lignesEditeurs(m_etat, m_donnees->groupes));
+    ajuster(m_cadreEditeurs, m_editeurs, kLargeurEditeurs);
     const Details::Groupe* g = Details::groupeChoisi(m_donnees->groupes, m_etat);
     m_cadreBanques->setVisible(g != nullptr);
     if (!g) {
@@ -121,6 +143,7 @@ void DetailFamille::actualiser()
         return;
     }
     m_banques->setLignes(Details::lignesBanques(m_etat, *g));
+    ajuster(m_cadreBanques, m_banques, kLargeurBanques);
     const Bibliotheque::BanqueFamille* e = Details::entreeChoisie(*g, m_etat);
     if (!e) {
         m_droite->attendre(Details::choisirUneBanque());

@@ -7,10 +7,10 @@
 #include "ui/view/grillecartes.h"
 #include "ui/view/logo.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 #include "platform/text.h"
 
@@ -227,7 +227,7 @@ void GrilleEditeurs::peindre(QPainter& p, const QRect& r, int ligne, bool cible)
     Dessin::carte(p, carte, 12, fond, accent ? Color::vkmBlue : Color::vkrLine, accent ? 2 : 1);
 
     Logo::dessiner(p, QRectF(centre - 32, carte.top() + 16 + 3, 64, 64), c.nom, Logos::partage());
-    Dessin::texte(p, QRectF(x, yNom, l, hNom), c.nom, policeNom(), Color::vkrText, Qt::AlignCenter);
+    Dessin::texte(p, QRectF(x, yNom, l, hNom), Bibliotheque::libelleEditeur(c.nom), policeNom(), Color::vkrText, Qt::AlignCenter);
     Dessin::texte(p, QRectF(x, yNom + hNom + 10, l, Dessin::hauteur(policeBanques())),
                   tt::text::upper(RangementEditeurs::libelleBanques(c.banques)), policeBanques(), Color::vkrDim,
                   Qt::AlignCenter);

@@ -7,18 +7,22 @@
 #include "ui/view/dessin.h"
 #include "ui/view/triangledoublon.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +55,11 @@ int hauteurLigne(const ModeleListePatches::Ligne& l)
     }
     return kHauteurPatch;
 }
+
+// The share of the names a column holds whole.
+constexpr double kNomsCommuns = 0.8;
+// Names measured for it, spread over the list.
+constexpr qsizetype kEchantillon = 400;
 
 QString libelleSection(const Pupitres::Section& s)
 {
@@ -172,6 +181,7 @@ ListePatches::ListePatches(Etat& etat, QWidget* parent)
     m_vue->setLayoutMode(QListView::Batched);
     m_vue->setBatchSize(500);
     colonne->addWidget(m_vue, 1);
+    m_vue->installEventFilter(this);
 
     connect(m_modele, &QAbstractItemModel::dataChanged, this, &ListePatches::actualiserLien);
     connect(m_modele, &QAbstractItemModel::modelReset, this, &ListePatches::actualiserLien);
@@ -192,11 +202,58 @@ void ListePatches::setPatches(const QString& titre, const QList<Patch>& patches)
 {
     m_titre->setText(titre);
     m_modele->setPatches(titre, patches);
+
+    // The width of a column that shows four patches in five whole, with their signs.
+    QList<int> largeurs;
+    const qsizetype pas = std::max<qsizetype>(1, patches.size() / kEchantillon);
+    const int cote = Dessin::coteCase(m_vue);
+    for (qsizetype i = 0; i < patches.size(); i += pas) {
+        const Patch& p = patches.at(i);
+        int w = cote + kEspace + qCeil(Dessin::largeur(p.name, policePatch())) + 1;
+        for (const auto& signe : signesDe(p))
+            w += kEspace + signe.second;
+        largeurs << w;
+    }
+    std::sort(largeurs.begin(), largeurs.end());
+    m_largeurCommune = largeurs.isEmpty() ? 0 : largeurs.at(qsizetype(kNomsCommuns * double(largeurs.size() - 1)));
+    ajusterColonnes();
+}
+
+bool ListePatches::eventFilter(QObject* objet, QEvent* event)
+{
+    if (objet == m_vue && event->type() == QEvent::Resize)
+        ajusterColonnes();
+    return QWidget::eventFilter(objet, event);
+}
+
+void ListePatches::ajusterColonnes()
+{
+    // The room beside a scroll bar, whether or not it shows, so that the count of
+    // rows never changes the width it is chosen for.
+    const int largeur = m_vue->width() - 2 * m_vue->frameWidth() - m_vue->verticalScrollBar()->sizeHint().width()
+                        - kRetrait;
+    int colonnes = ModeleListePatches::kColonnes;
+    while (colonnes > 1 && (largeur - (colonnes - 1) * kEspaceColonnes) / colonnes < m_largeurCommune)
+        --colonnes;
+    m_modele->setColonnes(colonnes);
 }
 
 void ListePatches::actualiserLien()
 {
     m_lien->setText(Pupitres::lienTout(m_modele->toutCoche()));
+}
+
+QList<std::pair<ListePatches::Zone, int>> ListePatches::signesDe(const Patch& p) const
+{
+    // The signs after the name, each 6 points apart.
+    QList<std::pair<Zone, int>> signes;
+    if (m_etat.bib().enDouble(p))
+        signes.append({Zone::triangle, kSigne + 2});
+    if (p.empreinte)
+        signes.append({Zone::sceau, kSigne + 2});
+    if (!p.estPatch())
+        signes.append({Zone::badge, qCeil(Dessin::largeur(Pupitres::badge(p), policeBadge())) + 6});
+    return signes;
 }
 
 QList<ListePatches::Element> ListePatches::elements(int ligne) const
@@ -223,21 +280,14 @@ QList<ListePatches::Element> ListePatches::elements(const QRect& rect, int ligne
     case Genre::patches: {
         const int y = rect.top() + kEcartLignes;
         const int x0 = rect.left() + kRetrait;
-        const int colonnes = ModeleListePatches::kColonnes;
+        const int colonnes = m_modele->colonnes();
         const int largeurColonne = std::max(10, (rect.width() - kRetrait - (colonnes - 1) * kEspaceColonnes) / colonnes);
         const QList<Patch> patches = m_modele->patchesLigne(ligne);
         for (int i = 0; i < patches.size(); ++i) {
             const Patch& p = patches.at(i);
             const int x = x0 + i * (largeurColonne + kEspaceColonnes);
             const int fin = x + largeurColonne;
-            // The signs after the name, each 6 points apart.
-            QList<std::pair<Zone, int>> signes;
-            if (m_etat.bib().enDouble(p))
-                signes.append({Zone::triangle, kSigne + 2});
-            if (p.empreinte)
-                signes.append({Zone::sceau, kSigne + 2});
-            if (!p.estPatch())
-                signes.append({Zone::badge, qCeil(Dessin::largeur(Pupitres::badge(p), policeBadge())) + 6});
+            const QList<std::pair<Zone, int>> signes = signesDe(p);
             int largeurSignes = 0;
             for (const auto& [zone, w] : signes)
                 largeurSignes += kEspace + w;

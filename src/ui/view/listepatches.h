@@ -10,6 +10,10 @@
 // Beside a patch: the duplicate-name sign (a click opens its explanation), the
 // fingerprint seal, and the player's badge of a disk instrument; each with its
 // tooltip.
+//
+// A row holds three patches when the list is wide enough for the common names of
+// its patches (four in five names whole, with their signs), else two, else one:
+// a name is cut only when even one column cannot hold it.
 
 #include "library/patch.h"
 
@@ -54,11 +58,21 @@ public:
     // A click at a point of the viewport.
     void cliquer(const QPoint& position);
 
+    // The width a column needs for the common names of the list shown.
+    int largeurCommune() const { return m_largeurCommune; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
 private:
     friend class DelegueListePatches;
     QList<Element> elements(const QRect& rect, int ligne) const;
     Element elementA(const QPoint& position, int* ligne) const;
+    // The signs drawn after a patch's name, with their widths.
+    QList<std::pair<Zone, int>> signesDe(const Patch& p) const;
     void actualiserLien();
+    // Patches to a row for the view's width.
+    void ajusterColonnes();
 
     Etat& m_etat;
     QLabel* m_titre = nullptr;
@@ -66,4 +80,5 @@ private:
     QListView* m_vue = nullptr;
     ModeleListePatches* m_modele = nullptr;
     QPointer<TriangleDoublon> m_popover;
+    int m_largeurCommune = 0;
 };

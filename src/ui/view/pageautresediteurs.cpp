@@ -3,8 +3,8 @@
 #include "ui/mespatches.h"
 #include "ui/view/boutonplein.h"
 
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 
 #include <QGuiApplication>
@@ -114,7 +114,7 @@ PageAutresEditeurs::PageAutresEditeurs(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PageAutresEditeurs"));
-    setWindowTitle(l("Other developers", "Autres éditeurs", "Otros desarrolladores"));
+    setWindowTitle(l("Other vendors", "Autres éditeurs", "Otros fabricantes"));
     setWindowModality(Qt::WindowModal);
     setFixedWidth(860);
     Style::colorer(this, Color::vkrText);
@@ -123,8 +123,8 @@ PageAutresEditeurs::PageAutresEditeurs(QWidget* parent)
     colonne->setContentsMargins(28, 28, 28, 28);
     colonne->setSpacing(18);
 
-    auto* titre = Style::texte(l("Other developers: create the patches in Logic", "Autres éditeurs : créez les patches dans Logic",
-                                 "Otros desarrolladores: cree los patches en Logic"),
+    auto* titre = Style::texte(l("Other vendors: create the patches in Logic", "Autres éditeurs : créez les patches dans Logic",
+                                 "Otros fabricantes: cree los patches en Logic"),
                                Style::police(22, QFont::DemiBold), Color::vkrText, this);
     titre->setObjectName(QStringLiteral("titre"));
     colonne->addWidget(titre);

@@ -6,12 +6,12 @@
 #include "ui/view/boutonplein.h"
 #include "ui/view/dialoguenommodele.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/etiquettemono.h"
-#include "app/view/icones.h"
-#include "app/view/interrupteurvk.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/etiquettemono.h"
+#include "widgets/icones.h"
+#include "widgets/interrupteurvk.h"
+#include "widgets/style.h"
 #include "platform/clock.h"
 #include "platform/localisation.h"
 #include "platform/text.h"
@@ -546,7 +546,7 @@ QWidget* PanneauTemplate::construireActions()
 
     colonne->addWidget(construireAstuces());
 
-    m_progression = new BlocProgression(m_etat, 110, true, bloc);
+    m_progression = new BlocProgression(m_etat, Parcours::Ecran::modele, 110, true, bloc);
     colonne->addWidget(m_progression);
     return bloc;
 }

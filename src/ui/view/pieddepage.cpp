@@ -2,10 +2,10 @@
 
 #include "ui/pieddepage.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +78,6 @@ void VuePiedDePage::remplirMenu(QMenu* menu)
         if (langue.code == courant)
             action->setIcon(Icones::icone(QStringLiteral("checkmark"), Color::vkrText));
         const QString code = langue.code;
-        connect(action, &QAction::triggered, this, [code] { PiedDePage::choisir(code); });
+        connect(action, &QAction::triggered, this, [this, code] { PiedDePage::choisir(code, &m_etat); });
     }
 }

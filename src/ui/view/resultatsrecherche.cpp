@@ -6,9 +6,9 @@
 #include "ui/view/dessin.h"
 #include "ui/view/logo.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 
 #include <QListView>
 #include <QPainter>
@@ -104,8 +104,9 @@ public:
             const qreal lLien = Dessin::largeur(lien, policeCompte());
             const QString n = QString::number(bloc.n());
             const qreal lN = Dessin::largeur(n, policeCompte());
-            const qreal lNom = std::min(Dessin::largeur(bloc.id, policeEditeur()) + 1, ligne.right() - x - lLien - lN - 36);
-            Dessin::texte(*p, QRectF(x, ligne.top(), lNom, kLogo), bloc.id, policeEditeur(), Color::vkrText);
+            const QString nom = Bibliotheque::libelleEditeur(bloc.id);
+            const qreal lNom = std::min(Dessin::largeur(nom, policeEditeur()) + 1, ligne.right() - x - lLien - lN - 36);
+            Dessin::texte(*p, QRectF(x, ligne.top(), lNom, kLogo), nom, policeEditeur(), Color::vkrText);
             x += lNom + 12;
             Dessin::texte(*p, QRectF(x, ligne.top(), lN + 1, kLogo), n, policeCompte(), Color::vkrMuted);
             Dessin::texte(*p, QRectF(ligne.right() - lLien - 1, ligne.top(), lLien + 1, kLogo), lien, policeCompte(),

@@ -5,11 +5,11 @@
 #include "ui/view/boutonplein.h"
 #include "ui/view/pageautresediteurs.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/indicateur.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/indicateur.h"
+#include "widgets/style.h"
 #include "disks/view/mesbanquesview.h"
 #include "platform/localisation.h"
 
@@ -140,9 +140,9 @@ VueMesPatches::VueMesPatches(Etat& etat, ModeApp& mode, QWidget* parent, EtatDis
     new Arrondi(cadre);
     colonne->addWidget(cadre, 1);
 
-    m_lien = new Lien(L(QStringLiteral("Can’t find your patches? Here’s how for other developers"),
+    m_lien = new Lien(L(QStringLiteral("Can’t find your patches? Here’s how for other vendors"),
                         QStringLiteral("Vous ne trouvez pas vos patchs ? Voici la méthode pour les autres éditeurs"),
-                        QStringLiteral("¿No encuentra sus patches? Este es el método para los demás desarrolladores")),
+                        QStringLiteral("¿No encuentra sus patches? Este es el método para los demás fabricantes")),
                       this);
     m_lien->setObjectName(QStringLiteral("lienAutres"));
     connect(m_lien, &QAbstractButton::clicked, this, &VueMesPatches::ouvrirAutres);
