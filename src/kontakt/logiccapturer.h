@@ -92,7 +92,7 @@ public:
     // once (the set-up checks read it); never cleared.
     static inline const QString kCleLuaOK = QStringLiteral("vkKontaktLuaOK");
     // Records it: called wherever an answer whose token matches our request is
-    // read (this bridge, the hosted Kontakt, the tidy's Kontakt query).
+    // read (reponseLua, the hosted Kontakt's load, any other Kontakt query).
     static void noterReponseKontakt();
 
     // ---- Logic.
