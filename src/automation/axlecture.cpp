@@ -4,6 +4,10 @@
 
 #include <QQueue>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 using namespace tt;
 
 QString str(const AxElement& element, const QString& attribute)
@@ -34,6 +38,17 @@ std::optional<QRectF> frame(const AxElement& element)
     if (!s)
         return std::nullopt;
     return QRectF(*p, *s);
+}
+
+int num(const AxElement& element)
+{
+    const AxReply r = accessibility().attribute(element, ax::Value);
+    if (r.status != AxStatus::Success)
+        return 0;
+    const std::optional<double> n = r.number();
+    if (!n || !std::isfinite(*n))
+        return 0;
+    return int(std::clamp(std::trunc(*n), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 namespace tt::axlecture {

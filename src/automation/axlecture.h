@@ -20,6 +20,10 @@ QList<tt::AxElement> kids(const tt::AxElement& element);
 // The rectangle of "AXPosition" and "AXSize" in global screen points; none unless
 // both can be read.
 std::optional<QRectF> frame(const tt::AxElement& element);
+// The element's "AXValue" as an integer when it is a number (a check box's state,
+// 0 or 1; a disclosure triangle's), truncated; 0 when it is missing, unreadable
+// or not a number.
+int num(const tt::AxElement& element);
 
 namespace tt::axlecture {
 // The label of an element: its "AXTitle", or its "AXDescription" when the title is

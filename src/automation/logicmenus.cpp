@@ -7,10 +7,7 @@
 #include "automation/syntheticinput.h"
 
 #include "platform/localisation.h"
-#include "platform/regex.h"
 #include "platform/services.h"
-
-#include <limits>
 
 using namespace tt;
 
@@ -23,41 +20,12 @@ constexpr qsizetype kVusMax = 60;
 // Sub-menu passes after the pop-up itself: "Bus", then two levels of ranges.
 constexpr int kProfondeurMax = 3;
 
-// Two numbers joined by a hyphen or an en dash: a range of buses ("Bus 33 – 64").
-QRegularExpression plage()
-{
-    return Regex::make(QStringLiteral("(\\d+)\\s*[-\u2013]\\s*(\\d+)"));
-}
-
-// The digits of a text, in order, read as one number; none without a digit or
-// when the number is too long.
-std::optional<qint64> nombre(QStringView texte)
-{
-    std::optional<qint64> n;
-    for (const QChar c : texte) {
-        if (!c.isDigit())
-            continue;
-        const int chiffre = c.digitValue();
-        const qint64 avant = n.value_or(0);
-        if (avant > (std::numeric_limits<qint64>::max() - chiffre) / 10)
-            return std::nullopt;
-        n = avant * 10 + chiffre;
-    }
-    return n;
-}
-
 // Whether a label holds a range, and that range holds numero (its two numbers
 // bound it in either order).
 bool plageContient(const QString& label, qint64 numero)
 {
-    const QRegularExpressionMatch m = plage().match(label);
-    if (!m.hasMatch())
-        return false;
-    const std::optional<qint64> a = nombre(m.capturedView(1));
-    const std::optional<qint64> b = nombre(m.capturedView(2));
-    if (!a || !b)
-        return false;
-    return std::min(*a, *b) <= numero && numero <= std::max(*a, *b);
+    const std::optional<logicui::Range> r = logicui::range(label);
+    return r && std::min(r->first, r->last) <= numero && numero <= std::max(r->first, r->last);
 }
 
 } // namespace
@@ -115,9 +83,9 @@ AxElement LogicBuilder::searchFocused() const
 void LogicBuilder::chooseInMenu(const AxElement& el, const QString& item)
 {
     const QString wanted = norm(item);
-    const std::optional<qint64> numero = nombre(item);
+    const std::optional<qint64> numero = logicui::digits(item);
     // An entry that names a range itself ("Output 1-2") may match a range label.
-    const bool plageVoulue = Regex::contains(wanted, plage());
+    const bool plageVoulue = logicui::holdsRange(wanted);
     const qint64 pid = logic ? logic->pid : 0;
 
     // Opening: one click, a second one when the menu's search field has not taken
@@ -177,7 +145,7 @@ void LogicBuilder::chooseInMenu(const AxElement& el, const QString& item)
         // The entry itself; an item labelled with a range only opens a sub-menu.
         for (qsizetype i = 0; i < items.size(); ++i) {
             const QString label = norm(labels.at(i));
-            if (presses.contains(items.at(i)) || (!plageVoulue && Regex::contains(label, plage())))
+            if (presses.contains(items.at(i)) || (!plageVoulue && logicui::holdsRange(label)))
                 continue;
             if (label != wanted && !label.startsWith(wanted + QLatin1Char(' ')))
                 continue;

@@ -2,7 +2,10 @@
 
 #include "automation/axlecture.h"
 #include "library/ll.h"
+#include "platform/regex.h"
 #include "platform/services.h"
+
+#include <limits>
 
 namespace tt::logicui {
 
@@ -78,6 +81,47 @@ AxElement searchFocused(const AxElement& app)
     if (!fenetre.isNull() && str(fenetre, ax::Title).contains(QLatin1String(".logicx")))
         return {};
     return champ;
+}
+
+namespace {
+// Two numbers joined by a hyphen or an en dash: a range of buses ("Bus 33 – 64").
+const QRegularExpression& rangePattern()
+{
+    static const QRegularExpression pattern = Regex::make(QStringLiteral("(\\d+)\\s*[-\u2013]\\s*(\\d+)"));
+    return pattern;
+}
+} // namespace
+
+std::optional<Range> range(const QString& title)
+{
+    const QRegularExpressionMatch m = rangePattern().match(title);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const std::optional<qint64> first = digits(m.capturedView(1));
+    const std::optional<qint64> last = digits(m.capturedView(2));
+    if (!first || !last)
+        return std::nullopt;
+    return Range{*first, *last};
+}
+
+bool holdsRange(const QString& title)
+{
+    return Regex::contains(title, rangePattern());
+}
+
+std::optional<qint64> digits(QStringView text)
+{
+    std::optional<qint64> n;
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            continue;
+        const int digit = c.digitValue();
+        const qint64 before = n.value_or(0);
+        if (before > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        n = before * 10 + digit;
+    }
+    return n;
 }
 
 } // namespace tt::logicui

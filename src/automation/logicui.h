@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace tt::logicui {
 
 // Logic's windows ("AXWindows" of its application element) in Logic's order;
@@ -47,5 +49,20 @@ QList<AxElement> openMenus(const AxElement& app);
 // window, when it can be read, is not titled with ".logicx" (a project window's
 // field). Null otherwise.
 AxElement searchFocused(const AxElement& app);
+
+// The range a sub-menu title names ("Bus 33 – 64", "Bus 1-32"): the first two runs
+// of digits joined by a hyphen or an en dash (blanks allowed around it), in the
+// order written, so a reversed range stays reversed; each caller decides what such
+// a range holds. None when the title holds no such pair or a number is too long.
+struct Range {
+    qint64 first = 0;
+    qint64 last = 0;
+};
+std::optional<Range> range(const QString& title);
+// Whether a title holds two runs of digits joined by a hyphen or an en dash.
+bool holdsRange(const QString& title);
+// The digits of a text, in order, read as one number ("Bus 12" is 12); none without
+// a digit or when the number is too long.
+std::optional<qint64> digits(QStringView text);
 
 } // namespace tt::logicui

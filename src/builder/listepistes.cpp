@@ -157,14 +157,19 @@ QList<Header> ensureVisible(LogicBuilder& b, const QList<Header>& block, const Q
     }
 }
 
-void clickHeader(LogicBuilder& b, const Header& header, quint64 flags)
+QPointF headerClickPoint(const Header& header)
 {
     const QRectF r = frame(header.el).value_or(header.frame);
     QPointF point(r.left() + 50, r.top() + std::min(20.0, r.height() * 0.5));
     if (const AxElement control = tt::entetes::stackTriangle(header.el); !control.isNull())
         if (const std::optional<QRectF> t = frame(control); t && point.x() <= t->right() + 4)
             point = QPointF(t->right() + 14, t->center().y());
-    b.click(point, flags);
+    return point;
+}
+
+void clickHeader(LogicBuilder& b, const Header& header, quint64 flags)
+{
+    b.click(headerClickPoint(header), flags);
     b.pause(0.15);
 }
 

@@ -12,6 +12,7 @@
 #include "builder/operations.h"
 
 #include <QList>
+#include <QPointF>
 #include <QStringList>
 
 #include <functional>
@@ -56,5 +57,11 @@ QList<Header> ensureVisible(LogicBuilder& b, const QList<Header>& block, const Q
 // disclosure control when that reaches the point; then pause(0.15). A header no
 // longer shown is clicked where it was read.
 void clickHeader(LogicBuilder& b, const Header& header, quint64 flags);
+
+// Where clickHeader clicks a header: in its current frame (the one it was read
+// with when gone), 50 points in from the left edge and half its height (at most
+// 20 points) down; 14 points right of its stack's disclosure control, at the
+// control's middle, when that x is no more than 4 points right of the control.
+QPointF headerClickPoint(const Header& header);
 
 } // namespace Builder

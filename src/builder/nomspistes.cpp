@@ -27,13 +27,26 @@ bool isFX(const QString& nom)
     return tt::Regex::contains(nom, effet);
 }
 
+namespace {
+// Whether a track name is a stem's or an effect return's: "STEM", "STEM …", "Reverb 2" …
+bool stemOuRetour(const QString& nom)
+{
+    const QString haut = tt::text::upper(nom);
+    return haut == QLatin1String("STEM") || haut.startsWith(QLatin1String("STEM ")) || isFX(nom);
+}
+} // namespace
+
 bool stemsKeep(const QString& nom, const QSet<QString>& existants, bool effets)
 {
     const QString traduit = tt::text::upper(LL::stemTraduit(nom));
     const QString nomHaut = tt::text::upper(nom);
-    const auto dejaLa = [&existants](const QString& n) {
+    // A stem's name holds words that instrument tracks and family stacks bear
+    // ("STEM GUITARES / BASSES" holds "BASS", "STEM CORDES" holds "CORDES"): for a
+    // stem, a name it holds counts only when it is itself a stem's or a return's.
+    const bool stem = nomHaut.startsWith(QLatin1String("STEM "));
+    const auto dejaLa = [&existants, stem](const QString& n) {
         for (const QString& e : existants)
-            if (memeNom(e, n) || memeNom(n, e))
+            if (memeNom(e, n) || (memeNom(n, e) && (!stem || stemOuRetour(e))))
                 return true;
         return false;
     };

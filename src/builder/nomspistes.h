@@ -24,6 +24,10 @@ bool isFX(const QString& nom);
 // already shows (existants: the upper-cased names of the headers visible before
 // the import), under its name or, for a stem track, under its name in the
 // interface language; refuses an effect return unless effets; keeps the rest.
+// A shown name counts when it holds the track's name (or shows it shortened), or
+// when the track's name holds it; for a stem track ("STEM …") the latter only
+// when the shown name is itself a stem's or an effect return's, so that a track
+// "Bass" or a family stack "Cordes" does not keep its stem out.
 bool stemsKeep(const QString& nom, const QSet<QString>& existants, bool effets);
 
 } // namespace Builder

@@ -60,8 +60,10 @@ public:
     // Deletes the tracks of these names (none for an empty list), with its progress
     // and its result line.
     virtual void supprimerPistesVides(const QStringList& noms) = 0;
-    // Selects the last track that is not an effect track (nor, with avantStems, a
-    // "STEM" or "PREMASTER" track), so that new tracks come after it.
+    // Selects the last track of the project, so that new tracks come after it: with
+    // avantStems, the last one that is neither a "STEM" nor a "PREMASTER" track nor
+    // an effect return (the very last when every track is one); without, the very
+    // last track.
     virtual void selectLastTrack(bool avantStems) = 0;
 
     // ---- Track headers

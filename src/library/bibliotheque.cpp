@@ -267,9 +267,12 @@ QString Bibliotheque::abreviation(const QString& texte)
     static const QString separateur = QStringLiteral(" \u203A ");
     const QString t = tt::text::nfc(texte);
     const qsizetype cut = t.indexOf(separateur);
-    const QString partie = cut >= 0 ? t.left(cut) : t;
+    return codeMots(cut >= 0 ? t.left(cut) : t);
+}
 
-    const QList<QStringList> mots = tt::text::words(partie);
+QString Bibliotheque::codeMots(const QString& texte)
+{
+    const QList<QStringList> mots = tt::text::words(tt::text::nfc(texte));
 
     if (mots.isEmpty())
         return {};

@@ -129,8 +129,12 @@ public:
     qsizetype nbLibraries() const;
 
     // Short upper-case code of a bank name: "Velvet Hall Strings" → "VHS",
-    // "Ondine" → "OND".
+    // "Ondine" → "OND". Only the part before a " › " counts.
     static QString abreviation(const QString& texte);
+    // The code of a whole text by the same rule: its words (runs of letters and
+    // digits), the first three characters of one word or the initials of the first
+    // four, upper-cased; empty without a word.
+    static QString codeMots(const QString& texte);
 
     // ---- Search -----------------------------------------------------------------
     // Comparison form: case, diacritics and width folded, typographic apostrophes

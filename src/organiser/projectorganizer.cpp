@@ -8,7 +8,13 @@
 using namespace tt;
 
 ProjectOrganizer::ProjectOrganizer()
-    : log([](const QString& line) { trace(line); })
+    : ProjectOrganizer(CancelToken())
+{
+}
+
+ProjectOrganizer::ProjectOrganizer(CancelToken t)
+    : task(std::move(t))
+    , log([](const QString& line) { trace(line); })
 {
     bot.task = task;
 }
@@ -23,6 +29,12 @@ void ProjectOrganizer::dormir(double seconds)
 {
     const auto ms = std::chrono::milliseconds(std::llround(std::max(0.0, seconds * 1000.0)));
     if (tt::clock().sleepFor(ms, &task) == SleepResult::Cancelled)
+        throw TaskCancelled();
+}
+
+void ProjectOrganizer::verifierAnnulation() const
+{
+    if (task.isCancelled())
         throw TaskCancelled();
 }
 

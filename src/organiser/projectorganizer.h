@@ -20,6 +20,8 @@
 //   o.pressMenu({"Fenêtre", "Ouvrir la fenêtre principale"});   // "Window › Open Main Window" too
 
 #include "automation/kontaktresaver.h"
+#include "organiser/constantes.h"
+#include "organiser/projet.h"
 #include "organiser/projeterror.h"
 #include "organiser/strip.h"
 #include "platform/accessibility.h"
@@ -27,7 +29,10 @@
 #include "platform/workspace.h"
 
 #include <QList>
+#include <QMap>
+#include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -36,7 +41,21 @@
 
 class ProjectOrganizer {
 public:
+    // The instrument read in a plug-in window: the player as the reading reports
+    // it, the instrument's name as shown (videMarker for an empty Kontakt rack),
+    // its library when the reading found it, and whether the window holds several.
+    struct Lu {
+        QString player;
+        QString raw;
+        QString bank;
+        bool multi = false;
+
+        friend bool operator==(const Lu&, const Lu&) = default;
+    };
+
     ProjectOrganizer();
+    // An organiser whose waits end once the tidy's run is cancelled.
+    explicit ProjectOrganizer(tt::CancelToken task);
     ProjectOrganizer(const ProjectOrganizer&) = delete;
     ProjectOrganizer& operator=(const ProjectOrganizer&) = delete;
 
@@ -65,13 +84,75 @@ public:
     bool stripDumped = false;
     // The sign of the horizontal wheel steps that bring a strip into view.
     double sensMolette = 1.0;
+    // The diagnostic lines of the strip-revealing scroll; nothing in a tidy sets it.
+    bool diagReveal = false;
+    // The icon picker's dump was written in this tidy.
+    bool iconsDumped = false;
+    // A stem bus of the stem table -> the bus the stems use in this project; a bus
+    // without an entry is used as it is.
+    QMap<int, int> busMap;
+    // Bus occupancy read from Logic's bus menu, by groups of ten (key: bus / 10).
+    QMap<int, QSet<int>> decennies;
+    // The buses of the effects stem's aux ("STEM FX") and of the premaster strip;
+    // the stems template's own until the stems pass installs others.
+    int fxStemBusEffectif = 111;
+    int premasterBus = 255;
     // When set, only a tracks window whose title begins with it is the main window.
     std::optional<QString> projetImpose;
+    // What the user must check by hand, in the order found.
+    QStringList aVerifier;
+    // The left inspector's root and its channel strip, once found.
+    tt::AxElement inspRoot;
+    tt::AxElement inspStrip;
+    // The parent of the track headers and the header area (the vertical wheel's
+    // target), once found.
+    tt::AxElement headerParent;
+    tt::AxElement headerArea;
+    // The sign of the vertical wheel delta that moves the track list towards
+    // higher track numbers.
+    double wheelSign = -1.0;
+    // The track numbers of the Track Stacks the tidy opened, to close them again.
+    QList<int> stacksOuvertes;
+    // The safety copy written in this tidy.
+    std::optional<QString> copieFaite;
 
     // The running Logic, and the bot's target with it: keys and clicks reach
     // Logic only, and none is sent without it.
     const std::optional<tt::RunningApplication>& logic() const { return m_logic; }
     void setLogic(std::optional<tt::RunningApplication> application);
+
+    // ---- The tidy's task
+
+    // The tidy's cancellable pause: tt::TaskCancelled once the task is cancelled,
+    // at once or during the wait.
+    void dormir(double seconds);
+    // tt::TaskCancelled when the task is cancelled; the passes check it per track,
+    // per group and per strip.
+    void verifierAnnulation() const;
+
+    // ---- Track names
+
+    // Whether a track name is one Logic gives ("Inst 3", "Instrument logiciel",
+    // "Software Instrument 2", "Kontakt 7", "Audio 4", "Vide Kontakt 2" ..., in any
+    // case, with optional blanks and digits after it) or blank: the user's names
+    // are kept. The name is tested as it stands (" Inst 1" is the user's).
+    static bool isDefaultName(const QString& name);
+    // Whether it is an audio or aux track's default name ("Audio", "AUX 3",
+    // "aux.12"): a default name the track pass never renames.
+    static bool isAudioDefaultName(const QString& name);
+    // The track's new name from what its plug-in window showed: a Kontakt
+    // instrument "EHS - Violins" gives its last part after the first part's code
+    // when that is a code (two to five capitals or digits), else the library's
+    // code (abbreviation), without a leading number ("01 Violins"), without a code
+    // that would repeat the name's library, " (multi)" added for several
+    // instruments; at most 60 characters, never cutting one apart.
+    static QString trackName(const Lu& reading);
+    // A library's short code: the user's own from the user default "abreviations"
+    // (a dictionary of library name to code, read at every call, ignored when one
+    // of its values is not a text), else the first three characters of a one-word
+    // name or the initials of its first four words, upper-cased ("Hall" HAL,
+    // "8Bit Century Strings" 8CS); empty for a name without words.
+    static QString abbreviation(const QString& bank);
 
     // ---- Windows
 
@@ -160,6 +241,17 @@ public:
     // labelled "Nom" ("Name", "Nombre") among an element's children, whose other
     // children are then left aside; within 200000 elements.
     static QList<tt::AxElement> stripNameFields(const tt::AxElement& root);
+    // An element's title, description, value and help texts that are not empty,
+    // joined with " | ".
+    static QString allText(const tt::AxElement& element);
+    // The element's action names joined with "," ("AXPress,AXConfirm"); empty
+    // when it has none or they cannot be read.
+    static QString actionNames(const tt::AxElement& element);
+    // A double-click at a screen point with those modifier flags, once Logic is in
+    // front (nothing is posted without Logic, or when it does not come forward):
+    // move, 100 ms; down and up of click count 1, then of click count 2, 30 ms
+    // after each; 250 ms. Blocks about 0.47 s, with no cancellation inside.
+    void doubleClick(QPointF point, quint64 flags = 0);
     // The vertical middle of the mixer's first row label (a static text valued one
     // of labels, within its first 600 elements); none without mixer, label or frame.
     std::optional<qreal> rowY(const QStringList& labels) const;
@@ -172,9 +264,90 @@ public:
     // A fresh scan's first strip of exactly that name; none when there is none.
     std::optional<Strip> refreshed(const QString& name);
 
+    // ---- Strip actions
+
+    // Closes the plug-in windows that may lie over the mixer: every window titled
+    // exactly like a strip of the last scan that found strips, unless its title
+    // holds ".logicx" or it is a dialog ("fenêtre de plugin fermée : " and the
+    // title for each, then "fenêtres de plugins fermées : " and their number, and
+    // 0.4 s). A window whose close button cannot be read or refuses the press
+    // stays, untold. With raiseMixer, the mixer pane is raised at the end.
+    void closePluginWindows(bool raiseMixer);
+    // Scrolls the mixer sideways until the strip lies inside the pane's span (its
+    // name field's middle more than 4 points inside the pane's frame) with an input
+    // or output slot: a fresh scan finds it again by its group, else by its name
+    // (the last of that name); each step moves the pointer into the mixer, posts a
+    // horizontal wheel of 0.8 × the pane's width (400 to 3000 pixels), waits
+    // 0.25 s and scans again to learn the wheel's direction (sensMolette: negated
+    // when the strips on show moved the wrong way, or did not move). Returns once
+    // the strip shows, when it or the pane cannot be found, or after 40 steps.
+    void reveal(const Strip& strip);
+    // Chooses an item in a slot's pop-up menu ("Bus 12", "Sortie stéréo"): with a
+    // strip, reveals it and closes the plug-in windows, then clicks the same slot
+    // of the strip found afresh by name (for a bus or the stereo output), else
+    // button; types the item into the menu's search field when it takes the focus
+    // (then Down and Return), or walks the open menus down "Bus" and the ranges
+    // holding the bus, at most four levels. Throws ProjetError::echec when the slot
+    // has no frame, when the search field did not get the item (Escape, nothing
+    // validated) and when the item cannot be found (Escape, "nothing was changed
+    // on this strip"). Needs logic: without it nothing is clicked, typed or keyed.
+    void chooseInMenu(const tt::AxElement& button, const QString& item, const std::optional<Strip>& strip = std::nullopt);
+    // The strip of that exact name brought into view with its slots: up to four
+    // reveals (0.4 s after each) while its fresh record lacks its input or output
+    // button, five scans in all; the fifth scan's record, complete or not. None as
+    // soon as a scan finds no strip of that name.
+    std::optional<Strip> visibleStrip(const QString& name);
+    // Makes the strip Logic's selected one: revealed, plug-in windows closed (the
+    // mixer raised), Logic in front (0.2 s), one click at the centre of the
+    // record's name field when it still has a frame, then Escape (0.3 s).
+    void select(const Strip& strip);
+    // Renames the strip through its name field: revealed, plug-in windows closed,
+    // Logic in front (0.2 s), the field of the strip found afresh by name (else the
+    // record's) double-clicked (0.4 s); the focused field must be a text field
+    // labelled "Nom" or holding the name; its whole text (in UTF-16 units) is
+    // replaced by the new name (0.2 s) and read back before Return (0.3 s, the line
+    // "renommé : A → B"). Refused quietly without a frame; with the line
+    // "renommage impossible (pas de champ) : …" and no key when nothing has the
+    // focus; with a line and Escape when another field opened or the text did not
+    // take. The record is stale afterwards: find the strip again by name.
+    void rename(const Strip& strip, const QString& newName);
+    // Sets the strip's fader to 0 dB through its volume field, double-clicked at the
+    // centre it had before the reveal (callers hand in a strip in view): "0" written
+    // over the whole value and read back, then Return (0.3 s). Nothing without a
+    // volume field or its frame; Escape when the name field or no text field got
+    // the focus, or "0" did not take; silent always, the name never overwritten.
+    void setZeroDB(const Strip& strip);
+    // Chooses an item of the mixer's Options menu by its French title: the first
+    // "Options" menu button within the pane's first 400 elements pressed (0.4 s),
+    // then the first menu item, under the button or in the application's pop-up
+    // menus (400 elements each), whose label begins with one of the title's forms
+    // in Logic's languages, pressed (0.6 s). True when that press succeeded; false
+    // silently without a mixer, a button or a press Logic takes; false after Escape
+    // and "option introuvable dans la table de mixage : … — vus : …" when no item
+    // matches.
+    bool mixerOption(const QString& title);
+    // One line describing a focused element: its role, its label between « », and
+    // its window's title between « » ("?" when it has none): "AXTextField « Nom »
+    // fenêtre « Essai - Pistes »".
+    static QString focusDescription(const tt::AxElement& element);
+
+    // What the whole mixer shows: the buses named by any strip's input or output
+    // slot, each strip's input bus by its name (the last read wins) and every
+    // strip's name.
+    struct AllStrips {
+        QSet<int> used;
+        QMap<QString, int> inputs;
+        QSet<QString> names;
+    };
+    // Reads every strip of the mixer: opens it (openMixer(false)), reads the strips
+    // in view, then, when the pane has a horizontal scroll bar (within its first
+    // 3000 elements), sets the bar to 0, 0.05 … 1 and reads again 0.25 s after each,
+    // and puts the bar's value back (0 when it could not be read). Logs "bus
+    // utilisés dans le projet : " and the buses in ascending order. A cancellation
+    // leaves the bar where it was last set and logs nothing.
+    AllStrips scanAllStrips();
+
 private:
-    // The tidy's cancellable sleep: tt::TaskCancelled once the task is cancelled.
-    void dormir(double seconds);
     // The bot's key aimed at Logic; nothing without it.
     void key(quint16 keyCode);
     // pressMenu with log silenced during the call.

@@ -6,10 +6,12 @@
 
 #include "automation/axlecture.h"
 #include "automation/steplog.h"
+#include "automation/syntheticinput.h"
 #include "library/ll.h"
 #include "platform/jsonfile.h"
 #include "platform/regex.h"
 #include "platform/roots.h"
+#include "platform/services.h"
 #include "platform/text.h"
 
 using namespace tt;
@@ -116,6 +118,36 @@ QList<AxElement> ProjectOrganizer::stripNameFields(const AxElement& root)
         return axlecture::Visite::Continuer;
     });
     return champs;
+}
+
+QString ProjectOrganizer::allText(const AxElement& element)
+{
+    QStringList textes;
+    for (const QString& attribut : {ax::Title, ax::Description, ax::Value, ax::Help})
+        if (QString t = str(element, attribut); !t.isEmpty())
+            textes << std::move(t);
+    return textes.join(QStringLiteral(" | "));
+}
+
+QString ProjectOrganizer::actionNames(const AxElement& element)
+{
+    return accessibility().actionNames(element).join(QLatin1Char(','));
+}
+
+void ProjectOrganizer::doubleClick(QPointF point, quint64 flags)
+{
+    // Clicks reach whatever lies under the point: only Logic may be in front.
+    if (!m_logic || !synth::ensureFrontmost(m_logic->pid))
+        return;
+    input().post(InputEvent::mouse(EventKind::MouseMoved, point));
+    synth::wait(100);
+    for (const int clics : {1, 2}) {
+        input().post(InputEvent::mouse(EventKind::MouseDown, point, flags, clics));
+        synth::wait(30);
+        input().post(InputEvent::mouse(EventKind::MouseUp, point, flags, clics));
+        synth::wait(30);
+    }
+    synth::wait(250);
 }
 
 std::optional<qreal> ProjectOrganizer::rowY(const QStringList& labels) const

@@ -17,19 +17,6 @@
 
 #include <QPointer>
 
-ProjetOptions ProjetOptions::parDefaut()
-{
-    ProjetOptions o;
-    o.importerFX = tt::Defaults::boolValue(QStringLiteral("importerFX"), false);
-    return o;
-}
-
-void ProjetOptions::choisirImporterFX(bool valeur)
-{
-    importerFX = valeur;
-    tt::Defaults::setValue(QStringLiteral("importerFX"), valeur);
-}
-
 void Etat::organiser()
 {
     if (m_enCours)

@@ -15,6 +15,7 @@
 #include "builder/buildreport.h"
 #include "library/classeur.h"
 #include "library/patch.h"
+#include "organiser/projet.h"
 #include "platform/clock.h"
 
 #include <QList>
@@ -41,50 +42,10 @@ struct OptionsConstruction {
     friend bool operator==(const OptionsConstruction&, const OptionsConstruction&) = default;
 };
 
-// One track of a tidied project: its name, family key and bank.
-struct PisteRangee {
-    QString nom;
-    QString famille;
-    QString banque;
-
-    friend bool operator==(const PisteRangee&, const PisteRangee&) = default;
-};
-
 // ---- The project organiser -----------------------------------------------------
 
-// The ten choices of a tidy.
-struct ProjetOptions {
-    bool creerStems = true;
-    bool renommer = true;
-    bool styler = true;
-    bool couleurs = true;
-    bool icones = true;
-    bool router = true;
-    bool ecraser = true;
-    bool grouper = false;
-    bool pistesSansRegion = false;
-    bool importerFX = false;
-
-    // The defaults: every choice on except grouper and pistesSansRegion, and
-    // importerFX as the user default "importerFX" holds it (off when absent).
-    static ProjetOptions parDefaut();
-    // Sets importerFX and stores it under the user default "importerFX".
-    void choisirImporterFX(bool valeur);
-
-    friend bool operator==(const ProjetOptions&, const ProjetOptions&) = default;
-};
-
-// The result of a tidy.
-struct ProjetBilan {
-    qint64 renommees = 0;     // tracks given their instrument's name
-    qint64 routees = 0;       // tracks routed to their stem
-    qint64 vides = 0;         // tracks without an instrument
-    QStringList nonLues;      // tracks whose instrument was not read
-    QStringList aVerifier;    // tracks to check by hand
-    QList<PisteRangee> pistes; // the tracks tidied, in project order
-
-    friend bool operator==(const ProjetBilan&, const ProjetBilan&) = default;
-};
+// Its records (ProjetOptions, ProjetBilan, PisteRangee) are the organiser's:
+// organiser/projet.h.
 
 // ---- The hosted Kontakt --------------------------------------------------------
 

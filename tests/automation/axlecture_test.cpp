@@ -3,6 +3,9 @@
 
 #include "simdesktop/simdesktop.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace tt;
@@ -232,4 +235,37 @@ TEST(SimScene, AnUnresponsiveApplicationCostsItsMessagingTimeOut)
     EXPECT_EQ(desk.clock().monotonicMs(), 4000);
     EXPECT_EQ(accessibility().performAction(sim::handle(item), ax::Press), AxStatus::CannotComplete);
     EXPECT_EQ(desk.clock().monotonicMs(), 10000);
+}
+
+TEST(AxLecture, NumReadsANumericValueElseZero)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    const auto boite = [](const AxValue& v) { return El(QStringLiteral("AXCheckBox")).value(v); };
+    const struct {
+        const char* what;
+        El element;
+        int num;
+    } cases[] = {
+        {"a ticked check box", boite(1.0), 1},
+        {"an unticked one", boite(0.0), 0},
+        {"a Boolean value", boite(true), 1},
+        {"an open disclosure triangle", El(QStringLiteral("AXDisclosureTriangle")).value(1.0), 1},
+        {"a fraction, truncated", boite(2.7), 2},
+        {"a negative fraction, truncated", boite(-1.5), -1},
+        {"a text field", El(QStringLiteral("AXTextField")).value(QStringLiteral("1")), 0},
+        {"no value", El(QStringLiteral("AXCheckBox")), 0},
+        {"a value that is an element list", boite(QList<AxElement>{}), 0},
+        {"not a number", boite(std::nan("")), 0},
+        {"too large", boite(1e12), std::numeric_limits<int>::max()},
+        {"unreadable", boite(1.0).unreadable(), 0},
+    };
+    const sim::NodePtr win = desk.addWindow(app, El(QStringLiteral("AXWindow")).title(QStringLiteral("Options")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const sim::NodePtr n = c.element;
+        win->add(n);
+        EXPECT_EQ(num(sim::handle(n)), c.num);
+    }
+    EXPECT_EQ(num(AxElement()), 0);
 }

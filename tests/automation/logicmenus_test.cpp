@@ -3,6 +3,7 @@
 
 #include "automation/axlecture.h"
 #include "automation/logicbuilder.h"
+#include "automation/logicui.h"
 
 #include "platform/services.h"
 #include "simdesktop/simlogic.h"
@@ -122,6 +123,8 @@ TEST(LogicMenus, TheLabelIsTheDescriptionWhenTheTitleIsEmptyAndTheFirstOfTwoEqua
     test::TempHome home;
     sim::SimDesktop desk;
     sim::SimLogic logic(desk, {.language = Language::French});
+    // Only the test's own items bear these titles.
+    logic.createStackItem()->detach();
     const QString piste = QStringLiteral("Piste");
     const sim::NodePtr decrit = logic.addMenuItem(piste, QString());
     decrit->attrs.insert(ax::Description, QStringLiteral("Attribuer une icône de piste"));
@@ -138,6 +141,7 @@ TEST(LogicMenus, TheLabelIsTheDescriptionWhenTheTitleIsEmptyAndTheFirstOfTwoEqua
 
     // An English Logic: the Spanish and French forms are not its titles, the vocabulary finds them.
     sim::SimLogic anglais(desk, {.language = Language::English});
+    anglais.createStackItem()->detach();
     connecter(b, anglais);
     EXPECT_TRUE(b.pressMenu({QStringLiteral("Piste"), QStringLiteral("Créer une Track Stack")}) == false);
     anglais.addMenuItem(QStringLiteral("Track"), QStringLiteral("Create Track Stack…"));
@@ -151,6 +155,7 @@ TEST(LogicMenus, TitlesCompareInCanonicalComposition)
     test::TempHome home;
     sim::SimDesktop desk;
     sim::SimLogic logic(desk, {.language = Language::French});
+    logic.createStackItem()->detach();
     // Logic shows the accent as a letter and a combining mark; the path writes it whole.
     const sim::NodePtr decompose = logic.addMenuItem(QStringLiteral("Piste"), QStringLiteral("Cre\u0301er une Track Stack\u2026"));
     LogicBuilder b;
@@ -235,7 +240,8 @@ TEST(LogicMenus, MenuItemsListsEachItemBeforeItsSubmenuAndItsNextSiblingAndExami
     connecter(b, logic);
     EXPECT_EQ(titres(b.menuItems(sim::handle(logic.menu(QStringLiteral("Fichier"))))),
               (QStringList{QStringLiteral("Nouveau…"), QStringLiteral("Enregistrer"), QStringLiteral("Enregistrer\u00A0sous..."),
-                           QStringLiteral("Fermer le projet"), QStringLiteral("Exporter"), QStringLiteral("Piste en fichier audio…"),
+                           QStringLiteral("Fermer le projet"), QStringLiteral("Importer"), QStringLiteral("Projets Logic…"),
+                           QStringLiteral("Exporter"), QStringLiteral("Piste en fichier audio…"),
                            QStringLiteral("Sélection"), QStringLiteral("Région…"), QStringLiteral("Partition…"), QStringLiteral("Imprimer…")}));
     EXPECT_TRUE(b.menuItems({}).isEmpty());
 
@@ -596,4 +602,39 @@ TEST(LogicPopup, NoFrameClicksNothingAndAStopEndsTheChoiceAtAPause)
         EXPECT_TRUE(s.logic.chosen().isEmpty());
         EXPECT_TRUE(touches(s.desk, {keys::Return}).isEmpty());
     }
+}
+
+TEST(LogicMenus, ARangeIsTheFirstTwoNumbersJoinedByAHyphenOrAnEnDashInTheOrderWritten)
+{
+    const struct {
+        const char* title;
+        std::optional<std::pair<qint64, qint64>> range;
+    } cases[] = {
+        {"Bus 33 \u2013 64", std::pair<qint64, qint64>{33, 64}},
+        {"Bus 1-32", std::pair<qint64, qint64>{1, 32}},
+        {"Bus 64-33", std::pair<qint64, qint64>{64, 33}},
+        {"Bus 1  -  32 puis 40-50", std::pair<qint64, qint64>{1, 32}},
+        {"Output 1-2", std::pair<qint64, qint64>{1, 2}},
+        {"Bus \u0663-\u0665", std::pair<qint64, qint64>{3, 5}},
+        {"Bus 33 \u2014 64", std::nullopt},   // an em dash joins nothing
+        {"Bus 33 64", std::nullopt},
+        {"Bus", std::nullopt},
+        {"", std::nullopt},
+        {"Bus 1-99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString title = QString::fromUtf8(c.title);
+        const std::optional<logicui::Range> r = logicui::range(title);
+        ASSERT_EQ(r.has_value(), c.range.has_value());
+        if (r) {
+            EXPECT_EQ(r->first, c.range->first);
+            EXPECT_EQ(r->last, c.range->second);
+        }
+        // A number too long to read still makes a range label.
+        EXPECT_EQ(logicui::holdsRange(title), c.range.has_value() || title.endsWith(QStringLiteral("9999")));
+    }
+    EXPECT_EQ(logicui::digits(u"Bus 12"), 12);
+    EXPECT_EQ(logicui::digits(u"B1 2"), 12);
+    EXPECT_EQ(logicui::digits(u"Bus"), std::nullopt);
 }

@@ -443,7 +443,7 @@ TEST_F(LogicOuverture, OnARunsThreadTheQuestionWaitsOnTheMainThreadAndEscapeEnds
     }
 }
 
-TEST_F(LogicOuverture, AnOpenRefusedByTheSystemIsNotReportedAndTheWaitEndsWithTheProjectNeverShown)
+TEST_F(LogicOuverture, AnOpenRefusedByTheSystemEndsAtOnceWithTheProjectNotOpened)
 {
     test::TempHome home;
     const QString package = paquet(home, QStringLiteral("Essai"));
@@ -462,14 +462,16 @@ TEST_F(LogicOuverture, AnOpenRefusedByTheSystemIsNotReportedAndTheWaitEndsWithTh
         test::Reponses reponses(b, {0});
         EXPECT_EQ(appeler([&] { b.ouvrirProjet(package); }),
                   message(QStringLiteral("Le projet de travail « Essai » ne s’est pas ouvert dans Logic.")));
-        EXPECT_EQ(desk.clock().monotonicMs(), 120000);
+        // Nothing waits for a window that will not come: no second of the project wait passes.
+        EXPECT_LT(desk.clock().monotonicMs(), 1000);
         EXPECT_EQ(reponses.questions().size(), lance ? 0 : 1);
         ASSERT_EQ(desk.openRequests().size(), 1);
         EXPECT_EQ(desk.openRequests().first().urls, urls(package));
         EXPECT_EQ(installee.lancements, 0);
-        if (logic)
+        if (logic) {
             EXPECT_TRUE(logic->projectNames().isEmpty());
-        EXPECT_EQ(consignes.textes(), (QList<std::optional<QString>>{kConsigneProjet, std::nullopt}));
+        }
+        EXPECT_TRUE(consignes.appels().isEmpty());
     }
 }
 

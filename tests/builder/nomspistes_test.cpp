@@ -73,6 +73,19 @@ TEST(StemsKeep, RefusesWhatTheProjectShowsAndEffectsUnlessWanted)
         {"an effect already there", "Reverb 2", {"REVERB 2"}, true, false},
         {"an empty snapshot", "PREMASTER", {}, false, true},
         {"an empty snapshot, effects wanted", "Delay", {}, true, true},
+        // Instrument tracks and family stacks whose names a stem's name holds.
+        {"a track Bass beside the guitars and basses stem", "STEM Guitares / Basses", {"BASS"}, false, true},
+        {"a track Harp beside the harp and keyboards stem", "STEM Harpe & Claviers", {"HARP"}, false, true},
+        {"a track Choir", "STEM Chœurs & Voix", {"CHOIR"}, false, true},
+        {"a track Synth", "STEM Synthés", {"SYNTH"}, false, true},
+        {"a single-letter track", "STEM Bois", {"B", "O"}, false, true},
+        {"the family stack Cordes", "STEM Cordes", {"CORDES"}, false, true},
+        {"the family stack Strings in an English Logic", "STEM Cordes", {"STRINGS"}, false, true},
+        {"the stem itself beside its family stack", "STEM Cordes", {"CORDES", "STEM CORDES"}, false, false},
+        {"the stem shown shortened under its French name", "STEM Cordes", {"STEM CO…ES"}, false, false},
+        {"a return whose name the stem's holds", "STEM FX 2", {"FX"}, true, false},
+        {"a track that is not a stem holds a shown name", "Violons 1", {"VIOLONS"}, false, false},
+        {"a shown name that holds a row that is not a stem", "Alto", {"ALTOS"}, false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(stemsKeep(QString::fromUtf8(c.nom), c.existants, c.effets), c.attendu) << c.what;

@@ -8,6 +8,7 @@
 #include "automation/logicbuilder.h"
 #include "automation/steplog.h"
 #include "library/familles.h"
+#include "organiser/projeterror.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 #include "platform/roots.h"
@@ -628,6 +629,31 @@ TEST_F(Runs, TidySummaryTexts)
     EXPECT_EQ(etat->bilan(), std::optional<QString>("Aucun projet ouvert dans Logic."));
     EXPECT_EQ(touches.actifs(), 0);
     EXPECT_FALSE(hud->panneauMontre());
+}
+
+TEST_F(Runs, TheOrganisersErrorsAreTheTidysSummary)
+{
+    const struct {
+        const char* what;
+        std::function<void()> echec;
+        QString resume;
+    } cas[] = {
+        {"no Logic", [] { throw ProjetError::logicAbsent(); }, QStringLiteral("Logic Pro is not open. Open the project to tidy, then try again.")},
+        {"Bus 255 taken", [] { throw ProjetError::bus255Occupe(QStringLiteral("Rev")); },
+         QStringLiteral("Bus 255 is already used by \u201CRev\u201D, which is not a Premaster. Stopping so nothing breaks: rename it "
+                        "\u201CPremaster\u201D or free Bus 255.")},
+        {"a failure's own text", [] { throw ProjetError::echec(QStringLiteral("Je n’ai pas trouvé « Bus 3 » dans le menu.")); },
+         QStringLiteral("Je n’ai pas trouvé « Bus 3 » dans le menu.")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.what);
+        organisateur.echec = c.echec;
+        etat->organiser();
+        attendreFin();
+        EXPECT_EQ(etat->bilan(), std::optional<QString>(c.resume));
+        EXPECT_FALSE(etat->bilanReussi());
+        EXPECT_FALSE(hud->panneauMontre());
+    }
 }
 
 TEST_F(Runs, EscapeStopsTheTidyEvenDuringTheStackPass)

@@ -87,8 +87,11 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
         return true;
     };
     m_app->onOpen = [this](const QList<QUrl>& urls) { requestOpen(urls.first().toLocalFile()); };
+    installImport();
     installMixer();
     installLibrary();
+    installChores();
+    installStacks();
     rebuildWindowMenu();
 
     m_launchedAtMs = m_desktop.clock().monotonicMs() + m_options.delays.launch.count();
@@ -218,6 +221,13 @@ void SimLogic::fillBuses(const NodePtr& menu, int first, int last, int level, co
 
 NodePtr SimLogic::openOutputMenu(const OutputMenu& options, QPointF at, std::function<void(const QString&)> onChosen)
 {
+    const QStringList outputs{L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
+                              L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))};
+    return openSlotMenu(outputs, options, at, std::move(onChosen));
+}
+
+NodePtr SimLogic::openSlotMenu(const QStringList& outputs, const OutputMenu& options, QPointF at, std::function<void(const QString&)> onChosen)
+{
     std::lock_guard lock(m_desktop.mutex());
     // The top row under the pointer.
     NodePtr popup = El(kMenu).frame({at.x() - 20, at.y() - 10, 240, 400});
@@ -229,8 +239,6 @@ NodePtr SimLogic::openOutputMenu(const OutputMenu& options, QPointF at, std::fun
         if (onChosen)
             onChosen(title);
     };
-    const QStringList outputs{L3(QStringLiteral("Pas de sortie"), QStringLiteral("No Output"), QStringLiteral("Sin salida")),
-                              L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"))};
     for (const QString& t : outputs)
         popup->add(El(kItem).title(t).onPress([this, choose, t](Node&) {
             m_popupPressed << t;
@@ -411,9 +419,10 @@ void SimLogic::refreshItems()
 {
     // Saving and closing need a project.
     const bool project = !m_projects.empty();
-    for (const NodePtr& item : {m_saveItem, m_saveAsItem, m_closeItem})
+    for (const NodePtr& item : {m_saveItem, m_saveAsItem, m_closeItem, m_importItem})
         if (item)
             item->attrs.insert(ax::Enabled, project);
+    refreshStackItem();
 }
 
 void SimLogic::setLibraryShown(bool shown)
@@ -642,6 +651,7 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
     // A stack opened or closed, a track dragged: done when Logic gets to it.
     project->tracks->setPace([this](std::function<void()> action) { later(m_options.delays.command, std::move(action)); });
     project->tracks->setTracks(tracksOf(project->data));
+    watchStacks(project);
     project->tracksWindow = El(kWindow)
                                 .subrole(QStringLiteral("AXStandardWindow"))
                                 .title(title)
@@ -979,12 +989,13 @@ void SimLogic::confirmSave()
     const QString name = field ? field->text(ax::Value) : QString();
     if (name.trimmed().isEmpty())
         return;
-    const QString folder = joinPath(patchFolder(), name + QStringLiteral(".patch"));
+    const QString folder = joinPath(saveFolderPath(), name + QStringLiteral(".patch"));
     std::weak_ptr<Node> weakSheet = m_saveSheet;
     // Written a little later, unless the sheet went meanwhile.
     const auto saveLater = [this, folder, weakSheet] {
         later(m_options.delays.patchWrite, [this, folder, weakSheet] {
-            if (weakSheet.lock() != m_saveSheet)
+            const NodePtr sheet = weakSheet.lock();
+            if (!sheet || sheet != m_saveSheet)
                 return;
             writePatch(folder);
             closeSaveSheet();
@@ -1034,7 +1045,9 @@ void SimLogic::writePatch(const QString& folder)
         return;
     const ProjectPtr project = front();
     QByteArray bytes = "channel strip: " + (project ? project->nameField->text(ax::Value) : QString()).toUtf8() + '\n';
-    if (m_kontakt)
+    if (const std::optional<QString> instrument = selectedKontaktInstrument())
+        bytes += "Kontakt 8: " + instrument->toUtf8() + '\n';
+    else if (m_kontakt)
         bytes += "Kontakt 8: " + m_kontakt->instrument().toUtf8() + '\n';
     f.write(bytes);
     f.flush();

@@ -92,7 +92,14 @@ public:
         // The strip of a track, listed by the Tracks view; false (an auxiliary
         // without a track): listed by the All view only.
         bool track = true;
+        // The fader's level in dB; the volume field shows it with one decimal
+        // ("-6.5"; "-6,5" in French and Spanish).
+        double volume = 0.0;
     };
+    // What a double-click on a strip's field does (simlogicmixeredit.cpp): the
+    // field opens for editing; it opens but keeps its text whatever is written to
+    // it; or no field opens.
+    enum class FieldEdit { Opens, KeepsText, NoField };
     // Where the slot buttons carry their slot label ("Slot d’entrée", "Input slot",
     // "Ranura de entrada", "Slot de sortie" ...): description, help, or nowhere.
     enum class SlotLabel { Description, Help, None };
@@ -107,6 +114,27 @@ public:
         SlotText slotText = SlotText::Value;
         MixerView view = MixerView::Tracks;   // until a view button is pressed
         bool narrow = false;                  // narrow strips, until a width button is pressed
+        // Horizontal scrolling (simlogicmixerscroll.cpp): a negative horizontal
+        // delta shows later strips, unless the scene reverses the wheel (the user's
+        // scrolling preference).
+        bool reversedWheel = false;
+        // Strips out of the strips area's view keep their elements, framed outside
+        // it; false: they leave the tree until scrolled back into view.
+        bool outOfViewInTree = true;
+        // Editing by a double-click (simlogicmixeredit.cpp): the name field, the
+        // volume field, and a double-click on the volume field that lands on the
+        // strip's name field instead.
+        FieldEdit nameEdit = FieldEdit::Opens;
+        FieldEdit volumeEdit = FieldEdit::Opens;
+        bool volumeOpensName = false;
+        // The mixer's Options menu (simlogicmixeroptions.cpp): whether the pane has
+        // its Options button; its menu under the button, else among the
+        // application's pop-up menus; more text after each item's title (a
+        // shortcut, "…"); items whose press reports an error.
+        bool optionsButton = true;
+        bool optionsMenuUnderButton = true;
+        QString optionsSuffix{};
+        bool optionsItemsFail = false;
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -143,6 +171,37 @@ public:
     };
     // ---------------------------------------------------------------- end of Library search scene
 
+    // ---------------------------------------------------------------- track chores scene
+    // Which of the Track menu's delete items this Logic has.
+    struct ChoresScene {
+        bool deleteTracksItem = true;   // "Supprimer les pistes", "Delete Tracks", "Eliminar pistas"
+        bool deleteTrackItem = true;    // "Supprimer la piste", "Delete Track", "Eliminar pista"
+    };
+    // ---------------------------------------------------------------- end of track chores scene
+
+    // ---------------------------------------------------------------- Kontakt tracks scene
+    // A patch of the Library whose channel strip holds Kontakt 8 with nothing
+    // loaded (a family template "VK Kontakt - <family>", a fingerprint patch): its
+    // name and the colour it carries (-1: none).
+    struct KontaktPatch {
+        QString name;
+        int color = -1;
+    };
+    struct KontaktTracksScene {
+        bool emptyPatch = true;              // the Library holds the empty Kontakt patch "VK Kontakt"
+        QList<KontaktPatch> patches{};       // the other Kontakt patches it holds, after Options::library's
+        KontaktViewOptions view{};           // the Kontakt 8 every plug-in window shows (its dialog in Logic's language)
+        // Kontakt 8 crashes once it has loaded one of these instruments (by the name
+        // it gives them), or when the plug-in window of a Kontakt holding one closes.
+        QStringList crashWhileLoading{};
+        QStringList crashOnClose{};
+        std::chrono::milliseconds crashAlert{0};   // from the crash to Logic's alert
+        // Where the Library's save sheet writes, under Logic's patch folder: the
+        // folder the user saved in last; empty: the patch folder itself.
+        QString saveFolder{};
+    };
+    // ---------------------------------------------------------------- end of Kontakt tracks scene
+
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
@@ -157,6 +216,8 @@ public:
         LibraryScene library = {};
         SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
         InspectorScene inspector = {};
+        ChoresScene chores = {};
+        KontaktTracksScene kontaktTracks = {};
     };
 
     static inline const QString BundleId = QStringLiteral("com.apple.logic10");
@@ -401,6 +462,84 @@ public:
     QList<NodePtr> mixerStripGroups() const;
     // The name field of the strip the pane lists under that name; null when none.
     NodePtr mixerNameField(const QString& strip) const;
+    // Horizontal scrolling (simlogicmixerscroll.cpp). A wheel event with two
+    // wheels (pixels) whose pointer lies in the pane's strips area, on nothing in
+    // front of it, scrolls the strips by its horizontal delta
+    // (MixerScene::reversedWheel), the scroll delay later, clamped to both ends; a
+    // vertical wheel alone moves nothing. The strips' frames follow; as the scene
+    // chooses, a strip wholly out of the area's view leaves the tree. Shown again,
+    // the pane starts at its first strip. Clicks reach only what lies inside the
+    // area.
+    // The strips area's scroll position, in points from its first strip, and its
+    // largest value for the strips listed.
+    double mixerOffset() const;
+    double mixerMaxOffset() const;
+    // The horizontal deltas the strips area received, in order.
+    QList<qint32> mixerScrolls() const;
+    // The scene's own scrolling: at once, clamped.
+    void scrollMixerTo(double offset);
+    // Slot menus (simlogicmixerscroll.cpp). A click on a strip's output slot opens
+    // the output menu there (openOutputMenu with outputMenu(): its search field as
+    // that scene says); a click on an audio or auxiliary strip's input slot opens
+    // the input menu there: "Pas d’entrée", "Entrée 1", "Entrée 2" ("No Input",
+    // "Input 1", "Input 2"; "Sin entrada", "Entrada 1", "Entrada 2") with the same
+    // Bus sub-menus and search field. The entry chosen shows on the slot (where
+    // the scene puts slot texts) and stays with the strip: the stereo output as
+    // the stereo-out text, any other entry as titled.
+    // Plug-in windows over the mixer (simlogicmixerscroll.cpp): a plug-in window of
+    // the front project titled with its track's name, at that frame (over the
+    // mixer, say), with its close button in its top-left corner; with dialog, its
+    // subrole is "AXDialog" (a dialog titled like the track).
+    NodePtr addPluginWindow(const QString& title, const QRectF& frame, bool dialog = false);
+    // Strip fields (simlogicmixeredit.cpp). A click on a strip's name field selects
+    // the strip alone, and its track (the first of its name) when it has one. A
+    // double-click on it opens it for editing as MixerScene::nameEdit says: the
+    // field takes the focus with the caret after the name, "AXSelectedTextRange"
+    // and "AXSelectedText" (the selection replaced) and typed keys; Return renames
+    // the strip to its text without the blanks around it, and its track (an empty
+    // name is refused: the name stays); Escape ends the edit unchanged. Either lets
+    // the focus go, and the pane redraws its strips (their elements made anew). A
+    // double-click on the volume field opens it the same way (MixerScene::
+    // volumeEdit), or the name field instead (volumeOpensName): Return sets the
+    // fader to the number written ("0", "-6", "-3,5"; at most +6 dB), anything else
+    // leaves it; Escape too.
+    // The names of the selected strips, in the mixer's order.
+    QStringList mixerSelection() const;
+    // The volume field of the strip the pane lists under that name; null when none.
+    NodePtr mixerVolumeField(const QString& strip) const;
+    // The mixer's Options menu (simlogicmixeroptions.cpp). The pane's bar holds two
+    // menu buttons ("AXMenuButton"), "Édition" and "Options" ("Edit", "Options";
+    // "Edición", "Opciones"), the second as the scene says. Options, pressed or
+    // clicked, opens its menu (an "AXMenu" under the button, or among the
+    // application's pop-up menus, as the scene says); its items, in the interface
+    // language and each followed by the scene's suffix:
+    // - "Créer une tranche de console auxiliaire" ("Create New Auxiliary Channel
+    //   Strip", "Crear nuevo canal auxiliar"): the command delay later, Logic makes
+    //   an auxiliary strip without a track, "Aux <n>" (one more than the highest
+    //   number of its strips named so), at the end of its strips (addMixerStrip: the
+    //   pane lists it once shown again);
+    // - "Créer des pistes pour les tranches de console sélectionnées" ("Create
+    //   Tracks for Selected Channel Strips", "Crear pistas para canales
+    //   seleccionados"): the command delay later, each selected strip without a
+    //   track gets one of its name and kind at the end of the front project's
+    //   tracks, those new tracks selected, and the Tracks view lists the strip;
+    // - "Sélectionner les tranches de console inutilisées" ("Select Unused Channel
+    //   Strips", "Seleccionar canales no utilizados"): recorded only.
+    // A press on an item closes the menu and is recorded; one the scene makes fail
+    // answers Failure, does nothing and leaves the menu open. Escape closes it.
+    NodePtr mixerOptionsButton() const;
+    // The Options menu open now; null when none.
+    NodePtr mixerOptionsMenu() const;
+    // The items pressed with success, by their titles, in order.
+    QStringList mixerOptionsPressed() const;
+    // The strips area's horizontal scroll bar (simlogicmixerbar.cpp): a child of the
+    // pane after the strips area, role "AXScrollBar", "AXOrientation"
+    // "AXHorizontalOrientation", there only while the strips listed are wider than
+    // the area. Its "AXValue" is the scroll position as a share of the largest, 0 to
+    // 1; a number written to it is taken at once (clamped to 0 … 1) and the strips
+    // move there the scroll delay later, as after the wheel; any other write is
+    // refused. Null when there is none.
+    NodePtr mixerScrollBar() const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -441,6 +580,99 @@ public:
     NodePtr palette() const;
     // ---------------------------------------------------------------- end of inspector
 
+    // ---------------------------------------------------------------- track chores (simlogicpistes.cpp)
+    // Track › Delete Tracks ("Supprimer les pistes", "Eliminar pistas"), beside
+    // Delete Track: pressed, the selected tracks go the command delay later, as
+    // with Delete Track (a stack with its members; the track that takes their place
+    // is selected). Either item may be left out of the menu (Options::chores).
+    // Command-Backspace does the same once it reaches Logic: only while Logic is in
+    // front, no alert shows and no text field of Logic has the focus (a field takes
+    // it as editing its text); other modifiers held with it make it another key.
+    // The stem tracks the stems template brings: one auxiliary track per stem,
+    // named "STEM " and the stem's French label ("STEM Cordes" … "STEM Autres"),
+    // whatever Logic's language, in the stems' order.
+    static QList<SimTracks::Track> stemTracks();
+    // ---------------------------------------------------------------- end of track chores
+
+    // ---------------------------------------------------------------- Track Stack creation (simlogicstacks.cpp)
+    // How Logic makes Track Stacks; a test may change it at any time.
+    struct StacksScene {
+        // From Track › Create Track Stack… (after the command delay) to its sheet;
+        // none: the sheet never opens.
+        std::optional<std::chrono::milliseconds> sheet = std::chrono::milliseconds(300);
+        // From the sheet to its two kind radio buttons; none: they never show.
+        std::optional<std::chrono::milliseconds> options = std::chrono::milliseconds(0);
+        // The words a new stack's default name begins with; empty: Logic's own,
+        // "Pile de sommation" and "Pile de dossiers" in French, "Sum" and "Folder"
+        // in English and in Spanish.
+        QString summingName{};
+        QString folderName{};
+        // A stack renamed through the inspector keeps its name: its header is
+        // unchanged and the name field shows what was typed until it is redrawn.
+        bool keepsNames = false;
+    };
+    // Track › Create Track Stack… ("Créer une Track Stack…", "Crear Track Stack…"),
+    // enabled only while the front project has tracks selected and no stack sheet
+    // shows. Its command, the command delay and StacksScene::sheet later, shows an
+    // "AXSheet" in the front project's tracks window (when tracks are still
+    // selected):
+    //
+    //   AXSheet                                   stackSheet(), focused: Escape cancels, Return creates
+    //     AXStaticText "Créer une Track Stack"    ("Create Track Stack", "Crear Track Stack")
+    //     AXRadioGroup                            StacksScene::options after the sheet
+    //       AXRadioButton "Pile de dossiers"      ("Folder Stack", "Pila de carpetas"), AXValue 1: chosen at first
+    //       AXRadioButton "Pile de sommation"     ("Summing Stack", "Pila de suma"), AXValue 0
+    //     AXButton "Annuler"                      ("Cancel", "Cancelar"): closes the sheet
+    //     AXButton "Créer"                        ("Create", "Crear")
+    //
+    // A radio button pressed or clicked is chosen (AXValue 1, the other 0). Create,
+    // pressed or clicked, closes the sheet and, the command delay later, makes a
+    // stack of the chosen kind of the tracks selected then: the stack takes the
+    // place of the first of them, at its level, and holds them in their order
+    // (each with what it holds) one level deeper; it is open and named with the
+    // default words and a number, one more than the project's stacks of that kind
+    // ("Sum 2", "Pile de sommation 3"). The new stack is then the one track
+    // selected: the inspector shows it, with its name field and output slot.
+    // Each track keeps its own output: the inspector's output slot shows the
+    // inspected track's (Track::output; the stereo output while empty), and an
+    // entry chosen in its menu becomes the inspected track's output.
+    StacksScene& stacksScene() { return m_stacks; }
+    // The stack sheet shown now; null when none.
+    NodePtr stackSheet() const;
+    // The Track menu's item.
+    NodePtr createStackItem() const;
+    // ---------------------------------------------------------------- end of Track Stack creation
+
+    // ---------------------------------------------------------------- Kontakt tracks (simlogickontakt.cpp)
+    // The Library holds the empty Kontakt patch "VK Kontakt" (unless the scene
+    // says otherwise) and the scene's Kontakt patches, searched after
+    // Options::library's. A row of one chosen loads it on the selected track: the
+    // track bears its name, Kontakt 8 in its instrument slot (a plug-in instance of
+    // its own, nothing loaded) and the colour the patch carries.
+    // The slot's open button opens the instance's plug-in window, titled with the
+    // track's name, showing the landed Kontakt view (SimKontaktView, the scene's
+    // options, its file dialog in Logic's language); closed and opened again, the
+    // window shows the same Kontakt, with what it loaded. The list of recent scripts
+    // is Kontakt's own, shared by every instance.
+    // Kontakt 8 crashes as the scene chooses: once it has loaded a listed
+    // instrument, or when the window of a Kontakt holding one closes. Logic then
+    // reloads the plug-in empty (an open window shows the new instance in place of
+    // the old, its view rebuilt) and, the scene's crashAlert later, shows its modal
+    // alert "L’Audio Unit « Kontakt 8 » a rencontré un problème." ("The Audio Unit
+    // “Kontakt 8” had a problem.", "La Audio Unit «Kontakt 8» ha tenido un
+    // problema.") with the buttons "Ignorer" and "Récupérer" ("Ignore", "Recover";
+    // "Ignorar", "Recuperar").
+    // A patch saved through the Library's sheet goes into the scene's saveFolder
+    // and its "#Root.cst" names the instrument the selected track's Kontakt holds.
+    KontaktTracksScene& kontaktTracks() { return m_options.kontaktTracks; }
+    // The Kontakt view of a track's plug-in instance (null before its window first
+    // opened, after a crash, or for a track without one), and what it holds.
+    std::shared_ptr<SimKontaktView> trackKontakt(int index) const;
+    QString trackInstrument(int index) const;
+    // The crashes of Kontakt 8 so far, by the instrument it held ("" when empty).
+    QStringList kontaktCrashes() const;
+    // ---------------------------------------------------------------- end of Kontakt tracks
+
     // Desktops. moveToOtherDesktop puts Logic on a desktop that is not displayed;
     // activating Logic then brings that desktop into view when activationShowsIt
     // (the system's usual setting), else Logic comes to the front unseen.
@@ -448,6 +680,97 @@ public:
     void moveToOtherDesktop(bool activationShowsIt);
     void comeBackAfter(std::chrono::milliseconds delay);
     bool onOtherDesktop() const;
+
+    // ---------------------------------------------------------------- template import (simlogicimport.cpp)
+    // How Logic imports the tracks of another project; a test may change it at any
+    // time.
+    struct ImportScene {
+        // From File › Import › Logic Projects… (after the command delay) to its file
+        // chooser; none: the chooser never opens.
+        std::optional<std::chrono::milliseconds> chooser = std::chrono::milliseconds(500);
+        // From Command-Shift-G to the go-to sheet.
+        std::chrono::milliseconds goTo{300};
+        // What has the focus once the go-to sheet shows: its path field (a text
+        // field or a combo box), the chooser's file list, or nothing.
+        enum class Focus { TextField, ComboBox, FileList, Nothing };
+        Focus goToFocus = Focus::TextField;
+        bool importButton = true;   // the chooser has its Import button
+        // From the chooser confirmed to Logic's refusal, or to its import browser.
+        std::chrono::milliseconds refusal{300};
+        std::chrono::milliseconds browser{1000};
+        bool auxTicked = true;      // the browser's Aux. category box at first
+        int boxes = 6;              // check boxes of a row
+        // By track name: another number of boxes, the boxes ticked at first, and
+        // the boxes that take a press and stay as they are (positions from 0, left
+        // to right).
+        QMap<QString, int> boxesOf{};
+        QMap<QString, QList<int>> ticked{};
+        QMap<QString, QList<int>> deaf{};
+        bool addButton = true;      // the browser has its Add button
+    };
+    ImportScene& importScene() { return m_importScene; }
+    // File › Import › Logic Projects… ("Fichier › Importer › Projets Logic…",
+    // "Archivo › Importar › Proyectos de Logic…"), enabled while a project is open.
+    // Its command, the command delay and ImportScene::chooser later, opens Logic's
+    // file chooser, a modal window (while it shows, Logic answers nothing else):
+    //
+    //   AXWindow "Importer"             ("Import", "Importar"), subrole AXDialog: importChooser()
+    //     AXOutline                     the file list, focused; keys reach the chooser
+    //     AXButton "Annuler"            ("Cancel", "Cancelar"): closes the chooser
+    //     AXButton "Importer"           as the scene says; enabled once a path was gone to
+    //     [AXSheet                      the go-to sheet: goToSheet()
+    //       AXTextField | AXComboBox]   its path field, editable; AXValue may be written
+    //
+    // Command-Shift-G (Command and Shift, no other modifier) shows the go-to sheet
+    // ImportScene::goTo later, with the focus where the scene says. Return in its
+    // field goes to the path as it stands (the sheet closes, the focus goes back
+    // to the file list); Escape in the field closes the sheet, elsewhere it
+    // cancels the chooser. Return with the sheet closed, or the Import button,
+    // confirms the path gone to (nothing before one): the chooser closes and,
+    // ImportScene::refusal later, Logic refuses with its alert (showAlert, button
+    // "OK") a path that is no readable project, "Importation impossible : « X »
+    // est introuvable" or "… n’est pas un projet lisible" ("Import impossible:
+    // …"; "No se puede importar: …"), or a project open in Logic, "Le projet « X »
+    // est déjà ouvert." ("The project “X” is already open.", "El proyecto «X» ya
+    // está abierto."); otherwise, ImportScene::browser later, the front project's
+    // tracks window shows the import browser of that project, which Logic reads
+    // then (never writing to it):
+    //
+    //   AXGroup "Importer"                  importBrowser(), at the window's right
+    //     AXCheckBox "Global" "Audio" "Inst." "Aux."   the categories on one row; all
+    //                                       ticked (AXValue 1) but Aux. as the scene says
+    //     then one row per track of a ticked category, in the project's order, while
+    //     rows fit in the browser (22 points each):
+    //       AXStaticText "3"                its number in the project
+    //       AXStaticText "Aux."             its type: "Audio", "Inst." or "Aux."
+    //       AXStaticText "STEM Cordes"      its name
+    //       AXCheckBox × n                  right of the name, what to import of it
+    //     AXButton "Fermer"                 ("Close", "Cerrar"): closes the browser
+    //     AXButton "Ajouter"                ("Add", "Añadir"), as the scene says;
+    //                                       enabled only while a row's box is ticked
+    //
+    // A box pressed or clicked is ticked or unticked at once (a deaf one stays); a
+    // category box's rows come or go the command delay later, each row keeping its
+    // boxes. Add, the command delay later, adds the tracks of the rows with a
+    // ticked box to the front project's tracks, named and of the kind they have in
+    // that project, right after the selected track and what it holds, at its level
+    // (at the end without a selection), selects them and closes the browser.
+    // The tracks Logic reads from a project: those its track list
+    // "Alternatives/000/Tracks.json" names (this simulated Logic's record of what
+    // its data file does not describe), else the instrument tracks of its data
+    // file; the project must have a data file that reads.
+    // Makes such a project: a blank data file and the track list of these tracks
+    // (stacks left out). False when it cannot be written.
+    static bool makeTemplate(const QString& package, const QList<SimTracks::Track>& tracks);
+    NodePtr importItem() const;
+    NodePtr importChooser() const;
+    NodePtr goToSheet() const;
+    NodePtr importBrowser() const;
+    // The path the chooser has gone to; empty before.
+    QString chooserPath() const;
+    // The projects whose tracks the browser listed, in order.
+    QStringList importsRead() const;
+    // ---------------------------------------------------------------- end of template import
 
 private:
     struct Inspector;   // the inspector's own elements (simlogicinspector.cpp)
@@ -528,6 +851,15 @@ private:
     qint64 m_launchedAtMs = 0;                  // virtual time when the launch ends
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
+    // ---------------------------------------------------------------- template import (simlogicimport.cpp)
+    struct Import;   // the chooser, its go-to sheet and the browser
+    // Adds the File menu's Import item.
+    void installImport();
+    ImportScene m_importScene;
+    NodePtr m_importItem;
+    std::shared_ptr<Import> m_import;
+    // ---------------------------------------------------------------- end of template import
+
     // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)
     // Adds the View menu's item and the key X.
     void installMixer();
@@ -540,12 +872,45 @@ private:
     // The strip groups of the listed strips, for the view and width in force.
     void layoutMixerStrips();
     NodePtr makeMixerStrip(const MixerStrip& strip, qreal x, qreal width);
+    // The strips area's wheel (simlogicmixerscroll.cpp).
+    void wheelMixer(const InputEvent& event);
+    // The slot menus of the strip listed at index (in m_paneStrips) made in group.
+    void wireMixerSlots(const NodePtr& group, qsizetype index);
+    void showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool output, const QString& chosen);
+    // A pop-up menu of these first entries, then the Bus sub-menus (see
+    // openOutputMenu); openOutputMenu is one.
+    NodePtr openSlotMenu(const QStringList& entries, const OutputMenu& options, QPointF at, std::function<void(const QString&)> onChosen);
     NodePtr m_mixerItem;
     QList<MixerStrip> m_mixerStrips;         // Logic's strips
     QList<MixerStrip> m_paneStrips;          // those the pane shown knows
     std::weak_ptr<Node> m_stripsArea;        // the pane's strips area
     MixerView m_mixerView = MixerView::Tracks;
     bool m_mixerNarrow = false;
+    double m_mixerOffset = 0;                // the strips area's scroll position
+    QList<qint32> m_mixerScrolls;
+    // Strip fields (simlogicmixeredit.cpp): the clicks and keys of the name and
+    // volume fields of the strip listed at index, made in group.
+    void wireMixerFields(const NodePtr& group, qsizetype index);
+    void openMixerField(const NodePtr& field, FieldEdit edit);
+    void selectMixerStrip(qsizetype index);
+    void renameMixerStrip(qsizetype index, const QString& name);
+    void setMixerVolume(qsizetype index, const QString& typed);
+    QString volumeText(double volume) const;
+    QList<qsizetype> m_mixerSelected;        // the selected strips' indexes in Logic's list
+    // The mixer's Options menu (simlogicmixeroptions.cpp): Escape closes it.
+    void installMixerOptions();
+    // The bar's menu buttons, added to it.
+    void addMixerMenuButtons(El& bar);
+    void openMixerOptions(const NodePtr& button);
+    void closeMixerOptions();
+    void newAuxStrip();
+    void tracksForSelectedStrips();
+    std::weak_ptr<Node> m_optionsMenu;
+    QStringList m_optionsPressed;
+    // The strips area's scroll bar (simlogicmixerbar.cpp): there and showing the
+    // scroll position, or gone, as the strips listed need.
+    void placeMixerScrollBar();
+    std::weak_ptr<Node> m_mixerBar;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector (simlogicinspector.cpp)
@@ -583,6 +948,55 @@ private:
     NodePtr m_deadTwin;
     std::weak_ptr<Project> m_deadProject;
     // ---------------------------------------------------------------- end of Library search and new tracks
+
+    // ---------------------------------------------------------------- track chores (simlogicpistes.cpp)
+    // The Track menu's delete items as the scene wants them, and Command-Backspace.
+    void installChores();
+    // ---------------------------------------------------------------- end of track chores
+
+    // ---------------------------------------------------------------- Track Stack creation (simlogicstacks.cpp)
+    // Adds the Track menu's item.
+    void installStacks();
+    // Follows a project's selection for the item.
+    void watchStacks(const ProjectPtr& project);
+    void refreshStackItem();
+    void showStackSheet();
+    void closeStackSheet();
+    // Makes the stack of the selected tracks in the front project.
+    void makeStack(bool folder);
+    // Whether a rename of the track through the inspector is kept out (StacksScene::keepsNames).
+    bool keepsName(const ProjectPtr& project, int index) const;
+    // The inspected track's output becomes the entry chosen in the slot's menu.
+    void routeInspected(const ProjectPtr& project, const QString& chosen);
+    // The slot shows the inspected track's output.
+    void showOutput(const ProjectPtr& project);
+    StacksScene m_stacks;
+    NodePtr m_stackItem;
+    NodePtr m_stackSheet;
+    std::weak_ptr<Node> m_focusBeforeStackSheet;
+    // ---------------------------------------------------------------- end of Track Stack creation
+
+    // ---------------------------------------------------------------- Kontakt tracks (simlogickontakt.cpp)
+    struct KontaktInstance;   // one Kontakt 8 plug-in on a channel strip
+    // The Library's patches: Options::library's, then the Kontakt ones.
+    QStringList libraryCatalogue() const;
+    // What loading a patch of the Library does to a track beyond its name.
+    void loadPatchOn(SimTracks::Track& track, const QString& patch);
+    // Opens (or brings forward) the window of a track's Kontakt instance; false
+    // when the instance is unknown.
+    bool openKontaktWindow(const ProjectPtr& project, int instance, const QString& title);
+    void makeKontaktWindow(const ProjectPtr& project, KontaktInstance& k, const QString& title);
+    void kontaktRan(int instance);
+    void crashKontakt(int instance);
+    // The folder the save sheet writes in.
+    QString saveFolderPath() const;
+    // The instrument the selected track's Kontakt holds; none without one.
+    std::optional<QString> selectedKontaktInstrument() const;
+    QHash<int, std::shared_ptr<KontaktInstance>> m_kontaktInstances;
+    int m_nextKontakt = 0;
+    QStringList m_kontaktRecent;             // Kontakt's recent scripts
+    QStringList m_kontaktCrashes;
+    // ---------------------------------------------------------------- end of Kontakt tracks
 };
 
 } // namespace tt::sim

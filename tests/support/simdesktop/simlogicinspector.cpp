@@ -79,10 +79,12 @@ NodePtr SimLogic::makeInspector(const ProjectPtr& project)
                               .help(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")))
                               .frame({20, 520, 160, 18});
     const std::weak_ptr<Node> weakSlot = project->outputSlot;
-    project->outputSlot->onClick = [this, weakSlot](Node&, const InputEvent& e) {
-        openOutputMenu(m_outputMenu, e.point, [weakSlot](const QString& chosen) {
+    project->outputSlot->onClick = [this, weakSlot, weakProject](Node&, const InputEvent& e) {
+        openOutputMenu(m_outputMenu, e.point, [this, weakSlot, weakProject](const QString& chosen) {
             if (NodePtr slot = weakSlot.lock())
                 slot->attrs.insert(ax::Title, chosen);
+            if (const ProjectPtr p = weakProject.lock())
+                routeInspected(p, chosen);   // the inspected track keeps it
         });
     };
 
@@ -121,6 +123,7 @@ void SimLogic::refreshInspector(const ProjectPtr& project)
     const QString plugin = track.plugin;
     inspector.name = track.name;
     project->nameField->attrs.insert(ax::Value, inspector.name);
+    showOutput(project);
 
     // Redrawn: the slot read before vanishes.
     if (inspector.instrument)
@@ -152,6 +155,8 @@ void SimLogic::renameInspected(const ProjectPtr& project)
         project->nameField->attrs.insert(ax::Value, inspector.name);
         return;
     }
+    if (keepsName(project, i))
+        return; // the field shows what was typed, the track keeps its name
     SimTracks::Track track = project->tracks->tracks().at(i);
     track.name = name;
     project->tracks->setTrack(i, track);   // the inspector follows
@@ -179,10 +184,15 @@ void SimLogic::openPluginWindow(const ProjectPtr& project)
     if (!delay)
         return;
     const QString title = project->inspector->name;
+    // The plug-in instance of the track pressed for (its Kontakt), if it has one.
+    const int inspected = project->tracks->inspected();
+    const int instance = inspected < 0 ? 0 : project->tracks->tracks().at(inspected).pluginInstance;
     const std::weak_ptr<Project> weakProject = project;
-    later(*delay, [this, weakProject, title] {
+    later(*delay, [this, weakProject, title, instance] {
         const ProjectPtr p = weakProject.lock();
         if (!p || std::find(m_projects.cbegin(), m_projects.cend(), p) == m_projects.cend())
+            return;
+        if (instance && openKontaktWindow(p, instance, title))
             return;
         for (const std::weak_ptr<Node>& weak : p->inspector->pluginWindows)
             if (const NodePtr w = weak.lock(); w && w->parent.lock() == m_app->element && w->title() == title) {

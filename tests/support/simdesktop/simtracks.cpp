@@ -287,10 +287,28 @@ void SimTracks::click(quint64 id, quint64 flags)
 
 void SimTracks::showSelection()
 {
-    for (const Entry& e : m_entries)
-        if (const NodePtr h = m_headers.value(e.id))
-            h->attrs.insert(ax::Selected, e.selected);
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (const NodePtr h = m_headers.value(m_entries[i].id))
+            h->attrs.insert(ax::Selected, selectedShown(i));
     notify();
+}
+
+bool SimTracks::selectedShown(int index) const
+{
+    if (!m_entries[index].selected)
+        return false;
+    switch (m_scene.selectionShown) {
+    case SelectionShown::All:
+        return true;
+    case SelectionShown::First:
+        for (int i = 0; i < index; ++i)
+            if (m_entries[i].selected)
+                return false;
+        return true;
+    case SelectionShown::None:
+        break;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- scrolling
@@ -401,7 +419,7 @@ NodePtr SimTracks::makeHeader(int index, const QRectF& r)
     const Entry& e = m_entries[index];
     const Track& t = e.track;
     const QString text = label(index);
-    El header = El(kLayoutItem).frame(r).attr(ax::Selected, e.selected);
+    El header = El(kLayoutItem).frame(r).attr(ax::Selected, selectedShown(index));
     if (m_scene.label == Label::Title)
         header.title(text);
     else

@@ -42,7 +42,8 @@
 // - A click on a header, on its name text or its empty part alike, selects its
 //   track alone; with Shift, the shown tracks from the last track clicked plainly to
 //   this one; with Command it adds the track to the selection or removes it.
-//   Headers answer "AXSelected" and refuse every write. A click on a disclosure
+//   Headers answer "AXSelected" (as the scene's selectionShown says) and refuse
+//   every write. A click on a disclosure
 //   control or on a button selects nothing.
 // - A stack's disclosure control opens a closed stack and closes an open one when
 //   clicked (down and up on it) or pressed ("AXPress"), and opens or closes it
@@ -95,6 +96,8 @@ public:
         double height = 0;      // points; 0: the scene's track height
         int color = -1;         // index in Logic's palette of 96 track colours; -1: none given
         QString plugin{};       // the instrument plug-in on its channel strip ("Kontakt 8"); empty: none
+        QString output{};       // what its output slot shows ("Bus 3"); empty: the stereo output
+        int pluginInstance = 0; // which plug-in instance SimLogic keeps for it (its Kontakt 8); 0: none
 
         bool isStack() const { return kind == Kind::SummingStack || kind == Kind::FolderStack; }
         friend bool operator==(const Track&, const Track&) = default;
@@ -113,6 +116,10 @@ public:
         bool value = true;
     };
 
+    // Which selected tracks' headers answer "AXSelected" true: all of them, only the
+    // first, or none (Logic reading its selection back partly or not at all).
+    enum class SelectionShown { All, First, None };
+
     // How Logic shows the list; set when the area is made.
     struct Scene {
         Label label = Label::Description;
@@ -127,6 +134,7 @@ public:
         bool memberGroups = false;      // members' headers in a group of their stack's
         double indent = 16;             // points per level by which members' contents move right
         double dropBefore = 0.5;        // the upper share of a header where a drop goes before it
+        SelectionShown selectionShown = SelectionShown::All;
     };
 
     // Logic's words in its interface language.
@@ -238,6 +246,8 @@ private:
     void moveTrack(quint64 id, quint64 target, bool after);
     void click(quint64 id, quint64 flags);
     void showSelection();
+    // What a track's header answers for "AXSelected".
+    bool selectedShown(int index) const;
     void notify();
     int indexOf(quint64 id) const;
     double heightOf(const Track& track) const;

@@ -1,0 +1,378 @@
+// The simulated Logic's mixer pane scrolled sideways by the wheel, its strips'
+// slot menus and the plug-in windows over it, read and driven through the
+// automation layer and the input seam only.
+
+#include "automation/axlecture.h"
+
+#include "simdesktop/simlogic.h"
+#include "support/temphome.h"
+
+#include <gtest/gtest.h>
+
+using namespace tt;
+using namespace std::chrono_literals;
+
+namespace {
+
+using MixerStrip = sim::SimLogic::MixerStrip;
+using StripKind = MixerStrip::Kind;
+using Language = sim::SimLogic::Language;
+
+void clickAt(QPointF p)
+{
+    input().post(InputEvent::mouse(EventKind::MouseDown, p));
+    input().post(InputEvent::mouse(EventKind::MouseUp, p));
+}
+
+void keyPress(quint16 code, const QString& text = {})
+{
+    input().post(InputEvent::key(EventKind::KeyDown, code, 0, text));
+    input().post(InputEvent::key(EventKind::KeyUp, code, 0, text));
+}
+
+void typeText(const QString& text)
+{
+    for (const QChar c : text)
+        keyPress(keys::A, QString(c));
+}
+
+// The pointer moved to p, then one wheel event.
+void wheelAt(QPointF p, const InputEvent& wheel)
+{
+    input().post(InputEvent::mouse(EventKind::MouseMoved, p));
+    input().post(wheel);
+}
+
+// Strips named "S1" ... "Sn": instrument strips of tracks.
+QList<MixerStrip> numbered(int n)
+{
+    QList<MixerStrip> out;
+    for (int i = 1; i <= n; ++i)
+        out << MixerStrip(QStringLiteral("S%1").arg(i));
+    return out;
+}
+
+// The strips the pane lists, by the value of each group's last text field.
+QStringList listedStrips(const sim::SimLogic& logic)
+{
+    QStringList out;
+    for (const sim::NodePtr& group : logic.mixerStripGroups())
+        out << str(kids(sim::handle(group)).last(), ax::Value);
+    return out;
+}
+
+// The left edge of the name field of the strip listed under that name; none when
+// it is not in the tree.
+std::optional<qreal> nameLeft(const sim::SimLogic& logic, const QString& strip)
+{
+    const sim::NodePtr field = logic.mixerNameField(strip);
+    if (!field)
+        return std::nullopt;
+    const std::optional<QRectF> f = frame(sim::handle(field));
+    return f ? std::optional<qreal>(f->left()) : std::nullopt;
+}
+
+QList<AxElement> openMenus(const sim::SimLogic& logic)
+{
+    return axlecture::enfantsDeRole(accessibility().applicationElement(logic.pid()), QStringLiteral("AXMenu"));
+}
+
+QStringList itemTitles(const AxElement& menu)
+{
+    QStringList out;
+    for (const AxElement& item : axlecture::enfantsDeRole(menu, QStringLiteral("AXMenuItem")))
+        out << str(item, ax::Title);
+    return out;
+}
+
+AxElement itemTitled(const AxElement& menu, const QString& title)
+{
+    for (const AxElement& item : axlecture::enfantsDeRole(menu, QStringLiteral("AXMenuItem")))
+        if (str(item, ax::Title) == title)
+            return item;
+    return {};
+}
+
+AxElement submenu(const AxElement& item)
+{
+    return axlecture::enfantsDeRole(item, QStringLiteral("AXMenu")).value(0);
+}
+
+// A strip's slot buttons as the scene makes them: the plain buttons of its group
+// whose label names the slot.
+sim::NodePtr slotOf(const sim::SimLogic& logic, const QString& strip, const QString& label)
+{
+    const sim::NodePtr field = logic.mixerNameField(strip);
+    const sim::NodePtr group = field ? field->parent.lock() : nullptr;
+    if (!group)
+        return nullptr;
+    for (const sim::NodePtr& c : group->children)
+        if (c->role() == QStringLiteral("AXButton") && (c->text(ax::Description) + c->text(ax::Help)) == label)
+            return c;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SimLogicMixerScroll, TwoWheelPixelEventsInTheStripsAreaScrollTheStripsLaterClampedToBothEnds)
+{
+    test::TempHome home;
+    struct Case {
+        bool reversed;
+        qint32 later;   // the sign of a delta that shows later strips
+    };
+    for (const Case c : {Case{false, -1}, Case{true, 1}}) {
+        SCOPED_TRACE(c.reversed);
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options;
+        options.mixer.strips = numbered(30);
+        options.mixer.reversedWheel = c.reversed;
+        sim::SimLogic logic(desk, options);
+        const sim::NodePtr pane = logic.showMixerPane();
+        ASSERT_NE(pane, nullptr);
+        // 30 wide strips (76 points each, 4 before the first) in an area 1180 wide.
+        EXPECT_EQ(logic.mixerMaxOffset(), 4 + 30 * 76 - 1180);
+        const QPointF inside(825, 760);
+        EXPECT_EQ(nameLeft(logic, QStringLiteral("S1")), 266);
+        EXPECT_EQ(nameLeft(logic, QStringLiteral("S30")), 266 + 29 * 76);
+
+        // Taken at once, moved the scroll delay later, the frames following.
+        wheelAt(inside, InputEvent::wheel(0, 400 * c.later, 2));
+        EXPECT_EQ(logic.mixerOffset(), 0);
+        desk.clock().advance(logic.delays().scroll - 1ms);
+        EXPECT_EQ(nameLeft(logic, QStringLiteral("S1")), 266);
+        desk.clock().advance(1ms);
+        EXPECT_EQ(logic.mixerOffset(), 400);
+        EXPECT_EQ(nameLeft(logic, QStringLiteral("S1")), 266 - 400);
+        EXPECT_EQ(nameLeft(logic, QStringLiteral("S30")), 266 + 29 * 76 - 400);
+        // Out of view the strips keep their elements, framed outside the area.
+        EXPECT_EQ(listedStrips(logic).size(), 30);
+
+        // Back, then clamped at both ends.
+        wheelAt(inside, InputEvent::wheel(0, -150 * c.later, 2));
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(logic.mixerOffset(), 250);
+        wheelAt(inside, InputEvent::wheel(0, 3000 * c.later, 2));
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(logic.mixerOffset(), 1104);
+        EXPECT_EQ(nameLeft(logic, QStringLiteral("S30")), 266 + 29 * 76 - 1104);
+        wheelAt(inside, InputEvent::wheel(0, -5000 * c.later, 2));
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(logic.mixerOffset(), 0);
+
+        // Nothing moves for a vertical wheel, an event of one wheel, a pointer on
+        // the row labels beside the area, or one on a plug-in window over it.
+        wheelAt(inside, InputEvent::wheel(400 * c.later, 0, 2));
+        wheelAt(inside, InputEvent::wheel(0, 400 * c.later, 1));
+        wheelAt({230, 760}, InputEvent::wheel(0, 400 * c.later, 2));
+        logic.addPluginWindow(QStringLiteral("S2"), {700, 700, 300, 150});
+        wheelAt(inside, InputEvent::wheel(0, 400 * c.later, 2));
+        desk.clock().advance(1s);
+        EXPECT_EQ(logic.mixerOffset(), 0);
+        EXPECT_EQ(logic.mixerScrolls(), (QList<qint32>{400 * c.later, -150 * c.later, 3000 * c.later, -5000 * c.later}));
+
+        // The scene's own scrolling is at once; a pane shown again starts at its first strip.
+        logic.scrollMixerTo(500);
+        EXPECT_EQ(nameLeft(logic, QStringLiteral("S1")), 266 - 500);
+        logic.hideMixerPane();
+        logic.showMixerPane();
+        EXPECT_EQ(logic.mixerOffset(), 0);
+        EXPECT_EQ(nameLeft(logic, QStringLiteral("S1")), 266);
+    }
+}
+
+TEST(SimLogicMixerScroll, NarrowStripsClampTheScrollAgainAndStripsOutOfViewLeaveTheTreeWhenTheSceneSays)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options{.language = Language::French};
+    options.mixer.strips = numbered(30);
+    options.mixer.outOfViewInTree = false;
+    sim::SimLogic logic(desk, options);
+    logic.showMixerPane();
+    // Wide, the first 16 strips reach into the area (the 16th partly).
+    EXPECT_EQ(listedStrips(logic).size(), 16);
+    EXPECT_EQ(listedStrips(logic).last(), QStringLiteral("S16"));
+    logic.scrollMixerTo(400);
+    // 400 points further: S1 to S5 gone (S6 partly in view), S17 to S21 come.
+    EXPECT_EQ(listedStrips(logic).first(), QStringLiteral("S6"));
+    EXPECT_EQ(listedStrips(logic).last(), QStringLiteral("S21"));
+
+    // Narrow strips take less room: the offset is clamped to the new end.
+    const AxElement narrow = sim::handle(logic.mixerPane()->find(QStringLiteral("AXRadioButton"), QStringLiteral("Étroites")));
+    accessibility().performAction(narrow, ax::Press);
+    desk.clock().advance(logic.delays().command);
+    EXPECT_EQ(logic.mixerMaxOffset(), 4 + 30 * 46 - 1180);
+    EXPECT_EQ(logic.mixerOffset(), 4 + 30 * 46 - 1180);
+    EXPECT_EQ(listedStrips(logic).last(), QStringLiteral("S30"));
+    EXPECT_FALSE(listedStrips(logic).contains(QStringLiteral("S1")));
+}
+
+TEST(SimLogicMixerSlots, AClickOnAStripsInputOrOutputSlotOpensItsMenuThereAndTheChoiceStaysOnTheStrip)
+{
+    test::TempHome home;
+    using SlotLabel = sim::SimLogic::SlotLabel;
+    using SlotText = sim::SimLogic::SlotText;
+    struct Case {
+        Language language;
+        SlotText text;
+        const char* inputLabel;
+        const char* outputLabel;
+        const char* inputs[3];
+        const char* outputs[2];
+        const char* stereoOut;
+    };
+    const Case cases[] = {
+        {Language::French, SlotText::Value, "Slot d’entrée", "Slot de sortie", {"Pas d’entrée", "Entrée 1", "Entrée 2"}, {"Pas de sortie", "Sortie stéréo"}, "Sortie st"},
+        {Language::English, SlotText::Title, "Input slot", "Output slot", {"No Input", "Input 1", "Input 2"}, {"No Output", "Stereo Output"}, "Stereo Out"},
+        {Language::Spanish, SlotText::Value, "Ranura de entrada", "Ranura de salida", {"Sin entrada", "Entrada 1", "Entrada 2"}, {"Sin salida", "Salida estéreo"}, "Salida est"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inputLabel);
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options{.language = c.language};
+        options.mixer.strips = {QStringLiteral("Violons"), MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"), QStringLiteral("Bus 9"))};
+        options.mixer.slotLabel = SlotLabel::Description;
+        options.mixer.slotText = c.text;
+        sim::SimLogic logic(desk, options);
+        desk.setFrontmost(logic.pid());
+        logic.showMixerPane();
+        const QString inputLabel = QString::fromUtf8(c.inputLabel);
+        const QString outputLabel = QString::fromUtf8(c.outputLabel);
+        const auto shown = [&](const sim::NodePtr& slot) { return str(sim::handle(slot), c.text == SlotText::Value ? ax::Value : ax::Title); };
+
+        // The input slot: its menu opens with its top row under the pointer.
+        const sim::NodePtr input = slotOf(logic, QStringLiteral("Rev"), inputLabel);
+        ASSERT_NE(input, nullptr);
+        const QPointF p = input->frame->center();
+        clickAt(p);
+        QList<AxElement> menus = openMenus(logic);
+        ASSERT_EQ(menus.size(), 1);
+        EXPECT_TRUE(frame(menus.first())->contains(p));
+        EXPECT_EQ(itemTitles(menus.first()), (QStringList{QString::fromUtf8(c.inputs[0]), QString::fromUtf8(c.inputs[1]), QString::fromUtf8(c.inputs[2]),
+                                                          QStringLiteral("Bus")}));
+        // Its buses lie in the output menu's ranges.
+        const AxElement bus = itemTitled(menus.first(), QStringLiteral("Bus"));
+        accessibility().setAttribute(bus, ax::Selected, true);
+        const AxElement range = itemTitled(submenu(bus), QStringLiteral("Bus 1 \u2013 32"));
+        accessibility().setAttribute(range, ax::Selected, true);
+        accessibility().performAction(itemTitled(submenu(range), QStringLiteral("Bus 7")), ax::Press);
+        EXPECT_TRUE(openMenus(logic).isEmpty());
+        EXPECT_EQ(shown(input), QStringLiteral("Bus 7"));
+        EXPECT_EQ(logic.mixerStrips().at(1).input, QStringLiteral("Bus 7"));
+
+        // The output slot: the output menu; the stereo output shows as the strip's stereo-out text.
+        const sim::NodePtr output = slotOf(logic, QStringLiteral("Rev"), outputLabel);
+        ASSERT_NE(output, nullptr);
+        EXPECT_EQ(shown(output), QStringLiteral("Bus 9"));
+        clickAt(output->frame->center());
+        menus = openMenus(logic);
+        ASSERT_EQ(menus.size(), 1);
+        EXPECT_EQ(itemTitles(menus.first()), (QStringList{QString::fromUtf8(c.outputs[0]), QString::fromUtf8(c.outputs[1]), QStringLiteral("Bus")}));
+        accessibility().performAction(itemTitled(menus.first(), QString::fromUtf8(c.outputs[1])), ax::Press);
+        EXPECT_EQ(shown(output), QString::fromUtf8(c.stereoOut));
+        EXPECT_EQ(logic.mixerStrips().at(1).output, QString());
+        EXPECT_EQ(logic.chosen(), (QStringList{QStringLiteral("Bus 7"), QString::fromUtf8(c.outputs[1])}));
+
+        // An instrument strip's instrument slot opens none of these menus; its output slot does.
+        const sim::NodePtr instrumentOutput = slotOf(logic, QStringLiteral("Violons"), outputLabel);
+        ASSERT_NE(instrumentOutput, nullptr);
+        const sim::NodePtr violons = logic.mixerNameField(QStringLiteral("Violons"))->parent.lock();
+        for (const sim::NodePtr& b : violons->children)
+            if (b->role() == QStringLiteral("AXButton") && b->text(ax::Subrole).isEmpty() && b != instrumentOutput && b->frame)
+                clickAt(b->frame->center());
+        EXPECT_TRUE(openMenus(logic).isEmpty());
+        clickAt(instrumentOutput->frame->center());
+        menus = openMenus(logic);
+        ASSERT_EQ(menus.size(), 1);
+        // Escape closes it and nothing is chosen.
+        keyPress(keys::Escape);
+        EXPECT_TRUE(openMenus(logic).isEmpty());
+        EXPECT_EQ(logic.chosen().size(), 2);
+
+        // The strips keep their routing when the pane is shown again.
+        logic.hideMixerPane();
+        logic.showMixerPane();
+        EXPECT_EQ(shown(slotOf(logic, QStringLiteral("Rev"), inputLabel)), QStringLiteral("Bus 7"));
+        EXPECT_EQ(shown(slotOf(logic, QStringLiteral("Rev"), outputLabel)), QString::fromUtf8(c.stereoOut));
+    }
+}
+
+TEST(SimLogicMixerSlots, TheSlotMenusSearchFieldFollowsTheOutputMenuSceneAndATypedBusShowsOnTheSlot)
+{
+    test::TempHome home;
+    using Search = sim::SimLogic::MenuSearch;
+    for (const Search search : {Search::AtOpen, Search::OnClick}) {
+        SCOPED_TRACE(int(search));
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options;
+        options.mixer.strips = {MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))};
+        sim::SimLogic logic(desk, options);
+        logic.outputMenu().search = search;
+        desk.setFrontmost(logic.pid());
+        logic.showMixerPane();
+        const sim::NodePtr output = slotOf(logic, QStringLiteral("Rev"), QStringLiteral("Output slot"));
+        ASSERT_NE(output, nullptr);
+        const auto focusedRole = [&] {
+            const AxElement f = accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::FocusedUIElement).element();
+            return str(f, ax::Subrole);
+        };
+        clickAt(output->frame->center());
+        desk.clock().advance(1s);
+        EXPECT_EQ(focusedRole() == QStringLiteral("AXSearchField"), search == Search::AtOpen);
+        if (search == Search::OnClick) {
+            clickAt(output->frame->center());
+            desk.clock().advance(logic.delays().searchFocus);
+            EXPECT_EQ(focusedRole(), QStringLiteral("AXSearchField"));
+        }
+        typeText(QStringLiteral("Bus 12"));
+        keyPress(keys::Down);
+        keyPress(keys::Return);
+        EXPECT_TRUE(openMenus(logic).isEmpty());
+        EXPECT_EQ(str(sim::handle(output), ax::Value), QStringLiteral("Bus 12"));
+        EXPECT_EQ(logic.mixerStrips().first().output, QStringLiteral("Bus 12"));
+    }
+}
+
+TEST(SimLogicMixerPluginWindows, APluginWindowOverTheMixerHidesTheSlotsUnderItUntilItsCloseButtonClosesIt)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options{.language = Language::French};
+    options.mixer.strips = {MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3")), QStringLiteral("Altos")};
+    sim::SimLogic logic(desk, options);
+    desk.setFrontmost(logic.pid());
+    logic.showMixerPane();
+    const sim::NodePtr output = slotOf(logic, QStringLiteral("Rev"), QStringLiteral("Slot de sortie"));
+    ASSERT_NE(output, nullptr);
+    const QPointF p = output->frame->center();
+
+    // Titled with its track's name, over the strips; a second one a dialog of that title.
+    const sim::NodePtr window = logic.addPluginWindow(QStringLiteral("Rev"), {240, 600, 400, 250});
+    const sim::NodePtr dialog = logic.addPluginWindow(QStringLiteral("Altos"), {900, 300, 300, 200}, true);
+    const AxElement w = sim::handle(window);
+    EXPECT_EQ(str(w, ax::Title), QStringLiteral("Rev"));
+    EXPECT_EQ(str(w, ax::Subrole), QStringLiteral("AXStandardWindow"));
+    EXPECT_EQ(frame(w), QRectF(240, 600, 400, 250));
+    EXPECT_EQ(str(sim::handle(dialog), ax::Subrole), QStringLiteral("AXDialog"));
+    const QList<AxElement> windows = accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::Windows).elements();
+    QStringList titles;
+    for (const AxElement& e : windows)
+        titles << str(e, ax::Title);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Altos"), QStringLiteral("Rev"), QStringLiteral("Essai - Pistes")}));
+
+    // Under the window the slot takes no click.
+    clickAt(p);
+    EXPECT_TRUE(openMenus(logic).isEmpty());
+
+    // Its close button lies inside it, in its corner, and closes it; the dialog's too.
+    const AxElement close = accessibility().attribute(w, ax::CloseButton).element();
+    ASSERT_TRUE(frame(close).has_value());
+    EXPECT_TRUE(QRectF(240, 600, 40, 40).contains(frame(close)->center()));
+    EXPECT_EQ(accessibility().performAction(close, ax::Press), AxStatus::Success);
+    clickAt(p);
+    EXPECT_EQ(openMenus(logic).size(), 1);
+    const AxElement dialogClose = accessibility().attribute(sim::handle(dialog), ax::CloseButton).element();
+    EXPECT_EQ(accessibility().performAction(dialogClose, ax::Press), AxStatus::Success);
+    EXPECT_EQ(accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::Windows).elements().size(), 1);
+}
