@@ -4,6 +4,7 @@
 #include "app/dialoguesrapides.h"
 #include "state/services.h"
 #include "app/servicesrapides.h"
+#include "app/support.h"
 #include "state/view/panneauhud.h"
 #include "automation/builderror.h"
 #include "automation/logicactif.h"
@@ -26,6 +27,7 @@
 #include "platform/services.h"
 #include "quickpatches/services.h"
 #include "quickpatches/view/synthesvue.h"
+#include "support/view/assistant.h"
 #include "ui/logos.h"
 #include "ui/parcours.h"
 
@@ -146,6 +148,12 @@ Cablage::Cablage()
     const auto logos = std::make_shared<Logos>();
     m_services.install<tt::ILogos>(logos);
     m_services.install<Logos>(logos);
+    // The set-up assistant, opened by the support service (the gear menu, the
+    // launch); its footer's Help opens the help window of that service.
+    const auto assistant = std::make_shared<Assistant>();
+    assistant->setAide([] { tt::support().montrerAide(); });
+    m_services.install<Assistant>(assistant);
+    m_services.install<tt::ISupport>(std::make_shared<Support>());
 }
 
 Cablage::~Cablage()

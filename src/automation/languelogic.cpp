@@ -3,6 +3,7 @@
 #include "automation/logicactif.h"
 
 #include "platform/accessibility.h"
+#include "platform/adresses.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 #include "platform/services.h"
@@ -148,8 +149,7 @@ namespace DemandeLangue {
 
 QString adresse()
 {
-    const QString a = tt::text::trim(tt::Defaults::stringValue(kCleAdresse));
-    return a.isEmpty() ? kAdresseParDefaut : a;
+    return tt::Adresses::support();
 }
 
 const QHash<QString, QString>& noms()

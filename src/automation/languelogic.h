@@ -38,9 +38,7 @@ void verifier(const QString& nomAppli);
 
 namespace DemandeLangue {
 
-// The user default that holds the support address, and its value when unset.
-inline const QString kCleAdresse = QStringLiteral("adresseSupport");
-inline const QString kAdresseParDefaut = QStringLiteral("support@brenvale.com");
+// The support address (tt::Adresses::support(), platform/adresses.h).
 QString adresse();
 
 // Lower-case titles of the File menu in other languages, to the language's name.

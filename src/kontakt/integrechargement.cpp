@@ -62,6 +62,7 @@ QString KontaktIntegre::charger(const QString& nki)
         if (const std::optional<QString> texte = lireReponse()) {
             const QStringList parties = texte->split(QLatin1Char('\n'));
             if (parties.size() >= 2 && parties.first() == LogicCapturer::jeton()) {
+                LogicCapturer::noterReponseKontakt();
                 const QString reponse = parties.size() == 2 ? QString() : parties.mid(2).join(QLatin1Char(' '));
                 if (parties.at(1) != QLatin1String("ok"))
                     throw Erreur::kontakt(reponse);

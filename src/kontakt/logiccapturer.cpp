@@ -2,6 +2,7 @@
 
 #include "automation/builderror.h"
 #include "automation/logicactif.h"
+#include "platform/defaults.h"
 #include "platform/jsonfile.h"
 #include "platform/roots.h"
 #include "platform/services.h"
@@ -154,6 +155,12 @@ void LogicCapturer::writeNext(const QString& nki)
         throw CaptureError::file(QStringLiteral("Can\u2019t write \u201c") + path + QStringLiteral("\u201d: ") + file.errorString());
 }
 
+void LogicCapturer::noterReponseKontakt()
+{
+    if (!Defaults::boolValue(kCleLuaOK, false))
+        Defaults::setValue(kCleLuaOK, true);
+}
+
 std::optional<LogicCapturer::Reponse> LogicCapturer::reponseLua(double attente, const CancelToken* task)
 {
     IClock& clock = tt::clock();
@@ -170,8 +177,10 @@ std::optional<LogicCapturer::Reponse> LogicCapturer::reponseLua(double attente, 
                 const QStringList lines = text.split(QLatin1Char('\n'));
                 const QString current = jeton();
                 // No request made yet: nothing can answer it.
-                if (lines.size() >= 2 && !current.isEmpty() && lines.first() == current)
+                if (lines.size() >= 2 && !current.isEmpty() && lines.first() == current) {
+                    noterReponseKontakt();
                     return Reponse{lines.at(1) == QLatin1String("ok"), lines.mid(2).join(QLatin1Char(' '))};
+                }
             }
         }
         if (clock.sleepFor(std::chrono::milliseconds(150), task) == SleepResult::Cancelled)

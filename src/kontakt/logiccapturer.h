@@ -88,6 +88,13 @@ public:
     // request; none when the time runs out. Throws tt::TaskCancelled.
     static std::optional<Reponse> reponseLua(double attente = 8.0, const tt::CancelToken* task = nullptr);
 
+    // The user default that records that Kontakt has answered through the bridge
+    // once (the set-up checks read it); never cleared.
+    static inline const QString kCleLuaOK = QStringLiteral("vkKontaktLuaOK");
+    // Records it: called wherever an answer whose token matches our request is
+    // read (reponseLua, the hosted Kontakt's load, any other Kontakt query).
+    static void noterReponseKontakt();
+
     // ---- Logic.
 
     // Targets the running Logic Pro. Throws CaptureError::logicNotRunning (and

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QMutex>
 #include <QTranslator>
@@ -268,6 +269,36 @@ QString bundleIdentifier()
     if (const auto installed = tt::registry().find<tt::ApplicationIdentity>())
         return installed->bundleIdentifier;
     return tt::ApplicationIdentity().bundleIdentifier;
+}
+
+QString bundlePath()
+{
+    const auto installed = tt::registry().find<tt::ApplicationIdentity>();
+    QString path = installed ? installed->bundlePath : QString();
+    if (path.isEmpty())
+        path = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
+}
+
+QVariantMap information()
+{
+    const auto installed = tt::registry().find<tt::ApplicationIdentity>();
+    if (installed && !installed->information.isEmpty())
+        return installed->information;
+    const QString version = QCoreApplication::applicationVersion();
+    return QVariantMap{
+        {QStringLiteral("CFBundleName"), QCoreApplication::applicationName()},
+        {QStringLiteral("CFBundleShortVersionString"), version},
+        {QStringLiteral("CFBundleVersion"), version},
+        {QStringLiteral("CFBundleIdentifier"), bundleIdentifier()},
+    };
+}
+
+QString informationTexte(const QString& cle)
+{
+    const QVariant valeur = information().value(cle);
+    return valeur.typeId() == QMetaType::QString ? valeur.toString() : QStringLiteral("?");
 }
 
 bool estDeck()

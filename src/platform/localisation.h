@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <concepts>
 #include <type_traits>
@@ -77,9 +78,16 @@ QString L(const QString& en, const QString& fr, const QString& es);
 
 namespace tt {
 // Who this program is. A value of the registry: tests that play the sibling
-// application install another one (scope.set(ApplicationIdentity{...})).
+// application, or an application installed elsewhere, install another one
+// (scope.set(ApplicationIdentity{...})).
 struct ApplicationIdentity {
     QString bundleIdentifier = QStringLiteral("com.brenvale.tesmoratemplate");
+    // Where the running application's bundle lies; empty: the folder the
+    // executable runs from.
+    QString bundlePath = {};
+    // The bundle's information ("CFBundleName", "CFBundleShortVersionString",
+    // "CFBundleVersion", "CFBundleIdentifier" ...); empty: this build's own values.
+    QVariantMap information = {};
 };
 } // namespace tt
 
@@ -92,6 +100,15 @@ bool estDeck();
 QString nom();
 // The bundle identifier of the running application (tt::ApplicationIdentity).
 QString bundleIdentifier();
+// The running application's bundle, its symbolic links resolved (the path as
+// given when it does not exist).
+QString bundlePath();
+// The running application's information: the identity's, else the build's own
+// name (QCoreApplication::applicationName()), version (applicationVersion(), for
+// both version keys) and bundleIdentifier().
+QVariantMap information();
+// One entry of information() as a text; "?" when it is missing or not a text.
+QString informationTexte(const QString& cle);
 } // namespace VKApp
 
 namespace AppLanguage {

@@ -32,6 +32,8 @@
 #include "support/kontaktgabarit.h"
 #include "support/nksfixtures.h"
 #include "support/temphome.h"
+#include "support/view/assistant.h"
+#include "supportlib/machine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,6 +92,48 @@ TEST(App, PostLaunchStepsInOrder)
     EXPECT_EQ(support.appels.size(), 2);
     temps->advance(std::chrono::milliseconds(1));
     EXPECT_EQ(support.appels.last(), QStringLiteral("assistantSiNecessaire"));
+}
+
+TEST(App, TheSupportServiceOpensTheAssistantAtLaunchAndFromTheGearMenu)
+{
+    const App::Cablage cablage;
+    tt::test::VirtualTime temps;
+    tt::test::Machine machine;
+    machine.toutPret();
+    Assistant& assistant = Assistant::shared();
+    ASSERT_EQ(assistant.fenetre(), nullptr);
+
+    // The first launch: 1.5 seconds after the launch step, even with nothing to fix.
+    App::apresLancement();
+    temps->advance(std::chrono::milliseconds(1499));
+    EXPECT_EQ(assistant.fenetre(), nullptr);
+    temps->advance(std::chrono::milliseconds(1));
+    ASSERT_NE(assistant.fenetre(), nullptr);
+    EXPECT_TRUE(assistant.fenetre()->isVisible());
+    EXPECT_TRUE(tt::Defaults::boolValue(Assistant::kCleVu, false));
+    assistant.fenetre()->close();
+
+    // The gear menu's "Check my setup…": the same window, shown again.
+    QWidget* fenetre = assistant.fenetre();
+    tt::support().montrerAssistant();
+    EXPECT_EQ(assistant.fenetre(), fenetre);
+    EXPECT_TRUE(fenetre->isVisible());
+    Assistant::fermer();
+
+    // A later launch where nothing blocks: it stays hidden.
+    App::apresLancement();
+    temps->advance(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(fenetre->isVisible());
+    // A later launch where the Accessibility permission is missing: it opens.
+    machine.accessibilite.confiance = false;
+    App::apresLancement();
+    temps->advance(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_EQ(assistant.bloquants(), 1);
+    Assistant::fermer();
+
+    // The rest of the service answers as a program without those parts.
+    EXPECT_EQ(tt::support().creerDiagnostic({QStringLiteral("ligne")}, std::nullopt), std::nullopt);
 }
 
 TEST(App, TranslationsFollowTheLanguageChosenAtStart)

@@ -1,5 +1,6 @@
 #include "automation/languelogic.h"
 
+#include "platform/adresses.h"
 #include "platform/defaults.h"
 #include "simdesktop/simdesktop.h"
 #include "simdesktop/simlogic.h"
@@ -69,7 +70,7 @@ TEST_F(LangueLogicTest, SupportedLanguagesPassOnceAndThenNoMoreReads)
 TEST_F(LangueLogicTest, UnknownLanguageShowsTheAlertOnceAndTheRequestOpensAMail)
 {
     tt::Defaults::setValue(QStringLiteral("vkLang"), QStringLiteral("fr"));
-    tt::Defaults::setValue(DemandeLangue::kCleAdresse, QStringLiteral("langues@exemple.org"));
+    tt::Defaults::setValue(tt::Adresses::kCleSupport, QStringLiteral("langues@exemple.org"));
     tt::sim::SimDesktop desk;
     SimLogic logic(desk, {.language = SimLogic::Language::English});
     menusEn(logic, {QStringLiteral("Datei"), QStringLiteral("Spur"), QStringLiteral("Darstellung"), QStringLiteral("Fenster")});
@@ -190,8 +191,8 @@ TEST(DemandeLangue, MailtoText)
 {
     tt::test::TempHome home;
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3"));
-    EXPECT_EQ(DemandeLangue::adresse(), DemandeLangue::kAdresseParDefaut);
-    tt::Defaults::setValue(DemandeLangue::kCleAdresse, QStringLiteral("aide@exemple.org"));
+    EXPECT_EQ(DemandeLangue::adresse(), tt::Adresses::kSupportParDefaut);
+    tt::Defaults::setValue(tt::Adresses::kCleSupport, QStringLiteral("aide@exemple.org"));
 
     const QUrl url = DemandeLangue::email(QStringLiteral("TesmoraTemplate"), QStringLiteral("Bestand"), QStringLiteral("11.1"));
     EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));

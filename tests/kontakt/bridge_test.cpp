@@ -5,6 +5,7 @@
 
 #include "automation/builderror.h"
 #include "kontaktlua/luakontakt.h"
+#include "platform/defaults.h"
 #include "platform/regex.h"
 #include "platform/registry.h"
 #include "simdesktop/simdesktop.h"
@@ -123,6 +124,28 @@ TEST(LuaBridge, RefusedRequestsWriteNothing)
         EXPECT_TRUE(e.description().contains(QStringLiteral("\\n")));
     }
     EXPECT_FALSE(QFileInfo::exists(roots.home));
+}
+
+TEST(LuaBridge, AnAnswerToOurRequestRecordsThatKontaktAnswered)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    LogicCapturer::writeScript(instrument(home, QStringLiteral("A.nki")));
+    const QByteArray token = LogicCapturer::jeton().toUtf8();
+    const auto vu = [] { return Defaults::boolValue(LogicCapturer::kCleLuaOK, false); };
+
+    // Another request's answer: Kontakt did not answer ours.
+    writeBytes(LogicCapturer::chargeFile(), "8C2F5E4A-0000-4000-8000-000000000000\nok\nViolin");
+    EXPECT_EQ(LogicCapturer::reponseLua(1), std::nullopt);
+    EXPECT_FALSE(vu());
+    // Ours, even with Kontakt's error: it answered.
+    writeBytes(LogicCapturer::chargeFile(), token + "\nerreur\nFile not found");
+    EXPECT_EQ(LogicCapturer::reponseLua(1), (LogicCapturer::Reponse{false, QStringLiteral("File not found")}));
+    EXPECT_TRUE(vu());
+    // Never cleared.
+    QFile::remove(LogicCapturer::chargeFile());
+    EXPECT_EQ(LogicCapturer::reponseLua(1), std::nullopt);
+    EXPECT_TRUE(vu());
 }
 
 TEST(LuaBridge, AnswersAreTakenOnlyWhenTheyMatchTheLatestRequest)

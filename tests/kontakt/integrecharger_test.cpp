@@ -6,6 +6,7 @@
 #include "kontakt/logiccapturer.h"
 
 #include "automation/builderror.h"
+#include "platform/defaults.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -149,6 +150,9 @@ TEST(KontaktIntegreCharger, TheAnswerIsTheCurrentRequestsOnlyAndOkExactlyMeansLo
             ASSERT_TRUE(c.erreur.has_value()) << e.description().toStdString();
             EXPECT_EQ(e, *c.erreur);
         }
+        // An answer to our request, even an error, tells that Kontakt answers
+        // through the bridge; an older request's does not.
+        EXPECT_EQ(Defaults::boolValue(LogicCapturer::kCleLuaOK, false), !c.ancienJeton);
         if (c.ancienJeton) {
             // 120 s from the request, the menus' time included: the script
             // started well after the request, and the wait still ended 120 s

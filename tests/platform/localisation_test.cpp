@@ -1,3 +1,4 @@
+#include "platform/adresses.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 #include "platform/registry.h"
@@ -6,6 +7,9 @@
 #include "support/temphome.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -126,4 +130,63 @@ TEST(Language, DeckIsToldByTheBundleIdentifier)
         EXPECT_EQ(VKApp::nom(), QStringLiteral("TesmoraTemplate"));
     }
     EXPECT_EQ(VKApp::bundleIdentifier(), saved);
+}
+
+TEST(Language, TheRunningBundleAndItsInformation)
+{
+    test::TempHome home;
+    // By default: the folder the executable runs from, and this build's values.
+    {
+        ScopedServices scope;
+        scope.clear<ApplicationIdentity>();
+        EXPECT_EQ(VKApp::bundlePath(), QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath());
+        const QVariantMap info = VKApp::information();
+        EXPECT_EQ(info.value(QStringLiteral("CFBundleName")).toString(), QCoreApplication::applicationName());
+        EXPECT_EQ(info.value(QStringLiteral("CFBundleShortVersionString")).toString(), QCoreApplication::applicationVersion());
+        EXPECT_EQ(info.value(QStringLiteral("CFBundleVersion")).toString(), QCoreApplication::applicationVersion());
+        EXPECT_EQ(VKApp::informationTexte(QStringLiteral("CFBundleIdentifier")), ApplicationIdentity().bundleIdentifier);
+    }
+    // An installed identity: its links resolved, its values; "?" for a value that
+    // is missing or not a text.
+    const QString cible = home.home(QStringLiteral("Downloads/TesmoraTemplate.app"));
+    QDir().mkpath(cible);
+    QDir().mkpath(applicationsPath());
+    const QString lien = applicationsPath(QStringLiteral("TesmoraTemplate.app"));
+    ASSERT_TRUE(QFile::link(cible, lien));
+    ScopedServices scope;
+    scope.set(ApplicationIdentity{QStringLiteral("com.brenvale.tesmoratemplate"), lien,
+                                  QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("TesmoraTemplate")},
+                                              {QStringLiteral("CFBundleVersion"), 42}}});
+    EXPECT_EQ(VKApp::bundlePath(), QFileInfo(cible).canonicalFilePath());
+    EXPECT_EQ(VKApp::informationTexte(QStringLiteral("CFBundleName")), QStringLiteral("TesmoraTemplate"));
+    EXPECT_EQ(VKApp::informationTexte(QStringLiteral("CFBundleVersion")), QStringLiteral("?"));
+    EXPECT_EQ(VKApp::informationTexte(QStringLiteral("CFBundleShortVersionString")), QStringLiteral("?"));
+    // A bundle that does not exist is taken as given.
+    ScopedServices absent;
+    absent.set(ApplicationIdentity{QString(), home.home(QStringLiteral("x/../Absent.app")), {}});
+    EXPECT_EQ(VKApp::bundlePath(), home.home(QStringLiteral("Absent.app")));
+}
+
+TEST(Adresses, UserDefaultsTakeThePlaceOfTheBuiltInValues)
+{
+    test::TempHome home;
+    EXPECT_EQ(Adresses::support(), QStringLiteral("support@brenvale.com"));
+    EXPECT_EQ(Adresses::appStoreLogic(), Adresses::kAppStoreLogicParDefaut);
+    EXPECT_EQ(Adresses::manuelKontakt(), Adresses::kManuelKontaktParDefaut);
+    Defaults::setValue(Adresses::kCleSupport, QStringLiteral("  aide@exemple.org\t"));
+    Defaults::setValue(Adresses::kCleAppStoreLogic, QStringLiteral(" "));
+    EXPECT_EQ(Adresses::support(), QStringLiteral("aide@exemple.org"));
+    EXPECT_EQ(Adresses::appStoreLogic(), Adresses::kAppStoreLogicParDefaut);
+
+    const QList<std::pair<QString, bool>> urls = {
+        {QStringLiteral("https://brenvale.com/liens/x"), true},
+        {QStringLiteral("macappstore://apps.apple.com/app/id1"), true},
+        {QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"), true},
+        {QStringLiteral("pas une adresse"), false},
+        {QStringLiteral("/chemin/relatif"), false},
+        {QStringLiteral("https://exemple.org/%zz"), false},
+        {QString(), false},
+    };
+    for (const auto& [texte, valide] : urls)
+        EXPECT_EQ(Adresses::url(texte).isValid(), valide) << texte.toStdString();
 }

@@ -1,0 +1,28 @@
+#include "app/support.h"
+
+#include "support/view/assistant.h"
+
+namespace App {
+
+void Support::montrerAide() {}
+
+void Support::montrerAssistant()
+{
+    Assistant::montrer();
+}
+
+void Support::montrerAssistantSiNecessaire()
+{
+    Assistant::montrerSiNecessaire();
+}
+
+void Support::proposerApplications() {}
+
+void Support::verifierMisesAJour(bool) {}
+
+std::optional<QString> Support::creerDiagnostic(const QStringList&, const std::optional<QString>&)
+{
+    return std::nullopt;
+}
+
+} // namespace App
