@@ -265,3 +265,20 @@ TEST(App, WiringGivesTheQuickPatchesItsReadersOnThisMachine)
     }
     EXPECT_EQ(tt::registry().peek<tt::IServicesRapides>(), nullptr);
 }
+
+TEST(App, WiringInstallsTheTesseractRecogniserWhileTheScreenStaysAbsent)
+{
+    tt::test::TempHome home;
+    {
+        const App::Cablage cablage;
+        EXPECT_NE(dynamic_cast<tt::TesseractTextRecognizer*>(&tt::textRecognizer()), nullptr);
+        EXPECT_FALSE(tt::screen().shareableContent(true).ok);
+        // A blank picture: recognised, nothing read.
+        QImage blanc(200, 100, QImage::Format_RGB32);
+        blanc.fill(Qt::white);
+        const auto lignes = tt::textRecognizer().recognize(blanc, {});
+        ASSERT_TRUE(lignes.has_value());
+        EXPECT_TRUE(lignes->isEmpty());
+    }
+    EXPECT_NE(dynamic_cast<tt::AbsentTextRecognizer*>(&tt::textRecognizer()), nullptr);
+}
