@@ -223,6 +223,11 @@ std::optional<QString> projetTemplate()
     return destination;
 }
 
+bool copierEntier(const QString& source, const QString& destination)
+{
+    return copier(source, destination);
+}
+
 int comparerVersions(const QString& a, const QString& b)
 {
     qsizetype i = 0;

@@ -49,6 +49,12 @@ std::optional<QString> projetGeneration();
 // numbered " (2)", " (3)" … when the name is taken.
 std::optional<QString> projetTemplate();
 
+// Copies a file or a package whole: into a hidden sibling first, renamed at the
+// end, so that a failed copy leaves nothing at the destination (a link is copied
+// as a link). False when the source is missing, something is already at the
+// destination, or the copy fails.
+bool copierEntier(const QString& source, const QString& destination);
+
 // The Logic application to open projects with: the running one (remembered under
 // "logicApp"), else the default application of Logic projects when it is an
 // installed Logic, else the remembered one when it still exists, else the

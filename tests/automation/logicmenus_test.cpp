@@ -240,7 +240,8 @@ TEST(LogicMenus, MenuItemsListsEachItemBeforeItsSubmenuAndItsNextSiblingAndExami
     connecter(b, logic);
     EXPECT_EQ(titres(b.menuItems(sim::handle(logic.menu(QStringLiteral("Fichier"))))),
               (QStringList{QStringLiteral("Nouveau…"), QStringLiteral("Enregistrer"), QStringLiteral("Enregistrer\u00A0sous..."),
-                           QStringLiteral("Fermer le projet"), QStringLiteral("Exporter"), QStringLiteral("Piste en fichier audio…"),
+                           QStringLiteral("Fermer le projet"), QStringLiteral("Importer"), QStringLiteral("Projets Logic…"),
+                           QStringLiteral("Exporter"), QStringLiteral("Piste en fichier audio…"),
                            QStringLiteral("Sélection"), QStringLiteral("Région…"), QStringLiteral("Partition…"), QStringLiteral("Imprimer…")}));
     EXPECT_TRUE(b.menuItems({}).isEmpty());
 

@@ -205,6 +205,6 @@ TEST(OrganiserMenus, TheMenuItemWalkTakesTheItemsOfEachMenuWithinItsFirst400Elem
     const sim::NodePtr petit = s.logic.openPopup({QStringLiteral("Un"), QStringLiteral("Deux")}, true);
     EXPECT_EQ(titres(s.o.menuItems({sim::handle(petit), sim::handle(s.logic.menu(QStringLiteral("Fichier")))})),
               (QStringList{QStringLiteral("Un"), QStringLiteral("Deux"), QStringLiteral("Nouveau…"), QStringLiteral("Enregistrer"),
-                           QStringLiteral("Enregistrer\u00A0sous..."), QStringLiteral("Fermer le projet"), QStringLiteral("Exporter"),
-                           QStringLiteral("Piste en fichier audio…")}));
+                           QStringLiteral("Enregistrer\u00A0sous..."), QStringLiteral("Fermer le projet"), QStringLiteral("Importer"),
+                           QStringLiteral("Projets Logic…"), QStringLiteral("Exporter"), QStringLiteral("Piste en fichier audio…")}));
 }

@@ -226,7 +226,7 @@ void SimLogic::searchLibrary(const QString& text)
     QStringList names;
     const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (!loading && !words.isEmpty())
-        for (const QString& name : m_options.library.patches)
+        for (const QString& name : libraryCatalogue())
             if (holdsEvery(name, words))
                 names << name;
     later(m_options.library.search, [this, search, names] {
@@ -282,6 +282,7 @@ void SimLogic::chooseRow(Node& row)
             return;
         QList<SimTracks::Track> tracks = p->tracks->tracks();
         tracks[selected.first()].name = patch;
+        loadPatchOn(tracks[selected.first()], patch);
         p->tracks->setTracks(tracks);
         p->tracks->select(selected);
         m_loaded << patch;

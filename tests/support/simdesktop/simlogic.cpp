@@ -87,6 +87,7 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
         return true;
     };
     m_app->onOpen = [this](const QList<QUrl>& urls) { requestOpen(urls.first().toLocalFile()); };
+    installImport();
     installMixer();
     installLibrary();
     installChores();
@@ -418,7 +419,7 @@ void SimLogic::refreshItems()
 {
     // Saving and closing need a project.
     const bool project = !m_projects.empty();
-    for (const NodePtr& item : {m_saveItem, m_saveAsItem, m_closeItem})
+    for (const NodePtr& item : {m_saveItem, m_saveAsItem, m_closeItem, m_importItem})
         if (item)
             item->attrs.insert(ax::Enabled, project);
     refreshStackItem();
@@ -988,12 +989,13 @@ void SimLogic::confirmSave()
     const QString name = field ? field->text(ax::Value) : QString();
     if (name.trimmed().isEmpty())
         return;
-    const QString folder = joinPath(patchFolder(), name + QStringLiteral(".patch"));
+    const QString folder = joinPath(saveFolderPath(), name + QStringLiteral(".patch"));
     std::weak_ptr<Node> weakSheet = m_saveSheet;
     // Written a little later, unless the sheet went meanwhile.
     const auto saveLater = [this, folder, weakSheet] {
         later(m_options.delays.patchWrite, [this, folder, weakSheet] {
-            if (weakSheet.lock() != m_saveSheet)
+            const NodePtr sheet = weakSheet.lock();
+            if (!sheet || sheet != m_saveSheet)
                 return;
             writePatch(folder);
             closeSaveSheet();
@@ -1043,7 +1045,9 @@ void SimLogic::writePatch(const QString& folder)
         return;
     const ProjectPtr project = front();
     QByteArray bytes = "channel strip: " + (project ? project->nameField->text(ax::Value) : QString()).toUtf8() + '\n';
-    if (m_kontakt)
+    if (const std::optional<QString> instrument = selectedKontaktInstrument())
+        bytes += "Kontakt 8: " + instrument->toUtf8() + '\n';
+    else if (m_kontakt)
         bytes += "Kontakt 8: " + m_kontakt->instrument().toUtf8() + '\n';
     f.write(bytes);
     f.flush();

@@ -158,6 +158,29 @@ public:
     };
     // ---------------------------------------------------------------- end of track chores scene
 
+    // ---------------------------------------------------------------- Kontakt tracks scene
+    // A patch of the Library whose channel strip holds Kontakt 8 with nothing
+    // loaded (a family template "VK Kontakt - <family>", a fingerprint patch): its
+    // name and the colour it carries (-1: none).
+    struct KontaktPatch {
+        QString name;
+        int color = -1;
+    };
+    struct KontaktTracksScene {
+        bool emptyPatch = true;              // the Library holds the empty Kontakt patch "VK Kontakt"
+        QList<KontaktPatch> patches{};       // the other Kontakt patches it holds, after Options::library's
+        KontaktViewOptions view{};           // the Kontakt 8 every plug-in window shows (its dialog in Logic's language)
+        // Kontakt 8 crashes once it has loaded one of these instruments (by the name
+        // it gives them), or when the plug-in window of a Kontakt holding one closes.
+        QStringList crashWhileLoading{};
+        QStringList crashOnClose{};
+        std::chrono::milliseconds crashAlert{0};   // from the crash to Logic's alert
+        // Where the Library's save sheet writes, under Logic's patch folder: the
+        // folder the user saved in last; empty: the patch folder itself.
+        QString saveFolder{};
+    };
+    // ---------------------------------------------------------------- end of Kontakt tracks scene
+
     struct Options {
         Language language = Language::English;
         QString projectName = QStringLiteral("Essai");
@@ -173,6 +196,7 @@ public:
         SimTracks::Scene tracks = {};   // how every project's tracks area shows its tracks
         InspectorScene inspector = {};
         ChoresScene chores = {};
+        KontaktTracksScene kontaktTracks = {};
     };
 
     static inline const QString BundleId = QStringLiteral("com.apple.logic10");
@@ -589,6 +613,36 @@ public:
     QList<QPointF> keyscapeClicks() const;
     // ---------------------------------------------------------------- end of Keyscape
 
+    // ---------------------------------------------------------------- Kontakt tracks (simlogickontakt.cpp)
+    // The Library holds the empty Kontakt patch "VK Kontakt" (unless the scene
+    // says otherwise) and the scene's Kontakt patches, searched after
+    // Options::library's. A row of one chosen loads it on the selected track: the
+    // track bears its name, Kontakt 8 in its instrument slot (a plug-in instance of
+    // its own, nothing loaded) and the colour the patch carries.
+    // The slot's open button opens the instance's plug-in window, titled with the
+    // track's name, showing the landed Kontakt view (SimKontaktView, the scene's
+    // options, its file dialog in Logic's language); closed and opened again, the
+    // window shows the same Kontakt, with what it loaded. The list of recent scripts
+    // is Kontakt's own, shared by every instance.
+    // Kontakt 8 crashes as the scene chooses: once it has loaded a listed
+    // instrument, or when the window of a Kontakt holding one closes. Logic then
+    // reloads the plug-in empty (an open window shows the new instance in place of
+    // the old, its view rebuilt) and, the scene's crashAlert later, shows its modal
+    // alert "L’Audio Unit « Kontakt 8 » a rencontré un problème." ("The Audio Unit
+    // “Kontakt 8” had a problem.", "La Audio Unit «Kontakt 8» ha tenido un
+    // problema.") with the buttons "Ignorer" and "Récupérer" ("Ignore", "Recover";
+    // "Ignorar", "Recuperar").
+    // A patch saved through the Library's sheet goes into the scene's saveFolder
+    // and its "#Root.cst" names the instrument the selected track's Kontakt holds.
+    KontaktTracksScene& kontaktTracks() { return m_options.kontaktTracks; }
+    // The Kontakt view of a track's plug-in instance (null before its window first
+    // opened, after a crash, or for a track without one), and what it holds.
+    std::shared_ptr<SimKontaktView> trackKontakt(int index) const;
+    QString trackInstrument(int index) const;
+    // The crashes of Kontakt 8 so far, by the instrument it held ("" when empty).
+    QStringList kontaktCrashes() const;
+    // ---------------------------------------------------------------- end of Kontakt tracks
+
     // Desktops. moveToOtherDesktop puts Logic on a desktop that is not displayed;
     // activating Logic then brings that desktop into view when activationShowsIt
     // (the system's usual setting), else Logic comes to the front unseen.
@@ -596,6 +650,97 @@ public:
     void moveToOtherDesktop(bool activationShowsIt);
     void comeBackAfter(std::chrono::milliseconds delay);
     bool onOtherDesktop() const;
+
+    // ---------------------------------------------------------------- template import (simlogicimport.cpp)
+    // How Logic imports the tracks of another project; a test may change it at any
+    // time.
+    struct ImportScene {
+        // From File › Import › Logic Projects… (after the command delay) to its file
+        // chooser; none: the chooser never opens.
+        std::optional<std::chrono::milliseconds> chooser = std::chrono::milliseconds(500);
+        // From Command-Shift-G to the go-to sheet.
+        std::chrono::milliseconds goTo{300};
+        // What has the focus once the go-to sheet shows: its path field (a text
+        // field or a combo box), the chooser's file list, or nothing.
+        enum class Focus { TextField, ComboBox, FileList, Nothing };
+        Focus goToFocus = Focus::TextField;
+        bool importButton = true;   // the chooser has its Import button
+        // From the chooser confirmed to Logic's refusal, or to its import browser.
+        std::chrono::milliseconds refusal{300};
+        std::chrono::milliseconds browser{1000};
+        bool auxTicked = true;      // the browser's Aux. category box at first
+        int boxes = 6;              // check boxes of a row
+        // By track name: another number of boxes, the boxes ticked at first, and
+        // the boxes that take a press and stay as they are (positions from 0, left
+        // to right).
+        QMap<QString, int> boxesOf{};
+        QMap<QString, QList<int>> ticked{};
+        QMap<QString, QList<int>> deaf{};
+        bool addButton = true;      // the browser has its Add button
+    };
+    ImportScene& importScene() { return m_importScene; }
+    // File › Import › Logic Projects… ("Fichier › Importer › Projets Logic…",
+    // "Archivo › Importar › Proyectos de Logic…"), enabled while a project is open.
+    // Its command, the command delay and ImportScene::chooser later, opens Logic's
+    // file chooser, a modal window (while it shows, Logic answers nothing else):
+    //
+    //   AXWindow "Importer"             ("Import", "Importar"), subrole AXDialog: importChooser()
+    //     AXOutline                     the file list, focused; keys reach the chooser
+    //     AXButton "Annuler"            ("Cancel", "Cancelar"): closes the chooser
+    //     AXButton "Importer"           as the scene says; enabled once a path was gone to
+    //     [AXSheet                      the go-to sheet: goToSheet()
+    //       AXTextField | AXComboBox]   its path field, editable; AXValue may be written
+    //
+    // Command-Shift-G (Command and Shift, no other modifier) shows the go-to sheet
+    // ImportScene::goTo later, with the focus where the scene says. Return in its
+    // field goes to the path as it stands (the sheet closes, the focus goes back
+    // to the file list); Escape in the field closes the sheet, elsewhere it
+    // cancels the chooser. Return with the sheet closed, or the Import button,
+    // confirms the path gone to (nothing before one): the chooser closes and,
+    // ImportScene::refusal later, Logic refuses with its alert (showAlert, button
+    // "OK") a path that is no readable project, "Importation impossible : « X »
+    // est introuvable" or "… n’est pas un projet lisible" ("Import impossible:
+    // …"; "No se puede importar: …"), or a project open in Logic, "Le projet « X »
+    // est déjà ouvert." ("The project “X” is already open.", "El proyecto «X» ya
+    // está abierto."); otherwise, ImportScene::browser later, the front project's
+    // tracks window shows the import browser of that project, which Logic reads
+    // then (never writing to it):
+    //
+    //   AXGroup "Importer"                  importBrowser(), at the window's right
+    //     AXCheckBox "Global" "Audio" "Inst." "Aux."   the categories on one row; all
+    //                                       ticked (AXValue 1) but Aux. as the scene says
+    //     then one row per track of a ticked category, in the project's order, while
+    //     rows fit in the browser (22 points each):
+    //       AXStaticText "3"                its number in the project
+    //       AXStaticText "Aux."             its type: "Audio", "Inst." or "Aux."
+    //       AXStaticText "STEM Cordes"      its name
+    //       AXCheckBox × n                  right of the name, what to import of it
+    //     AXButton "Fermer"                 ("Close", "Cerrar"): closes the browser
+    //     AXButton "Ajouter"                ("Add", "Añadir"), as the scene says;
+    //                                       enabled only while a row's box is ticked
+    //
+    // A box pressed or clicked is ticked or unticked at once (a deaf one stays); a
+    // category box's rows come or go the command delay later, each row keeping its
+    // boxes. Add, the command delay later, adds the tracks of the rows with a
+    // ticked box to the front project's tracks, named and of the kind they have in
+    // that project, right after the selected track and what it holds, at its level
+    // (at the end without a selection), selects them and closes the browser.
+    // The tracks Logic reads from a project: those its track list
+    // "Alternatives/000/Tracks.json" names (this simulated Logic's record of what
+    // its data file does not describe), else the instrument tracks of its data
+    // file; the project must have a data file that reads.
+    // Makes such a project: a blank data file and the track list of these tracks
+    // (stacks left out). False when it cannot be written.
+    static bool makeTemplate(const QString& package, const QList<SimTracks::Track>& tracks);
+    NodePtr importItem() const;
+    NodePtr importChooser() const;
+    NodePtr goToSheet() const;
+    NodePtr importBrowser() const;
+    // The path the chooser has gone to; empty before.
+    QString chooserPath() const;
+    // The projects whose tracks the browser listed, in order.
+    QStringList importsRead() const;
+    // ---------------------------------------------------------------- end of template import
 
 private:
     struct Inspector;   // the inspector's own elements (simlogicinspector.cpp)
@@ -675,6 +820,15 @@ private:
     std::shared_ptr<SimKontaktView> m_kontakt;
     qint64 m_launchedAtMs = 0;                  // virtual time when the launch ends
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+
+    // ---------------------------------------------------------------- template import (simlogicimport.cpp)
+    struct Import;   // the chooser, its go-to sheet and the browser
+    // Adds the File menu's Import item.
+    void installImport();
+    ImportScene m_importScene;
+    NodePtr m_importItem;
+    std::shared_ptr<Import> m_import;
+    // ---------------------------------------------------------------- end of template import
 
     // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)
     // Adds the View menu's item and the key X.
@@ -775,6 +929,28 @@ private:
     void clickKeyscape(const QPointF& point);
     std::shared_ptr<Keyscape> m_keyscape;
     // ---------------------------------------------------------------- end of Keyscape
+
+    // ---------------------------------------------------------------- Kontakt tracks (simlogickontakt.cpp)
+    struct KontaktInstance;   // one Kontakt 8 plug-in on a channel strip
+    // The Library's patches: Options::library's, then the Kontakt ones.
+    QStringList libraryCatalogue() const;
+    // What loading a patch of the Library does to a track beyond its name.
+    void loadPatchOn(SimTracks::Track& track, const QString& patch);
+    // Opens (or brings forward) the window of a track's Kontakt instance; false
+    // when the instance is unknown.
+    bool openKontaktWindow(const ProjectPtr& project, int instance, const QString& title);
+    void makeKontaktWindow(const ProjectPtr& project, KontaktInstance& k, const QString& title);
+    void kontaktRan(int instance);
+    void crashKontakt(int instance);
+    // The folder the save sheet writes in.
+    QString saveFolderPath() const;
+    // The instrument the selected track's Kontakt holds; none without one.
+    std::optional<QString> selectedKontaktInstrument() const;
+    QHash<int, std::shared_ptr<KontaktInstance>> m_kontaktInstances;
+    int m_nextKontakt = 0;
+    QStringList m_kontaktRecent;             // Kontakt's recent scripts
+    QStringList m_kontaktCrashes;
+    // ---------------------------------------------------------------- end of Kontakt tracks
 };
 
 } // namespace tt::sim

@@ -184,10 +184,15 @@ void SimLogic::openPluginWindow(const ProjectPtr& project)
     if (!delay)
         return;
     const QString title = project->inspector->name;
+    // The plug-in instance of the track pressed for (its Kontakt), if it has one.
+    const int inspected = project->tracks->inspected();
+    const int instance = inspected < 0 ? 0 : project->tracks->tracks().at(inspected).pluginInstance;
     const std::weak_ptr<Project> weakProject = project;
-    later(*delay, [this, weakProject, title] {
+    later(*delay, [this, weakProject, title, instance] {
         const ProjectPtr p = weakProject.lock();
         if (!p || std::find(m_projects.cbegin(), m_projects.cend(), p) == m_projects.cend())
+            return;
+        if (instance && openKontaktWindow(p, instance, title))
             return;
         for (const std::weak_ptr<Node>& weak : p->inspector->pluginWindows)
             if (const NodePtr w = weak.lock(); w && w->parent.lock() == m_app->element && w->title() == title) {

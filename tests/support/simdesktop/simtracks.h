@@ -97,6 +97,7 @@ public:
         int color = -1;         // index in Logic's palette of 96 track colours; -1: none given
         QString plugin{};       // the instrument plug-in on its channel strip ("Kontakt 8"); empty: none
         QString output{};       // what its output slot shows ("Bus 3"); empty: the stereo output
+        int pluginInstance = 0; // which plug-in instance SimLogic keeps for it (its Kontakt 8); 0: none
 
         bool isStack() const { return kind == Kind::SummingStack || kind == Kind::FolderStack; }
         friend bool operator==(const Track&, const Track&) = default;
