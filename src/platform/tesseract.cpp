@@ -3,6 +3,8 @@
 #include "platform/regex.h"
 #include "platform/text.h"
 
+#include <QMap>
+
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 

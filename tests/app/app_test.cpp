@@ -23,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/localisation.h"
 #include "platform/registry.h"
+#include "platform/services.h"
 #include "quickpatches/etatsynthes.h"
 #include "quickpatches/services.h"
 #include "readers/nksbanques.h"
