@@ -47,7 +47,10 @@ struct Scene {
     {
         const QRectF f = *window->frame;
         const Capture c = screen().captureWindow(window->windowNumber, QSize(int(f.width() * 2), int(f.height() * 2)));
-        for (const TextCandidatePtr& l : *textRecognizer().recognize(c.image, {}))
+        const auto lines = textRecognizer().recognize(c.image, {});
+        if (!lines)
+            return {};
+        for (const TextCandidatePtr& l : *lines)
             if (l->text() == text)
                 return *l->boxFor(0, text.size());
         return {};
