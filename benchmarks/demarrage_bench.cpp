@@ -12,7 +12,7 @@
 #include "bacasable.h"
 #include "bibliothequefictive.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "app/startup.h"
 #include "library/bibliotheque.h"
 #include "library/dossiers.h"

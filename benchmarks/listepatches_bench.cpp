@@ -11,7 +11,7 @@
 
 #include "bacasable.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "library/bibliotheque.h"
 #include "platform/defaults.h"
 #include "platform/registry.h"

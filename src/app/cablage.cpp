@@ -2,9 +2,9 @@
 
 #include "app/dialogs.h"
 #include "app/dialoguesrapides.h"
-#include "app/services.h"
+#include "state/services.h"
 #include "app/servicesrapides.h"
-#include "app/view/panneauhud.h"
+#include "state/view/panneauhud.h"
 #include "automation/builderror.h"
 #include "automation/logicactif.h"
 #include "automation/steplog.h"

@@ -1,6 +1,6 @@
 #include "app/servicesrapides.h"
 
-#include "app/services.h"
+#include "state/services.h"
 
 #include "kontakt/batchresaver.h"
 #include "patches/creationsynthes.h"

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "app/view/icones.h"
-#include "app/view/style.h"
+#include "widgets/icones.h"
+#include "widgets/style.h"
 #include "app/vkrfonts.h"
 #include "library/dossiers.h"
 #include "patches/patchsvk.h"

@@ -177,11 +177,8 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
 
     // Not found: what Logic showed, for the diagnosis, then the menus dismissed.
     QString focus = QStringLiteral("aucun");
-    if (const AxElement f = app.isNull() ? AxElement() : axlecture::elementOf(app, ax::FocusedUIElement); !f.isNull()) {
-        const AxElement fenetre = axlecture::elementOf(f, ax::Window);
-        focus = str(f, ax::Role) + QStringLiteral(" « ") + axlecture::label(f) + QStringLiteral(" » fenêtre « ")
-              + (fenetre.isNull() ? QStringLiteral("?") : str(fenetre, ax::Title)) + QStringLiteral(" »");
-    }
+    if (const AxElement f = app.isNull() ? AxElement() : axlecture::elementOf(app, ax::FocusedUIElement); !f.isNull())
+        focus = focusDescription(f);
     QStringList fenetres;
     for (const AxElement& w : windows())
         fenetres << str(w, ax::Title) + QLatin1Char('/') + str(w, ax::Subrole);

@@ -292,6 +292,60 @@ public:
     // validated) and when the item cannot be found (Escape, "nothing was changed
     // on this strip"). Needs logic: without it nothing is clicked, typed or keyed.
     void chooseInMenu(const tt::AxElement& button, const QString& item, const std::optional<Strip>& strip = std::nullopt);
+    // The strip of that exact name brought into view with its slots: up to four
+    // reveals (0.4 s after each) while its fresh record lacks its input or output
+    // button, five scans in all; the fifth scan's record, complete or not. None as
+    // soon as a scan finds no strip of that name.
+    std::optional<Strip> visibleStrip(const QString& name);
+    // Makes the strip Logic's selected one: revealed, plug-in windows closed (the
+    // mixer raised), Logic in front (0.2 s), one click at the centre of the
+    // record's name field when it still has a frame, then Escape (0.3 s).
+    void select(const Strip& strip);
+    // Renames the strip through its name field: revealed, plug-in windows closed,
+    // Logic in front (0.2 s), the field of the strip found afresh by name (else the
+    // record's) double-clicked (0.4 s); the focused field must be a text field
+    // labelled "Nom" or holding the name; its whole text (in UTF-16 units) is
+    // replaced by the new name (0.2 s) and read back before Return (0.3 s, the line
+    // "renommé : A → B"). Refused quietly without a frame; with the line
+    // "renommage impossible (pas de champ) : …" and no key when nothing has the
+    // focus; with a line and Escape when another field opened or the text did not
+    // take. The record is stale afterwards: find the strip again by name.
+    void rename(const Strip& strip, const QString& newName);
+    // Sets the strip's fader to 0 dB through its volume field, double-clicked at the
+    // centre it had before the reveal (callers hand in a strip in view): "0" written
+    // over the whole value and read back, then Return (0.3 s). Nothing without a
+    // volume field or its frame; Escape when the name field or no text field got
+    // the focus, or "0" did not take; silent always, the name never overwritten.
+    void setZeroDB(const Strip& strip);
+    // Chooses an item of the mixer's Options menu by its French title: the first
+    // "Options" menu button within the pane's first 400 elements pressed (0.4 s),
+    // then the first menu item, under the button or in the application's pop-up
+    // menus (400 elements each), whose label begins with one of the title's forms
+    // in Logic's languages, pressed (0.6 s). True when that press succeeded; false
+    // silently without a mixer, a button or a press Logic takes; false after Escape
+    // and "option introuvable dans la table de mixage : … — vus : …" when no item
+    // matches.
+    bool mixerOption(const QString& title);
+    // One line describing a focused element: its role, its label between « », and
+    // its window's title between « » ("?" when it has none): "AXTextField « Nom »
+    // fenêtre « Essai - Pistes »".
+    static QString focusDescription(const tt::AxElement& element);
+
+    // What the whole mixer shows: the buses named by any strip's input or output
+    // slot, each strip's input bus by its name (the last read wins) and every
+    // strip's name.
+    struct AllStrips {
+        QSet<int> used;
+        QMap<QString, int> inputs;
+        QSet<QString> names;
+    };
+    // Reads every strip of the mixer: opens it (openMixer(false)), reads the strips
+    // in view, then, when the pane has a horizontal scroll bar (within its first
+    // 3000 elements), sets the bar to 0, 0.05 … 1 and reads again 0.25 s after each,
+    // and puts the bar's value back (0 when it could not be read). Logs "bus
+    // utilisés dans le projet : " and the buses in ascending order. A cancellation
+    // leaves the bar where it was last set and logs nothing.
+    AllStrips scanAllStrips();
 
     // ---- Reading the screen (text recognition)
 

@@ -2,7 +2,7 @@
 
 #include "ui/services.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "automation/steplog.h"
 #include "disks/disques.h"
 #include "library/bibliotheque.h"

@@ -2,8 +2,8 @@
 
 #include "ui/generation.h"
 
-#include "app/banqueref.h"
-#include "app/etat.h"
+#include "state/banqueref.h"
+#include "state/etat.h"
 #include "library/recherche.h"
 #include "platform/localisation.h"
 

@@ -1,6 +1,6 @@
 #include "ui/generation.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "library/bibliotheque.h"
 #include "platform/localisation.h"
 

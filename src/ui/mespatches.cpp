@@ -3,7 +3,7 @@
 #include "ui/modeapp.h"
 #include "ui/parcours.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 #include "platform/roots.h"

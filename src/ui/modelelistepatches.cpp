@@ -1,6 +1,6 @@
 #include "ui/modelelistepatches.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 
 ModeleListePatches::ModeleListePatches(const Etat& etat, QObject* parent)
     : QAbstractListModel(parent)

@@ -2,7 +2,7 @@
 
 #include "ui/parcours.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "library/familles.h"
 #include "platform/localisation.h"
 

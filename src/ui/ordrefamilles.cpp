@@ -1,6 +1,6 @@
 #include "ui/ordrefamilles.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "library/familles.h"
 #include "platform/localisation.h"
 

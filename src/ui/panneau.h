@@ -10,7 +10,7 @@
 // them for removal; the ticked set changes through retirer(), vider() and the
 // models menu alone.
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "library/patch.h"
 
 #include <QDateTime>

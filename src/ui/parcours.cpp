@@ -1,6 +1,6 @@
 #include "ui/parcours.h"
 
-#include "app/version.h"
+#include "state/version.h"
 #include "library/bibliotheque.h"
 #include "platform/defaults.h"
 #include "platform/packages.h"

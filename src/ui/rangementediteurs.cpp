@@ -1,6 +1,6 @@
 #include "ui/rangementediteurs.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "platform/localisation.h"
 #include "platform/text.h"
 

@@ -4,7 +4,7 @@
 #include "ui/modeapp.h"
 #include "ui/services.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "library/dossiers.h"
 #include "library/modeles.h"
 #include "platform/localisation.h"

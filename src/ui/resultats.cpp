@@ -1,6 +1,6 @@
 #include "ui/resultats.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "library/recherche.h"
 #include "platform/localisation.h"
 

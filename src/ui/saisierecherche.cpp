@@ -1,6 +1,6 @@
 #include "ui/saisierecherche.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 
 SaisieRecherche::SaisieRecherche(Etat& etat, QObject* parent)
     : QObject(parent)

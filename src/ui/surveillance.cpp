@@ -2,7 +2,7 @@
 
 #include "ui/parcours.h"
 
-#include "app/version.h"
+#include "state/version.h"
 #include "disks/etatdisques.h"
 #include "library/bibliotheque.h"
 #include "platform/clock.h"

@@ -5,7 +5,7 @@
 #include "ui/services.h"
 #include "ui/surveillance.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 #include "platform/text.h"

@@ -3,8 +3,8 @@
 // batch on the simulated Kontakt 8 unit, in our Qt window.
 
 #include "app/cablage.h"
-#include "app/etat.h"
-#include "app/services.h"
+#include "state/etat.h"
+#include "state/services.h"
 
 #include "disks/disques.h"
 #include "disks/etatdisques.h"

@@ -2,7 +2,7 @@
 // and end to end on the simulated desktop with the simulated Kontakt 8.
 
 #include "app/cablage.h"
-#include "app/services.h"
+#include "state/services.h"
 #include "app/servicesrapides.h"
 
 #include "quickpatches/faux.h"

@@ -16,8 +16,8 @@
 #include "ui/view/listepatches.h"
 #include "ui/view/triangledoublon.h"
 
-#include "app/etat.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/style.h"
 #include "library/bibliotheque.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"

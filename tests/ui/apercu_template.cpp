@@ -17,7 +17,7 @@
 #include "ui/view/vuemespatches.h"
 
 #include "app/cablage.h"
-#include "app/etat.h"
+#include "state/etat.h"
 #include "app/startup.h"
 #include "library/classeur.h"
 #include "platform/defaults.h"

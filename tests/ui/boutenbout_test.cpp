@@ -12,7 +12,7 @@
 #include "ui/view/ecrantemplate.h"
 #include "ui/view/panneautemplate.h"
 
-#include "app/palette.h"
+#include "widgets/palette.h"
 #include "library/classeur.h"
 #include "platform/defaults.h"
 #include "platform/registry.h"

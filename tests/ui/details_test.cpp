@@ -9,7 +9,7 @@
 
 #include "parcourirtest.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 
 using parcourir::Champs;
 using parcourir::entree;

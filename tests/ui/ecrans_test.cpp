@@ -11,11 +11,11 @@
 #include "ui/view/vuemespatches.h"
 #include "ui/view/vueranger.h"
 
-#include "app/environnement.h"
+#include "state/environnement.h"
 
-#include "app/palette.h"
-#include "app/view/indicateur.h"
-#include "app/view/puceaction.h"
+#include "widgets/palette.h"
+#include "widgets/indicateur.h"
+#include "widgets/puceaction.h"
 #include "disks/etatdisques.h"
 #include "disks/view/mesbanquesview.h"
 #include "platform/defaults.h"

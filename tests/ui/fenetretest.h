@@ -4,7 +4,7 @@
 // French, and a window state whose first library load has ended, with entries
 // put in place of the library's when a test needs some.
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "library/patch.h"
 #include "platform/registry.h"
 #include "support/guards.h"

@@ -5,7 +5,7 @@
 #include "ui/modeapp.h"
 #include "ui/parcours.h"
 
-#include "app/environnement.h"
+#include "state/environnement.h"
 
 #include "platform/defaults.h"
 #include "platform/roots.h"

@@ -25,8 +25,8 @@
 #include "ui/modelelistepatches.h"
 #include "ui/resultats.h"
 
-#include "app/etat.h"
-#include "app/view/bandeau.h"
+#include "state/etat.h"
+#include "widgets/bandeau.h"
 #include "library/familles.h"
 #include "platform/defaults.h"
 

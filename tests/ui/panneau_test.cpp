@@ -5,7 +5,7 @@
 
 #include "ui/panneau.h"
 
-#include "app/environnement.h"
+#include "state/environnement.h"
 
 #include "library/modeles.h"
 #include "platform/defaults.h"

@@ -14,11 +14,11 @@
 
 #include "menutest.h"
 
-#include "app/environnement.h"
+#include "state/environnement.h"
 
-#include "app/palette.h"
-#include "app/view/etiquettemono.h"
-#include "app/view/interrupteurvk.h"
+#include "widgets/palette.h"
+#include "widgets/etiquettemono.h"
+#include "widgets/interrupteurvk.h"
 #include "library/modeles.h"
 #include "platform/defaults.h"
 

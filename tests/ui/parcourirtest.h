@@ -6,7 +6,7 @@
 
 #include "fenetretest.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "library/bibliotheque.h"
 #include "library/patch.h"
 

@@ -1,6 +1,6 @@
 #include "ui/pieddepage.h"
 
-#include "app/version.h"
+#include "state/version.h"
 #include "platform/defaults.h"
 #include "platform/registry.h"
 #include "platform/workspace.h"

@@ -4,7 +4,7 @@
 
 #include "fenetretest.h"
 
-#include "app/version.h"
+#include "state/version.h"
 #include "library/bibliotheque.h"
 #include "platform/registry.h"
 #include "platform/roots.h"

@@ -1,6 +1,6 @@
 #include "disks/view/deleguebanques.h"
 
-#include "app/palette.h"
+#include "widgets/palette.h"
 #include "disks/view/modelebanques.h"
 #include "disks/view/symboles.h"
 

@@ -1,6 +1,6 @@
 #include "disks/view/mesbanquesview.h"
 
-#include "app/palette.h"
+#include "widgets/palette.h"
 #include "disks/disques.h"
 #include "disks/etatdisques.h"
 #include "disks/view/boutoncapsule.h"

@@ -1,6 +1,6 @@
 #include "disks/view/symboles.h"
 
-#include "app/palette.h"
+#include "widgets/palette.h"
 
 #include <QPainterPath>
 

@@ -1,6 +1,6 @@
 #include "quickpatches/view/dessin.h"
 
-#include "app/palette.h"
+#include "widgets/palette.h"
 #include "disks/view/symboles.h"
 
 #include <QAbstractItemView>

@@ -8,7 +8,7 @@
 
 #include "quickpatches/panneauanciens.h"
 
-#include "app/palette.h"
+#include "widgets/palette.h"
 #include "disks/view/symboles.h"
 #include "disks/etatdisques.h"
 #include "platform/defaults.h"

@@ -2,7 +2,7 @@
 
 #include "quickpatches/view/dessin.h"
 
-#include "app/palette.h"
+#include "widgets/palette.h"
 #include "disks/view/symboles.h"
 
 #include <QHelpEvent>

@@ -2,10 +2,10 @@
 
 #include "ui/vueprincipale.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/bandeau.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/bandeau.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "ui/view/boutongenerer.h"
 #include "ui/view/listepatches.h"
 
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

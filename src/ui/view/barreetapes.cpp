@@ -3,9 +3,9 @@
 #include "ui/modeapp.h"
 #include "ui/parcours.h"
 
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/style.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 
 #include <QFrame>

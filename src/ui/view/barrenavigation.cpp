@@ -3,13 +3,13 @@
 #include "ui/modeapp.h"
 #include "ui/view/ecrans.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/cadrearrondi.h"
-#include "app/view/icones.h"
-#include "app/view/indicateur.h"
-#include "app/view/segments.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/cadrearrondi.h"
+#include "widgets/icones.h"
+#include "widgets/indicateur.h"
+#include "widgets/segments.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 
 #include <QHBoxLayout>

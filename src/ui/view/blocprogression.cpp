@@ -2,9 +2,9 @@
 
 #include "ui/panneau.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
 #include "ui/view/boutonplein.h"
 
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/indicateur.h"
-#include "app/view/style.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/indicateur.h"
+#include "widgets/style.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>

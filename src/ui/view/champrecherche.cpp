@@ -2,9 +2,9 @@
 
 #include "ui/saisierecherche.h"
 
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/style.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/style.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

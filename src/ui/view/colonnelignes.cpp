@@ -3,8 +3,8 @@
 #include "ui/pupitres.h"
 #include "ui/view/dessin.h"
 
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 
 #include <QAbstractListModel>
 #include <QContextMenuEvent>

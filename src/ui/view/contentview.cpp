@@ -9,8 +9,8 @@
 #include "ui/view/pieddepage.h"
 #include "ui/vueprincipale.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
 #include "disks/etatdisques.h"
 #include "platform/dialogs.h"
 #include "platform/localisation.h"

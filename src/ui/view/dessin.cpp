@@ -1,7 +1,7 @@
 #include "ui/view/dessin.h"
 
-#include "app/palette.h"
-#include "app/view/icones.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
 
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>

@@ -8,9 +8,9 @@
 #include "ui/view/logo.h"
 #include "ui/view/menubanque.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

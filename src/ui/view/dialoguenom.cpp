@@ -1,7 +1,7 @@
 #include "ui/view/dialoguenom.h"
 
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 
 #include <QDialogButtonBox>

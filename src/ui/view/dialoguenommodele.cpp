@@ -1,8 +1,8 @@
 #include "ui/view/dialoguenommodele.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 
 #include <QDialogButtonBox>

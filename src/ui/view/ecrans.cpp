@@ -10,9 +10,9 @@
 #include "ui/view/vuemespatches.h"
 #include "ui/view/vueranger.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 
 #include <QPainter>
 

@@ -4,10 +4,10 @@
 #include "ui/view/barrenavigation.h"
 #include "ui/view/ecrans.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/bandeau.h"
-#include "app/view/cadrearrondi.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/bandeau.h"
+#include "widgets/cadrearrondi.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

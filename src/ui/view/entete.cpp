@@ -7,10 +7,10 @@
 #include "ui/vueprincipale.h"
 #include "ui/view/barreetapes.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/templatelogo.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/templatelogo.h"
 #include "platform/localisation.h"
 
 #include <QHBoxLayout>

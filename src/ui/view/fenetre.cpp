@@ -2,7 +2,7 @@
 
 #include "ui/view/contentview.h"
 
-#include "app/view/icones.h"
+#include "widgets/icones.h"
 #include "platform/localisation.h"
 
 #include <QAction>

@@ -7,10 +7,10 @@
 #include "ui/view/grillecartes.h"
 #include "ui/view/logo.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 #include "platform/text.h"
 

@@ -4,10 +4,10 @@
 #include "ui/view/dessin.h"
 #include "ui/view/grillecartes.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 
 #include <QHBoxLayout>

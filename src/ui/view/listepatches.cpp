@@ -7,9 +7,9 @@
 #include "ui/view/dessin.h"
 #include "ui/view/triangledoublon.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "ui/logos.h"
 #include "ui/view/dessin.h"
 
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "ui/details.h"
 #include "ui/generation.h"
 
-#include "app/etat.h"
+#include "state/etat.h"
 #include "platform/localisation.h"
 
 #include <QMenu>

@@ -3,8 +3,8 @@
 #include "ui/mespatches.h"
 #include "ui/view/boutonplein.h"
 
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 #include "platform/localisation.h"
 
 #include <QGuiApplication>

@@ -2,10 +2,10 @@
 
 #include "ui/pieddepage.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "ui/view/dessin.h"
 #include "ui/view/logo.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/style.h"
 
 #include <QListView>
 #include <QPainter>

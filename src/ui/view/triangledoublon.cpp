@@ -3,9 +3,9 @@
 #include "ui/nomendouble.h"
 #include "ui/view/dessin.h"
 
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/style.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/style.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -5,11 +5,11 @@
 #include "ui/view/boutonplein.h"
 #include "ui/view/pageautresediteurs.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/indicateur.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/indicateur.h"
+#include "widgets/style.h"
 #include "disks/view/mesbanquesview.h"
 #include "platform/localisation.h"
 

@@ -3,11 +3,12 @@
 #include "ui/view/blocprogression.h"
 #include "ui/view/boutonplein.h"
 
-#include "app/etat.h"
-#include "app/palette.h"
-#include "app/view/icones.h"
-#include "app/view/puceaction.h"
-#include "app/view/style.h"
+#include "state/etat.h"
+#include "widgets/palette.h"
+#include "widgets/icones.h"
+#include "widgets/puceaction.h"
+#include "state/view/puceoption.h"
+#include "widgets/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,7 +52,8 @@ VueRanger::VueRanger(Etat& etat, QWidget* parent)
         {"Routing", Etat::Option::rangerRouting},
     };
     for (const auto& [titrePuce, option] : actions) {
-        auto* puce = new PuceAction(m_etat, QString::fromUtf8(titrePuce), option, this);
+        auto* puce = new PuceAction(QString::fromUtf8(titrePuce), this);
+        lierOption(*puce, m_etat, option);
         puce->setObjectName(Etat::cle(option));
         puces->addWidget(puce);
         m_puces.append(puce);

@@ -92,7 +92,14 @@ public:
         // The strip of a track, listed by the Tracks view; false (an auxiliary
         // without a track): listed by the All view only.
         bool track = true;
+        // The fader's level in dB; the volume field shows it with one decimal
+        // ("-6.5"; "-6,5" in French and Spanish).
+        double volume = 0.0;
     };
+    // What a double-click on a strip's field does (simlogicmixeredit.cpp): the
+    // field opens for editing; it opens but keeps its text whatever is written to
+    // it; or no field opens.
+    enum class FieldEdit { Opens, KeepsText, NoField };
     // Where the slot buttons carry their slot label ("Slot d’entrée", "Input slot",
     // "Ranura de entrada", "Slot de sortie" ...): description, help, or nowhere.
     enum class SlotLabel { Description, Help, None };
@@ -114,6 +121,20 @@ public:
         // Strips out of the strips area's view keep their elements, framed outside
         // it; false: they leave the tree until scrolled back into view.
         bool outOfViewInTree = true;
+        // Editing by a double-click (simlogicmixeredit.cpp): the name field, the
+        // volume field, and a double-click on the volume field that lands on the
+        // strip's name field instead.
+        FieldEdit nameEdit = FieldEdit::Opens;
+        FieldEdit volumeEdit = FieldEdit::Opens;
+        bool volumeOpensName = false;
+        // The mixer's Options menu (simlogicmixeroptions.cpp): whether the pane has
+        // its Options button; its menu under the button, else among the
+        // application's pop-up menus; more text after each item's title (a
+        // shortcut, "…"); items whose press reports an error.
+        bool optionsButton = true;
+        bool optionsMenuUnderButton = true;
+        QString optionsSuffix{};
+        bool optionsItemsFail = false;
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -470,6 +491,55 @@ public:
     // mixer, say), with its close button in its top-left corner; with dialog, its
     // subrole is "AXDialog" (a dialog titled like the track).
     NodePtr addPluginWindow(const QString& title, const QRectF& frame, bool dialog = false);
+    // Strip fields (simlogicmixeredit.cpp). A click on a strip's name field selects
+    // the strip alone, and its track (the first of its name) when it has one. A
+    // double-click on it opens it for editing as MixerScene::nameEdit says: the
+    // field takes the focus with the caret after the name, "AXSelectedTextRange"
+    // and "AXSelectedText" (the selection replaced) and typed keys; Return renames
+    // the strip to its text without the blanks around it, and its track (an empty
+    // name is refused: the name stays); Escape ends the edit unchanged. Either lets
+    // the focus go, and the pane redraws its strips (their elements made anew). A
+    // double-click on the volume field opens it the same way (MixerScene::
+    // volumeEdit), or the name field instead (volumeOpensName): Return sets the
+    // fader to the number written ("0", "-6", "-3,5"; at most +6 dB), anything else
+    // leaves it; Escape too.
+    // The names of the selected strips, in the mixer's order.
+    QStringList mixerSelection() const;
+    // The volume field of the strip the pane lists under that name; null when none.
+    NodePtr mixerVolumeField(const QString& strip) const;
+    // The mixer's Options menu (simlogicmixeroptions.cpp). The pane's bar holds two
+    // menu buttons ("AXMenuButton"), "Édition" and "Options" ("Edit", "Options";
+    // "Edición", "Opciones"), the second as the scene says. Options, pressed or
+    // clicked, opens its menu (an "AXMenu" under the button, or among the
+    // application's pop-up menus, as the scene says); its items, in the interface
+    // language and each followed by the scene's suffix:
+    // - "Créer une tranche de console auxiliaire" ("Create New Auxiliary Channel
+    //   Strip", "Crear nuevo canal auxiliar"): the command delay later, Logic makes
+    //   an auxiliary strip without a track, "Aux <n>" (one more than the highest
+    //   number of its strips named so), at the end of its strips (addMixerStrip: the
+    //   pane lists it once shown again);
+    // - "Créer des pistes pour les tranches de console sélectionnées" ("Create
+    //   Tracks for Selected Channel Strips", "Crear pistas para canales
+    //   seleccionados"): the command delay later, each selected strip without a
+    //   track gets one of its name and kind at the end of the front project's
+    //   tracks, those new tracks selected, and the Tracks view lists the strip;
+    // - "Sélectionner les tranches de console inutilisées" ("Select Unused Channel
+    //   Strips", "Seleccionar canales no utilizados"): recorded only.
+    // A press on an item closes the menu and is recorded; one the scene makes fail
+    // answers Failure, does nothing and leaves the menu open. Escape closes it.
+    NodePtr mixerOptionsButton() const;
+    // The Options menu open now; null when none.
+    NodePtr mixerOptionsMenu() const;
+    // The items pressed with success, by their titles, in order.
+    QStringList mixerOptionsPressed() const;
+    // The strips area's horizontal scroll bar (simlogicmixerbar.cpp): a child of the
+    // pane after the strips area, role "AXScrollBar", "AXOrientation"
+    // "AXHorizontalOrientation", there only while the strips listed are wider than
+    // the area. Its "AXValue" is the scroll position as a share of the largest, 0 to
+    // 1; a number written to it is taken at once (clamped to 0 … 1) and the strips
+    // move there the scroll delay later, as after the wheel; any other write is
+    // refused. Null when there is none.
+    NodePtr mixerScrollBar() const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -858,6 +928,29 @@ private:
     bool m_mixerNarrow = false;
     double m_mixerOffset = 0;                // the strips area's scroll position
     QList<qint32> m_mixerScrolls;
+    // Strip fields (simlogicmixeredit.cpp): the clicks and keys of the name and
+    // volume fields of the strip listed at index, made in group.
+    void wireMixerFields(const NodePtr& group, qsizetype index);
+    void openMixerField(const NodePtr& field, FieldEdit edit);
+    void selectMixerStrip(qsizetype index);
+    void renameMixerStrip(qsizetype index, const QString& name);
+    void setMixerVolume(qsizetype index, const QString& typed);
+    QString volumeText(double volume) const;
+    QList<qsizetype> m_mixerSelected;        // the selected strips' indexes in Logic's list
+    // The mixer's Options menu (simlogicmixeroptions.cpp): Escape closes it.
+    void installMixerOptions();
+    // The bar's menu buttons, added to it.
+    void addMixerMenuButtons(El& bar);
+    void openMixerOptions(const NodePtr& button);
+    void closeMixerOptions();
+    void newAuxStrip();
+    void tracksForSelectedStrips();
+    std::weak_ptr<Node> m_optionsMenu;
+    QStringList m_optionsPressed;
+    // The strips area's scroll bar (simlogicmixerbar.cpp): there and showing the
+    // scroll position, or gone, as the strips listed need.
+    void placeMixerScrollBar();
+    std::weak_ptr<Node> m_mixerBar;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector (simlogicinspector.cpp)

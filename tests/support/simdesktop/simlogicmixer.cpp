@@ -46,6 +46,7 @@ void SimLogic::installMixer()
         later(m_options.delays.command, [this] { setMixerShown(!mixerPane()); });
     }));
     refreshMixerItem();
+    installMixerOptions();
 
     // X reaches Logic only when no text field took it as typing.
     m_app->onKey = [this, others = m_app->onKey](Node& application, const InputEvent& e) {
@@ -193,6 +194,7 @@ NodePtr SimLogic::makeMixerPane()
         if (std::exchange(m_mixerView, MixerView(i)) != MixerView(i))
             redraw();
     }));
+    addMixerMenuButtons(bar);
     bar.add(mixerRadios(widths, m_mixerNarrow ? 1 : 0, {480, kTop + 4, 160, 20}, [this, redraw](qsizetype i) {
         if (std::exchange(m_mixerNarrow, i == 1) != (i == 1))
             redraw();
@@ -213,12 +215,14 @@ NodePtr SimLogic::makeMixerPane()
     m_paneStrips = m_mixerStrips;
     m_mixerOffset = 0;
     layoutMixerStrips();
-    return El(kGroup)
-        .description(L3(QStringLiteral("Table de mixage"), QStringLiteral("Mixer"), QStringLiteral("Mezclador")))
-        .frame({210, kTop, 1230, 340})
-        .add(bar)
-        .add(labels)
-        .add(area);
+    const NodePtr pane = El(kGroup)
+                             .description(L3(QStringLiteral("Table de mixage"), QStringLiteral("Mixer"), QStringLiteral("Mezclador")))
+                             .frame({210, kTop, 1230, 340})
+                             .add(bar)
+                             .add(labels)
+                             .add(area);
+    placeMixerScrollBar();
+    return pane;
 }
 
 void SimLogic::layoutMixerStrips()
@@ -243,12 +247,14 @@ void SimLogic::layoutMixerStrips()
         if (inView || m_options.mixer.outOfViewInTree) {
             const NodePtr group = area->add(makeMixerStrip(strip, x, pitch - 2));
             wireMixerSlots(group, i);
+            wireMixerFields(group, i);
         }
         x += pitch;
         // The single view: the first track's strip alone.
         if (m_mixerView == MixerView::Single)
             break;
     }
+    placeMixerScrollBar();
 }
 
 NodePtr SimLogic::makeMixerStrip(const MixerStrip& strip, qreal x, qreal width)
@@ -286,9 +292,9 @@ NodePtr SimLogic::makeMixerStrip(const MixerStrip& strip, qreal x, qreal width)
     group.add(slot(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")), output,
                    onRow(kOutputRow, x + 2, width - 4)));
     const QString volume = L3(QStringLiteral("Volume"), QStringLiteral("Volume"), QStringLiteral("Volumen"));
-    group.add(El(QStringLiteral("AXTextField")).description(volume).value(L3(QStringLiteral("0,0"), QStringLiteral("0.0"), QStringLiteral("0,0")))
+    group.add(El(QStringLiteral("AXTextField")).description(volume).value(volumeText(strip.volume))
                   .frame({x + 2, kTop + 120, width - 4, 16}));
-    group.add(El(QStringLiteral("AXSlider")).description(volume).value(0.0).frame({x + 2, kTop + 140, width - 4, 120}));
+    group.add(El(QStringLiteral("AXSlider")).description(volume).value(strip.volume).frame({x + 2, kTop + 140, width - 4, 120}));
     group.add(toggle(QStringLiteral("M"), {x + 2, kTop + 265, width / 2 - 3, 14}));
     group.add(toggle(QStringLiteral("S"), {x + width / 2 + 1, kTop + 265, width / 2 - 3, 14}));
     // Escape ends the edit: the name comes back and the field lets the focus go.

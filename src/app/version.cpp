@@ -1,9 +1,0 @@
-#include "app/version.h"
-
-#include <QCoreApplication>
-
-QString versionApp()
-{
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral("0.1") : version;
-}

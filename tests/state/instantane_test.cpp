@@ -1,0 +1,229 @@
+#include "state/etat.h"
+#include "state/instantane.h"
+#include "state/services.h"
+
+#include "environnement.h"
+
+#include "library/dossiers.h"
+#include "platform/defaults.h"
+#include "platform/localisation.h"
+#include "platform/roots.h"
+#include "project/bilan.h"
+#include "project/fiche.h"
+#include "support/guards.h"
+#include "support/logicfixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fx = tt::test::logic;
+
+namespace {
+
+class Instantane : public ::testing::Test, protected fakes::Environnement {
+protected:
+    Instantane() { sine.dossier = home.home("Music/Audio Music Apps/Patches/Instrument/Orchestral Tools/SINE"); }
+
+    // An orchestral skeleton in the user's folder.
+    void squelette() const
+    {
+        fx::orchestralSkeleton({}).writePackage(tt::homePath("Music/Logic/Squelette orchestral"),
+                                                QStringLiteral("Squelette orchestral 1"));
+    }
+
+    // A real Logic patch bundle.
+    Patch patch(const QString& nom, const QString& famille, const QString& banque = QStringLiteral("Alpha")) const
+    {
+        const QString bundle = fx::writePatch(home.home("Patches"), nom, {.plugins = {2}});
+        return Patch(bundle, QStringLiteral("Acme"), banque, nom, famille, 1);
+    }
+
+    Patch sansPatch(const QString& nom, const QString& source, const QString& banque,
+                    const QString& editeur = QStringLiteral("Acme")) const
+    {
+        return Patch(QStringLiteral("/i/") + nom, editeur, banque, nom, QStringLiteral("violon"), 1, {}, source,
+                     QStringLiteral("sine:") + nom);
+    }
+};
+
+} // namespace
+
+TEST(InstantaneTextes, BankListAndSummary)
+{
+    const tt::test::Language francais("fr");
+    const auto p = [](const char* banque, const char* editeur) {
+        return Patch("/x", editeur, banque, "n", "violon", 1, {}, "Kontakt");
+    };
+    EXPECT_EQ(::Instantane::listeParBanque({p("Beta", "E"), p("Alpha", "E"), p("", "Gamma"), p("Alpha", "F"),
+                                            p("Alpha", "E")}),
+              QStringLiteral("Alpha (3), Beta (1), Gamma (1)"));
+
+    struct Cas {
+        ProjetDirect::Bilan bilan;
+        bool complet;
+        const char* texte;
+        bool reussi;
+    };
+    const Cas cas[] = {
+        {{.pistes = 1, .duree = 0.5}, false,
+         "Projet créé en 0.50 s : 1 piste(s), rangées dans leurs piles et routées vers les stems.", true},
+        // Moved empty tracks are told only on the full route.
+        {{.pistes = 4, .duree = 1.234, .empruntees = 2}, false,
+         "Projet créé en 1.23 s : 4 piste(s), rangées dans leurs piles et routées vers les stems.", true},
+        {{.pistes = 4, .ignores = {"Harpe", "Cor"}, .duree = 1.234, .pleines = {"Zeta", "Alpha"}, .empruntees = 2},
+         true,
+         "Projet créé en 1.23 s : 4 piste(s), rangées dans leurs piles et routées vers les stems. 2 piste(s) vide(s) "
+         "déplacée(s) vers les piles trop petites. Piles trop petites (ajoute des pistes vides dans le squelette "
+         "orchestral) : Alpha, Zeta. Non créés : Harpe, Cor",
+         false},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(::Instantane::resume(c.bilan, c.complet), QString::fromUtf8(c.texte));
+        EXPECT_EQ(::Instantane::reussi(c.bilan), c.reussi);
+    }
+    // The decimal separator is a full stop in every language.
+    const tt::test::Language espagnol("es");
+    EXPECT_TRUE(::Instantane::resume({.pistes = 1, .duree = 0.5}, false).startsWith(QStringLiteral("Proyecto creado en 0.50 s: 1 pista(s)")));
+}
+
+TEST_F(Instantane, NothingTickedOrARunOnDoesNothing)
+{
+    etat->setBilan(QStringLiteral("avant"));
+    etat->creerProjetDirect();
+    EXPECT_TRUE(dialogues.alerts.isEmpty());
+    EXPECT_TRUE(dialogues.savePanels.isEmpty());
+    EXPECT_EQ(etat->bilan(), std::optional<QString>("avant"));
+}
+
+TEST_F(Instantane, WritesTheTicksIntoANewProjectAndOpensItInLogic)
+{
+    squelette();
+    etat->cocher({patch("Violons 1", "violon"), patch("Cor 1", "cor")}, true);
+    const QString dest = home.home("Music/Logic/Film.logicx");
+    dialogues.saveAnswers = {dest};
+
+    etat->creerProjetDirect();
+
+    EXPECT_TRUE(dialogues.alerts.isEmpty());
+    ASSERT_EQ(dialogues.savePanels.size(), 1);
+    EXPECT_TRUE(QFileInfo(dest).isDir());
+    ASSERT_TRUE(etat->bilan());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Projet créé en \\d+\\.\\d\\d s : 2 piste\\(s\\), rangées dans leurs "
+                                                  "piles et routées vers les stems\\.$"))
+                    .match(*etat->bilan())
+                    .hasMatch())
+        << etat->bilan()->toStdString();
+    EXPECT_TRUE(etat->bilanReussi());
+    // Opened in Logic, without any run of the frame.
+    ASSERT_EQ(desk.openRequests().size(), 1);
+    EXPECT_EQ(desk.openRequests().first().urls, QList<QUrl>{QUrl::fromLocalFile(dest)});
+    EXPECT_FALSE(etat->enCours());
+    EXPECT_TRUE(panneaux.montres.isEmpty());
+    EXPECT_EQ(touches.actifs(), 0);
+
+    // The same name again: nothing overwritten, nothing opened.
+    dialogues.saveAnswers = {dest};
+    etat->creerProjetDirect();
+    EXPECT_EQ(etat->bilan(), std::optional<QString>("Un projet porte déjà ce nom : choisis un autre nom."));
+    EXPECT_EQ(desk.openRequests().size(), 1);
+
+    // Option off: the folder is named and Logic stays closed. Cancelling the panel changes nothing.
+    etat->setOuvrirDansLogic(false);
+    dialogues.saveAnswers = {std::nullopt};
+    etat->creerProjetDirect();
+    EXPECT_EQ(etat->bilan(), std::optional<QString>("Un projet porte déjà ce nom : choisis un autre nom."));
+    QDir().mkpath(home.home("Music/Logic/Séances"));
+    dialogues.saveAnswers = {home.home("Music/Logic/Séances/Film 2.logicx")};
+    etat->creerProjetDirect();
+    ASSERT_TRUE(etat->bilan());
+    EXPECT_TRUE(etat->bilan()->endsWith(QStringLiteral(
+        "routées vers les stems. Enregistré dans « Séances », sans ouvrir Logic.")))
+        << etat->bilan()->toStdString();
+    EXPECT_TRUE(etat->bilanReussi());
+    EXPECT_EQ(desk.openRequests().size(), 1);
+}
+
+TEST_F(Instantane, SineInstrumentsBecomePatchesAndTheRestIsAskedAbout)
+{
+    squelette();
+    etat->setOuvrirDansLogic(false);
+    const Patch violons = patch("Violons 1", "violon");
+    sine.echecs = {{"Sine B", "Identifiant invalide."}};
+    // SINE A is made into a real patch bundle by the fake writer's answer.
+    fx::writePatch(sine.dossier, QStringLiteral("Sine A"), {.plugins = {2}});
+    etat->cocher({violons, sansPatch("Sine A", "SINE", "Berlin"), sansPatch("Sine B", "SINE", "Berlin"),
+                  sansPatch("K", "Kontakt", "")},
+                 true);
+    dialogues.alertAnswers = {0};
+    dialogues.saveAnswers = {home.home("Music/Logic/Film.logicx")};
+
+    etat->creerProjetDirect();
+
+    EXPECT_EQ(sine.references, 1);
+    EXPECT_EQ(sine.faits, QStringList{"Sine A"});
+    ASSERT_EQ(dialogues.alerts.size(), 1);
+    const tt::AlertRequest& alerte = dialogues.alerts.first();
+    EXPECT_EQ(alerte.style, tt::AlertRequest::Style::Warning);
+    EXPECT_EQ(alerte.message, QStringLiteral("2 instrument(s) sans patch"));
+    EXPECT_EQ(alerte.informativeText,
+              QStringLiteral("Ces instruments ne peuvent pas être écrits directement dans le projet, il faut que leur "
+                             "plugin les charge dans Logic : Acme (1), Berlin (1).\n\n« Build in Logic » les charge "
+                             "et, avec l’option « Enregistrer en patch », les enregistre : la prochaine fois, ils "
+                             "seront créés instantanément."));
+    EXPECT_EQ(alerte.buttons, (QStringList{"Créer sans eux", "Créer dans Logic", "Annuler"}));
+    ASSERT_TRUE(etat->bilan());
+    EXPECT_TRUE(etat->bilan()->contains(QStringLiteral(" : 2 piste(s), rangées")));
+    EXPECT_TRUE(etat->bilan()->contains(QStringLiteral(" Non créés : ")));
+    EXPECT_TRUE(etat->bilan()->contains(QStringLiteral("Sine B")));
+    EXPECT_FALSE(etat->bilanReussi());
+    // The selection itself is not changed.
+    EXPECT_EQ(etat->selection().value(QStringLiteral("/i/Sine A")).source, QStringLiteral("SINE"));
+    attendreChargement();
+
+    // Cancel: nothing asked further, nothing written.
+    dialogues.alertAnswers = {2};
+    etat->setBilan(std::nullopt);
+    etat->creerProjetDirect();
+    EXPECT_EQ(dialogues.savePanels.size(), 1);
+    EXPECT_FALSE(etat->bilan());
+    attendreChargement();
+
+    // Create in Logic: the whole template goes to the build run.
+    dialogues.alertAnswers = {1};
+    etat->creerProjetDirect();
+    EXPECT_EQ(dialogues.savePanels.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !etat->enCours() && constructeur.appels.size() == 1; }, 10000));
+    EXPECT_FALSE(constructeur.appels.first().fichierDirect);
+    EXPECT_FALSE(constructeur.appels.first().genererPatches);
+    attendreChargement();
+}
+
+TEST_F(Instantane, WithoutAnOrchestralSkeletonTheBuilderWritesTheChosenFile)
+{
+    etat->cocher({patch("Violons 1", "violon")}, true);
+    const QString dest = home.home("Music/Logic/Film.logicx");
+    dialogues.saveAnswers = {dest};
+    etat->creerProjetDirect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !etat->enCours() && constructeur.appels.size() == 1; }, 10000));
+    EXPECT_EQ(constructeur.appels.first().fichierDirect, std::optional<QString>(dest));
+    EXPECT_FALSE(QFileInfo::exists(dest));
+}
+
+TEST_F(Instantane, AWriterErrorIsTheSummary)
+{
+    // The only skeleton's project data does not read.
+    home.write(tt::homePath("Music/Logic/Squelette orchestral/Squelette orchestral.logicx/Alternatives/000/ProjectData"),
+               "pas un projet");
+    etat->cocher({patch("Violons 1", "violon")}, true);
+    dialogues.saveAnswers = {home.home("Music/Logic/Film.logicx")};
+    etat->creerProjetDirect();
+    ASSERT_TRUE(etat->bilan());
+    EXPECT_TRUE(etat->bilan()->startsWith(QStringLiteral("Fichier de projet illisible"))) << etat->bilan()->toStdString();
+    EXPECT_FALSE(etat->bilanReussi());
+    EXPECT_TRUE(desk.openRequests().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(home.home("Music/Logic/Film.logicx")));
+}
