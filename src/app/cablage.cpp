@@ -114,7 +114,9 @@ Cablage::Cablage()
     // What Linux cannot do answers "absent".
     m_services.install<tt::IAccessibility>(std::make_shared<tt::AbsentAccessibility>());
     m_services.install<tt::IScreen>(std::make_shared<tt::AbsentScreen>());
-    m_services.install<tt::ITextRecognizer>(std::make_shared<tt::AbsentTextRecognizer>());
+    // Text recognition by the Tesseract library; no other window can be captured
+    // here, so it reads only the pictures it is given.
+    m_services.install<tt::ITextRecognizer>(std::make_shared<tt::TesseractTextRecognizer>());
     const auto audioUnits = std::make_shared<tt::AbsentAudioUnits>();
     m_services.install<tt::IAudioUnitCatalog>(audioUnits);
     m_services.install<tt::IAudioUnitHost>(audioUnits);

@@ -385,6 +385,94 @@ public:
     // leaves the bar where it was last set and logs nothing.
     AllStrips scanAllStrips();
 
+    // ---- Reading the screen (text recognition)
+
+    // One line of text recognised on screen: its text and its box in fractions of
+    // the area read (the window, or the rectangle asked for), x from 0 at the left
+    // to 1 at the right, y from 0 at the bottom to 1 at the top. A box point
+    // (fx, fy) lies on screen at (R.x + fx × R.width, R.y + (1 − fy) × R.height),
+    // R being the window's accessibility frame or the rectangle; the box's top
+    // edge is at fy = box.y() + box.height().
+    struct Line {
+        QString text;
+        QRectF box;
+
+        friend bool operator==(const Line&, const Line&) = default;
+    };
+
+    // The text of one of Logic's windows, chosen by its title: among the on-screen
+    // windows of Logic's process (logic) wider than 200 points, the first whose
+    // window-server title is title, else the one nearest (|Δx| + |Δy| + |Δwidth|;
+    // the first of equals) to the frame of Logic's first accessibility window of
+    // that title, taken only when |Δx| + |Δy| < 40. It is captured alone at twice
+    // its size in whole pixels and recognised (accurate, no language correction,
+    // no minimum height, no languages); its lines come in the recogniser's order,
+    // boxes in fractions of the window. Without a window: the step-log line
+    // "lecture « <title> » : fenêtre introuvable à l’écran (<n> fenêtres de Logic,
+    // AX (x, y, w, h))" ("AX absente" without an accessibility frame) and no line;
+    // else the step-log line "lecture « <title> » : " and the first 120 texts
+    // joined by " | ". A failed recognition gives no line. ScreenReadError, with
+    // the system's reason, when the screen's content or the capture is refused;
+    // the platform's answers are waited for without cancellation.
+    QList<Line> ocr(const QString& windowTitled);
+    // The text of a rectangle of the screen (points), whatever covers it: the part
+    // of it on the display holding its centre (else the first display) is
+    // captured at twice its size and recognised as ocr does; the boxes count in
+    // fractions of the whole rectangle, even where it runs off the display. No
+    // display: no line. Writes nothing to the step log; ScreenReadError as ocr.
+    QList<Line> ocrScreen(const QRectF& rect);
+
+    // ---- Reading the players' windows
+
+    // Whether a plug-in's name, lower-cased, holds the keyword of a synthesizer
+    // that shows its instrument in a bar at the top of its window ("pigments",
+    // "arcade", "keyscape").
+    static bool isTopBarPlayer(const QString& name);
+    // Whether it holds the keyword of a Spitfire-family player ("spitfire",
+    // "abbey road", "bbc symphony", "originals", "albion", "appassionata", the
+    // composer-named library, "british drama").
+    static bool isSpitfire(const QString& name);
+    // A recognised name made clean: blanks trimmed; a leading run of tildes,
+    // guillemets, down triangles, "v", bullets, hyphens or spaces before a capital
+    // or a digit dropped; a trailing ".nki"; everything from the first «, », @ or
+    // |; one leading bullet-like sign; trailing asterisks; blanks trimmed again.
+    // "▾ Violins.nki" gives "Violins", "• Grand Piano | Soft" "Grand Piano".
+    static QString clean(const QString& s);
+    // The lines from the top of the window down (the box's bottom edge, highest
+    // first); lines at one height keep their order.
+    static QList<Line> topFirst(QList<Line> lines);
+    // Whether a line shows Keyscape's splash page ("Show Credits", "You are up to
+    // date", "Keyscape Software v…").
+    static bool isKeyscapeSplash(const QList<Line>& lines);
+    // Keyscape's patch: the highest line of the band just under the "KEYSCAPE"
+    // (or "COLLECTOR", "KEYBOARDS") header at the right of x 0.3 (without a header,
+    // the band from 0.68 to 0.805), leaving out the player's own words; "Keyscape"
+    // without one or for "Default Patch". Player and bank "Keyscape". Step log:
+    // "Keyscape : candidats — " and the candidates joined by " | ".
+    static Lu parseKeyscape(const QList<Line>& lines);
+    // Reads Keyscape's window titled title (0.4 s, then ocr). On its splash page,
+    // clicks its maker's logo (6 points above the logo's text; without it, at 91 %
+    // across and 16.8 % down the window), logged "Keyscape : page d’accueil, clic
+    // sur le logo (x, y)" in the step log, then reads again every 0.35 s until the
+    // player's page shows (its "Main", "Back", "Settings" or "Info"), six times at
+    // most; parses the last reading. Errors of the reading and cancellation go
+    // through.
+    Lu readKeyscape(const QString& title);
+    // A top-bar synthesizer's instrument: the line nearest the middle of the band
+    // under Logic's Compare, Copy and Paste buttons (French or English; without
+    // them the band from 0.79 to 0.93), leaving out the player's own words;
+    // without one the plug-in's name. Player and bank: the plug-in's name trimmed.
+    // Step log: the plug-in's name as given, " : barre du haut — " and the
+    // candidates joined by " | ".
+    static Lu parseTopBar(const QList<Line>& lines, const QString& plugin);
+    // A Spitfire-family player's instrument: the highest "Label: value" line (the
+    // player's meter and setting labels left out) gives the value ("Preset:
+    // Violins 1: Legato" gives "Violins 1: Legato"); the bank is the lowest line
+    // beginning with the plug-in's name (ignoring case) without a colon, else the
+    // plug-in's name as given. Nothing without such a line. Step log:
+    // "Spitfire : candidats — " and the first six candidates joined by " | ".
+    static std::optional<Lu> parseSpitfire(const QList<Line>& lines, const QString& plugin);
+
     // ---- The tidy
 
     // The passes the driver calls; the members below until a test puts others in.

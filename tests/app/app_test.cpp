@@ -23,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/localisation.h"
 #include "platform/registry.h"
+#include "platform/services.h"
 #include "quickpatches/etatsynthes.h"
 #include "quickpatches/services.h"
 #include "readers/nksbanques.h"
@@ -308,4 +309,21 @@ TEST(App, WiringGivesTheQuickPatchesItsReadersOnThisMachine)
         EXPECT_EQ(etat.kontaktRestants().size(), 1);
     }
     EXPECT_EQ(tt::registry().peek<tt::IServicesRapides>(), nullptr);
+}
+
+TEST(App, WiringInstallsTheTesseractRecogniserWhileTheScreenStaysAbsent)
+{
+    tt::test::TempHome home;
+    {
+        const App::Cablage cablage;
+        EXPECT_NE(dynamic_cast<tt::TesseractTextRecognizer*>(&tt::textRecognizer()), nullptr);
+        EXPECT_FALSE(tt::screen().shareableContent(true).ok);
+        // A blank picture: recognised, nothing read.
+        QImage blanc(200, 100, QImage::Format_RGB32);
+        blanc.fill(Qt::white);
+        const auto lignes = tt::textRecognizer().recognize(blanc, {});
+        ASSERT_TRUE(lignes.has_value());
+        EXPECT_TRUE(lignes->isEmpty());
+    }
+    EXPECT_NE(dynamic_cast<tt::AbsentTextRecognizer*>(&tt::textRecognizer()), nullptr);
 }

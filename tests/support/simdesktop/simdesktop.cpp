@@ -21,6 +21,9 @@ namespace tt::sim {
 
 namespace {
 const char* const kWindowTag = "tt-sim-window";
+// A display capture's picture: the display and the area captured, global points.
+const char* const kDisplayTag = "tt-sim-display";
+const char* const kAreaTag = "tt-sim-area";
 const QString kApplication = QStringLiteral("AXApplication");
 const QString kWindowRole = QStringLiteral("AXWindow");
 const QString kMenuRole = QStringLiteral("AXMenu");
@@ -56,6 +59,16 @@ bool inside(const Node& node, const Node& ancestor)
     return false;
 }
 } // namespace
+
+std::optional<QRectF> boxOfRange(const SimLine& line, qsizetype from, qsizetype length)
+{
+    if (from < 0 || length < 0 || from + length > line.text.size())
+        return std::nullopt;
+    if (line.boxFor)
+        return line.boxFor(from, length);
+    const double unit = line.text.isEmpty() ? 0 : line.box.width() / double(line.text.size());
+    return QRectF(line.box.x() + unit * double(from), line.box.y(), unit * double(length), line.box.height());
+}
 
 // ---------------------------------------------------------------- Node
 
@@ -809,9 +822,11 @@ public:
             return {QImage(), QStringLiteral("not allowed")};
         if (const auto it = m_d.m_captureFailures.constFind(windowNumber); it != m_d.m_captureFailures.cend())
             return {QImage(), *it};
-        if (!m_d.windowByNumber(windowNumber) || pixelSize.isEmpty())
+        const NodePtr window = m_d.windowByNumber(windowNumber);
+        if (!window || pixelSize.isEmpty())
             return {QImage(), QStringLiteral("no such window")};
         ++m_d.m_captures;
+        m_d.m_captureLog << CaptureRecord{windowNumber, 0, window->listedFrame.value_or(window->frame.value_or(QRectF())), pixelSize};
         QImage image(pixelSize, QImage::Format_RGB32);
         image.fill(Qt::white);
         image.setText(QLatin1String(kWindowTag), QString::number(windowNumber));
@@ -826,8 +841,20 @@ public:
         const QSize size(int(rect.width() * scale), int(rect.height() * scale));
         if (size.isEmpty())
             return {QImage(), QStringLiteral("empty rectangle")};
+        // The source rectangle lies within the display (half a point of play).
+        const QRectF display = m_d.m_displays.at(displayId - 1).frame;
+        if (!QRectF(QPointF(0, 0), display.size()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+            return {QImage(), QStringLiteral("the source rectangle lies outside the display")};
+        m_d.m_captureLog << CaptureRecord{0, displayId, rect, size};
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::gray);
+        const QRectF area = rect.translated(display.topLeft());
+        image.setText(QLatin1String(kDisplayTag), QString::number(displayId));
+        image.setText(QLatin1String(kAreaTag), QStringLiteral("%1 %2 %3 %4")
+                                                   .arg(area.x(), 0, 'g', 17)
+                                                   .arg(area.y(), 0, 'g', 17)
+                                                   .arg(area.width(), 0, 'g', 17)
+                                                   .arg(area.height(), 0, 'g', 17));
         return {image, {}};
     }
 
@@ -860,8 +887,8 @@ private:
                         info.ownerPid = drawer->pid;
                         info.ownerName = drawer->name;
                     }
-                info.name = titles ? w->title() : QString();
-                info.bounds = w->frame.value_or(QRectF());
+                info.name = titles ? w->listedTitle.value_or(w->title()) : QString();
+                info.bounds = w->listedFrame.value_or(w->frame.value_or(QRectF()));
                 info.layer = w->layer;
                 info.alpha = w->alpha;
                 info.onScreen = visible;
@@ -880,15 +907,7 @@ class SimCandidate final : public ITextCandidate {
 public:
     explicit SimCandidate(SimLine line) : m_line(std::move(line)) {}
     QString text() const override { return m_line.text; }
-    std::optional<QRectF> boxFor(qsizetype from, qsizetype length) const override
-    {
-        if (from < 0 || length < 0 || from + length > m_line.text.size())
-            return std::nullopt;
-        if (m_line.boxFor)
-            return m_line.boxFor(from, length);
-        const double unit = m_line.text.isEmpty() ? 0 : m_line.box.width() / double(m_line.text.size());
-        return QRectF(m_line.box.x() + unit * double(from), m_line.box.y(), unit * double(length), m_line.box.height());
-    }
+    std::optional<QRectF> boxFor(qsizetype from, qsizetype length) const override { return boxOfRange(m_line, from, length); }
 
 private:
     SimLine m_line;
@@ -903,6 +922,16 @@ public:
     {
         std::lock_guard lock(m_d.m_mutex);
         bool ok = false;
+        image.text(QLatin1String(kDisplayTag)).toUInt(&ok);
+        if (ok) {
+            const QStringList area = image.text(QLatin1String(kAreaTag)).split(u' ');
+            if (area.size() != 4)
+                return std::nullopt;
+            QList<TextCandidatePtr> out;
+            for (const SimLine& line : m_d.linesOnScreen(QRectF(area[0].toDouble(), area[1].toDouble(), area[2].toDouble(), area[3].toDouble())))
+                out << std::make_shared<SimCandidate>(line);
+            return out;
+        }
         const quint32 number = image.text(QLatin1String(kWindowTag)).toUInt(&ok);
         if (!ok || m_d.m_recognitionFails.contains(number))
             return std::nullopt;
@@ -1662,6 +1691,9 @@ void SimDesktop::setDisplays(const QList<ScreenInfo>& displays)
 void SimDesktop::setRecognizedLines(const NodePtr& window, const QList<SimLine>& lines)
 {
     std::lock_guard lock(m_mutex);
+    // A pop-up menu is a window of the window server too.
+    if (window->windowNumber == 0)
+        window->windowNumber = m_nextWindow++;
     m_lines.insert(window->windowNumber, lines);
 }
 
@@ -1684,6 +1716,12 @@ int SimDesktop::captures() const
 {
     std::lock_guard lock(m_mutex);
     return m_captures;
+}
+
+QList<SimDesktop::CaptureRecord> SimDesktop::captureLog() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_captureLog;
 }
 
 QList<PostedEvent> SimDesktop::events() const

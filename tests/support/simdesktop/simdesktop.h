@@ -114,6 +114,12 @@ public:
     int layer = 0;                     // the window list's layer (0: ordinary windows)
     double alpha = 1.0;
     qint64 listedOwnerPid = 0;         // another process that draws it (a system panel); 0: its application
+    // The window server's own frame and title where they differ from the
+    // accessibility ones (a plug-in window whose frame the window server gives a
+    // few points off, a title it gives otherwise); none: the same. Its pixels, so
+    // its recognised lines, lie in the window server's frame.
+    std::optional<QRectF> listedFrame;
+    std::optional<QString> listedTitle;
 
     // Applications only.
     qint64 pid = 0;
@@ -228,6 +234,10 @@ struct SimLine {
     std::function<std::optional<QRectF>(qsizetype from, qsizetype length)> boxFor;
 };
 
+// The box of a range of a line's text (UTF-16 units): its boxFor, else the line's
+// box cut in equal parts per unit; none for a range outside the text.
+std::optional<QRectF> boxOfRange(const SimLine& line, qsizetype from, qsizetype length);
+
 struct OpenRequest {
     QList<QUrl> urls;
     QString applicationPath;
@@ -301,6 +311,25 @@ public:
     void setCaptureFailure(const NodePtr& window, const QString& error);
     void setRecognitionFails(const NodePtr& window, bool fails);
     int captures() const;
+    // Text on the screen (simscreentext.cpp). A window or a pop-up menu carries
+    // its recognised lines (setRecognizedLines) in fractions of its own frame (the
+    // window server's); a window capture reads that window's lines alone. A
+    // display capture reads the lines the captured rectangle shows of every
+    // window and menu over it, front first as they are stacked: a line is read
+    // only when it lies whole inside the rectangle and nothing in front of its
+    // window covers any of it; its box (and the box of any part of it) counts in
+    // fractions of the captured rectangle. The source rectangle must lie within
+    // its display, or the capture fails.
+    // Every capture made, in order: the window's number or the display's id, the
+    // source rectangle (points, relative to the display; the window's frame) and
+    // the picture's size in pixels.
+    struct CaptureRecord {
+        quint32 window = 0;
+        quint32 display = 0;
+        QRectF rect;
+        QSize pixels;
+    };
+    QList<CaptureRecord> captureLog() const;
 
     // Events.
     QList<PostedEvent> events() const;
@@ -393,6 +422,8 @@ private:
     void mouseDragged(const InputEvent& e);
     void deliverKey(const InputEvent& e);
     void notifyKeyMonitors(const KeyDownSeen& seen);
+    // The lines a display capture of that area (global points) reads (simscreentext.cpp).
+    QList<SimLine> linesOnScreen(const QRectF& area) const;
 
     mutable std::recursive_mutex m_mutex;
     VirtualClock m_clock;
@@ -417,6 +448,7 @@ private:
     QMap<quint32, QList<SimLine>> m_lines;
     QMap<quint32, QString> m_captureFailures;
     QSet<quint32> m_recognitionFails;
+    QList<CaptureRecord> m_captureLog;
     QList<PostedEvent> m_events;
     QPointF m_pointer;
     QMap<int, IKeyMonitor::Handler> m_monitors;

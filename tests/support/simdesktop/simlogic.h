@@ -652,6 +652,46 @@ public:
     NodePtr createStackItem() const;
     // ---------------------------------------------------------------- end of Track Stack creation
 
+    // ---------------------------------------------------------------- Keyscape (simlogickeyscape.cpp)
+    // Keyscape's plug-in window, which draws every text itself: only text
+    // recognition reads it. Positions are fractions of the window, from its top
+    // left, y downwards.
+    struct KeyscapeScene {
+        QRectF frame = QRectF(240, 120, 1000, 700);
+        QString patch = QStringLiteral("LA Custom C7 Grand"); // the patch, under the header
+        QString model = QStringLiteral("Model: Custom C7");    // the instrument, under the patch
+        bool splash = true;             // the splash page shows first
+        bool splashStays = false;       // the splash page stays up whatever is clicked
+        bool logoReads = true;          // the maker's logo on the splash page reads as text
+        // From a click on the logo to the player's page.
+        std::chrono::milliseconds leave{500};
+    };
+    // A Keyscape plug-in window of the front project titled with its track's
+    // name, in front (it replaces any earlier one). Under Logic's own header
+    // (its header texts "Manuel", "Comparer", "Copier", "Coller" in Logic's
+    // language, read on screen, 0.025 to 0.055 down) Keyscape shows:
+    // - its splash page first (unless the scene says not): "Keyscape Software
+    //   v1.3.3c", "Keyscape Patches v1.3.0" and "You are up to date" in the middle,
+    //   "Show Credits" and "Diagnostics" at the bottom left, and the maker's logo
+    //   at the right, a picture from 0.84 to 0.98 across and 0.12 to 0.22 down
+    //   whose lower part is its text "SPECTRASONICS" (0.84375 to 0.96875 across,
+    //   0.1875 to 0.21875 down; the scene may make it unreadable). A click on the
+    //   logo picture shows the player's page leave later (never when the splash
+    //   stays); clicks elsewhere do nothing;
+    // - the player's page: "Back" at the top left, the header "KEYSCAPE" in the
+    //   middle (0.42 to 0.58 across, 0.11 to 0.155 down), its navigation "Main",
+    //   "Settings", "Info" at the right and the patch's name in the middle, both
+    //   from 0.16 down (0.16 to 0.19 and 0.165 to 0.2), the model line under them
+    //   (0.215 to 0.24), "Factory" and "User" at the left lower down.
+    // The lines come to the recogniser top to bottom, then left to right.
+    NodePtr showKeyscape(const QString& track);
+    NodePtr showKeyscape(const QString& track, KeyscapeScene scene);
+    // Whether Keyscape's window shows its splash page now.
+    bool keyscapeSplashShown() const;
+    // The clicks Keyscape's page received (screen points), in order.
+    QList<QPointF> keyscapeClicks() const;
+    // ---------------------------------------------------------------- end of Keyscape
+
     // ---------------------------------------------------------------- Kontakt tracks (simlogickontakt.cpp)
     // The Library holds the empty Kontakt patch "VK Kontakt" (unless the scene
     // says otherwise) and the scene's Kontakt patches, searched after
@@ -984,6 +1024,13 @@ private:
     NodePtr m_stackSheet;
     std::weak_ptr<Node> m_focusBeforeStackSheet;
     // ---------------------------------------------------------------- end of Track Stack creation
+
+    // ---------------------------------------------------------------- Keyscape (simlogickeyscape.cpp)
+    struct Keyscape;
+    void refreshKeyscape();
+    void clickKeyscape(const QPointF& point);
+    std::shared_ptr<Keyscape> m_keyscape;
+    // ---------------------------------------------------------------- end of Keyscape
 
     // ---------------------------------------------------------------- Kontakt tracks (simlogickontakt.cpp)
     struct KontaktInstance;   // one Kontakt 8 plug-in on a channel strip
