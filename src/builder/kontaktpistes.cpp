@@ -4,7 +4,7 @@
 #include "automation/logicbuilder.h"
 #include "automation/steplog.h"
 #include "builder/corvees.h"
-#include "builder/inspecteur.h"
+#include "builder/pisteselectionnee.h"
 #include "builder/nouvellepiste.h"
 #include "kontakt/logiccapturer.h"
 #include "library/bibliotheque.h"

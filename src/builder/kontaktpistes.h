@@ -9,7 +9,7 @@
 // instrument of the family is loaded into it.
 //
 // They act through the run's LogicBuilder: its operations on tracks
-// (builder/nouvellepiste.h, builder/inspecteur.h, builder/corvees.h), its loader
+// (builder/nouvellepiste.h, builder/pisteselectionnee.h, builder/corvees.h), its loader
 // (chargeur), its alerts, menus and pause. A stop ends a call with
 // BuildError::stop, a cancelled run with tt::TaskCancelled.
 

@@ -3,7 +3,7 @@
 #include "automation/axlecture.h"
 #include "automation/logicbuilder.h"
 #include "automation/syntheticinput.h"
-#include "builder/inspecteur.h"
+#include "builder/pisteselectionnee.h"
 #include "builder/listepistes.h"
 #include "library/ll.h"
 #include "platform/localisation.h"

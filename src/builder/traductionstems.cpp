@@ -1,7 +1,7 @@
 #include "builder/traductionstems.h"
 
 #include "automation/logicbuilder.h"
-#include "builder/inspecteur.h"
+#include "builder/pisteselectionnee.h"
 #include "builder/listepistes.h"
 #include "builder/sanscache.h"
 #include "library/ll.h"

@@ -2,7 +2,7 @@
 // track, colouring it from the palette and opening its instrument's plug-in window,
 // on the simulated Logic in virtual time.
 
-#include "builder/inspecteur.h"
+#include "builder/pisteselectionnee.h"
 
 #include "automation/axlecture.h"
 #include "automation/builderror.h"

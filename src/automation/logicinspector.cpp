@@ -1,4 +1,4 @@
-#include "automation/inspecteurgauche.h"
+#include "automation/logicinspector.h"
 
 #include "automation/axlecture.h"
 #include "library/ll.h"

@@ -1,7 +1,7 @@
-#include "builder/inspecteur.h"
+#include "builder/pisteselectionnee.h"
 
 #include "automation/axlecture.h"
-#include "automation/inspecteurgauche.h"
+#include "automation/logicinspector.h"
 #include "automation/logicactif.h"
 #include "automation/palettecouleurs.h"
 #include "automation/steplog.h"
