@@ -2,6 +2,7 @@
 
 #include "automation/logicactif.h"
 #include "kontakt/logiccapturer.h"
+#include "library/bibliotheque.h"
 #include "platform/adresses.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
@@ -249,7 +250,7 @@ Verif patches()
     Verif v;
     v.id = QStringLiteral("patches");
     v.titre = L(QStringLiteral("Your patches"), QStringLiteral("Vos patches"), QStringLiteral("Tus patches"));
-    if (contient(tt::homePath(QStringLiteral("Music/Audio Music Apps/Patches/Instrument")), QStringLiteral(".patch"))) {
+    if (contient(Bibliotheque::racineLogic(), QStringLiteral(".patch"))) {
         v.etat = EtatVerif::ok;
         v.detail = L(QStringLiteral("Logic patches found."), QStringLiteral("Patches Logic trouvés."),
                      QStringLiteral("Patches de Logic encontrados."));
