@@ -1,5 +1,7 @@
 #include "app/support.h"
 
+#include "support/installation.h"
+#include "support/misesajour.h"
 #include "support/view/assistant.h"
 
 namespace App {
@@ -16,9 +18,15 @@ void Support::montrerAssistantSiNecessaire()
     Assistant::montrerSiNecessaire();
 }
 
-void Support::proposerApplications() {}
+void Support::proposerApplications()
+{
+    Installation::proposerApplications();
+}
 
-void Support::verifierMisesAJour(bool) {}
+void Support::verifierMisesAJour(bool forcer)
+{
+    MisesAJour::verifierMisesAJour(forcer);
+}
 
 std::optional<QString> Support::creerDiagnostic(const QStringList&, const std::optional<QString>&)
 {

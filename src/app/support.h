@@ -1,9 +1,10 @@
 #pragma once
 
 // The support service of the executable (ui/services.h): the set-up assistant
-// opens from the gear menu and at launch. The help window, the diagnostic report,
-// the installation offer and the update check answer as a program without them:
-// nothing is shown, no report is written.
+// opens from the gear menu and at launch; at launch come first the offer to move
+// into Applications (support/installation.h) and the update check
+// (support/misesajour.h). The help window and the diagnostic report answer as a
+// program without them: nothing is shown, no report is written.
 
 #include "ui/services.h"
 
