@@ -313,24 +313,26 @@ TEST(OrganiserKontaktLua, TheMenuOpenerIsTheFileButtonEvenReadWithTheLogoElseASh
         QString logo;
         bool ensemble;
         std::optional<QPointF> clic;   // the first click; none: nothing clicked
-        QStringList lignes;            // the log's lines before the last
     } cas[] = {
         // The logo spans 12 to 108 points and FILE 132 to 164 in the view, which
         // starts 60 points down a window at (200, 100).
-        {"FILE alone", QStringLiteral("8.2"), QStringLiteral("KONTAKT"), false, QPointF(200 + 132 + 16, 100 + 60 + 22), {}},
+        {"FILE alone", QStringLiteral("8.2"), QStringLiteral("KONTAKT"), false, QPointF(200 + 132 + 16, 100 + 60 + 22)},
         {"KONTAKT FILE read as one line", QStringLiteral("8.2"), QStringLiteral("KONTAKT"), true,
-         QPointF(200 + 12 + 152.0 * 10 / 12, 100 + 60 + 22), {}},
-        {"KONTAKT 8, a logo", QStringLiteral("8.10"), QStringLiteral("KONTAKT 8"), false, QPointF(200 + 60, 100 + 60 + 22), {}},
-        {"KONTAKT PLAYER 8, a title", QStringLiteral("8.10"), QStringLiteral("KONTAKT PLAYER 8"), false, std::nullopt, {kNiLogo}},
-        {"neither", QStringLiteral("8.10"), QString(), false, std::nullopt, {kNiLogo}},
+         QPointF(200 + 12 + 152.0 * 10 / 12, 100 + 60 + 22)},
+        {"KONTAKT 8, a logo", QStringLiteral("8.10"), QStringLiteral("KONTAKT 8"), false, QPointF(200 + 60, 100 + 60 + 22)},
+        {"KONTAKT PLAYER 8, a title", QStringLiteral("8.10"), QStringLiteral("KONTAKT PLAYER 8"), false, std::nullopt},
+        // The empty rack's "Kontakt File Library" is no FILE button (case counts).
+        {"neither, by an empty rack", QStringLiteral("8.10"), QString(), false, std::nullopt},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
-            sim::KontaktViewOptions options = violon();
+        sim::KontaktViewOptions options = violon();
         options.version = c.version;
         options.logoText = c.logo;
         options.logoWithFile = c.ensemble;
         options.recentScripts = {QStringLiteral("/Users/me/other.lua")};
+        if (c.logo.isEmpty())
+            options.rack.clear();
         Scene s(options);
         const std::optional<ReponseLua> r = s.o.kontaktParLua(kTitre);
         ASSERT_EQ(s.clics().isEmpty(), !c.clic.has_value());
@@ -338,6 +340,10 @@ TEST(OrganiserKontaktLua, TheMenuOpenerIsTheFileButtonEvenReadWithTheLogoElseASh
             EXPECT_EQ(r, std::nullopt);
             EXPECT_EQ(s.textes(), (QStringList{kNiLogo, kNiLogo}));
             EXPECT_TRUE(s.touches().isEmpty());
+            QStringList vus;
+            for (const ProjectOrganizer::Line& l : s.o.ocr(kTitre))
+                vus << l.text;
+            EXPECT_EQ(vus.contains(QStringLiteral("Kontakt File Library")), c.logo.isEmpty());
             continue;
         }
         const QPointF premier = s.clics().first();
