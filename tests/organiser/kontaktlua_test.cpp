@@ -436,3 +436,17 @@ TEST(OrganiserKontaktLua, ACaptureFolderWithALineBreakWritesNoScriptAndAsksNothi
     ASSERT_EQ(s.textes().size(), 1);
     EXPECT_TRUE(s.textes().first().startsWith(QStringLiteral("« Inst 1 » : Lua : dossier d’échange inutilisable"))) << s.textes().first().toStdString();
 }
+
+TEST(OrganiserKontaktLua, WithoutLogicNothingIsClickedKeyedOrTyped)
+{
+    Scene s(violon(), true);
+    s.o.setLogic(std::nullopt);
+    EXPECT_EQ(s.o.kontaktParLua(kTitre), std::nullopt);
+    EXPECT_TRUE(s.desk.events().isEmpty());
+    EXPECT_TRUE(s.vue->scriptsRun().isEmpty());
+    // Logic's windows are not read on screen without Logic's process.
+    EXPECT_EQ(s.textes(), (QStringList{kNiLogo, kNiLogo}));
+    // The exchange was made ready all the same.
+    EXPECT_TRUE(QFile::exists(ProjectOrganizer::scriptLire()));
+    EXPECT_EQ(contenu(ProjectOrganizer::fichierJeton()).size(), 37);
+}
