@@ -219,6 +219,8 @@ AxElement ProjectOrganizer::scrollIntoView(const Header& header)
     const double cible = zone.top() + zone.height() / 3;
 
     for (int pas = 0; pas < kPasVueMax; ++pas) {
+        // A wheel that cannot reach Logic makes no pause: the task is looked at here.
+        verifierAnnulation();
         const QList<Header> lecture = visibleHeaders();
         if (const Header* h = numero(lecture, header.index)) {
             const QRectF f = h->frame;
