@@ -2590,3 +2590,41 @@ TEST(SimLogicProject, TheSaveWritesTheTrackListItsInterfaceShows)
     EXPECT_EQ(logic.tracks().names(), (QStringList{QStringLiteral("Cordes"), QStringLiteral("Violons"), QStringLiteral("Altos"),
                                                    QStringLiteral("STEMS"), QStringLiteral("Cors")}));
 }
+
+TEST(SimLogicTracks, TheShownHeadersMoveSidewaysWithTheAreaWhenTheLibraryShows)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    desk.setFrontmost(logic.pid());
+    logic.tracks().setTracks(sim::SimTracks::numbered(30));
+    logic.tracks().scrollTo(200);
+    const double avant = logic.tracks().areaFrame().left();
+
+    // View › Show Library: the pane takes the window's left part, the tracks area
+    // moves right, and so does every header it shows, read or not before.
+    press(sim::handle(logic.item({QStringLiteral("View"), QStringLiteral("Show Library")})));
+    desk.clock().advance(logic.delays().command);
+    const QRectF area = logic.tracks().areaFrame();
+    ASSERT_GT(area.left(), avant);
+    const QList<AxElement> headers = ofRole(sim::handle(logic.tracks().list()), QStringLiteral("AXLayoutItem"));
+    ASSERT_FALSE(headers.isEmpty());
+    for (const AxElement& h : headers) {
+        const std::optional<QRectF> f = frame(h);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->left(), area.left());
+        for (const AxElement& k : kids(h))
+            if (const std::optional<QRectF> kf = frame(k))
+                EXPECT_GE(kf->left(), area.left());
+    }
+    // Scrolled afterwards, the headers that stay keep to the area too.
+    logic.tracks().scrollTo(0);
+    for (const AxElement& h : ofRole(sim::handle(logic.tracks().list()), QStringLiteral("AXLayoutItem")))
+        EXPECT_EQ(frame(h)->left(), area.left());
+    // A click where a header shows selects its track.
+    const QList<AxElement> shown = ofRole(sim::handle(logic.tracks().list()), QStringLiteral("AXLayoutItem"));
+    const QRectF premier = *frame(shown.first());
+    input().post(InputEvent::mouse(EventKind::MouseDown, premier.topLeft() + QPointF(60, 10)));
+    input().post(InputEvent::mouse(EventKind::MouseUp, premier.topLeft() + QPointF(60, 10)));
+    EXPECT_EQ(logic.tracks().selected().size(), 1);
+}
