@@ -44,7 +44,7 @@ struct Rangement {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         return fin(e, rapport);
     }
-    // The calls other than the header reads.
+    // Every call, as text.
     QStringList appels() const { return banc.ops.textes(); }
 };
 
@@ -221,14 +221,15 @@ TEST(Ranger, AnErrorOfAStepOrOfTheConnectionPassesThroughWithNoReport)
     {
         Rangement r;
         r.banc.ops.pendant = [&](const test::OperationsEnregistrees::Appel& a) {
-            if (a.op == QStringLiteral("groupStems"))
-                r.banc.b.requestStop(), throw BuildError::stop();
+            if (a.op == QStringLiteral("groupStems")) {
+                r.banc.b.requestStop();
+                throw BuildError::stop();
+            }
         };
         EXPECT_EQ(r.ranger(pistes, false, true), stop());
     }
     // Logic not running: the connection's refusal, nothing else.
     Banc banc({.logic = false});
-    BuildReport rapport;
     try {
         Builder::ranger(banc.b, banc.ops, pistes, true, true);
         ADD_FAILURE() << "went through";
