@@ -115,6 +115,9 @@ TEST(LogicBuildReel, AWholeBuildWithTheRealOperationsReadBackFromLogicAndFromThe
             EXPECT_EQ(banc.logic->trackInstrument(int(noms.indexOf(t.name))), QStringLiteral("Cellos"));
     }
     EXPECT_EQ(banc.progres().last(), QStringLiteral("Done"));
+    // The template was imported from its dated working copy, never in place.
+    ASSERT_EQ(banc.logic->importsRead().size(), 1);
+    EXPECT_TRUE(banc.logic->importsRead().first().startsWith(Dossiers::travail())) << banc.logic->importsRead().first().toStdString();
     // What the user read of it.
     const QStringList lignes = banc.lignes();
     for (const char* ligne : {"stack “Strings” already there: new tracks made right after it", "✓ Violins", "✓ Cellos (Kontakt)",
