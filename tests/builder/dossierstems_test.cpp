@@ -237,6 +237,27 @@ TEST(GroupStems, TheScanEndsAtTheListsEndAndNeedsAReadableArea)
     }
 }
 
+TEST(GroupStems, WithoutAHeaderAreaOnlyTheHeadersShownAtTheStartCount)
+{
+    // A tracks window whose headers lie in no scroll area: no scan, the run shown
+    // is the one asked for (this Logic has no Track menu to make it).
+    test::TempHome home;
+    scenepistes::Arbre a;
+    sim::El liste(QStringLiteral("AXGroup"));
+    liste.add(scenepistes::Arbre::header(1, QStringLiteral("T1"), {220, 140, 245, 44}))
+        .add(scenepistes::Arbre::header(2, QStringLiteral("STEM Cordes"), {220, 184, 245, 44}))
+        .add(scenepistes::Arbre::header(3, QStringLiteral("STEM Bois"), {220, 228, 245, 44}))
+        .add(scenepistes::Arbre::header(4, QStringLiteral("T4"), {220, 272, 245, 44}));
+    a.window->add(liste);
+    test::Journal journal(a.b);
+    Builder::groupStems(a.b);
+    EXPECT_TRUE(a.b.headerArea.isNull());
+    for (const sim::PostedEvent& e : a.desk.events())
+        EXPECT_NE(e.event.kind, EventKind::ScrollWheel);
+    EXPECT_EQ(journal.textes(), QStringList{QStringLiteral("✗ menu Piste › Créer une Track Stack… introuvable")});
+    EXPECT_FALSE(a.b.sansCache);
+}
+
 TEST(GroupStems, ARunNotFoundAgainOrAStopEndsTheCallWithSansCacheCleared)
 {
     // The run seen during the scan is renamed before it is looked for again.
