@@ -27,7 +27,10 @@
 #include "platform/services.h"
 #include "quickpatches/services.h"
 #include "quickpatches/view/synthesvue.h"
+#include "support/aide.h"
+#include "support/diagnostic.h"
 #include "support/view/assistant.h"
+#include "support/view/fenetreaide.h"
 #include "ui/logos.h"
 #include "ui/parcours.h"
 
@@ -154,6 +157,10 @@ Cablage::Cablage()
     // launch); its footer's Help opens the help window of that service.
     const auto assistant = std::make_shared<Assistant>();
     assistant->setAide([] { tt::support().montrerAide(); });
+    assistant->setEcrireSupport([] { AideVK::ecrireSupport(); });
+    // The help window and the diagnostic's workers live as long as the wiring.
+    m_services.install<AideVK::Fenetre>(std::make_shared<AideVK::Fenetre>());
+    m_services.install<AtelierDiagnostic>(std::make_shared<AtelierDiagnostic>());
     m_services.install<Assistant>(assistant);
     m_services.install<tt::ISupport>(std::make_shared<Support>());
 }
