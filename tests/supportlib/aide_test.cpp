@@ -8,8 +8,11 @@
 #include "supportlib/rapport.h"
 
 #include <QFile>
+#include <QImage>
+#include <QLayout>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +41,7 @@ struct Banc {
     static QString page(const QString& nom, const QString& corps = {})
     {
         const QString chemin = joinPath(AideVK::dossier(), nom);
-        QDir().mkpath(AideVK::dossier());
+        QDir().mkpath(QFileInfo(chemin).absolutePath());
         QFile f(chemin);
         if (f.open(QIODevice::WriteOnly))
             f.write((QStringLiteral("<html><head><title>") + nom + QStringLiteral("</title></head><body><h1>") + nom
@@ -159,7 +162,7 @@ TEST(AideVK, TheDeckEditionLooksForItsOwnPagesAndName)
     ASSERT_NE(b.fenetre(), nullptr);
     EXPECT_EQ(b.fenetre()->windowTitle(), QStringLiteral("TesmoraDeck Help"));
     EXPECT_EQ(b.source(), QUrl::fromLocalFile(deck));
-    EXPECT_TRUE(AideVK::courriel(QStringLiteral("2.1.0")).toString().contains(QStringLiteral("TesmoraDeck%202.1.0")));
+    EXPECT_TRUE(AideVK::courriel(QStringLiteral("2.1.0")).toEncoded().contains("subject=TesmoraDeck%202.1.0%20"));
 }
 
 TEST(AideVK, ClosedThenShownAgainIsTheSameWindowNotReloaded)
@@ -167,6 +170,7 @@ TEST(AideVK, ClosedThenShownAgainIsTheSameWindowNotReloaded)
     Banc b;
     Banc::langue("fr");
     Banc::page(QStringLiteral("template-fr.html"));
+    Banc::page(QStringLiteral("template-en.html"));
     const QString autre = Banc::page(QStringLiteral("raccourcis.html"));
     AideVK::montrer();
     FenetreAide* f = b.fenetre();

@@ -61,13 +61,13 @@ TEST(Diagnostic, GoldenReportFromTheFixtureMachine)
 
     const QByteArray octets = lire(*chemin);
     const QByteArray attendu = dore(m.home.base());
-    ASSERT_FALSE(attendu.isEmpty());
     if (octets != attendu) {
         // Beside the build, to compare by eye.
         QFile sortie(QDir::temp().filePath(QStringLiteral("diagnostic-obtenu.txt")));
         if (sortie.open(QIODevice::WriteOnly))
             sortie.write(QByteArray(octets).replace(m.home.base().toUtf8(), "@BASE@"));
     }
+    ASSERT_FALSE(attendu.isEmpty());
     EXPECT_EQ(octets, attendu);
     // UTF-8 without BOM, no LF after the last line (two spaces: the journal's empty
     // last piece).
@@ -150,7 +150,7 @@ TEST(Diagnostic, Variants)
          {QStringLiteral("INSTRUMENTS TROUVÉS SUR LES DISQUES (sans patch), par éditeur et lecteur"),
           QStringLiteral("  aucun (analyse des disques pas encore faite ?)"), QString(), reglages}},
         {"no information lines", [](MachineRapport&) {}, {}, true, {},
-         {QStringLiteral("    exemple : ") + volumesPath(QStringLiteral("Sons/UJAM/Virtual Bassist/Rowdy.nki")), QString(), journal},
+         {QStringLiteral("  Ujam [Kontakt] : 2 instruments, 2 banques (Virtual Bassist, Virtual Drummer)")},
          {reglages}},
         {"no journal", [](MachineRapport&) { QFile::remove(MachineRapport::cheminJournal()); }, MachineRapport::infos(), true, {},
          {QStringLiteral("  Ligne d’état 10 : valeur")}, {journal}},
