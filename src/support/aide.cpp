@@ -23,7 +23,7 @@ std::optional<QString> page()
     static const char* const kCodes[] = {"en", "fr", "es"};
     const QString edition = VKApp::estDeck() ? QStringLiteral("deck") : QStringLiteral("template");
     const int langue = VKApp::langue();
-    for (const QString code : {QString::fromLatin1(kCodes[langue >= 0 && langue < 3 ? langue : 0]), QStringLiteral("en")}) {
+    for (const QString& code : {QString::fromLatin1(kCodes[langue >= 0 && langue < 3 ? langue : 0]), QStringLiteral("en")}) {
         const QString chemin = tt::joinPath(dossier(), edition + u'-' + code + QStringLiteral(".html"));
         if (QFileInfo(chemin).isFile())
             return chemin;

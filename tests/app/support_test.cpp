@@ -28,6 +28,7 @@ namespace {
 
 struct Banc {
     MachineRapport machine;
+    tt::test::Language francais{"fr"};
     std::shared_ptr<AtelierDiagnostic> atelier = std::make_shared<AtelierDiagnostic>();
     std::shared_ptr<AideVK::Fenetre> aide = std::make_shared<AideVK::Fenetre>();
     tt::ScopedServices scope;
@@ -105,7 +106,7 @@ TEST(SupportApp, HelpFromTheHeaderButtonIsTheSameWindowAfterClosing)
     Banc b;
     b.machine.remplir();
     QDir().mkpath(tt::resourcesPath(QStringLiteral("Aide")));
-    for (const QString nom : {QStringLiteral("template-fr.html"), QStringLiteral("autre.html")}) {
+    for (const QString& nom : {QStringLiteral("template-fr.html"), QStringLiteral("autre.html")}) {
         QFile f(tt::resourcesPath(QStringLiteral("Aide/") + nom));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<p>" + nom.toUtf8() + "</p>");

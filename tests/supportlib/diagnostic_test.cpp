@@ -201,8 +201,9 @@ TEST(Diagnostic, Variants)
         }
         for (const QString& absente : c.absentes)
             EXPECT_FALSE(lignes.contains(absente)) << absente.toStdString();
-        if (c.fichier)
+        if (c.fichier) {
             EXPECT_EQ(Diagnostic::nomFichier(faits.nom, faits.jourUTC), *c.fichier);
+        }
         // Never an empty line at the end, nor two in a row.
         EXPECT_FALSE(lignes.last().isEmpty());
         for (qsizetype i = 1; i < lignes.size(); ++i)

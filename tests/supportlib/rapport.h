@@ -10,6 +10,7 @@
 #include "automation/logicactif.h"
 #include "disks/disques.h"
 #include "disks/listes.h"
+#include "platform/defaults.h"
 #include "library/instrumentdisque.h"
 #include "platform/localisation.h"
 #include "platform/plist.h"
