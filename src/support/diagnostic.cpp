@@ -317,8 +317,11 @@ void AtelierDiagnostic::creer(const QStringList& infos, const std::optional<QStr
     auto poignee = std::make_shared<std::weak_ptr<tt::RunHandle>>();
     std::shared_ptr<tt::RunHandle> travail = tt::startRun(
         tt::CancelToken(),
-        [resultat, infos, journal](const tt::CancelToken&) {
-            *resultat = Diagnostic::ecrire(Diagnostic::rassembler(infos, journal));
+        [resultat, infos, journal](const tt::CancelToken& jeton) {
+            const Diagnostic::Faits faits = Diagnostic::rassembler(infos, journal);
+            // The program is quitting: no report that nobody will see.
+            if (!jeton.isCancelled())
+                *resultat = Diagnostic::ecrire(faits);
         },
         [this, resultat, poignee, fin = std::move(fin)](std::exception_ptr) {
             m_travaux.removeIf([&](const std::shared_ptr<tt::RunHandle>& h) { return h == poignee->lock(); });

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
@@ -43,6 +44,15 @@ NavigateurAide::NavigateurAide(QWidget* parent) : QTextBrowser(parent)
     setObjectName(QStringLiteral("aide-page"));
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // The pages are written as documents on white, as a browser shows them,
+    // whatever the program's theme.
+    QPalette papier = palette();
+    for (const QPalette::ColorGroup groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        papier.setColor(groupe, QPalette::Base, Qt::white);
+        papier.setColor(groupe, QPalette::Text, Qt::black);
+        papier.setColor(groupe, QPalette::Link, QColor(0x1a, 0x5f, 0xb4));
+    }
+    setPalette(papier);
     connect(this, &QTextBrowser::anchorClicked, this, &NavigateurAide::suivre);
 }
 
