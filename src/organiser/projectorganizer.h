@@ -472,6 +472,70 @@ public:
     // plug-in's name as given. Nothing without such a line. Step log:
     // "Spitfire : candidats — " and the first six candidates joined by " | ".
     static std::optional<Lu> parseSpitfire(const QList<Line>& lines, const QString& plugin);
+    // The SINE player's instrument: the names under its "Loaded Articulations"
+    // heading (in any case), from the top down, leaving out lines more than 0.03
+    // left of it, numbers, keyswitches ("KS 1"), note names ("C#-1") and bullet
+    // lines; a leading number ("1 Violins Legato") dropped. Player "SINE", raw the
+    // first name, bank the second (else empty). Nothing without a name.
+    static std::optional<Lu> parseSine(const QList<Line>& lines);
+    // The instrument's name in the rack slot of Kontakt's default view: the line
+    // nearest above the row that holds a MIDI channel field ("omni", "12", "A 3",
+    // "Port: omni") left of an "out" label, in a narrow band and starting no more
+    // than 0.08 left of the field; a fragment the recogniser glued in front of it
+    // dropped when the plain name (at least half as long) stands elsewhere in the
+    // window, compared folded. The highest row wins. Step log: "Kontakt (vue
+    // Default, emplacement du rack) : « name »".
+    static std::optional<QString> kontaktEmplacement(const QList<Line>& lines);
+    // Kontakt's instrument: the rack slot's name (kontaktEmplacement); else the
+    // names just above the rack headers' Output labels (misread forms such as
+    // "Ouput :" or "Uutput:" counted, "0utput:" not), or, with none, above their
+    // MIDI Ch labels (the row directly above skipped); else the line just under
+    // "New (default)" (step log "Kontakt : nom lu sous « New (default) » — " and
+    // the line). Player "Kontakt", no bank, multi with several headers named.
+    static std::optional<Lu> parseKontakt(const QList<Line>& lines);
+
+    // ---- Asking Kontakt through a Lua script
+
+    // What Kontakt answered: the first loaded instrument's name and its library's
+    // folder (the part of its factory snapshot path before "/Snapshots/"; empty
+    // when Kontakt did not tell it).
+    struct ReponseLua {
+        QString nom;
+        QString banque;
+
+        friend bool operator==(const ReponseLua&, const ReponseLua&) = default;
+    };
+    // The exchange with Kontakt, beside the loading side's files in the capture
+    // folder (LogicCapturer::captureDir(), under the home folder in force at each
+    // call): the query's script, the token it answers and its answer.
+    static QString dossierLua();
+    static QString scriptLire();     // "tesmoratidy.lua"
+    static QString fichierJeton();   // "tidy-jeton.txt"
+    static QString fichierNom();     // "tidy-nom.txt"
+    // The query's script for a capture folder: it reads the token, asks Kontakt for
+    // the first loaded instrument's name and its options' factory snapshot path
+    // (protected calls), and writes "token LF name LF library folder" into the
+    // answer file. The folder's path is a Lua literal Kontakt reads back unchanged
+    // whatever it holds; none for a path holding a line break.
+    static std::optional<QString> scriptTidy(const QString& dossier);
+    // Asks the Kontakt of the plug-in window titled title for its instrument: the
+    // script and a fresh token written, Kontakt's menu opened from its FILE button
+    // or logo read on screen, the script run from its recent scripts (answer
+    // awaited 5 s), else through "Run Lua Script…" and its file dialog (6 s). None
+    // without an answer (Kontakt's Lua scripting may be off) or with an empty name;
+    // each step that fails logs its line. Clicks, keys and typing need logic.
+    // Throws tt::TaskCancelled and the window reading's errors.
+    std::optional<ReponseLua> kontaktParLua(const QString& title);
+    // Opens Kontakt's menu in the window titled title (its FILE button, else its
+    // KONTAKT logo, read on screen; clicked a second time when the first click
+    // showed no entry) and clicks the first entry whose text, trimmed and
+    // lower-cased, passes the test. False when no window, no opener (logged) or no
+    // such entry (logged with what was seen, Escape).
+    bool menu(const QString& title, const std::function<bool(const QString&)>& entree);
+    // The answer to token, waited for up to wait seconds (a look every 0.15 s):
+    // "token LF name [LF folder]" in the answer file. Records that Kontakt answered
+    // (LogicCapturer::noterReponseKontakt). None when the time runs out.
+    std::optional<ReponseLua> reponse(const QString& token, double wait);
 
     // ---- The tidy
 
@@ -547,6 +611,8 @@ public:
 private:
     // The bot's key aimed at Logic; nothing without it.
     void key(quint16 keyCode);
+    // The bot's click aimed at Logic (brought to the front); nothing without it.
+    void cliquer(QPointF point);
     // pressMenu with log silenced during the call.
     bool pressMenuSilently(const QStringList& path);
     // openMixer's looks for the pane, 0.25 s apart; true once mixer holds it.
