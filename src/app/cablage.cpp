@@ -154,7 +154,8 @@ Cablage::Cablage()
     m_services.install<tt::ILogos>(logos);
     m_services.install<Logos>(logos);
     // The set-up assistant, opened by the support service (the gear menu, the
-    // launch); its footer's Help opens the help window of that service.
+    // launch); its footer's Help opens the help window of that service, its Write
+    // to support the support e-mail.
     const auto assistant = std::make_shared<Assistant>();
     assistant->setAide([] { tt::support().montrerAide(); });
     assistant->setEcrireSupport([] { AideVK::ecrireSupport(); });

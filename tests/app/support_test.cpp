@@ -1,6 +1,7 @@
 // The support service of the executable: the gear menu's diagnostic and the
 // header's help button, on a made-up machine (supportlib/rapport.h).
 
+#include "app/cablage.h"
 #include "app/support.h"
 
 #include "state/etat.h"
@@ -10,11 +11,14 @@
 #include "ui/view/entete.h"
 
 #include "support/diagnostic.h"
+#include "support/view/assistant.h"
+#include "support/view/assistantvue.h"
 #include "support/view/fenetreaide.h"
 #include "supportlib/rapport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -126,4 +130,30 @@ TEST(SupportApp, HelpFromTheHeaderButtonIsTheSameWindowAfterClosing)
     EXPECT_TRUE(fenetre->isVisible());
     EXPECT_EQ(fenetre->navigateur()->source(), QUrl::fromLocalFile(tt::resourcesPath(QStringLiteral("Aide/autre.html"))))
         << "not reloaded";
+}
+
+TEST(SupportApp, TheWiringSendsTheAssistantsFooterToTheHelpAndTheSupportEmail)
+{
+    const App::Cablage cablage;
+    MachineRapport machine;
+    tt::test::Language anglais{"en"};
+    tt::Defaults::setValue(QStringLiteral("vkLang"), QStringLiteral("en"));
+    Assistant::montrer();
+    ASSERT_NE(Assistant::shared().fenetre(), nullptr);
+    AssistantVue* vue = Assistant::shared().fenetre()->findChild<AssistantVue*>();
+    ASSERT_NE(vue, nullptr);
+
+    // No help page in this folder: Help opens the FAQ.
+    vue->boutonAide()->click();
+    EXPECT_EQ(machine.bureau.journal, QStringList{QStringLiteral("open https://brenvale.com/faq")});
+    EXPECT_EQ(AideVK::fenetre(), nullptr);
+
+    // Write to support: the report, the message, the report again.
+    machine.bureau.journal.clear();
+    vue->boutonSupport()->click();
+    ASSERT_TRUE(tt::test::attendreQue([&] { return machine.bureau.journal.size() >= 3; }));
+    EXPECT_TRUE(machine.bureau.journal[0].startsWith(QStringLiteral("reveal ")));
+    EXPECT_TRUE(machine.bureau.journal[1].startsWith(QStringLiteral("open mailto:support@brenvale.com?subject=TesmoraTemplate%202.1.0")));
+    EXPECT_EQ(machine.bureau.journal[2], machine.bureau.journal[0]);
+    Assistant::fermer();
 }
