@@ -92,6 +92,7 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     installLibrary();
     installChores();
     installStacks();
+    installTrackList();
     rebuildWindowMenu();
 
     m_launchedAtMs = m_desktop.clock().monotonicMs() + m_options.delays.launch.count();

@@ -241,6 +241,12 @@ void SimTracks::addObserver(std::function<void()> observer)
     m_observers << std::move(observer);
 }
 
+void SimTracks::addViewObserver(std::function<void()> observer)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_viewObservers << std::move(observer);
+}
+
 void SimTracks::notify()
 {
     for (const Entry& e : m_entries)
@@ -512,7 +518,8 @@ void SimTracks::toggleLater(quint64 stackId, std::optional<bool> open)
             return;
         std::lock_guard lock(m_desktop.mutex());
         const int index = indexOf(stackId);
-        if (index >= 0)
+        // A stuck stack takes the request and stays as it is.
+        if (index >= 0 && !m_entries[index].track.stuck)
             setOpen(index, open.value_or(!m_entries[index].track.open));
     };
     if (m_later)
@@ -641,6 +648,9 @@ void SimTracks::refresh()
         }
     }
     dropGroupsLeftEmpty();
+    const auto viewObservers = m_viewObservers;
+    for (const auto& o : viewObservers)
+        o();
 }
 
 NodePtr SimTracks::containerFor(int index)
