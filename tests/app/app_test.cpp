@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -82,7 +83,7 @@ TEST(App, PostLaunchStepsInOrder)
         void montrerAssistantSiNecessaire() override { appels << QStringLiteral("assistantSiNecessaire"); }
         void proposerApplications() override { appels << QStringLiteral("proposerApplications"); }
         void verifierMisesAJour(bool forcer) override { appels << QStringLiteral("majs %1").arg(forcer); }
-        std::optional<QString> creerDiagnostic(const QStringList&, const std::optional<QString>&) override { return {}; }
+        void creerDiagnostic(const QStringList&, const std::optional<QString>&, FinDiagnostic fin) override { fin({}); }
     } support;
     tt::ScopedServices scope;
     scope.install<tt::ISupport>(support);
@@ -132,8 +133,19 @@ TEST(App, TheSupportServiceOpensTheAssistantAtLaunchAndFromTheGearMenu)
     EXPECT_EQ(assistant.bloquants(), 1);
     Assistant::fermer();
 
-    // The rest of the service answers as a program without those parts.
-    EXPECT_EQ(tt::support().creerDiagnostic({QStringLiteral("ligne")}, std::nullopt), std::nullopt);
+    // The diagnostic report is written on the support's worker, which answers on
+    // the main thread.
+    std::optional<std::optional<QString>> rapport;
+    tt::support().creerDiagnostic({QStringLiteral("ligne")}, std::nullopt,
+                                  [&rapport](const std::optional<QString>& chemin) { rapport = chemin; });
+    EXPECT_FALSE(rapport);
+    QElapsedTimer minuteur;
+    minuteur.start();
+    while (!rapport && minuteur.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_TRUE(rapport && *rapport);
+    EXPECT_TRUE(QFileInfo(**rapport).isFile());
+    EXPECT_TRUE(machine.bureau.journal.contains(QStringLiteral("reveal ") + **rapport));
 }
 
 TEST(App, TranslationsFollowTheLanguageChosenAtStart)
