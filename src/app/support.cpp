@@ -1,12 +1,17 @@
 #include "app/support.h"
 
+#include "support/diagnostic.h"
 #include "support/installation.h"
 #include "support/misesajour.h"
 #include "support/view/assistant.h"
+#include "support/view/fenetreaide.h"
 
 namespace App {
 
-void Support::montrerAide() {}
+void Support::montrerAide()
+{
+    AideVK::montrer();
+}
 
 void Support::montrerAssistant()
 {
@@ -28,9 +33,9 @@ void Support::verifierMisesAJour(bool forcer)
     MisesAJour::verifierMisesAJour(forcer);
 }
 
-std::optional<QString> Support::creerDiagnostic(const QStringList&, const std::optional<QString>&)
+void Support::creerDiagnostic(const QStringList& infos, const std::optional<QString>& journal, FinDiagnostic fin)
 {
-    return std::nullopt;
+    Diagnostic::creer(infos, journal, std::move(fin));
 }
 
 } // namespace App
