@@ -75,9 +75,8 @@ std::optional<QString> ProjectOrganizer::importAlert()
         const std::optional<QString> message = fi::texteDeRefus(fenetre);
         if (!message)
             continue;
-        if (const AxElement bouton = fi::boutonDeRefus(fenetre); !bouton.isNull())
-            presser(bouton);
-        // One other text of the window (an empty one is no text).
+        // One other text of the window (an empty one is no text), read before the
+        // button closes it.
         QString autre;
         tt::axlecture::parcourir(fenetre, fi::kBudgetRefus, [&](const AxElement& e) {
             if (str(e, tt::ax::Role) != kStaticText)
@@ -89,6 +88,8 @@ std::optional<QString> ProjectOrganizer::importAlert()
             }
             return true;
         });
+        if (const AxElement bouton = fi::boutonDeRefus(fenetre); !bouton.isNull())
+            presser(bouton);
         return autre.isEmpty() ? *message : *message + QLatin1Char(' ') + autre;
     }
     return std::nullopt;
