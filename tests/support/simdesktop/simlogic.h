@@ -1116,6 +1116,14 @@ private:
     QString documentOf(const Project& project) const;
     // ---------------------------------------------------------------- end of project documents
 
+    // ---------------------------------------------------------------- saved track list (simlogicsave.cpp)
+    // The project's data as its tracks area now shows it, which a save writes: the
+    // data itself while the tracks are those it holds; otherwise its tracks in the
+    // area's order (each kept record of its name, else a new track's records),
+    // with their levels and Track Stack main tracks, those gone removed.
+    static ProjetDirect::Projet dataShown(const ProjetDirect::Projet& data, const QList<SimTracks::Track>& tracks);
+    // ---------------------------------------------------------------- end of saved track list
+
     // ---------------------------------------------------------------- regions and horizontal zoom (simlogictracklist.cpp)
     // Command-Left and Escape.
     void installTrackList();

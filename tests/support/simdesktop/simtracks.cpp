@@ -12,12 +12,12 @@ const QString kLayoutItem = QStringLiteral("AXLayoutItem");
 const QString kGroup = QStringLiteral("AXGroup");
 constexpr double kScrollBarWidth = 15;
 
-void translate(Node& node, double dy)
+void translate(Node& node, double dx, double dy)
 {
     if (node.frame)
-        node.frame->translate(0, dy);
+        node.frame->translate(dx, dy);
     for (const NodePtr& c : node.children)
-        translate(*c, dy);
+        translate(*c, dx, dy);
 }
 } // namespace
 
@@ -635,7 +635,9 @@ void SimTracks::refresh()
             it.value()->detach();
             it = m_headers.erase(it);
         } else {
-            translate(*it.value(), inView.value(it.key()).top() - it.value()->frame->top());
+            // Down or up with the list, sideways with the area (another pane shown).
+            const QRectF place = inView.value(it.key());
+            translate(*it.value(), place.left() - it.value()->frame->left(), place.top() - it.value()->frame->top());
             showState(it.key());
             ++it;
         }
