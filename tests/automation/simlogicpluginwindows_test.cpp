@@ -236,6 +236,27 @@ TEST(SimLogicPluginWindows, APlayersWindowDrawsItsLinesLaterAndItsTabShowsAnothe
     s.desk.clock().advance(sine.tabDelay);
     EXPECT_EQ(read(window), (QStringList{QStringLiteral("Loaded Articulations"), QStringLiteral("Violins Legato")}));
 
+    // A player that draws again while loading, its tab readable only then.
+    sine.lines = {{QStringLiteral("SINE"), QRectF(0.05, 0.9, 0.1, 0.04)}};
+    sine.draws = 0ms;
+    sine.redraws = {{1200ms, {{QStringLiteral("SINE"), QRectF(0.05, 0.9, 0.1, 0.04)}, {QStringLiteral("Performance"), QRectF(0.4, 0.8, 0.2, 0.04)}}}};
+    s.logic.setPlayerWindow(QStringLiteral("Violons"), sine);
+    accessibility().performAction(windowsOf(s.logic).first(), ax::Raise);
+    accessibility().performAction(axlecture::elementOf(window, ax::CloseButton), ax::Press);
+    accessibility().performAction(s.openButton(), ax::Press);
+    s.desk.clock().advance(*s.logic.inspectorScene().pluginWindow);
+    const AxElement again = windowsOf(s.logic).first();
+    EXPECT_EQ(read(again), QStringList{QStringLiteral("SINE")});
+    clickAt({f.x() + 0.5 * f.width(), f.y() + (1 - 0.82) * f.height()});
+    s.desk.clock().advance(1s);
+    EXPECT_EQ(s.logic.tabClicks(QStringLiteral("Violons")), 1);
+    s.desk.clock().advance(200ms);
+    EXPECT_EQ(read(again), (QStringList{QStringLiteral("SINE"), QStringLiteral("Performance")}));
+    clickAt({f.x() + 0.5 * f.width(), f.y() + (1 - 0.82) * f.height()});
+    EXPECT_EQ(s.logic.tabClicks(QStringLiteral("Violons")), 2);
+    s.desk.clock().advance(sine.tabDelay);
+    EXPECT_EQ(read(again).first(), QStringLiteral("Loaded Articulations"));
+
     // A player that never draws.
     sine.draws = std::nullopt;
     s.logic.setPlayerWindow(QStringLiteral("Cors"), sine);

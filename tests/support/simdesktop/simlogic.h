@@ -630,8 +630,8 @@ public:
     // A player's window: a plug-in window titled with the track's name shows the
     // player's recognised lines (in fractions of the window, origin bottom left),
     // drawn `draws` after the window opens (none: it never draws; zero: at
-    // once). A click inside the box of the first line reading `tab` shows
-    // afterTab's lines tabDelay later (the player's page for that tab, SINE's
+    // once), then each of its redraws. A click inside the box of the first line
+    // reading `tab` among the lines shown shows afterTab's lines tabDelay later (the player's page for that tab, SINE's
     // "Performance" with its loaded articulations); clicks elsewhere do nothing.
     struct PlayerWindow {
         QList<SimLine> lines{};
@@ -639,6 +639,13 @@ public:
         QString tab{};
         QList<SimLine> afterTab{};
         std::chrono::milliseconds tabDelay{300};
+        // A player still loading draws again: each entry's lines shown that long
+        // after the window opens (a tab clicked meanwhile still shows its page).
+        struct Redraw {
+            std::chrono::milliseconds after;
+            QList<SimLine> lines;
+        };
+        QList<Redraw> redraws{};
     };
     // The player of the windows titled track, from the next one made on.
     void setPlayerWindow(const QString& track, PlayerWindow player);

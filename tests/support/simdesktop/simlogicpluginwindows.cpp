@@ -202,29 +202,38 @@ void SimLogic::dressPluginWindow(const NodePtr& window, const QString& title)
         return;
     const PlayerWindow player = extras.players.value(title);
     const std::weak_ptr<Node> weak = window;
-    auto drawn = std::make_shared<bool>(false);
+    // The lines shown now; the tab's page once it was clicked.
+    auto shown = std::make_shared<QList<SimLine>>();
+    auto tabbed = std::make_shared<bool>(false);
     const std::weak_ptr<int> alive = m_alive;
-    if (player.draws)
-        later(*player.draws, [this, weak, player, drawn, alive] {
-            if (alive.expired())
+    const auto draw = [this, weak, shown, tabbed, alive](std::chrono::milliseconds after, const QList<SimLine>& lines) {
+        later(after, [this, weak, shown, tabbed, alive, lines] {
+            if (alive.expired() || *tabbed)
                 return;
             if (const NodePtr w = weak.lock()) {
-                m_desktop.setRecognizedLines(w, player.lines);
-                *drawn = true;
+                m_desktop.setRecognizedLines(w, lines);
+                *shown = lines;
             }
         });
+    };
+    if (player.draws) {
+        draw(*player.draws, player.lines);
+        for (const PlayerWindow::Redraw& r : player.redraws)
+            draw(r.after, r.lines);
+    }
     if (player.tab.isEmpty())
         return;
-    window->onClick = [this, weak, player, drawn, alive, title](Node&, const InputEvent& e) {
+    window->onClick = [this, weak, player, shown, tabbed, alive, title](Node&, const InputEvent& e) {
         const NodePtr w = weak.lock();
-        if (!w || !*drawn || !w->frame)
+        if (!w || !w->frame || *tabbed)
             return;
-        for (const SimLine& line : player.lines) {
+        for (const SimLine& line : *shown) {
             if (line.text != player.tab)
                 continue;
             if (!onScreen(line.box, *w->frame).contains(e.point))
                 return;
             ++inspectorExtras().tabClicks[title];
+            *tabbed = true;
             later(player.tabDelay, [this, weak, player, alive] {
                 if (alive.expired())
                     return;
