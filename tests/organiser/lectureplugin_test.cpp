@@ -354,11 +354,39 @@ TEST(OrganiserPluginWindow, TheShortCloseOnlyPressesTheAttributeTheFullOneSearch
     }
 }
 
-TEST(OrganiserPluginWindow, ARecognitionRefusedEndsTheReadingWithItsErrorTheWindowLeftOpen)
+TEST(OrganiserPluginWindow, ARecognitionRefusedOrACancellationMidWayEndsTheReadingTheWindowLeftOpen)
 {
-    Scene s;
-    s.ouverte(kTitre, {ligne(QStringLiteral("Hello"), 0.4, 0.86)});
-    s.desk.setScreenCaptureAllowed(false);
-    EXPECT_THROW(s.lire(QStringLiteral("Kontakt 8")), ScreenReadError);
-    EXPECT_TRUE(s.fenetres().contains(kTitre));
+    {
+        Scene s;
+        s.ouverte(kTitre, {});
+        // Refused during the recognitions that read nothing yet.
+        s.desk.clock().schedule(1s, [&] { s.desk.setScreenCaptureAllowed(false); });
+        const qsizetype avant = s.captures();
+        EXPECT_THROW(s.lire(QStringLiteral("Kontakt 8")), ScreenReadError);
+        EXPECT_GT(s.captures(), avant);
+        EXPECT_TRUE(s.fenetres().contains(kTitre));
+    }
+    {
+        Scene s;
+        s.ouverte(kTitre, {});
+        // Stopped during the Kontakt road's retries.
+        s.desk.clock().schedule(2500ms, [&] { s.o.task.cancel(); });
+        EXPECT_EQ(test::fin([&] { s.lire(QStringLiteral("Kontakt 8")); }), QStringLiteral("cancelled"));
+        EXPECT_TRUE(s.fenetres().contains(kTitre));
+    }
+}
+
+TEST(OrganiserPluginWindow, ADoubtfulNameCountsCharactersAsSeenAndItsWordsInAnyCase)
+{
+    const struct {
+        const char* nom;
+        bool douteux;
+    } cas[] = {
+        {"Cel", false},          {"Ce", true},           {"e\u0301e\u0301", true},   {"e\u0301xy", false},
+        {"Snapshot 1", true},    {"Strings (DEFAULT)", true}, {"new", true},        {"NEW", true},
+        {"New Strings", false},  {"Cello...", true},     {"Cello\u2026 ", true},     {"Cello..", false},
+        {"", true},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(ProjectOrganizer::isDoubtfulName(QString::fromUtf8(c.nom)), c.douteux) << c.nom;
 }
