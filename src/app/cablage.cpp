@@ -10,7 +10,8 @@
 #include "automation/logicactif.h"
 #include "automation/steplog.h"
 #include "builder/buildrun.h"
-#include "builder/operations.h"
+#include "builder/operationslogic.h"
+#include "builder/rangement.h"
 #include "disks/indexdisques.h"
 #include "disks/view/mesbanquesview.h"
 #include "kontakt/kontaktintegre.h"
@@ -72,20 +73,26 @@ public:
     }
 };
 
-// The builder's runs for the window state: the whole build runs BuildRun on the
-// run's builder, with the operations on Logic's tracks and stacks this program has.
+// The builder's runs for the window state: the whole build runs BuildRun, and the
+// tidy's arrangement Builder::ranger, on the run's builder with the operations
+// that act on the Logic that runs.
 class ConstructeurLogic final : public tt::IConstructeur {
 public:
     BuildReport construire(LogicBuilder& builder, const QList<BuildGroup>& groupes, const OptionsConstruction& options,
                            const QSet<QString>& doublons) override
     {
-        Builder::OperationsAbsentes operations;
+        Builder::OperationsLogic operations(builder);
         return BuildRun(builder, operations)
             .run(groupes, options.stacks, options.parBanque, options.stems, options.importStems, options.effets, doublons);
     }
-    BuildReport ranger(LogicBuilder&, const QList<PisteRangee>&, bool, bool) override
+    BuildReport ranger(LogicBuilder& builder, const QList<PisteRangee>& pistes, bool parBanque, bool stems) override
     {
-        throw BuildError::msg(Builder::OperationsAbsentes::texte());
+        QList<Builder::PisteARanger> aRanger;
+        aRanger.reserve(pistes.size());
+        for (const PisteRangee& p : pistes)
+            aRanger << Builder::PisteARanger{p.nom, p.famille, p.banque};
+        Builder::OperationsLogic operations(builder);
+        return Builder::ranger(builder, operations, aRanger, parBanque, stems);
     }
 };
 // The tidy of the project open in Logic for the window state: one organiser per

@@ -19,6 +19,7 @@
 //   o.app = tt::accessibility().applicationElement(o.logic()->pid);
 //   o.pressMenu({"Fenêtre", "Ouvrir la fenêtre principale"});   // "Window › Open Main Window" too
 
+#include "automation/entetes.h"
 #include "automation/kontaktresaver.h"
 #include "library/classeur.h"
 #include "organiser/constantes.h"
@@ -595,6 +596,68 @@ public:
     // "token LF name [LF folder]" in the answer file. Records that Kontakt answered
     // (LogicCapturer::noterReponseKontakt). None when the time runs out.
     std::optional<ReponseLua> reponse(const QString& token, double wait);
+
+    // ---- Track headers and the track list
+
+    // One track header of the tracks area as it was read (automation/entetes.h).
+    using Header = tt::entetes::Header;
+
+    // The header an element stands for; none when it is no header.
+    static std::optional<Header> parseHeader(const tt::AxElement& element);
+    // The headers of the tracks area now, by track number (equal numbers in the
+    // order read); empty without a main window or a header. The children of
+    // headerParent when they hold headers; else a reading of the main window
+    // (80000 elements, into the candidates' children too), which then keeps the
+    // lowest header's parent in headerParent (cleared when it cannot be read) and
+    // the scroll area above it in headerArea.
+    QList<Header> visibleHeaders();
+    // Every header of the list, one per track number (the last read wins), by
+    // number: the list wheeled up until track 1 shows (200 steps at most), then
+    // down until two readings in a row raise the highest number no more (400
+    // steps at most), learning wheelSign on the way; the list stays where the
+    // descent ended. Writes three step-log lines. Without a readable area, the
+    // current reading.
+    QList<Header> collectAllHeaders();
+    // Wheels the list until the header of that track number lies in the area (its
+    // top and first 40 points, within 1 point); its element then, else header.el
+    // (no area, or 120 steps spent).
+    tt::AxElement scrollIntoView(const Header& header);
+    // Brings the header into view and clicks it, with these flags (Command adds
+    // the track to the selection): 50 points right of its left edge, half its
+    // height (at most 20 points) below its top; move, 40 ms, down, 30 ms, up,
+    // 30 ms, then 0.12 s. Nothing is clicked unless Logic is in front.
+    void clickHeader(const Header& header, quint64 flags = 0);
+    // One vertical wheel event of delta pixels (within ±4000, truncated) over the
+    // header area, 60 points right of its left edge at its middle, then 0.15 s.
+    // Nothing (and no pause) without a readable area or with Logic not in front.
+    void wheel(double delta);
+
+    // ---- Track Stacks
+
+    // The disclosure control of a stack's header; null for an ordinary track.
+    static tt::AxElement stackTriangle(const Header& header);
+    // Opens every closed stack of the list, pass after pass (a nested stack shows
+    // once its parent is open) until a pass opens none, 20 passes at most; each
+    // opened is kept in stacksOuvertes and logged "Track Stack ouverte : « … »".
+    // The number opened.
+    int expandStacks();
+
+    // ---- Regions and the horizontal zoom
+
+    // Whether an element's frame lies on a track's row, right of its header: its
+    // left edge more than 4 points right of the row's right edge, its middle less
+    // than half the row's height from the row's.
+    static bool surLaRangee(const QRectF& rangee, const QRectF& element);
+    // Whether a help text names a region ("La région …", "Region …", "The region
+    // …", "Pasaje …", "El pasaje …", in any case).
+    static bool estRegion(const QString& help);
+    // The regions on the header's track row; -1 without a main window or a row
+    // frame.
+    int regionsSur(const Header& header) const;
+    // Zooms the tracks area out: main window and Logic in front (0.2 s); Escape
+    // (0.2 s) when a text field, text area or search field has the focus; then
+    // Command-Left fourteen times, 80 ms apart; 0.6 s. Nothing without logic or app.
+    void dezoomerHorizontal();
 
     // ---- The tidy
 

@@ -13,7 +13,6 @@
 
 #include "automation/builderror.h"
 #include "automation/logicbuilder.h"
-#include "builder/operations.h"
 #include "library/familles.h"
 
 #include "disks/disques.h"
@@ -264,13 +263,20 @@ TEST(App, WiringGivesTheWindowStateTheBuildRun)
     ASSERT_EQ(lignes.size(), 1);
     EXPECT_TRUE(lignes.first().startsWith(QStringLiteral("⚠︎ « Flûte » : patch non enregistré ("))) << lignes.first().toStdString();
 
-    // Gathering an open project's tracks into stacks is not there yet.
+    // The arrangement of an open project's tracks into stacks connects first: this
+    // machine gives no Accessibility permission, and nothing else is tried.
+    lignes.clear();
+    QStringList etapes;
+    b.progress = [&](const QString& e) { etapes << e; };
     try {
-        tt::constructeur().ranger(b, {}, false, false);
-        ADD_FAILURE() << "the gathering went through";
+        tt::constructeur().ranger(b, {PisteRangee{QStringLiteral("Violons"), QStringLiteral("violon"), QStringLiteral("Berlin")}},
+                                  true, true);
+        ADD_FAILURE() << "the arrangement went through";
     } catch (const BuildError& e) {
-        EXPECT_EQ(e.description(), Builder::OperationsAbsentes::texte());
+        EXPECT_EQ(e.description(), QStringLiteral("TesmoraTemplate n’a pas l’autorisation Accessibilité (Réglages Système › "
+                                                  "Confidentialité et sécurité › Accessibilité)."));
     }
+    EXPECT_TRUE(etapes.isEmpty());
 }
 
 TEST(App, WiringGivesTheQuickPatchesItsReadersOnThisMachine)
