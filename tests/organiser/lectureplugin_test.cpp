@@ -352,6 +352,28 @@ TEST(OrganiserPluginWindow, TheShortCloseOnlyPressesTheAttributeTheFullOneSearch
         EXPECT_EQ(s.lire(QStringLiteral("Sampler")), std::nullopt);
         EXPECT_FALSE(s.fenetres().contains(kTitre));
     }
+    // Beyond the first 400 elements the close button is not found: the window stays.
+    {
+        Scene s(options);
+        const sim::NodePtr w = s.ouverte(kTitre, {ligne(QStringLiteral("Hello"), 0.4, 0.86)});
+        El beaucoup(QStringLiteral("AXGroup"));
+        for (int i = 0; i < 400; ++i)
+            beaucoup.add(El(QStringLiteral("AXStaticText")).value(QString::number(i)));
+        const sim::NodePtr groupe = beaucoup.node();
+        groupe->parent = w;
+        w->children.prepend(groupe);
+        EXPECT_EQ(s.lire(QStringLiteral("Sampler")), std::nullopt);
+        EXPECT_TRUE(s.fenetres().contains(kTitre));
+    }
+    // A window gone meanwhile: nothing to close, 0.15 s all the same.
+    {
+        Scene s;
+        const sim::NodePtr w = s.ouverte(kTitre, {});
+        s.desk.clock().schedule(1s, [&] { w->detach(); });
+        EXPECT_EQ(s.lire(QStringLiteral("Spitfire Audio")), std::nullopt);
+        EXPECT_EQ(s.duree, 200 + 6 * 250 + 8 * 600 + 150);
+        EXPECT_EQ(s.fenetres(), QStringList{QStringLiteral("Essai - Tracks")});
+    }
 }
 
 TEST(OrganiserPluginWindow, ARecognitionRefusedOrACancellationMidWayEndsTheReadingTheWindowLeftOpen)
