@@ -20,7 +20,7 @@ QRectF onScreen(const QRectF& box, const QRectF& frame)
 } // namespace
 
 struct SimLogic::InspectorExtras {
-    QList<std::weak_ptr<Node>> slots;          // the effect slots and the group slot drawn last
+    QList<std::weak_ptr<Node>> drawn;           // the effect slots and the group slot drawn last
     std::weak_ptr<Node> groupSlot;
     QList<std::weak_ptr<Node>> effects;
     QMap<QString, int> pendingPresses;         // by track name
@@ -44,10 +44,10 @@ void SimLogic::drawInspectorSlots(const ProjectPtr& project, QPointF instrumentA
     const NodePtr strip = inspectorStrip(project);
     if (!strip)
         return;
-    for (const std::weak_ptr<Node>& weak : extras.slots)
+    for (const std::weak_ptr<Node>& weak : extras.drawn)
         if (const NodePtr n = weak.lock(); n && n->parent.lock() == strip)
             n->detach();
-    extras.slots.clear();
+    extras.drawn.clear();
     extras.effects.clear();
 
     const std::weak_ptr<Project> weakProject = project;
@@ -61,7 +61,7 @@ void SimLogic::drawInspectorSlots(const ProjectPtr& project, QPointF instrumentA
                            });
         NodePtr slot = El(kGroup).title(name).frame({at, QSizeF(160, 18)}).add(open);
         strip->add(slot);
-        extras.slots << slot;
+        extras.drawn << slot;
         extras.effects << slot;
     };
     const InspectorScene& scene = m_options.inspector;
@@ -75,7 +75,7 @@ void SimLogic::drawInspectorSlots(const ProjectPtr& project, QPointF instrumentA
                         .help(L3(QStringLiteral("Slot de groupe"), QStringLiteral("Group slot"), QStringLiteral("Ranura de grupo")))
                         .frame(output.translated(0, kSlotStep));
     strip->add(group);
-    extras.slots << group;
+    extras.drawn << group;
     extras.groupSlot = group;
 }
 
@@ -86,8 +86,7 @@ void SimLogic::setInspectorShown(bool shown)
     const NodePtr strip = inspectorStrip(project);
     if (!strip)
         return;
-    const NodePtr item = inspector();
-    // The item while shown; remembered through the strip's parent once hidden.
+    // The item, found through the strip's parent whether shown or hidden.
     const NodePtr owner = strip->parent.lock();
     if (!owner)
         return;
@@ -100,7 +99,6 @@ void SimLogic::setInspectorShown(bool shown)
     }
     owner->parent = project->tracksWindow;
     project->tracksWindow->children.insert(std::min<qsizetype>(1, project->tracksWindow->children.size()), owner);
-    (void)item;
 }
 
 void SimLogic::setInspectorNameField(bool shown)
