@@ -28,7 +28,10 @@
 #include "platform/services.h"
 #include "quickpatches/services.h"
 #include "quickpatches/view/synthesvue.h"
+#include "support/aide.h"
+#include "support/diagnostic.h"
 #include "support/view/assistant.h"
+#include "support/view/fenetreaide.h"
 #include "ui/logos.h"
 #include "ui/parcours.h"
 
@@ -158,9 +161,14 @@ Cablage::Cablage()
     m_services.install<tt::ILogos>(logos);
     m_services.install<Logos>(logos);
     // The set-up assistant, opened by the support service (the gear menu, the
-    // launch); its footer's Help opens the help window of that service.
+    // launch); its footer's Help opens the help window of that service, its Write
+    // to support the support e-mail.
     const auto assistant = std::make_shared<Assistant>();
     assistant->setAide([] { tt::support().montrerAide(); });
+    assistant->setEcrireSupport([] { AideVK::ecrireSupport(); });
+    // The help window and the diagnostic's workers live as long as the wiring.
+    m_services.install<AideVK::Fenetre>(std::make_shared<AideVK::Fenetre>());
+    m_services.install<AtelierDiagnostic>(std::make_shared<AtelierDiagnostic>());
     m_services.install<Assistant>(assistant);
     m_services.install<tt::ISupport>(std::make_shared<Support>());
 }

@@ -1,10 +1,17 @@
 #include "app/support.h"
 
+#include "support/diagnostic.h"
+#include "support/installation.h"
+#include "support/misesajour.h"
 #include "support/view/assistant.h"
+#include "support/view/fenetreaide.h"
 
 namespace App {
 
-void Support::montrerAide() {}
+void Support::montrerAide()
+{
+    AideVK::montrer();
+}
 
 void Support::montrerAssistant()
 {
@@ -16,13 +23,19 @@ void Support::montrerAssistantSiNecessaire()
     Assistant::montrerSiNecessaire();
 }
 
-void Support::proposerApplications() {}
-
-void Support::verifierMisesAJour(bool) {}
-
-std::optional<QString> Support::creerDiagnostic(const QStringList&, const std::optional<QString>&)
+void Support::proposerApplications()
 {
-    return std::nullopt;
+    Installation::proposerApplications();
+}
+
+void Support::verifierMisesAJour(bool forcer)
+{
+    MisesAJour::verifierMisesAJour(forcer);
+}
+
+void Support::creerDiagnostic(const QStringList& infos, const std::optional<QString>& journal, FinDiagnostic fin)
+{
+    Diagnostic::creer(infos, journal, std::move(fin));
 }
 
 } // namespace App

@@ -19,6 +19,23 @@ QString appStoreLogic() { return lire(kCleAppStoreLogic, kAppStoreLogicParDefaut
 
 QString manuelKontakt() { return lire(kCleManuelKontakt, kManuelKontaktParDefaut); }
 
+QString faq() { return lire(kCleFAQ, kFAQParDefaut); }
+
+QString domaine() { return lire(kCleDomaine, kDomaineParDefaut); }
+
+QString misesAJourParDefaut()
+{
+#ifdef TT_UPDATE_FEED_URL
+    return QStringLiteral(TT_UPDATE_FEED_URL);
+#else
+    return {};
+#endif
+}
+
+QString misesAJour() { return lire(kCleMisesAJour, misesAJourParDefaut()); }
+
+QString telechargement() { return lire(kCleTelechargement, kTelechargementParDefaut); }
+
 QUrl url(const QString& texte)
 {
     const QUrl u(texte, QUrl::StrictMode);

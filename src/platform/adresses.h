@@ -25,6 +25,28 @@ inline const QString kCleManuelKontakt = QStringLiteral("lienManuelKontakt");
 inline const QString kManuelKontaktParDefaut = QStringLiteral("https://brenvale.com/liens/kontakt-developer-options");
 QString manuelKontakt();
 
+// The maker's frequently asked questions, and the web domain the help bar names
+// beside them.
+inline const QString kCleFAQ = QStringLiteral("lienFAQ");
+inline const QString kFAQParDefaut = QStringLiteral("https://brenvale.com/faq");
+QString faq();
+inline const QString kCleDomaine = QStringLiteral("domaineWeb");
+inline const QString kDomaineParDefaut = QStringLiteral("brenvale.com");
+QString domaine();
+
+// The update feed ("updates.json" at the root of the maker's site). Built in only
+// when the build sets one (the CMake cache value TT_UPDATE_FEED_URL): empty
+// otherwise, and an empty address is never fetched.
+inline const QString kCleMisesAJour = QStringLiteral("adresseMisesAJour");
+QString misesAJourParDefaut();
+QString misesAJour();
+
+// The maker's download page of this application, for an update whose feed gives
+// no usable link.
+inline const QString kCleTelechargement = QStringLiteral("lienTelechargement");
+inline const QString kTelechargementParDefaut = QStringLiteral("https://brenvale.com/download/template");
+QString telechargement();
+
 // A text as a URL to open: none (an invalid URL) when it does not form an
 // absolute URL.
 QUrl url(const QString& texte);
