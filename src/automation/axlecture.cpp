@@ -74,7 +74,7 @@ QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role)
     return out;
 }
 
-void parcourir(const AxElement& racine, int budget, const std::function<Visite(const AxElement&)>& visit)
+void parcourir(const AxElement& racine, int budget, const std::function<Visite(const AxElement&)>& visit, Ordre ordre)
 {
     QList<AxElement> pile{racine};
     while (!pile.isEmpty()) {
@@ -88,14 +88,17 @@ void parcourir(const AxElement& racine, int budget, const std::function<Visite(c
         if (suite == Visite::SansEnfants)
             continue;
         const QList<AxElement> enfants = kids(e);
-        for (qsizetype i = enfants.size() - 1; i >= 0; --i)
-            pile.append(enfants.at(i));
+        if (ordre == Ordre::DernierDAbord)
+            pile.append(enfants);
+        else
+            for (qsizetype i = enfants.size() - 1; i >= 0; --i)
+                pile.append(enfants.at(i));
     }
 }
 
-void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit)
+void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit, Ordre ordre)
 {
-    parcourir(racine, budget, [&](const AxElement& e) { return visit(e) ? Visite::Continuer : Visite::Arreter; });
+    parcourir(racine, budget, [&](const AxElement& e) { return visit(e) ? Visite::Continuer : Visite::Arreter; }, ordre);
 }
 
 AxElement firstBreadthFirst(const AxElement& root, int limit, const std::function<bool(const AxElement&)>& test, int levels)

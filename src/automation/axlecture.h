@@ -41,13 +41,21 @@ QList<AxElement> enfantsDeRole(const AxElement& element, const QString& role);
 // go on without them, or end the walk.
 enum class Visite { Continuer, SansEnfants, Arreter };
 
-// Walks an element and its descendants depth-first in document order, with an
-// explicit stack (children pushed in reverse), examining at most budget elements,
-// the element itself included. The children of an element are read only when its
+// The order of parcourir's walk: document order (children pushed in reverse, the
+// first child taken next), or the last child first (children pushed in their
+// order, so the last child is taken next and an element's later siblings come
+// before its earlier ones).
+enum class Ordre { Document, DernierDAbord };
+
+// Walks an element and its descendants depth-first in document order (or the last
+// child first), with an explicit stack, examining at most budget elements, the
+// element itself included. The children of an element are read only when its
 // visit answers Continuer.
-void parcourir(const AxElement& racine, int budget, const std::function<Visite(const AxElement&)>& visit);
+void parcourir(const AxElement& racine, int budget, const std::function<Visite(const AxElement&)>& visit,
+               Ordre ordre = Ordre::Document);
 // The same walk, visit returning false to end it.
-void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit);
+void parcourir(const AxElement& racine, int budget, const std::function<bool(const AxElement&)>& visit,
+               Ordre ordre = Ordre::Document);
 
 // A breadth-first walk from root (examined first) through "AXChildren": the first
 // element that passes the test, examining at most limit elements and, when levels

@@ -55,6 +55,19 @@ public:
         friend bool operator==(const Lu&, const Lu&) = default;
     };
 
+    // The inspector of the selected track: the track's name (its name field's
+    // value; without the field, the inspector item's title or description) and
+    // name field, the instrument slot's label and open button (none: plugin
+    // empty), the output slot and the text it shows.
+    struct Insp {
+        QString name;
+        tt::AxElement nameField;
+        QString plugin;
+        tt::AxElement open;
+        tt::AxElement output;
+        QString outputText;
+    };
+
     // One track as the track pass read it, for the family pass: its number in the
     // track list, its name after the pass, the classifier's answer as the family
     // pass must apply it (-1 in colour, icon or bus: that setting stays), and the
@@ -385,6 +398,52 @@ public:
     // utilisés dans le projet : " and the buses in ascending order. A cancellation
     // leaves the bar where it was last set and logs nothing.
     AllStrips scanAllStrips();
+
+    // ---- The inspector
+
+    // The selected track's inspector: read below inspRoot (8000 elements) while
+    // that element still has a frame and the reading finds a name field; else
+    // read in the whole main window (80000 elements), inspRoot then becoming the
+    // nearest element, from the inspector item up, whose frame holds the name
+    // field's centre. The main window's reading is returned as it is, with or
+    // without a name field; none without main window or inspector item. Reads
+    // only: no click, no wait.
+    std::optional<Insp> inspector();
+    // Reads the inspector below root, walking at most limit elements, the last
+    // child first: the left inspector's layout item (inspStrip, set when found),
+    // its open buttons within 800 elements (the first whose slot names a player
+    // of supportedPlayers, else the highest on screen), its output slot (help in
+    // any of Logic's languages) and the text it shows, the track label ("Piste :",
+    // "Track:", "Pista:", spaces ignored) and the text field on its line, right of
+    // it. None without inspector item.
+    std::optional<Insp> readInspector(const tt::AxElement& root, int limit);
+
+    // ---- Plug-in windows
+
+    // The first of Logic's windows, in Logic's order, whose title passes the test
+    // (an unreadable title counts as empty); null when none.
+    tt::AxElement window(const std::function<bool(const QString&)>& titled) const;
+    // Whether a name read in a Kontakt window may be no instrument's: fewer than
+    // three characters (as the user sees them), or "snapshot", "(default)", "new"
+    // alone, or a trailing ellipsis ("..." or "…"), in any case.
+    static bool isDoubtfulName(const QString& raw);
+    // Reads the instrument of the selected track's plug-in window titled title
+    // (Logic titles it with the track's name), player being the instrument
+    // plug-in's name: Logic brought forward (0.2 s); the window taken as it is when
+    // open, else the other plug-in windows closed, open pressed and the window
+    // looked for every 0.12 s, 40 times, then the inspector's own open button (or
+    // open again) pressed and 30 more looks, a log line telling Logic's windows
+    // when it still does not come; up to six recognitions 0.25 s apart until one
+    // reads text; then the player's reading: Keyscape, a top-bar synthesizer, the
+    // Spitfire family (8 more readings 0.6 s apart), SINE (6 more, 0.5 s apart,
+    // then its Performance tab clicked), Kontakt (5 more, 0.4 s apart; a doubtful
+    // name or none asks Kontakt through Lua; an empty rack gives videMarker). The
+    // window is closed again (its close button; for SINE, Kontakt and the
+    // unknown, also a close button found within it) and 0.15 s waited. None when
+    // the instrument could not be told. The errors of the screen reading, of
+    // Keyscape's and of the Lua query, and the cancellation, end it at once,
+    // leaving the window open.
+    std::optional<Lu> readPlugin(const tt::AxElement& open, const QString& title, const QString& player);
 
     // ---- Reading the screen (text recognition)
 

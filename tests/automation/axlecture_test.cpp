@@ -190,6 +190,41 @@ TEST(AxLecture, ParcourirGoesDepthFirstInDocumentOrderAndAVisitMayLeaveChildrenU
     EXPECT_EQ(seen.join(QLatin1Char(' ')), QStringLiteral("w a a1 a2 b"));
 }
 
+TEST(AxLecture, ParcourirMayTakeTheLastChildFirst)
+{
+    sim::SimDesktop desk;
+    auto& app = desk.addApp(QStringLiteral("com.example"), QStringLiteral("Ex"));
+    const auto g = [](const char* title) { return El(QStringLiteral("AXGroup")).title(QString::fromUtf8(title)); };
+    const sim::NodePtr win = desk.addWindow(app, g("w").add(g("a").add(g("a1")).add(g("a2"))).add(g("b").add(g("b1"))).add(g("c")));
+    const auto walk = [&](int budget, axlecture::Ordre ordre, const char* stopAt = "", bool sansEnfants = false) {
+        QStringList seen;
+        axlecture::parcourir(
+            sim::handle(win), budget,
+            [&](const AxElement& e) {
+                seen << str(e, ax::Title);
+                if (seen.last() != QString::fromUtf8(stopAt))
+                    return axlecture::Visite::Continuer;
+                return sansEnfants ? axlecture::Visite::SansEnfants : axlecture::Visite::Arreter;
+            },
+            ordre);
+        return seen.join(QLatin1Char(' '));
+    };
+    using O = axlecture::Ordre;
+    // Children pushed in their order: the last one comes out first, at every level.
+    EXPECT_EQ(walk(100, O::DernierDAbord), QStringLiteral("w c b b1 a a2 a1"));
+    EXPECT_EQ(walk(4, O::DernierDAbord), QStringLiteral("w c b b1"));
+    EXPECT_EQ(walk(100, O::DernierDAbord, "b", true), QStringLiteral("w c b a a2 a1"));
+    EXPECT_EQ(walk(100, O::DernierDAbord, "a"), QStringLiteral("w c b b1 a"));
+    // The document order stays the default.
+    EXPECT_EQ(walk(100, O::Document), QStringLiteral("w a a1 a2 b b1 c"));
+    QStringList seen;
+    axlecture::parcourir(sim::handle(win), 100, [&](const AxElement& e) {
+        seen << str(e, ax::Title);
+        return true;
+    }, O::DernierDAbord);
+    EXPECT_EQ(seen.join(QLatin1Char(' ')), QStringLiteral("w c b b1 a a2 a1"));
+}
+
 TEST(SimScene, JsonScenesReadLikeBuiltOnes)
 {
     sim::SimDesktop desk;

@@ -410,8 +410,11 @@ public:
         }
         if (isApp && name == ax::Windows) {
             // Front to back, as the window list gives them.
-            if (app)
-                return ok(elements(m_d.stacked(*app, false)));
+            if (app) {
+                QList<NodePtr> listed = m_d.stacked(*app, false);
+                listed.removeIf([](const NodePtr& w) { return w->orderedOut; });
+                return ok(elements(listed));
+            }
             return ok(QList<AxElement>{});
         }
         if (isApp && name == ax::MenuBar) {

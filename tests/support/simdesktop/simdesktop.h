@@ -120,6 +120,10 @@ public:
     // its recognised lines, lie in the window server's frame.
     std::optional<QRectF> listedFrame;
     std::optional<QString> listedTitle;
+    // A window ordered out (hidden, never shown): the window server still lists it,
+    // off-screen, but its application's "AXWindows" leaves it out. Set it with
+    // onScreen false.
+    bool orderedOut = false;
 
     // Applications only.
     qint64 pid = 0;

@@ -149,6 +149,17 @@ public:
         std::optional<std::chrono::milliseconds> palette = std::chrono::milliseconds(300);
         QRectF paletteFrame = QRectF(360, 420, 737, 134);
         QString paletteTitle{};     // empty: "Couleur", "Colors", "Colores"
+        // The inspected track's audio-effect slots, by plug-in name, above and
+        // below its instrument slot (simlogicpluginwindows.cpp).
+        QStringList effectsAbove{};
+        QStringList effectsBelow{};
+        // How a press of an open button opens the plug-in window: at every press,
+        // only at the second press for that track, or never (simlogicpluginwindows.cpp).
+        enum class Opening { FirstPress, SecondPress, Never };
+        Opening opening = Opening::FirstPress;
+        // The plug-in windows' "AXCloseButton" attribute; false: none, their close
+        // button lies deeper, in a group of the title bar.
+        bool closeAttribute = true;
     };
     // ---------------------------------------------------------------- end of inspector scene
 
@@ -588,6 +599,59 @@ public:
     // Null while closed.
     NodePtr palette() const;
     // ---------------------------------------------------------------- end of inspector
+
+    // ---------------------------------------------------------------- inspector slots, plug-in window opening, player windows (simlogicpluginwindows.cpp)
+    // Beside its instrument slot, the inspected track's strip shows the scene's
+    // audio-effect slots (InspectorScene::effectsAbove and effectsBelow): groups
+    // titled with the effect's name, 22 points apart above and below the
+    // instrument slot, each with its own open button ("ouvrir", "open", "abrir"),
+    // which opens the track's plug-in window as the instrument's does; and its
+    // group slot, an AXButton of help "Slot de groupe" ("Group slot", "Ranura de
+    // grupo") under the output slot. They are redrawn with the instrument slot.
+    // The scene's own switches, at once: the inspector hidden (its item leaves the
+    // tracks window) or shown again; the name field left out or put back.
+    void setInspectorShown(bool shown);
+    void setInspectorNameField(bool shown);
+    NodePtr groupSlot() const;
+    QList<NodePtr> effectSlots() const;
+    // Plug-in windows open as InspectorScene::opening says: at every press; only
+    // at the second press for that track (the first one is taken and nothing
+    // comes; the count starts again once a window opened); or never: the press
+    // makes, the usual delay later, a window titled with the track's name that
+    // the window server lists off-screen, with its frame, but that Logic keeps out
+    // of its AXWindows and nothing draws (once per title). With
+    // InspectorScene::closeAttribute false, a plug-in window made then has no
+    // "AXCloseButton" attribute: its close button (subrole "AXCloseButton") lies
+    // in a group of its title bar.
+    // The presses of open buttons that opened nothing yet, by track name.
+    int pendingPluginPresses(const QString& track) const;
+    // The hidden plug-in windows made so far (Opening::Never).
+    QList<NodePtr> hiddenPluginWindows() const;
+    // A player's window: a plug-in window titled with the track's name shows the
+    // player's recognised lines (in fractions of the window, origin bottom left),
+    // drawn `draws` after the window opens (none: it never draws; zero: at
+    // once), then each of its redraws. A click inside the box of the first line
+    // reading `tab` among the lines shown shows afterTab's lines tabDelay later (the player's page for that tab, SINE's
+    // "Performance" with its loaded articulations); clicks elsewhere do nothing.
+    struct PlayerWindow {
+        QList<SimLine> lines{};
+        std::optional<std::chrono::milliseconds> draws = std::chrono::milliseconds(0);
+        QString tab{};
+        QList<SimLine> afterTab{};
+        std::chrono::milliseconds tabDelay{300};
+        // A player still loading draws again: each entry's lines shown that long
+        // after the window opens (a tab clicked meanwhile still shows its page).
+        struct Redraw {
+            std::chrono::milliseconds after;
+            QList<SimLine> lines;
+        };
+        QList<Redraw> redraws{};
+    };
+    // The player of the windows titled track, from the next one made on.
+    void setPlayerWindow(const QString& track, PlayerWindow player);
+    // The clicks on the tab, by track, in order.
+    int tabClicks(const QString& track) const;
+    // ---------------------------------------------------------------- end of inspector slots, plug-in window opening, player windows
 
     // ---------------------------------------------------------------- track chores (simlogicpistes.cpp)
     // Track › Delete Tracks ("Supprimer les pistes", "Eliminar pistas"), beside
@@ -1115,6 +1179,23 @@ private:
     // What a project's windows answer for "AXDocument"; empty: nothing.
     QString documentOf(const Project& project) const;
     // ---------------------------------------------------------------- end of project documents
+
+    // ---------------------------------------------------------------- inspector slots, plug-in windows (simlogicpluginwindows.cpp)
+    // The inspector's strip of a project (simlogicinspector.cpp).
+    NodePtr inspectorStrip(const ProjectPtr& project) const;
+    // Draws the scene's effect slots and the group slot about the instrument slot
+    // at that point (its top left), the earlier ones gone.
+    void drawInspectorSlots(const ProjectPtr& project, QPointF instrumentAt);
+    // Whether a press for that track opens its window now (Opening::SecondPress
+    // counts), and the hidden window of Opening::Never.
+    bool pressOpens(const QString& title);
+    void makeHiddenPluginWindow(const ProjectPtr& project, const QString& title);
+    // The close control and the player's lines of a plug-in window just made.
+    void dressPluginWindow(const NodePtr& window, const QString& title);
+    struct InspectorExtras;
+    std::shared_ptr<InspectorExtras> m_inspectorExtras;
+    InspectorExtras& inspectorExtras();
+    // ---------------------------------------------------------------- end of inspector slots, plug-in windows
 
     // ---------------------------------------------------------------- saved track list (simlogicsave.cpp)
     // The project's data as its tracks area now shows it, which a save writes: the

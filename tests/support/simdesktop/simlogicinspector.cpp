@@ -129,11 +129,12 @@ void SimLogic::refreshInspector(const ProjectPtr& project)
     if (inspector.instrument)
         inspector.instrument->detach();
     inspector.instrument = nullptr;
+    // At the top of the strip, wherever the inspector stands now.
+    const QPointF at = inspector.strip->frame.value_or(QRectF()).topLeft() + QPointF(10, 40);
+    drawInspectorSlots(project, at);
     if (plugin.isEmpty())
         return;
     const std::weak_ptr<Project> weakProject = project;
-    // At the top of the strip, wherever the inspector stands now.
-    const QPointF at = inspector.strip->frame.value_or(QRectF()).topLeft() + QPointF(10, 40);
     NodePtr open = El(kButton)
                        .title(L3(QStringLiteral("ouvrir"), QStringLiteral("open"), QStringLiteral("abrir")))
                        .frame({at, QSizeF(24, 18)})
@@ -184,6 +185,16 @@ void SimLogic::openPluginWindow(const ProjectPtr& project)
     if (!delay)
         return;
     const QString title = project->inspector->name;
+    if (!pressOpens(title))
+        return;
+    if (m_options.inspector.opening == InspectorScene::Opening::Never) {
+        const std::weak_ptr<Project> weak = project;
+        later(*delay, [this, weak, title] {
+            if (const ProjectPtr p = weak.lock())
+                makeHiddenPluginWindow(p, title);
+        });
+        return;
+    }
     // The plug-in instance of the track pressed for (its Kontakt), if it has one.
     const int inspected = project->tracks->inspected();
     const int instance = inspected < 0 ? 0 : project->tracks->tracks().at(inspected).pluginInstance;
@@ -214,10 +225,20 @@ NodePtr SimLogic::makePluginWindow(const ProjectPtr& project, const QString& tit
     NodePtr window = withCloseButton(El(kWindow).subrole(QStringLiteral("AXStandardWindow")).title(title).frame({200, 100, 700, 500}),
                                      {208, 128, 14, 14});
     window->add(El(kGroup).add(El(kButton).title(L3(QStringLiteral("Comparer"), QStringLiteral("Compare"), QStringLiteral("Comparar")))));
-    if (!project)
-        return m_desktop.addWindow(*m_app, window);
+    if (!project) {
+        m_desktop.addWindow(*m_app, window);
+        dressPluginWindow(window, title);
+        return window;
+    }
     project->inspector->pluginWindows << window;
-    return addProjectWindow(project, window);
+    addProjectWindow(project, window);
+    dressPluginWindow(window, title);
+    return window;
+}
+
+NodePtr SimLogic::inspectorStrip(const ProjectPtr& project) const
+{
+    return project && project->inspector ? project->inspector->strip : nullptr;
 }
 
 // ---------------------------------------------------------------- the colour palette
