@@ -698,6 +698,37 @@ public:
     // none when there is none.
     static std::optional<QString> fxTemplate();
 
+    // ---- The bus menu
+
+    // What an output menu listed of the buses: every bus number read, and for each
+    // taken bus what it is assigned to (the name after its arrow, or "(?) " and the
+    // other words of its row).
+    struct BusMenu {
+        QSet<int> seen;
+        QMap<int, QString> used;
+    };
+    // Rebuilds the bus rows from the lines recognised in the screen rectangle rect:
+    // the lines beginning "Bus <digit>" give the column (the median left edge m);
+    // lines whose left edge lies within (m − 30, m + 700) are kept, joined into rows
+    // by their vertical centres (within 0.35 × the smaller height), each row read
+    // left to right for "Bus N → name" ("->", ">"); a row of one bus without an
+    // arrow but with words other than Logic's automation labels gives "(?) words".
+    static BusMenu readBusMenu(const QList<Line>& lines, const QRectF& rect);
+    // Opens the output menu of one strip of the mixer (one well inside the mixer
+    // and the screen, else any with an output button), types query into its search
+    // field, reads the listed rows from the screen and closes the menu with
+    // Escape. None when no strip has an output button, the button has no frame, no
+    // search field took the focus after ten looks (a step-log line, Escape), or the
+    // field did not read the query back (Escape, and a second one while a menu
+    // stays open). Throws the failures of openMixer, closePluginWindows and
+    // ocrScreen (the menu then stays open) and the cancellation of its pauses.
+    std::optional<BusMenu> searchBusMenu(const QString& query);
+    // Whether a bus (1 to 256) is taken, from one reading of the menu per group of
+    // ten buses (decennies, key bus / 10), a bus below 10 read alone (key −bus).
+    // ProjetError::echec when the menu could not be read or the reading missed a
+    // bus of the group (nothing kept then).
+    bool busPris(int bus);
+
     // ---- The tidy
 
     // The passes the driver calls; the members below until a test puts others in.
