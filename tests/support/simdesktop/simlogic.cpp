@@ -273,6 +273,7 @@ NodePtr SimLogic::openSlotMenu(const QStringList& outputs, const OutputMenu& opt
             if (value.isEmpty()) {
                 for (const NodePtr& item : *menuItems)
                     p.add(item);
+                drawBusHits(p, value);
                 return;
             }
             // Every entry of the menu, those of its sub-menus included.
@@ -285,7 +286,9 @@ NodePtr SimLogic::openSlotMenu(const QStringList& outputs, const OutputMenu& opt
                         m_popupPressed << t;
                         choose(t);
                     }));
+            drawBusHits(p, value);
         });
+        keepOlderText(field);
         popup->children.prepend(field);
         field->parent = popup;
         if (options.search == MenuSearch::AtOpen)

@@ -937,6 +937,32 @@ public:
     QList<double> zoomSteps() const;
     // ---------------------------------------------------------------- end of regions and horizontal zoom
 
+    // ---------------------------------------------------------------- bus menu as drawn (simlogicbusmenu.cpp)
+    // Logic draws the hits of a searched output (or input) menu as pixels: no
+    // element tells which bus is taken. Each hit that is a bus is drawn as a line
+    // of text for the display capture, one row 22 points high each from 30 points
+    // below the menu's top down, 16 points from its left edge: "Bus 12 → Strings"
+    // for a bus that strips of the mixer receive (their names after the arrow,
+    // joined by ", "), a bare "Bus 13" for a free one; the rows may run past the
+    // menu's frame (a list longer than the screen). Erasing the search text takes
+    // the lines away. The scene adds what Logic draws besides.
+    struct BusMenuScene {
+        // Words drawn as their own lines on a bus's row, right of it ("Read", "C").
+        QMap<int, QStringList> marks;
+        // Buses whose user is drawn as a separate line on its row (the bus line
+        // then reads "Bus 12 →"), that many points lower than the bus line.
+        QMap<int, double> nameApart;
+        // Lines of other columns: a text at a point relative to the menu's top
+        // left, drawn whenever bus rows are.
+        QList<QPair<QString, QPointF>> others;
+        // The search field keeps this text whatever is typed (an older search).
+        std::optional<QString> keptText;
+    };
+    BusMenuScene& busMenuScene() { return m_busMenuScene; }
+    // The lines the menu draws for a search value, in fractions of its frame.
+    QList<SimLine> busMenuLines(const QRectF& menuFrame, const QString& value) const;
+    // ---------------------------------------------------------------- end of bus menu as drawn
+
 private:
     struct Inspector;   // the inspector's own elements (simlogicinspector.cpp)
     struct Regions;     // a project's regions, their area and its zoom (simlogictracklist.cpp)
@@ -1218,6 +1244,15 @@ private:
     // Makes Escape in a text field let the focus go.
     void escapeLeavesField(const NodePtr& field);
     // ---------------------------------------------------------------- end of regions and horizontal zoom
+
+    // ---------------------------------------------------------------- bus menu as drawn (simlogicbusmenu.cpp)
+    // Draws a searched menu's bus hits.
+    void drawBusHits(Node& popup, const QString& value);
+    // With keptText, the field's value reads that text while the menu filters on
+    // what was typed.
+    void keepOlderText(const NodePtr& field);
+    BusMenuScene m_busMenuScene;
+    // ---------------------------------------------------------------- end of bus menu as drawn
 };
 
 } // namespace tt::sim
