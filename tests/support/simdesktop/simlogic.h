@@ -963,6 +963,29 @@ public:
     QList<SimLine> busMenuLines(const QRectF& menuFrame, const QString& value) const;
     // ---------------------------------------------------------------- end of bus menu as drawn
 
+    // ---------------------------------------------------------------- group menu (simlogicgroupmenu.cpp)
+    // The inspector's group slot is a pop-up button (AXPopUpButton). A click opens
+    // the group menu under it, drawn as text only (lines for the display capture,
+    // one row 22 points high each): "Groupe 1 : Cordes" ("Group 1: Cordes",
+    // "Grupo 1: Cordes") for each group, then "Nouveau…" ("(New)", "Nuevo"). A
+    // click on a group's row puts the selected tracks in it; on the new entry it
+    // makes a group without a name, puts them in it and focuses its name field (an
+    // AXTextField whose placeholder holds "membre", "member" or "miembro") below
+    // the slot, which takes the name as the scene says; anywhere else in the menu
+    // closes it. Escape closes it too.
+    enum class GroupNaming { ValueAndConfirm, TypingOnly, NoField };
+    struct GroupMenuScene {
+        QStringList groups;   // the project's groups, numbered from 1
+        GroupNaming naming = GroupNaming::ValueAndConfirm;
+    };
+    GroupMenuScene& groupMenuScene() { return m_groupMenuScene; }
+    // A track's group (1 …), 0 when it has none; the group names, numbered from 1.
+    int groupOf(int track) const;
+    QStringList groupNames() const;
+    // The new group's name field while it is shown; null otherwise.
+    NodePtr groupNameField() const;
+    // ---------------------------------------------------------------- end of group menu
+
 private:
     struct Inspector;   // the inspector's own elements (simlogicinspector.cpp)
     struct Regions;     // a project's regions, their area and its zoom (simlogictracklist.cpp)
@@ -1253,6 +1276,16 @@ private:
     void keepOlderText(const NodePtr& field);
     BusMenuScene m_busMenuScene;
     // ---------------------------------------------------------------- end of bus menu as drawn
+
+    // ---------------------------------------------------------------- group menu (simlogicgroupmenu.cpp)
+    // Makes the inspector's group slot open the group menu.
+    void wireGroupSlot(const NodePtr& slot);
+    void openGroupMenu(const NodePtr& slot);
+    void newGroupField(const NodePtr& slot);
+    GroupMenuScene m_groupMenuScene;
+    QMap<int, int> m_trackGroups;
+    std::weak_ptr<Node> m_groupNameField;
+    // ---------------------------------------------------------------- end of group menu
 };
 
 } // namespace tt::sim

@@ -71,9 +71,10 @@ void SimLogic::drawInspectorSlots(const ProjectPtr& project, QPointF instrumentA
         effect(scene.effectsBelow.at(i), instrumentAt + QPointF(0, kSlotStep * double(i + 1)));
 
     const QRectF output = project->outputSlot && project->outputSlot->frame ? *project->outputSlot->frame : QRectF(20, 520, 160, 18);
-    NodePtr group = El(kButton)
+    NodePtr group = El(QStringLiteral("AXPopUpButton"))
                         .help(L3(QStringLiteral("Slot de groupe"), QStringLiteral("Group slot"), QStringLiteral("Ranura de grupo")))
                         .frame(output.translated(0, kSlotStep));
+    wireGroupSlot(group);
     strip->add(group);
     extras.drawn << group;
     extras.groupSlot = group;
