@@ -1,6 +1,6 @@
 // The simulated Logic's group slot in the inspector: a pop-up button whose menu
 // is drawn as text only, a group chosen for the selected tracks, and a new group
-// named through its field as the scene says, driven through the accessibility,
+// named through its field (which stays, showing it) as the scene says, driven through the accessibility,
 // screen and input services only.
 
 #include "automation/axlecture.h"
@@ -115,7 +115,8 @@ TEST(SimLogicGroupMenu, TheNewEntryMakesAGroupWhoseNameFieldTakesTheNameAsTheSce
         EXPECT_EQ(accessibility().setAttribute(champ, ax::Value, QStringLiteral("Bois")), AxStatus::Success);
         EXPECT_EQ(accessibility().performAction(champ, ax::Confirm), AxStatus::Success);
         EXPECT_EQ(s.logic.groupNames().value(2), QStringLiteral("Bois"));
-        EXPECT_EQ(s.logic.groupNameField(), nullptr);
+        EXPECT_EQ(str(champ, ax::Value), QStringLiteral("Bois"));
+        EXPECT_NE(str(s.focused(), ax::Role), QStringLiteral("AXTextField"));
     }
     {
         SCOPED_TRACE("typing only, in Spanish");

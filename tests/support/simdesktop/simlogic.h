@@ -972,7 +972,7 @@ public:
     // makes a group without a name, puts them in it and focuses its name field (an
     // AXTextField whose placeholder holds "membre", "member" or "miembro") below
     // the slot, which takes the name as the scene says; anywhere else in the menu
-    // closes it. Escape closes it too.
+    // closes it. Escape closes it too. The name field stays once named, the focus gone.
     enum class GroupNaming { ValueAndConfirm, TypingOnly, NoField };
     struct GroupMenuScene {
         QStringList groups;   // the project's groups, numbered from 1

@@ -100,8 +100,8 @@ void SimLogic::newGroupField(const NodePtr& slot)
     const std::weak_ptr<Node> weak = field;
     const auto nommer = [this, weak, numero] {
         if (const NodePtr f = weak.lock()) {
+            // The field stays, showing the name; the focus leaves it.
             m_groupMenuScene.groups[numero - 1] = f->text(ax::Value).trimmed();
-            f->detach();
             m_app->focused.reset();
         }
     };
