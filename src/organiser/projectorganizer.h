@@ -729,6 +729,25 @@ public:
     // bus of the group (nothing kept then).
     bool busPris(int bus);
 
+    // ---- Groups
+
+    // A group label's key: folded (case and diacritics, no locale), letters and
+    // numbers only ("Cordes Graves" and "cordes-graves" give "cordesgraves").
+    static QString groupKey(const QString& label);
+    // Whether a group-menu line names the group of that key: a line holding
+    // "grouper", "group" or "grupo" (any case) and a colon, the text after its
+    // first colon keyed like a label, not empty, and equal to the key, or longer
+    // than three and beginning the key, or begun by a key of four or more.
+    static bool isGroupLine(const QString& line, const QString& key);
+    // Puts the selected tracks in the group named label through the inspector's
+    // group slot: the menu read from the screen, an existing group of that name
+    // chosen, else its new-group entry and the new group named through its name
+    // field (its value and confirm, else typed and Return). Every failure is a
+    // log line (an unnamed group also goes to aVerifier); nothing without a slot
+    // frame. Throws only the cancellation of its pauses and the failures of the
+    // screen reading.
+    void assignGroup(const QString& label);
+
     // ---- The tidy
 
     // The passes the driver calls; the members below until a test puts others in.
