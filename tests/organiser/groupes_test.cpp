@@ -109,6 +109,28 @@ TEST(OrganiserGroups, WhatCannotBeDoneIsLoggedAndAnUnnamedGroupIsToCheck)
         EXPECT_EQ(s.o.aVerifier, QStringList{QStringLiteral("Groupe « Cuivres » créé sans nom : à nommer dans l’inspecteur")});
     }
     {
+        SCOPED_TRACE("no group of that name and no new entry read");
+        Groupes s;
+        // The menu, once open, shows only lines that name no group of the label.
+        s.desk.clock().schedule(500ms, [&] {
+            for (const sim::NodePtr& n : s.logic.app().element->children)
+                if (n->role() == QStringLiteral("AXMenu")) {
+                    sim::SimLine l;
+                    l.text = QStringLiteral("Groupe 1 : Bois");
+                    l.box = QRectF(0.05, 0.5, 0.6, 0.2);
+                    sim::SimLine autre = l;
+                    autre.text = QStringLiteral("Cordes");
+                    autre.box = QRectF(0.05, 0.2, 0.6, 0.2);
+                    s.desk.setRecognizedLines(n, {l, autre});
+                }
+        });
+        s.o.assignGroup(QStringLiteral("Cordes"));
+        EXPECT_EQ(s.textes(), QStringList{QStringLiteral("groupe « Cordes » : aucun groupe libre dans le menu (lu : Groupe 1 : Bois | Cordes)")});
+        EXPECT_EQ(s.touchesSeules(), QList<quint16>{keys::Escape});
+        EXPECT_EQ(s.logic.groupOf(0), 0);
+        EXPECT_EQ(s.logic.groupNames().size(), 2);
+    }
+    {
         SCOPED_TRACE("no group slot");
         Groupes s;
         s.logic.groupSlot()->attrs.insert(ax::Role, QStringLiteral("AXButton"));

@@ -169,8 +169,9 @@ TEST(MenuBus, TheMenuOfAStripWellInsideIsSearchedReadAroundItsButtonAndClosed)
     const QRectF rect(attendu.center().x() - 750, attendu.top() - 1000, 1500, 2000);
     ASSERT_FALSE(s.desk.captureLog().isEmpty());
     EXPECT_EQ(s.desk.captureLog().last().rect, rect.intersected(QRectF(0, 0, 1920, 1080)));
+    // One Escape closes the menu and its field: no second one.
     EXPECT_FALSE(s.menuOuvert());
-    EXPECT_GE(s.escapes(), 1);
+    EXPECT_EQ(s.escapes(), 1);
     EXPECT_TRUE(test::etapes().contains(QStringLiteral("menu des bus « Bus 1 » : vus [1, 10, 11, 12, 13, 14, 15], attribués [12, 15]")));
 }
 
@@ -198,8 +199,8 @@ TEST(MenuBus, WithoutASearchFieldOrAnEchoThereIsNoReading)
         EXPECT_FALSE(s.o.searchBusMenu(QStringLiteral("Bus 1")));
         EXPECT_FALSE(s.menuOuvert());
         EXPECT_TRUE(s.desk.captureLog().isEmpty());
-        EXPECT_GE(s.escapes(), 1);
-        EXPECT_LE(s.escapes(), 2);
+        // The first Escape closed the menu: no second one.
+        EXPECT_EQ(s.escapes(), 1);
     }
 }
 
