@@ -258,3 +258,24 @@ TEST(MenuBus, BusPrisReadsOneMenuPerGroupOfTenAndKeepsOnlyCompleteReadings)
         EXPECT_TRUE(s.desk.captureLog().isEmpty());
     }
 }
+
+TEST(MenuBus, TheStripIsChosenEightyPointsInsideTheMixerElseAnyWithAnOutputButton)
+{
+    // The mixer's left edge lies 56 points left of the first strip's output button.
+    for (const int n : {3, 1}) {
+        SCOPED_TRACE(n);
+        QList<MixerStrip> strips;
+        for (int i = 1; i <= n; ++i)
+            strips << MixerStrip(QStringLiteral("S%1").arg(i));
+        Bus s(15, Search::AtOpen, strips);
+        ASSERT_TRUE(s.o.searchBusMenu(QStringLiteral("Bus 1")));
+        const QRectF mixer = *frame(s.o.mixer);
+        const QRectF premier = *s.slotDe(QStringLiteral("S1"));
+        ASSERT_LE(premier.left(), mixer.left() + 80);
+        const QRectF attendu = n == 1 ? premier : *s.slotDe(QStringLiteral("S2"));
+        if (n > 1)
+            ASSERT_GT(attendu.left(), mixer.left() + 80);
+        ASSERT_FALSE(s.clics().isEmpty());
+        EXPECT_EQ(s.clics().first(), attendu.center());
+    }
+}
