@@ -135,6 +135,12 @@ public:
         bool optionsMenuUnderButton = true;
         QString optionsSuffix{};
         bool optionsItemsFail = false;
+        // The mixer's filter row (simlogicmixerfilter.cpp): whether the pane's bar
+        // shows it; the instrument box's label ("Instr", "Inst" or "Inst."); the
+        // label of a box whose state Logic does not expose (no "AXValue").
+        bool filterRow = false;
+        QString instrFilterLabel = QStringLiteral("Instr");
+        QString unreadableFilter{};
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -560,6 +566,18 @@ public:
     // move there the scroll delay later, as after the wheel; any other write is
     // refused. Null when there is none.
     NodePtr mixerScrollBar() const;
+    // The filter row (simlogicmixerfilter.cpp), when MixerScene::filterRow: a group of
+    // the pane's bar holding eight check boxes ("AXCheckBox") titled, in order,
+    // "Audio", the instrument label, "Aux.", "Bus", "Entrée", "Sortie",
+    // "Maître/VCA", "MIDI" ("Input", "Output", "Master/VCA"; "Entrada", "Salida",
+    // "Maestro/VCA"), each valued 1 when on and 0 when off (all on at first).
+    // "AXPress" toggles a box at once and, the command delay later, the pane lists
+    // only the strips of the kinds switched on (audio, instrument, aux; no strip of
+    // the other kinds). The boxes' states, in that order; the scene's own setting,
+    // at once; the presses taken so far.
+    QList<bool> mixerFilters() const;
+    void setMixerFilters(const QList<bool>& on);
+    int mixerFilterPresses() const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -1077,6 +1095,12 @@ private:
     void tracksForSelectedStrips();
     std::weak_ptr<Node> m_optionsMenu;
     QStringList m_optionsPressed;
+    // The filter row (simlogicmixerfilter.cpp): added to the bar; whether a strip's
+    // kind is switched on.
+    void addMixerFilters(El& bar);
+    bool mixerFilterShows(const MixerStrip& strip) const;
+    QList<bool> m_mixerFilters = QList<bool>(8, true);
+    int m_mixerFilterPresses = 0;
     // The strips area's scroll bar (simlogicmixerbar.cpp): there and showing the
     // scroll position, or gone, as the strips listed need.
     void placeMixerScrollBar();
