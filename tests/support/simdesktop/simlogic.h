@@ -166,6 +166,9 @@ public:
         // The plug-in windows' "AXCloseButton" attribute; false: none, their close
         // button lies deeper, in a group of the title bar.
         bool closeAttribute = true;
+        // The name field takes no rename: set and confirmed, it shows the track's
+        // name back and the track keeps it (simlogicinspector.cpp).
+        bool refusesRename = false;
     };
     // ---------------------------------------------------------------- end of inspector scene
 

@@ -152,7 +152,7 @@ void SimLogic::renameInspected(const ProjectPtr& project)
     const Inspector& inspector = *project->inspector;
     const QString name = tt::text::trim(project->nameField->text(ax::Value));
     const int i = project->tracks->inspected();
-    if (i < 0 || name.isEmpty()) {
+    if (i < 0 || name.isEmpty() || m_options.inspector.refusesRename) {
         project->nameField->attrs.insert(ax::Value, inspector.name);
         return;
     }
