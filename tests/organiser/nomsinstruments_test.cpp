@@ -1,6 +1,9 @@
-// The instrument tracks' names read from the simulated Logic's mixer with only its
-// instrument filter on, and the filter row put back as it was.
+// The track pass's own operations on the simulated Logic: the instrument tracks'
+// names read from the mixer with only its instrument filter on (the filter row
+// put back as it was), the rename through the inspector, and the pass making
+// sure of each selection.
 
+#include "etapes.h"
 #include "scene.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +140,64 @@ TEST(OrganiserInstrumentNames, AnUnreadableStateIsSavedAsOffAndPressedBackOnlyWh
     EXPECT_EQ(s.noms, (QSet<QString>{QStringLiteral("Inst 1"), QStringLiteral("Audio 1")}));
     EXPECT_EQ(s.logic.mixerFilterPresses(), 12);
     EXPECT_EQ(s.logic.mixerFilters(), kTousAllumes);
+}
+
+// ---- The track pass's own operations on the simulated Logic
+
+TEST(OrganiserRenameSelected, SetConfirmedAndReadBackElseTheRefusalLine)
+{
+    for (const bool refuse : {false, true}) {
+        sim::SimLogic::Options options;
+        options.inspector.refusesRename = refuse;
+        test::OrganiserScene s(options);
+        s.logic.tracks().setTracks({{.name = QStringLiteral("Inst 1"), .plugin = QStringLiteral("Kontakt 8")}});
+        s.logic.tracks().select({0});
+        const std::optional<ProjectOrganizer::Insp> insp = s.o.inspector();
+        ASSERT_TRUE(insp);
+        bool fait = false;
+        EXPECT_EQ(test::fin([&] { fait = s.o.renameSelected(*insp, QStringLiteral("EHS Violins")); }), QString());
+        EXPECT_EQ(fait, !refuse);
+        EXPECT_EQ(s.logic.tracks().names(), QStringList{refuse ? QStringLiteral("Inst 1") : QStringLiteral("EHS Violins")});
+        EXPECT_EQ(s.desk.clock().monotonicMs(), 100);
+        EXPECT_EQ(s.textes(), refuse ? QStringList{QStringLiteral("renommage rapide refusé par Logic (Inst 1)")} : QStringList{});
+        // Without a name field: nothing written, no wait.
+        ProjectOrganizer::Insp sansChamp = *insp;
+        sansChamp.nameField = {};
+        EXPECT_FALSE(s.o.renameSelected(sansChamp, QStringLiteral("Altos")));
+        EXPECT_EQ(s.desk.clock().monotonicMs(), 100);
+    }
+}
+
+TEST(OrganiserTrackPass, OnTheSimulatedLogicAMissedClickIsRetriedAndATrackNeverSelectedIsSkipped)
+{
+    sim::SimLogic::Options options;
+    options.tracks.missedClicks = {{QStringLiteral("Violons"), 1}, {QStringLiteral("Cors"), 3}};
+    test::OrganiserScene s(options);
+    s.desk.setFrontmost(s.logic.pid());
+    s.logic.tracks().setTracks({{.name = QStringLiteral("Violons"), .plugin = QStringLiteral("Kontakt 8")},
+                                {.name = QStringLiteral("Altos"), .plugin = QStringLiteral("Kontakt 8")},
+                                {.name = QStringLiteral("Cors"), .plugin = QStringLiteral("Kontakt 8")}});
+    test::oublierEtapes();
+    // Renaming and ecraser only: tracks of the user's names are counted and listed, no window opened.
+    const ProjetOptions options2{false, true, false, false, false, false, true, false, false, false};
+    ProjetBilan b;
+    QList<ProjectOrganizer::Lecture> l;
+    const auto classer = [](const QStringList& t) {
+        return QList<Classement>{Classement{t.first().startsWith(QLatin1String("Cors")) ? QStringLiteral("cuivres") : QStringLiteral("cordes"), 1, 2, 101}};
+    };
+    ASSERT_EQ(test::fin([&] { l = s.o.fastRename(options2, classer, b); }), QString());
+    EXPECT_TRUE(l.isEmpty());
+    EXPECT_EQ(b.ignorees, 2);
+    EXPECT_EQ(b.pistes, (QList<PisteRangee>{{QStringLiteral("Violons"), QStringLiteral("cordes"), QString()},
+                                            {QStringLiteral("Altos"), QStringLiteral("cordes"), QString()}}));
+    EXPECT_EQ(s.o.aVerifier, QStringList{QStringLiteral("« Cors » (piste 3) : sautée, sélection incertaine")});
+    EXPECT_TRUE(s.textes().contains(QStringLiteral("mode rapide : 3 piste(s) d’instrument sur 3")));
+    EXPECT_TRUE(s.textes().contains(QStringLiteral("sélection incertaine : en-tête « Cors », inspecteur « Altos » — piste sautée")));
+    QStringList essais;
+    for (const QString& e : test::etapes())
+        if (e.startsWith(QLatin1String("reclic")) || e.startsWith(QLatin1String("2e essai")))
+            essais << e.section(QLatin1Char(':'), 0, 0);
+    EXPECT_EQ(essais, (QStringList{QStringLiteral("reclic « Violons » "), QStringLiteral("reclic « Cors » "),
+                                   QStringLiteral("2e essai de sélection « Cors » ")}));
+    EXPECT_EQ(s.logic.tracks().names(), (QStringList{QStringLiteral("Violons"), QStringLiteral("Altos"), QStringLiteral("Cors")}));
 }
