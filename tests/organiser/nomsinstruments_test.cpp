@@ -201,3 +201,34 @@ TEST(OrganiserTrackPass, OnTheSimulatedLogicAMissedClickIsRetriedAndATrackNeverS
                                    QStringLiteral("2e essai de sélection « Cors » ")}));
     EXPECT_EQ(s.logic.tracks().names(), (QStringList{QStringLiteral("Violons"), QStringLiteral("Altos"), QStringLiteral("Cors")}));
 }
+
+TEST(OrganiserTrackPass, OnTheSimulatedLogicTheMixersInstrumentNamesChooseTheTracksAndAStripWithoutTrackIsReported)
+{
+    sim::SimLogic::Options options = filtres({MixerStrip(QStringLiteral("Inst 1")), audio(QStringLiteral("Audio 1")),
+                                              MixerStrip(QStringLiteral("Violons")), MixerStrip(QStringLiteral("Inst 9"))});
+    options.inspector.pluginWindow = std::nullopt;   // no plug-in window ever opens
+    test::OrganiserScene s(options);
+    s.desk.setFrontmost(s.logic.pid());
+    s.logic.tracks().setTracks({{.name = QStringLiteral("Inst 1"), .plugin = QStringLiteral("Kontakt 8")},
+                                {.name = QStringLiteral("Audio 1"), .kind = sim::SimTracks::Kind::Audio},
+                                {.name = QStringLiteral("Violons"), .plugin = QStringLiteral("Kontakt 8")}});
+    // The driver's reading of the mixer before the pass.
+    ASSERT_EQ(test::fin([&] { s.o.openMixer(false); }), QString());
+    s.o.scanStrips();
+    ASSERT_EQ(s.o.lastInstrNames.size(), 3);
+    s.lignes.clear();
+    // Colours without ecraser, tracks kept listed: the mixer is asked.
+    const ProjetOptions choix{false, false, false, true, false, false, false, false, true, false};
+    ProjetBilan b;
+    const auto classer = [](const QStringList&) { return QList<Classement>{Classement{QStringLiteral("cordes"), 1, 2, 101}}; };
+    ASSERT_EQ(test::fin([&] { s.o.fastRename(choix, classer, b); }), QString());
+    const QStringList t = s.textes();
+    EXPECT_TRUE(t.contains(kLigne.arg(3))) << t.join(u'\n').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("mode rapide : 1 piste(s) d’instrument sur 3")));
+    EXPECT_TRUE(t.contains(QStringLiteral("« Inst 9 » : piste introuvable dans la fenêtre des pistes (masquée ou dans une Track Stack fermée ?)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("instrument non lu : Inst 1 (Kontakt 8)")));
+    EXPECT_EQ(b.nonLues, (QStringList{QStringLiteral("Inst 9 (masquée ou dans une Track Stack fermée)"), QStringLiteral("Inst 1")}));
+    EXPECT_EQ(b.pistes, (QList<PisteRangee>{{QStringLiteral("Violons"), QStringLiteral("cordes"), QString()}}));
+    // The filter row as it was.
+    EXPECT_EQ(s.logic.mixerFilters(), kTousAllumes);
+}
