@@ -80,3 +80,31 @@ TEST(SimLogicSelection, ANameFieldThatRefusesRenamesShowsTheOldNameBack)
     accessibility().performAction(field, ax::Confirm);
     EXPECT_EQ(logic.tracks().names(), (QStringList{QStringLiteral("Altos"), QStringLiteral("Cors")}));
 }
+
+TEST(SimLogicSelection, WithALagTheInspectorShowsAnotherTrackOnlyThatLongAfter)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options;
+    options.inspector.selectionLag = std::chrono::milliseconds(300);
+    sim::SimLogic logic(desk, options);
+    desk.setFrontmost(logic.pid());
+    logic.tracks().setTracks({{.name = QStringLiteral("Violons")}, {.name = QStringLiteral("Altos")}});
+    desk.clock().advance(std::chrono::milliseconds(300));
+    const AxElement field = sim::handle(logic.inspectorNameField());
+    logic.tracks().select({0});
+    desk.clock().advance(std::chrono::milliseconds(300));
+    ASSERT_EQ(str(field, ax::Value), QStringLiteral("Violons"));
+    clickHeader(logic, 1);
+    EXPECT_EQ(logic.tracks().selectedNames(), QStringList{QStringLiteral("Altos")});
+    EXPECT_EQ(str(field, ax::Value), QStringLiteral("Violons"));
+    desk.clock().advance(std::chrono::milliseconds(299));
+    EXPECT_EQ(str(field, ax::Value), QStringLiteral("Violons"));
+    desk.clock().advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(str(field, ax::Value), QStringLiteral("Altos"));
+    // A rename of the track shown is seen at once.
+    accessibility().setAttribute(field, ax::Value, QStringLiteral("Cors"));
+    accessibility().performAction(field, ax::Confirm);
+    EXPECT_EQ(str(field, ax::Value), QStringLiteral("Cors"));
+    EXPECT_EQ(logic.tracks().names(), (QStringList{QStringLiteral("Violons"), QStringLiteral("Cors")}));
+}

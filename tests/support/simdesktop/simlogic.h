@@ -169,6 +169,9 @@ public:
         // The name field takes no rename: set and confirmed, it shows the track's
         // name back and the track keeps it (simlogicinspector.cpp).
         bool refusesRename = false;
+        // From a change of the inspected track to the inspector showing it (the
+        // name field, slots and output); changes to the same track show at once.
+        std::chrono::milliseconds selectionLag{0};
     };
     // ---------------------------------------------------------------- end of inspector scene
 
@@ -1104,6 +1107,8 @@ private:
     bool mixerFilterShows(const MixerStrip& strip) const;
     QList<bool> m_mixerFilters = QList<bool>(8, true);
     int m_mixerFilterPresses = 0;
+    // The inspected track the inspector shows, for InspectorScene::selectionLag.
+    int m_inspectorShows = -1;
     // The strips area's scroll bar (simlogicmixerbar.cpp): there and showing the
     // scroll position, or gone, as the strips listed need.
     void placeMixerScrollBar();

@@ -106,8 +106,24 @@ NodePtr SimLogic::makeInspector(const ProjectPtr& project)
     project->tracks->addObserver([this, alive, weakProject] {
         if (alive.expired())
             return;
-        if (const ProjectPtr p = weakProject.lock())
-            refreshInspector(p);
+        const ProjectPtr p = weakProject.lock();
+        if (!p)
+            return;
+        const int now = p->tracks->inspected();
+        if (m_options.inspector.selectionLag.count() > 0 && now != m_inspectorShows) {
+            // Another track: the inspector follows the scene's lag later.
+            later(m_options.inspector.selectionLag, [this, alive, weakProject] {
+                if (alive.expired())
+                    return;
+                if (const ProjectPtr q = weakProject.lock()) {
+                    m_inspectorShows = q->tracks->inspected();
+                    refreshInspector(q);
+                }
+            });
+            return;
+        }
+        m_inspectorShows = now;
+        refreshInspector(p);
     });
     refreshInspector(project);
     return inspector->item;
