@@ -232,3 +232,26 @@ TEST(OrganiserTrackPass, OnTheSimulatedLogicTheMixersInstrumentNamesChooseTheTra
     // The filter row as it was.
     EXPECT_EQ(s.logic.mixerFilters(), kTousAllumes);
 }
+
+TEST(OrganiserTrackPass, OnTheSimulatedLogicASlowInspectorCostsOneReclickAndNoTrack)
+{
+    sim::SimLogic::Options options;
+    options.inspector.selectionLag = 300ms;
+    test::OrganiserScene s(options);
+    s.desk.setFrontmost(s.logic.pid());
+    s.logic.tracks().setTracks({{.name = QStringLiteral("Violons"), .plugin = QStringLiteral("Kontakt 8")},
+                                {.name = QStringLiteral("Altos"), .plugin = QStringLiteral("Kontakt 8")}});
+    s.desk.clock().advance(300ms);
+    test::oublierEtapes();
+    const ProjetOptions choix{false, true, false, false, false, false, true, false, false, false};
+    ProjetBilan b;
+    const auto classer = [](const QStringList&) { return QList<Classement>{}; };
+    ASSERT_EQ(test::fin([&] { s.o.fastRename(choix, classer, b); }), QString());
+    EXPECT_EQ(b.ignorees, 2);
+    EXPECT_TRUE(s.o.aVerifier.isEmpty());
+    QStringList essais;
+    for (const QString& e : test::etapes())
+        if (e.startsWith(QLatin1String("reclic")) || e.startsWith(QLatin1String("2e essai")))
+            essais << e.section(QLatin1Char(':'), 0, 0);
+    EXPECT_EQ(essais, (QStringList{QStringLiteral("reclic « Violons » "), QStringLiteral("reclic « Altos » ")}));
+}
