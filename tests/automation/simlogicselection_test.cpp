@@ -108,3 +108,25 @@ TEST(SimLogicSelection, WithALagTheInspectorShowsAnotherTrackOnlyThatLongAfter)
     EXPECT_EQ(str(field, ax::Value), QStringLiteral("Cors"));
     EXPECT_EQ(logic.tracks().names(), (QStringList{QStringLiteral("Violons"), QStringLiteral("Cors")}));
 }
+
+TEST(SimLogicSelection, ARenameThroughTheInspectorRenamesTheTracksMixerStripToo)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options;
+    options.mixer.strips = {sim::SimLogic::MixerStrip(QStringLiteral("Inst 1")), sim::SimLogic::MixerStrip(QStringLiteral("Inst 2"))};
+    sim::SimLogic logic(desk, options);
+    logic.tracks().setTracks({{.name = QStringLiteral("Inst 1")}, {.name = QStringLiteral("Inst 2")}});
+    logic.showMixerPane();
+    logic.tracks().select({1});
+    const AxElement field = sim::handle(logic.inspectorNameField());
+    accessibility().setAttribute(field, ax::Value, QStringLiteral("Cors"));
+    accessibility().performAction(field, ax::Confirm);
+    EXPECT_EQ(logic.tracks().names(), (QStringList{QStringLiteral("Inst 1"), QStringLiteral("Cors")}));
+    QStringList strips;
+    for (const auto& s : logic.mixerStrips())
+        strips << s.name;
+    EXPECT_EQ(strips, (QStringList{QStringLiteral("Inst 1"), QStringLiteral("Cors")}));
+    EXPECT_NE(logic.mixerNameField(QStringLiteral("Cors")), nullptr);
+    EXPECT_EQ(logic.mixerNameField(QStringLiteral("Inst 2")), nullptr);
+}

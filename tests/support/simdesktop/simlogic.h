@@ -599,8 +599,9 @@ public:
     //       AXButton, help "Slot de sortie"             outputSlot()
     //
     // The name field shows the track's name. Setting its AXValue, then AXConfirm,
-    // renames the track to the value without the blanks around it (an empty name is
-    // refused: the field shows the name back). While no track is inspected the
+    // renames the track to the value without the blanks around it, its header and
+    // its mixer strip with it (an empty name is refused: the field shows the name
+    // back). While no track is inspected the
     // strip shown last stays ("Inst 1" without plug-in at first) and no rename
     // is taken. Any change of the tracks redraws the instrument slot.
     // The open button, pressed or clicked, opens the track's plug-in window
@@ -1109,6 +1110,8 @@ private:
     int m_mixerFilterPresses = 0;
     // The inspected track the inspector shows, for InspectorScene::selectionLag.
     int m_inspectorShows = -1;
+    // A track renamed through the inspector: its mixer strip follows.
+    void renameTrackStrip(const QString& before, const QString& name);
     // The strips area's scroll bar (simlogicmixerbar.cpp): there and showing the
     // scroll position, or gone, as the strips listed need.
     void placeMixerScrollBar();

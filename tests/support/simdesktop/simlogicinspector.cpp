@@ -175,8 +175,10 @@ void SimLogic::renameInspected(const ProjectPtr& project)
     if (keepsName(project, i))
         return; // the field shows what was typed, the track keeps its name
     SimTracks::Track track = project->tracks->tracks().at(i);
+    const QString before = track.name;
     track.name = name;
     project->tracks->setTrack(i, track);   // the inspector follows
+    renameTrackStrip(before, name);
 }
 
 NodePtr SimLogic::inspector() const
@@ -310,6 +312,18 @@ void SimLogic::clickPalette(const QPointF& point)
         track.color = colour;
         tracks.setTrack(i, track);
     }
+}
+
+void SimLogic::renameTrackStrip(const QString& before, const QString& name)
+{
+    // The mixer strip of the track (the first of a track's strips of that name).
+    for (QList<MixerStrip>* list : {&m_paneStrips, &m_mixerStrips})
+        for (MixerStrip& strip : *list)
+            if (strip.track && strip.name == before) {
+                strip.name = name;
+                break;
+            }
+    layoutMixerStrips();
 }
 
 } // namespace tt::sim
