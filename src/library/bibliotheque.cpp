@@ -207,6 +207,7 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
         if (groupes.isEmpty())
             return;
         index.compteNoms = std::move(groupes.first().compteNoms);
+        index.compteNoms.reserve(n);
         for (qsizetype part = 1; part < groupes.size(); ++part) {
             const QHash<QString, int>& c = groupes.at(part).compteNoms;
             for (auto it = c.cbegin(); it != c.cend(); ++it)

@@ -47,8 +47,9 @@ void forcerCoeurs(int n)
 int chunkCount(qsizetype n, qsizetype minChunk)
 {
     const qsizetype parTaille = minChunk > 0 ? n / minChunk : n;
-    // One core is left to the main thread.
-    const qsizetype aides = std::max(1, coeurs() - 1);
+    // One core is left to the main thread, but on two cores both work: the
+    // helpers give way to the main thread (they run at a lower priority).
+    const qsizetype aides = std::max(std::min(2, coeurs()), coeurs() - 1);
     return int(std::clamp<qsizetype>(std::min(parTaille, aides), 1, 64));
 }
 
