@@ -82,6 +82,17 @@ void texte(QPainter& p, const QRectF& r, const QString& t, const QFont& f, const
     p.restore();
 }
 
+void ligne(QPainter& p, const QRectF& r, const QString& t, const QFont& f, const QColor& c)
+{
+    const QFontMetricsF mesures(f);
+    const qreal hauteurLigne = mesures.ascent() + mesures.descent();
+    const QPen avant = p.pen();
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(QPointF(r.left(), r.top() + (r.height() - hauteurLigne) / 2 + mesures.ascent()), t);
+    p.setPen(avant);
+}
+
 qreal largeur(const QString& t, const QFont& f)
 {
     return QFontMetricsF(f).horizontalAdvance(t);
