@@ -10,7 +10,8 @@
 #include "automation/logicactif.h"
 #include "automation/steplog.h"
 #include "builder/buildrun.h"
-#include "builder/operations.h"
+#include "builder/operationslogic.h"
+#include "builder/rangement.h"
 #include "disks/indexdisques.h"
 #include "disks/view/mesbanquesview.h"
 #include "kontakt/kontaktintegre.h"
@@ -27,7 +28,10 @@
 #include "platform/services.h"
 #include "quickpatches/services.h"
 #include "quickpatches/view/synthesvue.h"
+#include "support/aide.h"
+#include "support/diagnostic.h"
 #include "support/view/assistant.h"
+#include "support/view/fenetreaide.h"
 #include "ui/logos.h"
 #include "ui/parcours.h"
 
@@ -72,20 +76,26 @@ public:
     }
 };
 
-// The builder's runs for the window state: the whole build runs BuildRun on the
-// run's builder, with the operations on Logic's tracks and stacks this program has.
+// The builder's runs for the window state: the whole build runs BuildRun, and the
+// tidy's arrangement Builder::ranger, on the run's builder with the operations
+// that act on the Logic that runs.
 class ConstructeurLogic final : public tt::IConstructeur {
 public:
     BuildReport construire(LogicBuilder& builder, const QList<BuildGroup>& groupes, const OptionsConstruction& options,
                            const QSet<QString>& doublons) override
     {
-        Builder::OperationsAbsentes operations;
+        Builder::OperationsLogic operations(builder);
         return BuildRun(builder, operations)
             .run(groupes, options.stacks, options.parBanque, options.stems, options.importStems, options.effets, doublons);
     }
-    BuildReport ranger(LogicBuilder&, const QList<PisteRangee>&, bool, bool) override
+    BuildReport ranger(LogicBuilder& builder, const QList<PisteRangee>& pistes, bool parBanque, bool stems) override
     {
-        throw BuildError::msg(Builder::OperationsAbsentes::texte());
+        QList<Builder::PisteARanger> aRanger;
+        aRanger.reserve(pistes.size());
+        for (const PisteRangee& p : pistes)
+            aRanger << Builder::PisteARanger{p.nom, p.famille, p.banque};
+        Builder::OperationsLogic operations(builder);
+        return Builder::ranger(builder, operations, aRanger, parBanque, stems);
     }
 };
 // The tidy of the project open in Logic for the window state: one organiser per
@@ -151,9 +161,14 @@ Cablage::Cablage()
     m_services.install<tt::ILogos>(logos);
     m_services.install<Logos>(logos);
     // The set-up assistant, opened by the support service (the gear menu, the
-    // launch); its footer's Help opens the help window of that service.
+    // launch); its footer's Help opens the help window of that service, its Write
+    // to support the support e-mail.
     const auto assistant = std::make_shared<Assistant>();
     assistant->setAide([] { tt::support().montrerAide(); });
+    assistant->setEcrireSupport([] { AideVK::ecrireSupport(); });
+    // The help window and the diagnostic's workers live as long as the wiring.
+    m_services.install<AideVK::Fenetre>(std::make_shared<AideVK::Fenetre>());
+    m_services.install<AtelierDiagnostic>(std::make_shared<AtelierDiagnostic>());
     m_services.install<Assistant>(assistant);
     m_services.install<tt::ISupport>(std::make_shared<Support>());
 }

@@ -1,10 +1,15 @@
 #include "app/support.h"
 
+#include "support/diagnostic.h"
 #include "support/view/assistant.h"
+#include "support/view/fenetreaide.h"
 
 namespace App {
 
-void Support::montrerAide() {}
+void Support::montrerAide()
+{
+    AideVK::montrer();
+}
 
 void Support::montrerAssistant()
 {
@@ -20,9 +25,9 @@ void Support::proposerApplications() {}
 
 void Support::verifierMisesAJour(bool) {}
 
-std::optional<QString> Support::creerDiagnostic(const QStringList&, const std::optional<QString>&)
+void Support::creerDiagnostic(const QStringList& infos, const std::optional<QString>& journal, FinDiagnostic fin)
 {
-    return std::nullopt;
+    Diagnostic::creer(infos, journal, std::move(fin));
 }
 
 } // namespace App

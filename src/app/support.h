@@ -1,9 +1,9 @@
 #pragma once
 
 // The support service of the executable (ui/services.h): the set-up assistant
-// opens from the gear menu and at launch. The help window, the diagnostic report,
-// the installation offer and the update check answer as a program without them:
-// nothing is shown, no report is written.
+// opens from the gear menu and at launch, the help window from the gear menu and
+// the header, and the diagnostic report is written on the support's worker. The
+// installation offer and the update check answer as a program without them.
 
 #include "ui/services.h"
 
@@ -16,7 +16,7 @@ public:
     void montrerAssistantSiNecessaire() override;
     void proposerApplications() override;
     void verifierMisesAJour(bool forcer) override;
-    std::optional<QString> creerDiagnostic(const QStringList& infos, const std::optional<QString>& journal) override;
+    void creerDiagnostic(const QStringList& infos, const std::optional<QString>& journal, FinDiagnostic fin) override;
 };
 
 } // namespace App

@@ -89,22 +89,29 @@ void LogicBuilder::chooseInMenu(const AxElement& el, const QString& item)
     const qint64 pid = logic ? logic->pid : 0;
 
     // Opening: one click, a second one when the menu's search field has not taken
-    // the focus by then.
+    // the focus by then. A field that held the focus before the menu opened (the
+    // Library's search field after a search) is not the menu's: Logic leaves it
+    // focused while the menu shows, and typing there would search the Library.
     activate();
     const std::optional<QRectF> cadre = frame(el);
     if (!cadre)
         throw BuildError::msg(tr("emplacement introuvable"));
+    const AxElement avant = searchFocused();
+    const auto champDuMenu = [&]() -> AxElement {
+        const AxElement champ = searchFocused();
+        return !champ.isNull() && champ == avant ? AxElement() : champ;
+    };
     const QPointF centre = cadre->center();
     click(centre);
     pause(0.6);
-    if (searchFocused().isNull())
+    if (champDuMenu().isNull())
         pause(0.6);
-    if (searchFocused().isNull()) {
+    if (champDuMenu().isNull()) {
         click(centre);
         pause(0.8);
     }
 
-    if (const AxElement champ = searchFocused(); !champ.isNull()) {
+    if (const AxElement champ = champDuMenu(); !champ.isNull()) {
         // Typing: Logic filters its entries; the first hit is taken.
         synth::releaseModifiers();
         synth::type(item, pid);

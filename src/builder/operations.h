@@ -10,8 +10,8 @@
 //
 // Every operation runs on the run's worker thread and may wait: it throws
 // BuildError::stop when the user asked to stop, tt::TaskCancelled when the run
-// was cancelled, and BuildError::msg where it says so. Until the operations that
-// act on Logic exist, OperationsAbsentes stands in for them.
+// was cancelled, and BuildError::msg where it says so. Builder::OperationsLogic
+// (builder/operationslogic.h) acts on the Logic that runs.
 
 #include "automation/entetes.h"
 #include "library/patch.h"
@@ -98,31 +98,6 @@ public:
     virtual bool importTemplate(const QString& modele, const FiltreImport& keep) = 0;
     // Renames the imported stem tracks into Logic's interface language.
     virtual void traduireStems() = 0;
-};
-
-// The operations of a program that cannot act on Logic's tracks: every operation
-// that would act fails with a clear text; visibleHeaders finds no track list and
-// libererPisteKontakt has no track to release.
-class OperationsAbsentes final : public IOperations {
-public:
-    bool createTrack(const Patch& patch, bool enDouble, bool discret) override;
-    bool creerKontakt(const Patch& patch) override;
-    void libererPisteKontakt() override {}
-    void supprimerPistesVides(const QStringList& noms) override;
-    void selectLastTrack(bool avantStems) override;
-    QList<Header> visibleHeaders() override { return {}; }
-    std::optional<Header> basculerPile(const QString& nom, bool ouvrir) override;
-    void clickHeader(const Header& header, quint64 flags) override;
-    std::optional<QList<Header>> findBlockScrolling(const QStringList& noms) override;
-    QList<Header> ensureVisible(const QList<Header>& bloc, const QStringList& noms) override;
-    bool createStack(const QList<Header>& bloc, const QString& label, std::optional<int> bus, bool dossier) override;
-    bool rangerDansFamille(const QString& pile, const QString& famille) override;
-    void groupStems() override;
-    bool importTemplate(const QString& modele, const FiltreImport& keep) override;
-    void traduireStems() override;
-
-    // The text every acting operation fails with.
-    static QString texte();
 };
 
 } // namespace Builder

@@ -1,5 +1,7 @@
 #include "kontakt/logiccapturer.h"
 
+#include "kontakt/lualitteral.h"
+
 #include "automation/builderror.h"
 #include "automation/logicactif.h"
 #include "platform/defaults.h"
@@ -26,20 +28,6 @@ QString g_jeton;
 bool holdsLineBreak(const QString& s)
 {
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
-}
-
-// A Lua long-bracket literal holding text unchanged: level 2 ("[==[" … "]==]")
-// unless its closing bracket could end the literal early, then the smallest level
-// whose closing bracket first occurs at the literal's end. The text holds no line
-// break (a long bracket drops a leading one).
-QString longBracket(const QString& text)
-{
-    for (int level = 2;; ++level) {
-        const QString equals(level, QLatin1Char('='));
-        const QString close = QLatin1Char(']') + equals + QLatin1Char(']');
-        if ((text + close).indexOf(close) == text.size())
-            return QLatin1Char('[') + equals + QLatin1Char('[') + text + close;
-    }
 }
 
 // The three fixed pieces of the load script, around the request and answer paths.
@@ -120,7 +108,8 @@ QString LogicCapturer::scriptText(const QString& requestPath, const QString& ans
 {
     refuseLineBreak(requestPath);
     refuseLineBreak(answerPath);
-    return QString::fromUtf8(kPiece1) + longBracket(requestPath) + QString::fromUtf8(kPiece2) + longBracket(answerPath)
+    // Both paths were checked: neither holds a line break.
+    return QString::fromUtf8(kPiece1) + *luaLongBracket(requestPath) + QString::fromUtf8(kPiece2) + *luaLongBracket(answerPath)
            + QString::fromUtf8(kPiece3);
 }
 

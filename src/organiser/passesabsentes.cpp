@@ -35,8 +35,3 @@ void ProjectOrganizer::applyByFamily(const QList<Lecture>&, const QSet<int>&, co
 {
     indisponible(::tr("couleurs et sorties par famille"));
 }
-
-void ProjectOrganizer::collapseStacks()
-{
-    indisponible(::tr("fermeture des Track Stacks"));
-}

@@ -19,6 +19,7 @@
 //   o.app = tt::accessibility().applicationElement(o.logic()->pid);
 //   o.pressMenu({"Fenêtre", "Ouvrir la fenêtre principale"});   // "Window › Open Main Window" too
 
+#include "automation/entetes.h"
 #include "automation/kontaktresaver.h"
 #include "library/classeur.h"
 #include "organiser/constantes.h"
@@ -472,6 +473,132 @@ public:
     // plug-in's name as given. Nothing without such a line. Step log:
     // "Spitfire : candidats — " and the first six candidates joined by " | ".
     static std::optional<Lu> parseSpitfire(const QList<Line>& lines, const QString& plugin);
+    // The SINE player's instrument: the names under its "Loaded Articulations"
+    // heading (in any case), from the top down, leaving out lines more than 0.03
+    // left of it, numbers, keyswitches ("KS 1"), note names ("C#-1") and bullet
+    // lines; a leading number ("1 Violins Legato") dropped. Player "SINE", raw the
+    // first name, bank the second (else empty). Nothing without a name.
+    static std::optional<Lu> parseSine(const QList<Line>& lines);
+    // The instrument's name in the rack slot of Kontakt's default view: the line
+    // nearest above the row that holds a MIDI channel field ("omni", "12", "A 3",
+    // "Port: omni") left of an "out" label, in a narrow band and starting no more
+    // than 0.08 left of the field; a fragment the recogniser glued in front of it
+    // dropped when the plain name (at least half as long) stands elsewhere in the
+    // window, compared folded. The highest row wins. Step log: "Kontakt (vue
+    // Default, emplacement du rack) : « name »".
+    static std::optional<QString> kontaktEmplacement(const QList<Line>& lines);
+    // Kontakt's instrument: the rack slot's name (kontaktEmplacement); else the
+    // names just above the rack headers' Output labels (misread forms such as
+    // "Ouput :" or "Uutput:" counted, "0utput:" not), or, with none, above their
+    // MIDI Ch labels (the row directly above skipped); else the line just under
+    // "New (default)" (step log "Kontakt : nom lu sous « New (default) » — " and
+    // the line). Player "Kontakt", no bank, multi with several headers named.
+    static std::optional<Lu> parseKontakt(const QList<Line>& lines);
+
+    // ---- Asking Kontakt through a Lua script
+
+    // What Kontakt answered: the first loaded instrument's name and its library's
+    // folder (the part of its factory snapshot path before "/Snapshots/"; empty
+    // when Kontakt did not tell it).
+    struct ReponseLua {
+        QString nom;
+        QString banque;
+
+        friend bool operator==(const ReponseLua&, const ReponseLua&) = default;
+    };
+    // The exchange with Kontakt, beside the loading side's files in the capture
+    // folder (LogicCapturer::captureDir(), under the home folder in force at each
+    // call): the query's script, the token it answers and its answer.
+    static QString dossierLua();
+    static QString scriptLire();     // "tesmoratidy.lua"
+    static QString fichierJeton();   // "tidy-jeton.txt"
+    static QString fichierNom();     // "tidy-nom.txt"
+    // The query's script for a capture folder: it reads the token, asks Kontakt for
+    // the first loaded instrument's name and its options' factory snapshot path
+    // (protected calls), and writes "token LF name LF library folder" into the
+    // answer file. The folder's path is a Lua literal Kontakt reads back unchanged
+    // whatever it holds; none for a path holding a line break.
+    static std::optional<QString> scriptTidy(const QString& dossier);
+    // Asks the Kontakt of the plug-in window titled title for its instrument: the
+    // script and a fresh token written, Kontakt's menu opened from its FILE button
+    // or logo read on screen, the script run from its recent scripts (answer
+    // awaited 5 s), else through "Run Lua Script…" and its file dialog (6 s). None
+    // without an answer (Kontakt's Lua scripting may be off) or with an empty name;
+    // each step that fails logs its line. Clicks, keys and typing need logic.
+    // Throws tt::TaskCancelled and the window reading's errors.
+    std::optional<ReponseLua> kontaktParLua(const QString& title);
+    // Opens Kontakt's menu in the window titled title (its FILE button, else its
+    // KONTAKT logo, read on screen; clicked a second time when the first click
+    // showed no entry) and clicks the first entry whose text, trimmed and
+    // lower-cased, passes the test. False when no window, no opener (logged) or no
+    // such entry (logged with what was seen, Escape).
+    bool menu(const QString& title, const std::function<bool(const QString&)>& entree);
+    // The answer to token, waited for up to wait seconds (a look every 0.15 s):
+    // "token LF name [LF folder]" in the answer file. Records that Kontakt answered
+    // (LogicCapturer::noterReponseKontakt). None when the time runs out.
+    std::optional<ReponseLua> reponse(const QString& token, double wait);
+
+    // ---- Track headers and the track list
+
+    // One track header of the tracks area as it was read (automation/entetes.h).
+    using Header = tt::entetes::Header;
+
+    // The header an element stands for; none when it is no header.
+    static std::optional<Header> parseHeader(const tt::AxElement& element);
+    // The headers of the tracks area now, by track number (equal numbers in the
+    // order read); empty without a main window or a header. The children of
+    // headerParent when they hold headers; else a reading of the main window
+    // (80000 elements, into the candidates' children too), which then keeps the
+    // lowest header's parent in headerParent (cleared when it cannot be read) and
+    // the scroll area above it in headerArea.
+    QList<Header> visibleHeaders();
+    // Every header of the list, one per track number (the last read wins), by
+    // number: the list wheeled up until track 1 shows (200 steps at most), then
+    // down until two readings in a row raise the highest number no more (400
+    // steps at most), learning wheelSign on the way; the list stays where the
+    // descent ended. Writes three step-log lines. Without a readable area, the
+    // current reading.
+    QList<Header> collectAllHeaders();
+    // Wheels the list until the header of that track number lies in the area (its
+    // top and first 40 points, within 1 point); its element then, else header.el
+    // (no area, or 120 steps spent).
+    tt::AxElement scrollIntoView(const Header& header);
+    // Brings the header into view and clicks it, with these flags (Command adds
+    // the track to the selection): 50 points right of its left edge, half its
+    // height (at most 20 points) below its top; move, 40 ms, down, 30 ms, up,
+    // 30 ms, then 0.12 s. Nothing is clicked unless Logic is in front.
+    void clickHeader(const Header& header, quint64 flags = 0);
+    // One vertical wheel event of delta pixels (within ±4000, truncated) over the
+    // header area, 60 points right of its left edge at its middle, then 0.15 s.
+    // Nothing (and no pause) without a readable area or with Logic not in front.
+    void wheel(double delta);
+
+    // ---- Track Stacks
+
+    // The disclosure control of a stack's header; null for an ordinary track.
+    static tt::AxElement stackTriangle(const Header& header);
+    // Opens every closed stack of the list, pass after pass (a nested stack shows
+    // once its parent is open) until a pass opens none, 20 passes at most; each
+    // opened is kept in stacksOuvertes and logged "Track Stack ouverte : « … »".
+    // The number opened.
+    int expandStacks();
+
+    // ---- Regions and the horizontal zoom
+
+    // Whether an element's frame lies on a track's row, right of its header: its
+    // left edge more than 4 points right of the row's right edge, its middle less
+    // than half the row's height from the row's.
+    static bool surLaRangee(const QRectF& rangee, const QRectF& element);
+    // Whether a help text names a region ("La région …", "Region …", "The region
+    // …", "Pasaje …", "El pasaje …", in any case).
+    static bool estRegion(const QString& help);
+    // The regions on the header's track row; -1 without a main window or a row
+    // frame.
+    int regionsSur(const Header& header) const;
+    // Zooms the tracks area out: main window and Logic in front (0.2 s); Escape
+    // (0.2 s) when a text field, text area or search field has the focus; then
+    // Command-Left fourteen times, 80 ms apart; 0.6 s. Nothing without logic or app.
+    void dezoomerHorizontal();
 
     // ---- The tidy
 
@@ -547,6 +674,8 @@ public:
 private:
     // The bot's key aimed at Logic; nothing without it.
     void key(quint16 keyCode);
+    // The bot's click aimed at Logic (brought to the front); nothing without it.
+    void cliquer(QPointF point);
     // pressMenu with log silenced during the call.
     bool pressMenuSilently(const QStringList& path);
     // openMixer's looks for the pane, 0.25 s apart; true once mixer holds it.

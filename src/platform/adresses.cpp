@@ -19,6 +19,10 @@ QString appStoreLogic() { return lire(kCleAppStoreLogic, kAppStoreLogicParDefaut
 
 QString manuelKontakt() { return lire(kCleManuelKontakt, kManuelKontaktParDefaut); }
 
+QString faq() { return lire(kCleFAQ, kFAQParDefaut); }
+
+QString domaine() { return lire(kCleDomaine, kDomaineParDefaut); }
+
 QUrl url(const QString& texte)
 {
     const QUrl u(texte, QUrl::StrictMode);

@@ -25,6 +25,15 @@ inline const QString kCleManuelKontakt = QStringLiteral("lienManuelKontakt");
 inline const QString kManuelKontaktParDefaut = QStringLiteral("https://brenvale.com/liens/kontakt-developer-options");
 QString manuelKontakt();
 
+// The maker's frequently asked questions, and the web domain the help bar names
+// beside them.
+inline const QString kCleFAQ = QStringLiteral("lienFAQ");
+inline const QString kFAQParDefaut = QStringLiteral("https://brenvale.com/faq");
+QString faq();
+inline const QString kCleDomaine = QStringLiteral("domaineWeb");
+inline const QString kDomaineParDefaut = QStringLiteral("brenvale.com");
+QString domaine();
+
 // A text as a URL to open: none (an invalid URL) when it does not form an
 // absolute URL.
 QUrl url(const QString& texte);

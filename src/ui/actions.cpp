@@ -16,6 +16,7 @@
 #include "platform/roots.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 namespace ActionsSupport {
 
@@ -66,8 +67,11 @@ QString journal()
 
 void creerDiagnostic(Etat& etat)
 {
-    if (!tt::support().creerDiagnostic(lignes(faits(etat)), journal()))
-        etat.setBilan(tr("Diagnostic impossible à écrire sur le Bureau."));
+    // The report is written on a worker; the window may be gone by the time it is.
+    tt::support().creerDiagnostic(lignes(faits(etat)), journal(), [etat = QPointer<Etat>(&etat)](const std::optional<QString>& chemin) {
+        if (!chemin && etat)
+            etat->setBilan(tr("Diagnostic impossible à écrire sur le Bureau."));
+    });
 }
 
 void importerEmpreintes(Etat& etat)

@@ -41,7 +41,7 @@ QStringList lignes(const FaitsDiagnostic& faits);
 QString journal();
 
 // Writes the report through the support service; when it cannot be written, the
-// state's summary says so.
+// state's summary says so (unless the window is gone by then).
 void creerDiagnostic(Etat& etat);
 
 // Lets the user choose a fingerprint file (or the folder holding it) and installs

@@ -16,9 +16,10 @@ public:
     void montrerAssistantSiNecessaire() override {}
     void proposerApplications() override {}
     void verifierMisesAJour(bool) override {}
-    std::optional<QString> creerDiagnostic(const QStringList&, const std::optional<QString>&) override
+    void creerDiagnostic(const QStringList&, const std::optional<QString>&, FinDiagnostic fin) override
     {
-        return std::nullopt;
+        if (fin)
+            fin(std::nullopt);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tt {
@@ -31,9 +32,11 @@ public:
     // Starts the update check (at most once a day unless forcer); returns at once.
     virtual void verifierMisesAJour(bool forcer) = 0;
     // Writes the support diagnostic on the Desktop with these lines and the end of
-    // the journal file, shows it in the file manager and answers where it is;
-    // nothing when it could not be written.
-    virtual std::optional<QString> creerDiagnostic(const QStringList& infos, const std::optional<QString>& journal) = 0;
+    // the journal file, and shows it in the file manager. Returns at once: the
+    // report is made on a worker, then fin is called on the main thread with where
+    // it is, or with nothing when it could not be written.
+    using FinDiagnostic = std::function<void(const std::optional<QString>& chemin)>;
+    virtual void creerDiagnostic(const QStringList& infos, const std::optional<QString>& journal, FinDiagnostic fin) = 0;
 };
 
 // The vendor logo store.

@@ -13,7 +13,6 @@
 
 #include "automation/builderror.h"
 #include "automation/logicbuilder.h"
-#include "builder/operations.h"
 #include "library/familles.h"
 
 #include "disks/disques.h"
@@ -38,6 +37,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -83,7 +83,7 @@ TEST(App, PostLaunchStepsInOrder)
         void montrerAssistantSiNecessaire() override { appels << QStringLiteral("assistantSiNecessaire"); }
         void proposerApplications() override { appels << QStringLiteral("proposerApplications"); }
         void verifierMisesAJour(bool forcer) override { appels << QStringLiteral("majs %1").arg(forcer); }
-        std::optional<QString> creerDiagnostic(const QStringList&, const std::optional<QString>&) override { return {}; }
+        void creerDiagnostic(const QStringList&, const std::optional<QString>&, FinDiagnostic fin) override { fin({}); }
     } support;
     tt::ScopedServices scope;
     scope.install<tt::ISupport>(support);
@@ -133,8 +133,19 @@ TEST(App, TheSupportServiceOpensTheAssistantAtLaunchAndFromTheGearMenu)
     EXPECT_EQ(assistant.bloquants(), 1);
     Assistant::fermer();
 
-    // The rest of the service answers as a program without those parts.
-    EXPECT_EQ(tt::support().creerDiagnostic({QStringLiteral("ligne")}, std::nullopt), std::nullopt);
+    // The diagnostic report is written on the support's worker, which answers on
+    // the main thread.
+    std::optional<std::optional<QString>> rapport;
+    tt::support().creerDiagnostic({QStringLiteral("ligne")}, std::nullopt,
+                                  [&rapport](const std::optional<QString>& chemin) { rapport = chemin; });
+    EXPECT_FALSE(rapport);
+    QElapsedTimer minuteur;
+    minuteur.start();
+    while (!rapport && minuteur.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_TRUE(rapport && *rapport);
+    EXPECT_TRUE(QFileInfo(**rapport).isFile());
+    EXPECT_TRUE(machine.bureau.journal.contains(QStringLiteral("reveal ") + **rapport));
 }
 
 TEST(App, TranslationsFollowTheLanguageChosenAtStart)
@@ -264,13 +275,20 @@ TEST(App, WiringGivesTheWindowStateTheBuildRun)
     ASSERT_EQ(lignes.size(), 1);
     EXPECT_TRUE(lignes.first().startsWith(QStringLiteral("⚠︎ « Flûte » : patch non enregistré ("))) << lignes.first().toStdString();
 
-    // Gathering an open project's tracks into stacks is not there yet.
+    // The arrangement of an open project's tracks into stacks connects first: this
+    // machine gives no Accessibility permission, and nothing else is tried.
+    lignes.clear();
+    QStringList etapes;
+    b.progress = [&](const QString& e) { etapes << e; };
     try {
-        tt::constructeur().ranger(b, {}, false, false);
-        ADD_FAILURE() << "the gathering went through";
+        tt::constructeur().ranger(b, {PisteRangee{QStringLiteral("Violons"), QStringLiteral("violon"), QStringLiteral("Berlin")}},
+                                  true, true);
+        ADD_FAILURE() << "the arrangement went through";
     } catch (const BuildError& e) {
-        EXPECT_EQ(e.description(), Builder::OperationsAbsentes::texte());
+        EXPECT_EQ(e.description(), QStringLiteral("TesmoraTemplate n’a pas l’autorisation Accessibilité (Réglages Système › "
+                                                  "Confidentialité et sécurité › Accessibilité)."));
     }
+    EXPECT_TRUE(etapes.isEmpty());
 }
 
 TEST(App, WiringGivesTheQuickPatchesItsReadersOnThisMachine)

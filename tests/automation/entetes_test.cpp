@@ -46,6 +46,8 @@ TEST(ParseHeader, LabelsNumbersAndNames)
         {"quotes of two kinds", item, QStringLiteral("Track 2 «Alto\""), {}, true, {{2, QStringLiteral("Alto")}}},
         {"quotes inside the name", item, QStringLiteral("Track 4 “A “B” C”"), {}, true, {{4, QStringLiteral("A “B” C")}}},
         {"an empty name", item, QStringLiteral("Track 5 “”"), {}, true, {{5, QString()}}},
+        {"a name of spaces only", item, QStringLiteral("Piste 12 «   »"), {}, true, {{12, QString()}}},
+        {"the word followed by a letter", item, QStringLiteral("TrackX 1 «a»"), {}, true, std::nullopt},
         {"empty title, the description holds the label", item, QString(), QStringLiteral("Track 4 “Bass”"), true, {{4, QStringLiteral("Bass")}}},
         {"a decomposed name comes out composed", item, QStringLiteral("Track 6 “Cafe\u0301”"), {}, true, {{6, QStringLiteral("Caf\u00E9")}}},
         {"a number too long for 64 bits", item, QStringLiteral("Track 99999999999999999999 “Big”"), {}, true, {{0, QStringLiteral("Big")}}},

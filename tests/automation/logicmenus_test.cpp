@@ -604,6 +604,28 @@ TEST(LogicPopup, NoFrameClicksNothingAndAStopEndsTheChoiceAtAPause)
     }
 }
 
+TEST(LogicPopup, AFieldFocusedBeforeTheMenuOpensIsNotTheMenusAndTheMenuIsWalked)
+{
+    // The Library shown and its search field focused, as a track made through a
+    // search leaves it: the entry is found by walking, nothing is typed there.
+    for (const bool rechercheDuMenu : {false, true}) {
+        SCOPED_TRACE(rechercheDuMenu);
+        Scene s;
+        accessibility().performAction(sim::handle(s.logic.item({QStringLiteral("View"), QStringLiteral("Show Library")})), ax::Press);
+        s.desk.clock().advance(s.logic.delays().command);
+        ASSERT_TRUE(s.logic.libraryField());
+        s.desk.setFocus(s.logic.app(), s.logic.libraryField());
+        ASSERT_EQ(s.b.searchFocused(), sim::handle(s.logic.libraryField()));
+        if (rechercheDuMenu)
+            s.logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
+        EXPECT_EQ(s.choisir(QStringLiteral("Bus 37")), QString());
+        EXPECT_EQ(s.logic.chosen(), QStringList{QStringLiteral("Bus 37")});
+        EXPECT_EQ(s.logic.libraryField()->text(ax::Value), QString());
+        // The menu's own search field, when it takes the focus, is typed into.
+        EXPECT_EQ(s.logic.popupPressed().isEmpty(), rechercheDuMenu);
+    }
+}
+
 TEST(LogicMenus, ARangeIsTheFirstTwoNumbersJoinedByAHyphenOrAnEnDashInTheOrderWritten)
 {
     const struct {

@@ -7,6 +7,8 @@
 #include "automation/syntheticinput.h"
 
 #include "library/ll.h"
+#include "project/orchestral.h"
+#include "project/pistes.h"
 
 #include "simdesktop/simlogic.h"
 #include "support/logicfixtures.h"
@@ -2529,4 +2531,100 @@ TEST(SimLogicMixerPane, AStripMadeWhileThePaneShowsIsListedOnlyOnceThePaneIsShow
     keyPress(keys::X);
     desk.clock().advance(logic.delays().command);
     EXPECT_EQ(listedStrips(logic), (QStringList{QStringLiteral("Inst 1"), QStringLiteral("Aux 1")}));
+}
+
+TEST(SimLogicProject, TheSaveWritesTheTrackListItsInterfaceShows)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    namespace fx = test::logic;
+    fx::ProjectBuilder builder;
+    builder.addTrack(QStringLiteral("Violons"), {.plugins = {3}});
+    builder.addTrack(QStringLiteral("Altos"));
+    builder.addTrack(QStringLiteral("Vide"));
+    const QString package = builder.writePackage(home.home(QStringLiteral("Music")), QStringLiteral("Essai"));
+    const QString data = package + QStringLiteral("/Alternatives/000/ProjectData");
+    sim::SimLogic logic(desk, {.projectOpen = false});
+    logic.openProject(QStringLiteral("Essai"), package);
+
+    // Through the interface: a stack made of two tracks, a folder of a stem track,
+    // a new track, and the last one deleted.
+    using Kind = sim::SimTracks::Kind;
+    using Track = sim::SimTracks::Track;
+    logic.tracks().setTracks({Track{.name = QStringLiteral("Cordes"), .kind = Kind::SummingStack},
+                              Track{.name = QStringLiteral("Violons"), .level = 1},
+                              Track{.name = QStringLiteral("Altos"), .level = 1},
+                              Track{.name = QStringLiteral("STEMS"), .kind = Kind::FolderStack},
+                              Track{.name = QStringLiteral("STEM Cordes"), .kind = Kind::Auxiliary, .level = 1},
+                              Track{.name = QStringLiteral("Cors")}});
+    logic.save();
+    desk.clock().advance(logic.delays().saveDone);
+
+    // Read back as a user's project: every track by its place, its name and level.
+    const ProjetDirect::Projet saved = ProjetDirect::ouvrirProjet(data);
+    const QHash<qint64, ProjetDirect::MorceauPtr> envis = ProjetDirect::enviParObjet(saved.morceaux);
+    QList<std::pair<qint64, QString>> traks;
+    for (const ProjetDirect::MorceauPtr& m : saved.morceaux)
+        if (m->est(ProjetDirect::Tag::trak))
+            traks << std::pair{ProjetDirect::positionPiste(*m), ProjetDirect::nomEnvi(*envis.value(ProjetDirect::enviDePiste(*m)))};
+    std::sort(traks.begin(), traks.end());
+    QStringList noms;
+    for (const auto& t : traks)
+        noms << t.second;
+    EXPECT_EQ(noms, (QStringList{QStringLiteral("Cordes"), QStringLiteral("Violons"), QStringLiteral("Altos"), QStringLiteral("STEMS"),
+                                 QStringLiteral("STEM Cordes"), QStringLiteral("Cors")}));
+    // The instrument tracks with their stacks (the stem track is an auxiliary one).
+    using PM = ProjetDirect::PisteModele;
+    EXPECT_EQ(ProjetDirect::modelePistes(ProjetDirect::pistesInstrument(saved.morceaux), saved.morceaux),
+              (QList<PM>{PM{QStringLiteral("Cordes"), 0, true}, PM{QStringLiteral("Violons"), 1, false}, PM{QStringLiteral("Altos"), 1, false},
+                         PM{QStringLiteral("STEMS"), 0, true}, PM{QStringLiteral("Cors"), 0, false}}));
+    // A kept track keeps its strip and plug-in; the deleted one's records are gone.
+    EXPECT_EQ(fx::withTag(saved.morceaux, ProjetDirect::Tag::aucu).size(), 1u);
+    for (const ProjetDirect::MorceauPtr& e : envis)
+        EXPECT_NE(ProjetDirect::nomEnvi(*e), QStringLiteral("Vide"));
+    EXPECT_EQ(ProjetDirect::octetsProjet(logic.projectData()), readAll(data));
+
+    // Opened again, Logic shows what it saved.
+    logic.closeProject();
+    logic.openProject(QStringLiteral("Essai"), package);
+    EXPECT_EQ(logic.tracks().names(), (QStringList{QStringLiteral("Cordes"), QStringLiteral("Violons"), QStringLiteral("Altos"),
+                                                   QStringLiteral("STEMS"), QStringLiteral("Cors")}));
+}
+
+TEST(SimLogicTracks, TheShownHeadersMoveSidewaysWithTheAreaWhenTheLibraryShows)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic(desk, {});
+    desk.setFrontmost(logic.pid());
+    logic.tracks().setTracks(sim::SimTracks::numbered(30));
+    logic.tracks().scrollTo(200);
+    const double avant = logic.tracks().areaFrame().left();
+
+    // View › Show Library: the pane takes the window's left part, the tracks area
+    // moves right, and so does every header it shows, read or not before.
+    press(sim::handle(logic.item({QStringLiteral("View"), QStringLiteral("Show Library")})));
+    desk.clock().advance(logic.delays().command);
+    const QRectF area = logic.tracks().areaFrame();
+    ASSERT_GT(area.left(), avant);
+    const QList<AxElement> headers = ofRole(sim::handle(logic.tracks().list()), QStringLiteral("AXLayoutItem"));
+    ASSERT_FALSE(headers.isEmpty());
+    for (const AxElement& h : headers) {
+        const std::optional<QRectF> f = frame(h);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->left(), area.left());
+        for (const AxElement& k : kids(h))
+            if (const std::optional<QRectF> kf = frame(k))
+                EXPECT_GE(kf->left(), area.left());
+    }
+    // Scrolled afterwards, the headers that stay keep to the area too.
+    logic.tracks().scrollTo(0);
+    for (const AxElement& h : ofRole(sim::handle(logic.tracks().list()), QStringLiteral("AXLayoutItem")))
+        EXPECT_EQ(frame(h)->left(), area.left());
+    // A click where a header shows selects its track.
+    const QList<AxElement> shown = ofRole(sim::handle(logic.tracks().list()), QStringLiteral("AXLayoutItem"));
+    const QRectF premier = *frame(shown.first());
+    input().post(InputEvent::mouse(EventKind::MouseDown, premier.topLeft() + QPointF(60, 10)));
+    input().post(InputEvent::mouse(EventKind::MouseUp, premier.topLeft() + QPointF(60, 10)));
+    EXPECT_EQ(logic.tracks().selected().size(), 1);
 }

@@ -2,6 +2,7 @@
 // script proven under the real Lua interpreter with a stand-in of Kontakt's calls.
 
 #include "kontakt/logiccapturer.h"
+#include "kontakt/lualitteral.h"
 
 #include "automation/builderror.h"
 #include "kontaktlua/luakontakt.h"
@@ -221,6 +222,25 @@ TEST(LuaBridge, LongBracketsHoldEveryPathUnchanged)
         EXPECT_TRUE(script.contains(QStringLiteral("io.open(") + c.literal + QStringLiteral(", \"r\")"))) << c.path.toStdString();
     }
     EXPECT_THROW(LogicCapturer::scriptText(QStringLiteral("/a\n/p.txt"), QStringLiteral("/b")), CaptureError);
+}
+
+TEST(LuaBridge, TheSharedLiteralPicksTheSmallestSafeLevelAndRefusesLineBreaks)
+{
+    const struct {
+        QString text;
+        std::optional<QString> literal;
+    } cases[] = {
+        {QString(), QStringLiteral("[==[]==]")},
+        {QStringLiteral("/Users/me/capture/"), QStringLiteral("[==[/Users/me/capture/]==]")},
+        {QStringLiteral("/a]==]b/"), QStringLiteral("[===[/a]==]b/]===]")},
+        {QStringLiteral("/a]==]]===]b/"), QStringLiteral("[====[/a]==]]===]b/]====]")},
+        {QStringLiteral("/Musique/Énorme « x »/"), QStringLiteral("[==[/Musique/Énorme « x »/]==]")},
+        {QStringLiteral("/a\n/b"), std::nullopt},
+        {QStringLiteral("/a\r/b"), std::nullopt},
+        {QStringLiteral("\n/a"), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(luaLongBracket(c.text), c.literal) << c.text.toStdString();
 }
 
 // ---------------------------------------------------------------- the script under Lua

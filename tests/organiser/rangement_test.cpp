@@ -481,7 +481,7 @@ TEST(OrganiserRun, UnbuiltPassesFailClearlyAndNeverReportATidyNotDone)
         EXPECT_EQ(r.passes().last(), QStringLiteral("collapseStacks"));
     }
     {
-        // Every entry of a new organiser is its own member; none is there yet.
+        // Every entry of a new organiser is its own member; most are not there yet.
         test::TempHome home;
         sim::SimDesktop desk;
         ProjectOrganizer o;
@@ -497,7 +497,8 @@ TEST(OrganiserRun, UnbuiltPassesFailClearlyAndNeverReportATidyNotDone)
         EXPECT_EQ(texteDe([&] { o.passes.fastRename(kRenommerSeul, &classer, b); }),
                   texte.arg(QStringLiteral("lecture et noms des pistes")));
         EXPECT_EQ(texteDe([&] { o.passes.applyByFamily({}, {}, {}, b); }), texte.arg(QStringLiteral("couleurs et sorties par famille")));
-        EXPECT_EQ(texteDe([&] { o.passes.collapseStacks(); }), texte.arg(QStringLiteral("fermeture des Track Stacks")));
+        // Closing the stacks is the organiser's own: with none remembered it does nothing.
+        EXPECT_EQ(texteDe([&] { o.passes.collapseStacks(); }), QString());
         EXPECT_EQ(b, ProjetBilan());
     }
 }

@@ -177,6 +177,13 @@ TEST(Adresses, UserDefaultsTakeThePlaceOfTheBuiltInValues)
     Defaults::setValue(Adresses::kCleAppStoreLogic, QStringLiteral(" "));
     EXPECT_EQ(Adresses::support(), QStringLiteral("aide@exemple.org"));
     EXPECT_EQ(Adresses::appStoreLogic(), Adresses::kAppStoreLogicParDefaut);
+    // The FAQ and the web domain the help bar names.
+    EXPECT_EQ(Adresses::faq(), QStringLiteral("https://brenvale.com/faq"));
+    EXPECT_EQ(Adresses::domaine(), QStringLiteral("brenvale.com"));
+    Defaults::setValue(Adresses::kCleFAQ, QStringLiteral(" https://exemple.org/faq "));
+    Defaults::setValue(Adresses::kCleDomaine, QString());
+    EXPECT_EQ(Adresses::faq(), QStringLiteral("https://exemple.org/faq"));
+    EXPECT_EQ(Adresses::domaine(), QStringLiteral("brenvale.com"));
 
     const QList<std::pair<QString, bool>> urls = {
         {QStringLiteral("https://brenvale.com/liens/x"), true},

@@ -24,12 +24,19 @@ public:
     void montrerAssistantSiNecessaire() override {}
     void proposerApplications() override {}
     void verifierMisesAJour(bool) override {}
-    std::optional<QString> creerDiagnostic(const QStringList& lignes, const std::optional<QString>& j) override
+    void creerDiagnostic(const QStringList& lignes, const std::optional<QString>& j, FinDiagnostic f) override
     {
         infos = lignes;
         journal = j;
-        return reponse;
+        fin = std::move(f);
     }
+    // The worker's answer, given later on the main thread.
+    void repondre()
+    {
+        if (fin)
+            std::exchange(fin, {})(reponse);
+    }
+    FinDiagnostic fin;
 };
 
 } // namespace
@@ -91,10 +98,14 @@ TEST(ActionsSupport, DiagnosticNotWrittenGoesToTheSummary)
     ActionsSupport::creerDiagnostic(*f.etat);
     EXPECT_EQ(support.infos.size(), 10);
     EXPECT_EQ(support.journal, f.home.home(QStringLiteral("Library/Logs/TesmoraPatch-diagnostic/etapes.txt")));
+    support.repondre();
     EXPECT_FALSE(f.etat->bilan());
 
     support.reponse.reset();
     ActionsSupport::creerDiagnostic(*f.etat);
+    // Nothing is said before the worker answers.
+    EXPECT_FALSE(f.etat->bilan());
+    support.repondre();
     EXPECT_EQ(f.etat->bilan(), QStringLiteral("Diagnostic impossible à écrire sur le Bureau."));
     EXPECT_FALSE(f.etat->bilanReussi());
 }

@@ -48,10 +48,10 @@ public:
     void montrerAssistantSiNecessaire() override { appels << QStringLiteral("assistantSiNecessaire"); }
     void proposerApplications() override { appels << QStringLiteral("applications"); }
     void verifierMisesAJour(bool forcer) override { appels << QStringLiteral("majs:%1").arg(forcer); }
-    std::optional<QString> creerDiagnostic(const QStringList&, const std::optional<QString>&) override
+    void creerDiagnostic(const QStringList&, const std::optional<QString>&, FinDiagnostic fin) override
     {
         appels << QStringLiteral("diagnostic");
-        return QStringLiteral("/Desktop/diagnostic.txt");
+        fin(QStringLiteral("/Desktop/diagnostic.txt"));
     }
 };
 

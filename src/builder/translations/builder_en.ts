@@ -124,10 +124,6 @@
         <translation>window “%@” closed</translation>
     </message>
     <message>
-        <source>Les pistes et les Track Stacks ne peuvent pas encore être créées dans Logic par cette version.</source>
-        <translation>This version cannot make tracks and Track Stacks in Logic yet.</translation>
-    </message>
-    <message>
         <source>⚠︎ champ du nom introuvable dans l’inspecteur</source>
         <translation>⚠︎ name field not found in the inspector</translation>
     </message>

@@ -124,10 +124,6 @@
         <translation>ventana «%@» cerrada</translation>
     </message>
     <message>
-        <source>Les pistes et les Track Stacks ne peuvent pas encore être créées dans Logic par cette version.</source>
-        <translation>Esta versión aún no puede crear pistas ni Track Stacks en Logic.</translation>
-    </message>
-    <message>
         <source>⚠︎ champ du nom introuvable dans l’inspecteur</source>
         <translation>⚠︎ campo del nombre no encontrado en el inspector</translation>
     </message>

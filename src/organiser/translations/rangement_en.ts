@@ -35,9 +35,5 @@
         <source>couleurs et sorties par famille</source>
         <translation>colours and outputs by family</translation>
     </message>
-    <message>
-        <source>fermeture des Track Stacks</source>
-        <translation>closing the Track Stacks</translation>
-    </message>
 </context>
 </TS>

@@ -35,9 +35,5 @@
         <source>couleurs et sorties par famille</source>
         <translation>colores y salidas por familia</translation>
     </message>
-    <message>
-        <source>fermeture des Track Stacks</source>
-        <translation>cierre de las Track Stacks</translation>
-    </message>
 </context>
 </TS>

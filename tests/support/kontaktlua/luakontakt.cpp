@@ -23,6 +23,12 @@ LuaKontaktRun runKontaktScript(const QString& scriptPath, const LuaKontaktOption
         arguments << QStringLiteral("nothing=1");
     if (!options.name.isNull())
         arguments << QStringLiteral("name=") + options.name;
+    for (const QString& name : options.rack)
+        arguments << QStringLiteral("rack=") + name;
+    if (options.snapshotPath)
+        arguments << QStringLiteral("snapshot=") + *options.snapshotPath;
+    if (!options.optionsError.isNull())
+        arguments << QStringLiteral("optionserror=") + options.optionsError;
 
     LuaKontaktRun run;
     QProcess process;

@@ -7,12 +7,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tt::test {
 
 struct LuaKontaktOptions {
     QString error;          // every load fails with this error text
     bool listsNothing = false; // a load succeeds but lists no instrument
     QString name;           // the name of every loaded instrument (default: the file's)
+    // What the rack holds when the script starts, in the rack's order (listsNothing:
+    // the rack lists none).
+    QStringList rack;
+    // The factory_snapshot_path of every instrument's options; none: the field is
+    // missing.
+    std::optional<QString> snapshotPath;
+    // get_instrument_options fails with this error text.
+    QString optionsError;
 };
 
 struct LuaKontaktRun {

@@ -56,6 +56,10 @@ SimKontaktView::SimKontaktView(SimDesktop& desk, SimApp& host, NodePtr window, K
     , m_recent(m_options.recentScripts)
     , m_goToText(m_options.goToStart)
 {
+    if (!m_options.rack.isEmpty()) {
+        m_instrument = m_options.rack.first();
+        m_others = m_options.rack.mid(1);
+    }
 }
 
 QPointF SimKontaktView::at(double x, double y) const
@@ -324,10 +328,7 @@ QList<SimKontaktView::Text> SimKontaktView::texts() const
     const QRectF w = *m_window->frame;
     const double viewHeight = w.height() - m_options.headerHeight;
     QList<Text> base;
-    if (!m_options.logoText.isEmpty())
-        base << Text{m_options.logoText, logoRect(), logoRect(), {}};
-    if (m_access == KontaktFileAccess::FileButton)
-        base << Text{QStringLiteral("FILE"), rect(132, 14, 32, 16), {}, {}};
+    base << logoTexts();
     base << Text{QStringLiteral("CPU 2%"), rect(w.width() * 0.55, 14, 50, 14), {}, {}};
     base << Text{QStringLiteral("Disk 0%"), rect(w.width() * 0.55 + 64, 14, 50, 14), {}, {}};
     base << Text{QStringLiteral("Voices 0"), rect(w.width() * 0.55 + 128, 14, 60, 14), {}, {}};
@@ -343,17 +344,7 @@ QList<SimKontaktView::Text> SimKontaktView::texts() const
     }
 
     const double x0 = m_browser ? kBrowserWidth + 20 : 20;
-    if (m_instrument.isEmpty()) {
-        base << Text{QStringLiteral("Drop instruments here"), rect(x0 + 36, kTopBar + 24, 160, 16), {}, {}};
-    } else {
-        const QString label = m_rackReading.isEmpty() ? m_instrument : m_rackReading;
-        base << Text{label, rect(x0 + 36, kTopBar + 18, textWidth(label), 16), {}, {}};
-        base << Text{QStringLiteral("Tune"), rect(x0 + 320, kTopBar + 18, 34, 14), {}, {}};
-        base << Text{QStringLiteral("omni"), rect(x0 + 36, kTopBar + 38, 34, 12), {}, {}};
-        base << Text{QStringLiteral("out"), rect(x0 + 110, kTopBar + 38, 24, 12), {}, {}};
-        base << Text{QStringLiteral("st.1"), rect(x0 + 138, kTopBar + 38, 30, 12), {}, {}};
-        base << Text{QStringLiteral("0.00 ct"), rect(x0 + 320, kTopBar + 36, 50, 12), {}, {}};
-    }
+    base << rackTexts(x0);
 
     // Open menus are drawn over the rest.
     QList<Text> menus;
@@ -392,7 +383,12 @@ void SimKontaktView::refresh()
 void SimKontaktView::runScript(const QString& path)
 {
     std::lock_guard lock(m_desk.mutex());
-    const test::LuaKontaktRun run = test::runKontaktScript(path, m_options.lua);
+    if (!m_options.luaScripting)
+        return;
+    test::LuaKontaktOptions lua = m_options.lua;
+    if (lua.rack.isEmpty() && !m_instrument.isEmpty())
+        lua.rack = QStringList{m_instrument} + m_others;
+    const test::LuaKontaktRun run = test::runKontaktScript(path, lua);
     if (m_options.afterRun)
         m_options.afterRun(path);
     m_runs << run;
@@ -403,6 +399,7 @@ void SimKontaktView::runScript(const QString& path)
     if (run.resetMulti) {
         m_instrument.clear();
         m_rackReading.clear();
+        m_others.clear();
     }
     if (!run.loaded.isEmpty()) {
         m_instrument = run.loaded.last();

@@ -65,6 +65,23 @@ struct KontaktViewOptions {
     std::chrono::milliseconds dialogDelay{700};    // the file dialog shows after "Run Lua Script…"
     std::chrono::milliseconds goToDelay{300};      // the go-to field shows, the dialog goes to a path
     std::chrono::milliseconds runDelay{400};       // a script runs after it was chosen
+    // ---- The rack and Kontakt's settings as a reader of the window meets them (simkontaktrack.cpp)
+    // Developer Options › Lua scripting: off, no script runs (none is listed as
+    // recent, none answers), whatever the menus show.
+    bool luaScripting = true;
+    // What the default view's MIDI channel field reads ("omni", "12", "A 3",
+    // "Port: omni").
+    QString channel = QStringLiteral("omni");
+    // The instruments in the rack at first, in its order; what a script sees in
+    // the rack. Several show as the multi rack's headers (name above "Output:"
+    // and "MIDI Ch:"), one in the default view's slot.
+    QStringList rack;
+    // The instrument shown under its snapshot menu ("New (default)", its name
+    // just below) instead of the rack slot.
+    bool snapshotView = false;
+    // The recogniser reads the logo and the FILE button as one line
+    // ("KONTAKT FILE"), from the logo's left to the button's right.
+    bool logoWithFile = false;
 };
 
 class SimKontaktView : public std::enable_shared_from_this<SimKontaktView> {
@@ -101,6 +118,8 @@ public:
     QStringList recentScripts() const;
     QStringList scriptsRun() const;      // paths, in run order
     QList<test::LuaKontaktRun> runs() const;
+    // The instruments in the rack, in its order (the first is instrument()).
+    QStringList rack() const;
     // Clicks that reached the view, and which of them a menu line took.
     QStringList entriesClicked() const;
 
@@ -145,6 +164,10 @@ private:
     void goTo(const QString& typed);
     QPointF at(double x, double y) const;  // view point to screen point
     QRectF rect(double x, double y, double w, double h) const;
+    // The rack's lines, its left edge at x0 (view points).
+    QList<Text> rackTexts(double x0) const;
+    // The top bar's logo and FILE texts.
+    QList<Text> logoTexts() const;
 
     SimDesktop& m_desk;
     SimApp& m_host;
@@ -160,6 +183,7 @@ private:
     QString m_instrument;
     QString m_instrumentFile;
     QString m_rackReading;
+    QStringList m_others;     // the rack's instruments after the first
     bool m_browser = true;
     QList<OpenMenu> m_menus;
     QString m_pending;        // a menu clicked open, not shown yet

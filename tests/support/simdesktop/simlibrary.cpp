@@ -169,6 +169,7 @@ NodePtr SimLogic::makeLibraryBrowser()
         searchLibrary(value);
         return true;
     };
+    escapeLeavesField(m_libraryField);
 
     m_results = El(QStringLiteral("AXOutline"))
                     .description(L3(QStringLiteral("Résultats"), QStringLiteral("Results"), QStringLiteral("Resultados")))

@@ -92,6 +92,7 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     installLibrary();
     installChores();
     installStacks();
+    installTrackList();
     rebuildWindowMenu();
 
     m_launchedAtMs = m_desktop.clock().monotonicMs() + m_options.delays.launch.count();
@@ -710,7 +711,9 @@ void SimLogic::save()
     const QString bak = data + QStringLiteral(".bak");
     QByteArray bytes;
     try {
-        bytes = ProjetDirect::octetsProjet(project->data);
+        ProjetDirect::Projet shown = dataShown(project->data, project->tracks->tracks());
+        bytes = ProjetDirect::octetsProjet(shown);
+        project->data = std::move(shown);
     } catch (...) {
         return;
     }

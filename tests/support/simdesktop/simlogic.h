@@ -821,8 +821,52 @@ public:
     QStringList importsRead() const;
     // ---------------------------------------------------------------- end of template import
 
+    // ---------------------------------------------------------------- regions and horizontal zoom (simlogictracklist.cpp)
+    // The regions of the front project's tracks area, to the right of the track
+    // headers, each on its track's row:
+    //
+    //   AXScrollArea                    regionsArea(): from the headers' area to the window's right edge
+    //     AXLayoutArea "Régions"        ("Regions", "Pasajes")
+    //       AXLayoutItem "Cors 1"       one per region in view; help "La région « Cors 1 »" ("The region “Cors
+    //                                   1”", "El pasaje “Cors 1”") unless the scene gives its own
+    //
+    // A region lies on its track's row (a point inside it at the top and bottom) and
+    // follows it as the list scrolls; like the headers, only the regions of shown
+    // tracks whose row is in view (or within the scene's margin) are in the tree,
+    // and they go while their track is hidden by a closed stack.
+    // Its left edge is at the area's left edge plus its start times the horizontal
+    // zoom, its width its length times the zoom (at least 1 point): a negative start
+    // lies over the headers. The area and its regions come with the first region
+    // added or the first zoom step.
+    // Command-Left arrow zooms the tracks area out one step (the zoom × 0.8, down to
+    // 1/64), the command delay after it reaches Logic: only while Logic is in front,
+    // no alert shows and no text field, text area or search field of Logic has the
+    // focus (the field takes it as moving its caret). Each step Logic makes is
+    // recorded. Escape takes the focus out of such a field (the Library's search
+    // field too), as it does in Logic.
+    struct Region {
+        int track = 0;          // the track's index (0 for track 1)
+        double start = 0;       // points right of the area's left edge at zoom 1
+        double length = 120;    // points at zoom 1
+        QString name{};         // its description
+        std::optional<QString> help{};   // none: Logic's own, with the name
+    };
+    // Adds a region to the front project; its number among the project's regions.
+    // std::logic_error without a project.
+    int addRegion(const Region& region);
+    // A region's element while it is in the tree; null otherwise.
+    NodePtr regionElement(int number) const;
+    // The front project's regions area; null before it has one.
+    NodePtr regionsArea() const;
+    // The front project's horizontal zoom (1 until zoomed out).
+    double horizontalZoom() const;
+    // The zoom after each step Logic made, in order (the front project's).
+    QList<double> zoomSteps() const;
+    // ---------------------------------------------------------------- end of regions and horizontal zoom
+
 private:
     struct Inspector;   // the inspector's own elements (simlogicinspector.cpp)
+    struct Regions;     // a project's regions, their area and its zoom (simlogictracklist.cpp)
     struct Project {
         QString name;
         QString package;
@@ -833,6 +877,7 @@ private:
         NodePtr outputSlot;
         QList<std::weak_ptr<Node>> windows;     // every window of the project
         std::shared_ptr<Inspector> inspector;
+        std::shared_ptr<Regions> regions;       // simlogictracklist.cpp; none until used
     };
     using ProjectPtr = std::shared_ptr<Project>;
 
@@ -1058,6 +1103,28 @@ private:
     // What a project's windows answer for "AXDocument"; empty: nothing.
     QString documentOf(const Project& project) const;
     // ---------------------------------------------------------------- end of project documents
+
+    // ---------------------------------------------------------------- saved track list (simlogicsave.cpp)
+    // The project's data as its tracks area now shows it, which a save writes: the
+    // data itself while the tracks are those it holds; otherwise its tracks in the
+    // area's order (each kept record of its name, else a new track's records),
+    // with their levels and Track Stack main tracks, those gone removed.
+    static ProjetDirect::Projet dataShown(const ProjetDirect::Projet& data, const QList<SimTracks::Track>& tracks);
+    // ---------------------------------------------------------------- end of saved track list
+
+    // ---------------------------------------------------------------- regions and horizontal zoom (simlogictracklist.cpp)
+    // Command-Left and Escape.
+    void installTrackList();
+    // The project's regions, made (with their area) on first use.
+    Regions& regionsOf(const ProjectPtr& project);
+    void layoutRegions(const ProjectPtr& project);
+    void zoomOut(const ProjectPtr& project);
+    // Whether Logic's focused element takes typing as text (a text field, text area
+    // or search field).
+    bool textFieldFocused() const;
+    // Makes Escape in a text field let the focus go.
+    void escapeLeavesField(const NodePtr& field);
+    // ---------------------------------------------------------------- end of regions and horizontal zoom
 };
 
 } // namespace tt::sim

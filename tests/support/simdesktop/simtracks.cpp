@@ -12,12 +12,12 @@ const QString kLayoutItem = QStringLiteral("AXLayoutItem");
 const QString kGroup = QStringLiteral("AXGroup");
 constexpr double kScrollBarWidth = 15;
 
-void translate(Node& node, double dy)
+void translate(Node& node, double dx, double dy)
 {
     if (node.frame)
-        node.frame->translate(0, dy);
+        node.frame->translate(dx, dy);
     for (const NodePtr& c : node.children)
-        translate(*c, dy);
+        translate(*c, dx, dy);
 }
 } // namespace
 
@@ -239,6 +239,12 @@ void SimTracks::addObserver(std::function<void()> observer)
 {
     std::lock_guard lock(m_desktop.mutex());
     m_observers << std::move(observer);
+}
+
+void SimTracks::addViewObserver(std::function<void()> observer)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_viewObservers << std::move(observer);
 }
 
 void SimTracks::notify()
@@ -512,7 +518,8 @@ void SimTracks::toggleLater(quint64 stackId, std::optional<bool> open)
             return;
         std::lock_guard lock(m_desktop.mutex());
         const int index = indexOf(stackId);
-        if (index >= 0)
+        // A stuck stack takes the request and stays as it is.
+        if (index >= 0 && !m_entries[index].track.stuck)
             setOpen(index, open.value_or(!m_entries[index].track.open));
     };
     if (m_later)
@@ -628,7 +635,9 @@ void SimTracks::refresh()
             it.value()->detach();
             it = m_headers.erase(it);
         } else {
-            translate(*it.value(), inView.value(it.key()).top() - it.value()->frame->top());
+            // Down or up with the list, sideways with the area (another pane shown).
+            const QRectF place = inView.value(it.key());
+            translate(*it.value(), place.left() - it.value()->frame->left(), place.top() - it.value()->frame->top());
             showState(it.key());
             ++it;
         }
@@ -641,6 +650,9 @@ void SimTracks::refresh()
         }
     }
     dropGroupsLeftEmpty();
+    const auto viewObservers = m_viewObservers;
+    for (const auto& o : viewObservers)
+        o();
 }
 
 NodePtr SimTracks::containerFor(int index)

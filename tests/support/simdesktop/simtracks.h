@@ -50,7 +50,8 @@
 //   when its "AXValue" is set to a number (non-zero: open). It tells the stack's
 //   state as the scene chooses: "AXValue" 1 or 0, only "AXExpanded", or neither
 //   (then it takes no value either). The scene may make it deaf to one of the
-//   three ways: it takes the click, press or write and does nothing. Logic does it
+//   three ways: it takes the click, press or write and does nothing; a stack
+//   marked stuck takes all three and stays as it is. Logic does it
 //   in its own time (setPace). Under Logic's alert, writes do nothing, as clicks
 //   and presses.
 // - A drag that starts on a header's name area (not on its control or buttons)
@@ -98,6 +99,7 @@ public:
         QString plugin{};       // the instrument plug-in on its channel strip ("Kontakt 8"); empty: none
         QString output{};       // what its output slot shows ("Bus 3"); empty: the stereo output
         int pluginInstance = 0; // which plug-in instance SimLogic keeps for it (its Kontakt 8); 0: none
+        bool stuck = false;     // a stack only: its control takes every click, press or write and the stack stays as it is
 
         bool isStack() const { return kind == Kind::SummingStack || kind == Kind::FolderStack; }
         friend bool operator==(const Track&, const Track&) = default;
@@ -202,6 +204,9 @@ public:
     // Called, under the desktop's lock, after every change of the tracks or of the
     // selection.
     void addObserver(std::function<void()> observer);
+    // Called, under the desktop's lock, whenever the headers were laid out again:
+    // the list scrolled, a stack opened or closed, the area moved, the tracks changed.
+    void addViewObserver(std::function<void()> observer);
 
     // ---- Scrolling and headers
     // Moves or resizes the area (another pane takes part of the window): the list
@@ -272,6 +277,7 @@ private:
     QHash<quint64, NodePtr> m_headers;  // the headers in the tree, by track
     QHash<quint64, NodePtr> m_groups;   // the scene's member groups, by stack
     std::function<void(std::function<void()>)> m_later;
+    QList<std::function<void()>> m_viewObservers;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
