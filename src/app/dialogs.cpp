@@ -3,6 +3,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QListView>
 #include <QMainWindow>
 #include <QTreeView>
@@ -34,8 +36,16 @@ QMessageBox* boite(const tt::AlertRequest& request, QWidget* parent, QList<QAbst
         box->setIcon(QMessageBox::Critical);
         break;
     }
+    // No alert of the program is rich text, and some show outside text (an update's
+    // notes): both texts plain, never guessed from what they hold. The message box
+    // passes its format to the message only, so the informative label is set too.
+    box->setTextFormat(Qt::PlainText);
     box->setText(request.message);
     box->setInformativeText(request.informativeText);
+    if (auto* informatif = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informatif->setTextFormat(Qt::PlainText);
+    if (!request.checkBoxText.isEmpty())
+        box->setCheckBox(new QCheckBox(request.checkBoxText, box));
     const QStringList textes = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
     for (qsizetype i = 0; i < textes.size(); ++i) {
         QPushButton* b = box->addButton(textes.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::ActionRole);
@@ -124,10 +134,15 @@ private:
 
 int QtDialogs::alert(const tt::AlertRequest& request)
 {
+    return alertAnswer(request).button;
+}
+
+tt::AlertAnswer QtDialogs::alertAnswer(const tt::AlertRequest& request)
+{
     QList<QAbstractButton*> boutons;
     std::unique_ptr<QMessageBox> box(boite(request, nullptr, &boutons));
     box->exec();
-    return choix(*box, boutons);
+    return tt::AlertAnswer{choix(*box, boutons), box->checkBox() && box->checkBox()->isChecked()};
 }
 
 void QtDialogs::alertSheet(const tt::AlertRequest& request, std::function<void(int)> done)

@@ -1,6 +1,8 @@
 #include "app/support.h"
 
 #include "support/diagnostic.h"
+#include "support/installation.h"
+#include "support/misesajour.h"
 #include "support/view/assistant.h"
 #include "support/view/fenetreaide.h"
 
@@ -21,9 +23,15 @@ void Support::montrerAssistantSiNecessaire()
     Assistant::montrerSiNecessaire();
 }
 
-void Support::proposerApplications() {}
+void Support::proposerApplications()
+{
+    Installation::proposerApplications();
+}
 
-void Support::verifierMisesAJour(bool) {}
+void Support::verifierMisesAJour(bool forcer)
+{
+    MisesAJour::verifierMisesAJour(forcer);
+}
 
 void Support::creerDiagnostic(const QStringList& infos, const std::optional<QString>& journal, FinDiagnostic fin)
 {

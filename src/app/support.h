@@ -2,8 +2,9 @@
 
 // The support service of the executable (ui/services.h): the set-up assistant
 // opens from the gear menu and at launch, the help window from the gear menu and
-// the header, and the diagnostic report is written on the support's worker. The
-// installation offer and the update check answer as a program without them.
+// the header, and the diagnostic report is written on the support's worker. At
+// launch come first the offer to move into Applications (support/installation.h)
+// and the update check (support/misesajour.h).
 
 #include "ui/services.h"
 

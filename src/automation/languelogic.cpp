@@ -138,7 +138,7 @@ void verifier(const QString& nomAppli)
             return;
 
     const QString titreFichier = titre(ax, menus.at(2));
-    const int choix = tt::dialogs().alert(alerte(VKApp::langue(), nomAppli));
+    const int choix = tt::dialogs().alert(alerte(VKApp::langueCodeEntier(), nomAppli));
     if (choix == 1)
         DemandeLangue::ouvrirEmail(nomAppli, titreFichier, versionLogic(*logic));
 }

@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <optional>
 
-#include <sys/stat.h>
 
 using tt::AxElement;
 namespace fi = tt::fenetresimport;
@@ -31,7 +30,6 @@ namespace Builder {
 
 namespace {
 
-constexpr qint64 kAgeMax = 3600;          // seconds a working copy is kept
 constexpr int kLecturesSelecteur = 24;
 constexpr int kLecturesNavigateur = 24;
 constexpr int kPassesVerification = 3;
@@ -49,55 +47,6 @@ QString rienImporte()
 QString navigateurIntrouvable()
 {
     return tr("✗ import : navigateur d’import introuvable");
-}
-
-// Whether an entry of the work folder is a working copy of the template named
-// base: "<base> <digits>.logicx".
-bool estCopie(const QString& nom, const QString& base)
-{
-    // Names compared composed: a disk may give them decomposed.
-    const QString entree = tt::text::nfc(nom);
-    const QString debut = tt::text::nfc(base) + QLatin1Char(' ');
-    const QString fin = QStringLiteral(".logicx");
-    if (!entree.startsWith(debut) || !entree.endsWith(fin) || entree.size() <= debut.size() + fin.size())
-        return false;
-    const QStringView chiffres = QStringView(entree).mid(debut.size(), entree.size() - debut.size() - fin.size());
-    return std::all_of(chiffres.begin(), chiffres.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// The entry's own modification time (a link's, not its target's); none when it
-// cannot be read.
-std::optional<QDateTime> modifiee(const QString& chemin)
-{
-    struct stat s {};
-    if (::lstat(QFile::encodeName(chemin).constData(), &s) != 0)
-        return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(s.st_mtime);
-}
-
-// Removes an entry: a link or a file itself, a folder with what it holds (links
-// inside removed, not followed). Errors are ignored.
-void supprimer(const QString& chemin)
-{
-    const QFileInfo info(chemin);
-    if (info.isDir() && !info.isSymLink())
-        QDir(chemin).removeRecursively();
-    else
-        QFile::remove(chemin);
-}
-
-void nettoyer(const QString& dossier, const QString& base, const QDateTime& maintenant)
-{
-    const QDateTime limite = maintenant.addSecs(-kAgeMax);
-    const QStringList entrees = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entrees) {
-        if (!estCopie(e, base))
-            continue;
-        const QString chemin = tt::joinPath(dossier, e);
-        const std::optional<QDateTime> date = modifiee(chemin);
-        if (date && *date < limite)
-            supprimer(chemin);
-    }
 }
 
 void presser(const AxElement& e)
@@ -142,7 +91,7 @@ QString workingCopy(const QString& modele)
     const QString base = QFileInfo(source).completeBaseName();
     const QString dossier = Dossiers::travail();
     const QDateTime maintenant = tt::clock().now();
-    nettoyer(dossier, base, maintenant);
+    Dossiers::purgerCopiesDeTravail(maintenant);
     const QString copie = tt::joinPath(dossier, QStringLiteral("%1 %2.logicx").arg(base).arg(maintenant.toSecsSinceEpoch()));
     if (!source.isEmpty() && Dossiers::copierEntier(source, copie))
         return copie;

@@ -22,10 +22,9 @@ namespace Builder {
 
 // The working copy of a template package: "<name> <seconds since 1970>.logicx" in
 // the work folder (Dossiers::travail(), the seconds from tt::clock()), or the
-// template's own path when the copy cannot be made. First removes from the work
-// folder the copies of this same template ("<name> <digits>.logicx") last
-// modified more than an hour ago; a link among them is removed itself, never
-// what it points to, and nothing else in the folder is touched. Never fails.
+// template's own path when the copy cannot be made. First clears the work folder
+// of the working copies older than an hour (Dossiers::purgerCopiesDeTravail).
+// Never fails.
 QString workingCopy(const QString& modele);
 
 // Presses the first button labelled Cancel (Logic's "Annuler") found within the

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/roots.h"
+#include "platform/text.h"
 #include "platform/treecopy.h"
 #include "platform/workspace.h"
 
@@ -12,12 +13,15 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace Dossiers {
 
 namespace {
 
 const QString kLogicApp = QStringLiteral("logicApp");
 const QString kVierge = QStringLiteral("Vierge.logicx");
+constexpr qint64 kAgeCopies = 3600;   // seconds a template import's working copy is kept
 
 bool existe(const QString& chemin)
 {
@@ -192,6 +196,40 @@ std::optional<QString> projetTemplate()
     if (!copier(*vierge, destination))
         return std::nullopt;
     return destination;
+}
+
+bool estCopieDeTravail(const QString& nom)
+{
+    // A disk may give names decomposed.
+    const QString entree = tt::text::nfc(nom);
+    const QString fin = QStringLiteral(".logicx");
+    if (!entree.endsWith(fin))
+        return false;
+    qsizetype debut = entree.size() - fin.size();
+    const qsizetype finChiffres = debut;
+    while (debut > 0 && entree.at(debut - 1) >= u'0' && entree.at(debut - 1) <= u'9')
+        --debut;
+    // Digits, after one space that follows a name.
+    return debut < finChiffres && debut >= 2 && entree.at(debut - 1) == u' ';
+}
+
+void purgerCopiesDeTravail(const QDateTime& maintenant)
+{
+    const QString dossier = travail();
+    const qint64 limite = maintenant.toSecsSinceEpoch() - kAgeCopies;
+    const QStringList entrees = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entrees) {
+        if (!estCopieDeTravail(e))
+            continue;
+        const QString chemin = tt::joinPath(dossier, e);
+        struct stat s {};
+        if (::lstat(QFile::encodeName(chemin).constData(), &s) != 0 || qint64(s.st_mtime) >= limite)
+            continue;
+        if (S_ISDIR(s.st_mode))
+            QDir(chemin).removeRecursively();
+        else
+            QFile::remove(chemin);
+    }
 }
 
 bool copierEntier(const QString& source, const QString& destination)

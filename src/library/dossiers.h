@@ -12,6 +12,7 @@
 // No operation reports an error: each step is tried once and a failure leads to
 // the next step; the operations that give a location give nothing on failure.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,18 @@ QString stems();       // racine() + "Stems"
 QString ancienStems(); // home + "Music/TesmoraPatch/Stems", only ever read
 // racine() + "_import", created (with its parents) by every call.
 QString travail();
+
+// Whether an entry name of travail() has the form of a template import's working
+// copy: a name, one space, digits, ".logicx" ("Stems 1700000000.logicx"), the
+// name compared composed.
+bool estCopieDeTravail(const QString& nom);
+// Clears travail() of the working copies of template imports (estCopieDeTravail)
+// last modified more than an hour before maintenant: each dated by itself (a link
+// by the link, never its target), a link or a file removed itself, a folder with
+// what it holds (links inside removed, never followed). Nothing else in the
+// folder is touched; an entry whose date cannot be read stays; failures are
+// ignored.
+void purgerCopiesDeTravail(const QDateTime& maintenant);
 
 // Copies the template projects found in the sources (the bundle's "Stems"
 // resources, then ancienStems()) into stems(), skipping every name already there.

@@ -35,3 +35,9 @@ void ProjectOrganizer::applyByFamily(const QList<Lecture>&, const QSet<int>&, co
 {
     indisponible(::tr("couleurs et sorties par famille"));
 }
+
+bool ProjectOrganizer::importFromBrowser(const Keep&)
+{
+    // Nothing is ticked nor added: the import did not go through.
+    return false;
+}

@@ -600,6 +600,45 @@ public:
     // Command-Left fourteen times, 80 ms apart; 0.6 s. Nothing without logic or app.
     void dezoomerHorizontal();
 
+    // ---- Template import
+
+    // Asked about each Aux. row of a template's import browser, with the row's
+    // text: true brings that track in.
+    using Keep = std::function<bool(const QString& row)>;
+
+    // Brings Aux. tracks of the template project at url into the open project
+    // through Logic's own File › Import › Logic Projects…: "Importing template
+    // “<name>”" shown; the working copy made; the main window in front; the
+    // project's last track clicked ("dernière piste sélectionnée : « X » (piste
+    // N)"); the menu pressed; the chooser awaited (24 looks, 0.25 s before each),
+    // raised, Logic in front, 0.2 s; Command-Shift-G, 0.8 s; the path set as the
+    // focused field's value (a text field, combo box or search field), 0.4 s,
+    // read back exactly; Return, 1.2 s; the chooser's Import button pressed, else
+    // Return, 0.8 s; Logic's refusal answered (importAlert); then the browser
+    // stage (importFromBrowser), whose answer this is. Every failed step gives
+    // false after its line (none when nothing has the focus), pressing Escape and
+    // the chooser's Cancel from the go-to step on. Throws only tt::TaskCancelled,
+    // from its pauses and those of the calls it makes; nothing is undone then.
+    bool importTemplate(const QString& url, const Keep& keep);
+    // The template's working copy for this import: "<name> <seconds since 1970>
+    // .logicx" in Dossiers::travail() (the seconds from tt::clock()), after the
+    // folder is cleared of old working copies (Dossiers::purgerCopiesDeTravail).
+    // The template itself, after the line "import : copie de travail impossible
+    // (…), modèle d’origine utilisé", when the copy cannot be made. Never fails.
+    QString workingCopy(const QString& url);
+    // Logic's refusal of an import: in the first of windows() one of whose static
+    // texts (its first 300 elements) holds "impossible" or "déjà ouvert" in any
+    // case, that text and the first other text of the window that differs from
+    // it, joined by a space, once the window's first Cancel or "OK" button (its
+    // first 300 elements) is pressed. None when no window shows a refusal.
+    std::optional<QString> importAlert();
+    // The browser stage of importTemplate: the template's Aux. rows that keep
+    // accepts ticked in the import browser and added. Not in this version: false.
+    bool importFromBrowser(const Keep& keep);
+    // The effect-bus template, "ReverbBus.logicx" where Dossiers::modele finds it;
+    // none when there is none.
+    static std::optional<QString> fxTemplate();
+
     // ---- The tidy
 
     // The passes the driver calls; the members below until a test puts others in.

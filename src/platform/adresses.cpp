@@ -23,6 +23,19 @@ QString faq() { return lire(kCleFAQ, kFAQParDefaut); }
 
 QString domaine() { return lire(kCleDomaine, kDomaineParDefaut); }
 
+QString misesAJourParDefaut()
+{
+#ifdef TT_UPDATE_FEED_URL
+    return QStringLiteral(TT_UPDATE_FEED_URL);
+#else
+    return {};
+#endif
+}
+
+QString misesAJour() { return lire(kCleMisesAJour, misesAJourParDefaut()); }
+
+QString telechargement() { return lire(kCleTelechargement, kTelechargementParDefaut); }
+
 QUrl url(const QString& texte)
 {
     const QUrl u(texte, QUrl::StrictMode);

@@ -34,6 +34,19 @@ inline const QString kCleDomaine = QStringLiteral("domaineWeb");
 inline const QString kDomaineParDefaut = QStringLiteral("brenvale.com");
 QString domaine();
 
+// The update feed ("updates.json" at the root of the maker's site). Built in only
+// when the build sets one (the CMake cache value TT_UPDATE_FEED_URL): empty
+// otherwise, and an empty address is never fetched.
+inline const QString kCleMisesAJour = QStringLiteral("adresseMisesAJour");
+QString misesAJourParDefaut();
+QString misesAJour();
+
+// The maker's download page of this application, for an update whose feed gives
+// no usable link.
+inline const QString kCleTelechargement = QStringLiteral("lienTelechargement");
+inline const QString kTelechargementParDefaut = QStringLiteral("https://brenvale.com/download/template");
+QString telechargement();
+
 // A text as a URL to open: none (an invalid URL) when it does not form an
 // absolute URL.
 QUrl url(const QString& texte);

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -16,6 +18,79 @@ namespace tt::Defaults {
 
 namespace {
 
+// A date in the file: an object whose one entry "$date" holds the moment in UTC
+// (ISO 8601 with milliseconds). No stored dictionary can be read as one: a
+// dictionary key that begins with "$" is written with one more "$" in front, and
+// loses it when read back.
+const QString kDate = QStringLiteral("$date");
+
+QString cleEcrite(const QString& cle)
+{
+    return cle.startsWith(u'$') ? u'$' + cle : cle;
+}
+
+QString cleLue(const QString& cle)
+{
+    return cle.startsWith(QStringLiteral("$$")) ? cle.mid(1) : cle;
+}
+
+QJsonValue versJson(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime date = v.toDateTime();
+        if (!date.isValid())
+            return QJsonValue::Null;
+        return QJsonObject{{kDate, date.toUTC().toString(Qt::ISODateWithMs)}};
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap m = v.toMap();
+        QJsonObject o;
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            o.insert(cleEcrite(it.key()), versJson(it.value()));
+        return o;
+    }
+    case QMetaType::QVariantHash: {
+        const QVariantHash m = v.toHash();
+        QJsonObject o;
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            o.insert(cleEcrite(it.key()), versJson(it.value()));
+        return o;
+    }
+    case QMetaType::QVariantList: {
+        QJsonArray a;
+        for (const QVariant& item : v.toList())
+            a.append(versJson(item));
+        return a;
+    }
+    default:
+        return QJsonValue::fromVariant(v);
+    }
+}
+
+QVariant depuisJson(const QJsonValue& v)
+{
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        if (o.size() == 1 && o.contains(kDate) && o.value(kDate).isString()) {
+            const QDateTime date = QDateTime::fromString(o.value(kDate).toString(), Qt::ISODateWithMs);
+            if (date.isValid())
+                return date.toLocalTime();
+        }
+        QVariantMap m;
+        for (auto it = o.constBegin(); it != o.constEnd(); ++it)
+            m.insert(cleLue(it.key()), depuisJson(it.value()));
+        return m;
+    }
+    if (v.isArray()) {
+        QVariantList l;
+        for (const QJsonValue& item : v.toArray())
+            l << depuisJson(item);
+        return l;
+    }
+    return v.toVariant();
+}
+
 bool readJson(QIODevice& device, QSettings::SettingsMap& map)
 {
     const QByteArray bytes = device.readAll();
@@ -25,18 +100,18 @@ bool readJson(QIODevice& device, QSettings::SettingsMap& map)
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
-    const QVariantMap values = doc.object().toVariantMap();
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        map.insert(it.key(), it.value());
+    const QJsonObject values = doc.object();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        map.insert(it.key(), depuisJson(it.value()));
     return true;
 }
 
 bool writeJson(QIODevice& device, const QSettings::SettingsMap& map)
 {
-    QVariantMap values;
+    QJsonObject values;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
-        values.insert(it.key(), it.value());
-    return device.write(QJsonDocument(QJsonObject::fromVariantMap(values)).toJson(QJsonDocument::Indented)) >= 0;
+        values.insert(it.key(), versJson(it.value()));
+    return device.write(QJsonDocument(values).toJson(QJsonDocument::Indented)) >= 0;
 }
 
 QSettings::Format jsonFormat()
@@ -133,6 +208,14 @@ QString stringValue(const QString& key, const QString& fallback)
     if (v.typeId() == QMetaType::QString)
         return v.toString();
     return fallback;
+}
+
+std::optional<QDateTime> dateValue(const QString& key)
+{
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid())
+        return v.toDateTime();
+    return std::nullopt;
 }
 
 QStringList stringList(const QString& key)

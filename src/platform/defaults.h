@@ -8,11 +8,13 @@
 // installed in the registry (tests install a Store in their temporary folder, see
 // tt::test::TempHome), else this machine's, in the user's configuration folder.
 
+#include <QDateTime>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -52,6 +54,8 @@ void sync();
 // Typed reads: a missing key, or a value of another type, gives the fallback.
 bool boolValue(const QString& key, bool fallback);
 QString stringValue(const QString& key, const QString& fallback = {});
+// A date (a QDateTime stored); none for anything else, a text included.
+std::optional<QDateTime> dateValue(const QString& key);
 // A list of texts; any other stored value gives an empty list.
 QStringList stringList(const QString& key);
 

@@ -4,6 +4,11 @@
 
 namespace tt {
 
+AlertAnswer IDialogs::alertAnswer(const AlertRequest& request)
+{
+    return AlertAnswer{alert(request), false};
+}
+
 void IDialogs::alertSheet(const AlertRequest& request, std::function<void(int)> done)
 {
     const int choice = alert(request);

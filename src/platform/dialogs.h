@@ -20,7 +20,10 @@
 namespace tt {
 
 // An alert: a message, an informative text below it and buttons in order (the
-// first is the default button; none means one "OK").
+// first is the default button; none means one "OK"). Both texts are shown as
+// plain text, whatever they hold. A check box text (a suppression check box such
+// as "Don’t ask again") shows an unticked check box below the texts; its state
+// comes back with alertAnswer().
 struct AlertRequest {
     enum class Style { Informational, Warning, Critical };
 
@@ -28,8 +31,18 @@ struct AlertRequest {
     QString informativeText;
     QStringList buttons;
     Style style = Style::Informational;
+    QString checkBoxText = {};
 
     friend bool operator==(const AlertRequest&, const AlertRequest&) = default;
+};
+
+// The answer to a modal alert: the button chosen and whether its check box was
+// ticked when it closed (false when it had none).
+struct AlertAnswer {
+    int button = 0;
+    bool checkBoxTicked = false;
+
+    friend bool operator==(const AlertAnswer&, const AlertAnswer&) = default;
 };
 
 // What the save panel is asked.
@@ -62,6 +75,8 @@ public:
 
     // Shows the alert modally; the index of the button chosen (0 when dismissed).
     virtual int alert(const AlertRequest& request) = 0;
+    // The same, with the state of its check box. By default: alert(), unticked.
+    virtual AlertAnswer alertAnswer(const AlertRequest& request);
     // Shows the alert without blocking; done receives the index of the button
     // chosen on the main thread. By default: the modal alert, then done.
     virtual void alertSheet(const AlertRequest& request, std::function<void(int)> done);

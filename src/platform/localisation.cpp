@@ -264,6 +264,16 @@ int langue()
     return 0;
 }
 
+int langueCodeEntier()
+{
+    const QString code = tt::Defaults::stringValue(QStringLiteral("vkLang"));
+    if (code == u"fr")
+        return 1;
+    if (code == u"es")
+        return 2;
+    return 0;
+}
+
 QString bundleIdentifier()
 {
     if (const auto installed = tt::registry().find<tt::ApplicationIdentity>())

@@ -92,8 +92,13 @@ struct ApplicationIdentity {
 } // namespace tt
 
 namespace VKApp {
-// 0 English, 1 French, 2 Spanish, from the user default "vkLang".
+// 0 English, 1 French, 2 Spanish, from the user default "vkLang" ("en" when
+// unset) by its first two characters: "fr_CA" is French.
 int langue();
+// The same index with the code compared whole: 1 for exactly "fr", 2 for exactly
+// "es", 0 (English) for anything else, "fr_CA" and no value included. The rule of
+// the launch offers and of the alert on Logic's language.
+int langueCodeEntier();
 // Whether this program runs as the sibling application TesmoraDeck.
 bool estDeck();
 // "TesmoraDeck" or "TesmoraTemplate".

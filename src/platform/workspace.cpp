@@ -1,4 +1,5 @@
 #include "platform/workspace.h"
+#include "platform/trash.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -182,7 +183,8 @@ bool QtWorkspace::reveal(const QString& path)
 
 bool QtWorkspace::moveToTrash(const QString& path)
 {
-    return QFile::moveToTrash(path);
+    // The Trash of the home folder in force, never the system's own guess of it.
+    return tt::moveToTrash(path);
 }
 
 IWorkspace& workspace()

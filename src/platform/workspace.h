@@ -34,6 +34,10 @@ struct RunningApplication {
 struct OpenConfiguration {
     bool activates = true;  // bring the application to the front
     QStringList arguments;  // passed to a newly launched application
+    // Launch another instance even when the application already runs (one
+    // launched from another place included). This machine always starts a new
+    // process.
+    bool createsNewInstance = false;
 };
 
 // Called once an open request completes (on any thread): the application that
@@ -52,7 +56,8 @@ public:
     // Shows a file in the file manager.
     virtual bool reveal(const QString& path) = 0;
     // Moves a file or a folder (a link itself, never what it points to) to the
-    // Trash; answers whether it went. By default nothing is moved.
+    // Trash; answers whether it went. By default nothing is moved; the Qt
+    // workspace uses the Trash of the home folder in force (platform/trash.h).
     virtual bool moveToTrash(const QString& path);
 
     // Running applications. Every call may be made from any thread. The defaults

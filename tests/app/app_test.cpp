@@ -34,6 +34,12 @@
 #include "support/temphome.h"
 #include "support/view/assistant.h"
 #include "supportlib/machine.h"
+#include "support/clientlocal.h"
+#include "support/misesajour.h"
+#include "support/scripteddialogs.h"
+#include "support/serveurhttp.h"
+#include "platform/adresses.h"
+#include "platform/http.h"
 
 #include <QApplication>
 #include <QDir>
@@ -146,6 +152,37 @@ TEST(App, TheSupportServiceOpensTheAssistantAtLaunchAndFromTheGearMenu)
     ASSERT_TRUE(rapport && *rapport);
     EXPECT_TRUE(QFileInfo(**rapport).isFile());
     EXPECT_TRUE(machine.bureau.journal.contains(QStringLiteral("reveal ") + **rapport));
+}
+
+// The executable's support service makes the two launch offers: the move into
+// Applications for a bundle elsewhere, and the update check against its feed (a
+// made-up https host sent to the local server).
+TEST(App, TheSupportServiceMakesTheLaunchOffers)
+{
+    const App::Cablage cablage;
+    tt::test::VirtualTime temps;
+    tt::test::Machine machine;
+    tt::test::ScriptedDialogs dialogues;
+    tt::test::ServeurHttp serveur;
+    tt::ScopedServices scope;
+    scope.install<tt::IHttpClient>(std::make_shared<tt::test::ClientLocal>(serveur));
+
+    dialogues.alertAnswers = {1};
+    tt::support().proposerApplications();
+    ASSERT_EQ(dialogues.alerts.size(), 1);
+    EXPECT_EQ(dialogues.alerts.first().message, QStringLiteral("Move TesmoraTemplate to the Applications folder?"));
+    EXPECT_TRUE(QDir(tt::applicationsPath()).isEmpty());
+
+    tt::Defaults::setValue(tt::Adresses::kCleMisesAJour, QStringLiteral("https://maj.exemple.test/updates.json"));
+    serveur.repondre(QStringLiteral("/maj.exemple.test/updates.json"), 200,
+                     QByteArrayLiteral("{\"template\":{\"version\":\"999.0\",\"notes\":\"n\"}}"));
+    dialogues.alertAnswers = {1};
+    tt::support().verifierMisesAJour(true);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !MisesAJour::enCours(); }, 20000));
+    EXPECT_EQ(serveur.chemins(), QStringList{QStringLiteral("/maj.exemple.test/updates.json")});
+    ASSERT_EQ(dialogues.alerts.size(), 2);
+    EXPECT_EQ(dialogues.alerts.last().message, QStringLiteral("TesmoraTemplate 999.0 is available"));
+    MisesAJour::arreter();
 }
 
 TEST(App, TranslationsFollowTheLanguageChosenAtStart)

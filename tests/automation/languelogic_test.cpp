@@ -111,6 +111,7 @@ TEST_F(LangueLogicTest, OkDoesNothingMoreAndTheTextsFollowTheInterfaceLanguage)
         {"es", "Logic Pro está en un idioma que TesmoraTemplate aún no lee", "Solicitar mi idioma"},
         {"en", "Logic Pro is in a language TesmoraTemplate doesn't read yet", "Request my language"},
         {"de", "Logic Pro is in a language TesmoraTemplate doesn't read yet", "Request my language"},
+        {"fr_CA", "Logic Pro is in a language TesmoraTemplate doesn't read yet", "Request my language"},
     };
     for (const Cas& c : cas) {
         LangueLogic::setDejaVerifiee(false);

@@ -186,7 +186,7 @@ QList<int> pressions(const QList<sim::NodePtr>& noeuds)
 
 // ---- workingCopy -------------------------------------------------------------------------
 
-TEST(WorkingCopy, ADatedCopyInTheWorkFolderAndOnlyThisTemplatesOldCopiesCleanedAway)
+TEST(WorkingCopy, ADatedCopyInTheWorkFolderAndOnlyOldWorkingCopiesCleanedAway)
 {
     test::TempHome home;
     const QDateTime maintenant = QDateTime::fromSecsSinceEpoch(1700000000);
@@ -229,9 +229,10 @@ TEST(WorkingCopy, ADatedCopyInTheWorkFolderAndOnlyThisTemplatesOldCopiesCleanedA
         {"Stems 1600000002.logicx", Lien, 60, true},
         {"Notes de l’utilisateur.txt", Fichier, 7200, true},
         {"Mon projet.logicx", Paquet, 7200, true},
-        {"Autre 1600000000.logicx", Paquet, 7200, true},
+        // Any template's old copy goes: the organiser's imports share the folder.
+        {"Autre 1600000000.logicx", Paquet, 7200, false},
         {"Stems 16000x.logicx", Paquet, 7200, true},
-        {"Stems  1600000000.logicx", Paquet, 7200, true},
+        {"Stems  1600000000.logicx", Paquet, 7200, false},   // a copy of "Stems "
         {"Stems 1600000000 (2).logicx", Paquet, 7200, true},
         {"Stems .logicx", Paquet, 7200, true},
         {"Stems 1600000000.logicx.zip", Fichier, 7200, true},

@@ -235,6 +235,31 @@ TEST(Dossiers, ResetSendsTemplatesToTheTrashAndInstallsTheSourcesAgain)
     EXPECT_EQ(desk.trashed().size(), 2);
 }
 
+TEST(Dossiers, WorkingCopiesAreNamedANameASpaceDigitsAndLogicx)
+{
+    const struct {
+        const char* nom;
+        bool copie;
+    } cas[] = {
+        {"Stems 1700000000.logicx", true},
+        {"ReverbBus 1.logicx", true},
+        {"Mon modèle 2 1700000000.logicx", true},
+        {"Mode\u0300le 1700000000.logicx", true},
+        {"Stems  1700000000.logicx", true},        // the copy of "Stems "
+        {" 1700000000.logicx", false},             // no name
+        {"1700000000.logicx", false},
+        {"Stems .logicx", false},
+        {"Stems 17000x.logicx", false},
+        {"Stems 1700000000 (2).logicx", false},
+        {"Stems 1700000000.logicx.zip", false},
+        {"Stems_1700000000.logicx", false},
+        {"Template 2026-12-16 20h31.logicx", false},
+        {"notes.txt", false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Dossiers::estCopieDeTravail(QString::fromUtf8(c.nom)), c.copie) << c.nom;
+}
+
 TEST(Dossiers, VersionsCompareDigitRunsByValue)
 {
     struct Cas {

@@ -67,10 +67,12 @@ TEST(Tr, MissingKeysShowTheFrenchTextAndPercentStaysWithoutArguments)
 TEST(Language, IndexFollowsVkLang)
 {
     test::TempHome home;
-    struct Case { QVariant stored; int index; };
+    // langueCodeEntier compares the code whole: a regional code is English there.
+    struct Case { QVariant stored; int index; int indexEntier = index; };
     const Case cases[] = {
-        {QVariant(), 0}, {QStringLiteral("en"), 0}, {QStringLiteral("fr"), 1}, {QStringLiteral("fr-CA"), 1},
-        {QStringLiteral("es"), 2}, {QStringLiteral("de"), 0}, {QString(), 0},
+        {QVariant(), 0}, {QStringLiteral("en"), 0}, {QStringLiteral("fr"), 1}, {QStringLiteral("fr-CA"), 1, 0},
+        {QStringLiteral("fr_CA"), 1, 0}, {QStringLiteral("es"), 2}, {QStringLiteral("es_MX"), 2, 0}, {QStringLiteral("de"), 0},
+        {QString(), 0}, {QVariant(1), 0},
     };
     for (const Case& c : cases) {
         if (c.stored.isValid())
@@ -78,6 +80,7 @@ TEST(Language, IndexFollowsVkLang)
         else
             Defaults::remove(QStringLiteral("vkLang"));
         EXPECT_EQ(VKApp::langue(), c.index) << c.stored.toString().toStdString();
+        EXPECT_EQ(VKApp::langueCodeEntier(), c.indexEntier) << c.stored.toString().toStdString();
         const QString expected = QStringList{QStringLiteral("Open"), QStringLiteral("Ouvrir"), QStringLiteral("Abrir")}.at(c.index);
         EXPECT_EQ(L(QStringLiteral("Open"), QStringLiteral("Ouvrir"), QStringLiteral("Abrir")), expected);
     }
@@ -173,6 +176,10 @@ TEST(Adresses, UserDefaultsTakeThePlaceOfTheBuiltInValues)
     EXPECT_EQ(Adresses::support(), QStringLiteral("support@brenvale.com"));
     EXPECT_EQ(Adresses::appStoreLogic(), Adresses::kAppStoreLogicParDefaut);
     EXPECT_EQ(Adresses::manuelKontakt(), Adresses::kManuelKontaktParDefaut);
+    EXPECT_EQ(Adresses::telechargement(), QStringLiteral("https://brenvale.com/download/template"));
+    EXPECT_EQ(Adresses::misesAJour(), Adresses::misesAJourParDefaut());
+    Defaults::setValue(Adresses::kCleMisesAJour, QStringLiteral(" https://maj.exemple.org/updates.json "));
+    EXPECT_EQ(Adresses::misesAJour(), QStringLiteral("https://maj.exemple.org/updates.json"));
     Defaults::setValue(Adresses::kCleSupport, QStringLiteral("  aide@exemple.org\t"));
     Defaults::setValue(Adresses::kCleAppStoreLogic, QStringLiteral(" "));
     EXPECT_EQ(Adresses::support(), QStringLiteral("aide@exemple.org"));

@@ -16,6 +16,16 @@ int ScriptedDialogs::alert(const AlertRequest& request)
     return alertAnswers.isEmpty() ? 0 : alertAnswers.takeFirst();
 }
 
+AlertAnswer ScriptedDialogs::alertAnswer(const AlertRequest& request)
+{
+    AlertAnswer answer{alert(request), false};
+    if (!request.checkBoxText.isEmpty()) {
+        answer.checkBoxTicked = !checkBoxAnswers.isEmpty() && checkBoxAnswers.takeFirst();
+        checkBoxStates << answer.checkBoxTicked;
+    }
+    return answer;
+}
+
 void ScriptedDialogs::alertSheet(const AlertRequest& request, std::function<void(int)> done)
 {
     const int answer = alert(request);

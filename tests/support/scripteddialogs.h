@@ -11,6 +11,10 @@
 //   dialogs.alertAnswers = {1};
 //   ... code under test ...
 //   ASSERT_EQ(dialogs.alerts.size(), 1);
+//
+// An alert with a check box (AlertRequest::checkBoxText) also takes the state of
+// its check box from checkBoxAnswers (unticked once empty); the state given is
+// recorded in checkBoxStates, in the order of those alerts.
 
 #include "platform/dialogs.h"
 #include "platform/registry.h"
@@ -33,7 +37,11 @@ public:
     QList<SavePanelRequest> savePanels;
     QList<OpenPanelRequest> openPanels;
 
+    QList<bool> checkBoxAnswers;
+    QList<bool> checkBoxStates;
+
     int alert(const AlertRequest& request) override;
+    AlertAnswer alertAnswer(const AlertRequest& request) override;
     void alertSheet(const AlertRequest& request, std::function<void(int)> done) override;
     std::optional<QString> savePanel(const SavePanelRequest& request) override;
     QStringList openPanel(const OpenPanelRequest& request) override;

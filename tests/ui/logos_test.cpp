@@ -10,7 +10,7 @@
 #include "platform/http.h"
 #include "platform/registry.h"
 #include "platform/roots.h"
-#include "clientlocal.h"
+#include "support/clientlocal.h"
 #include "support/serveurhttp.h"
 #include "support/temphome.h"
 
@@ -361,7 +361,7 @@ TEST(Logos, TheBestCandidateIsTheFirstOfTheGreatestWidthAndAWideOneEndsTheSearch
 TEST_F(LogosTest, ADownloadWritesThePictureAsPngUnderTheVendorName)
 {
     tt::test::ServeurHttp serveur;
-    logos::ClientLocal client(serveur);
+    tt::test::ClientLocal client(serveur);
     // The site has no icon, www. answers an error, the first service a small
     // picture, the second an icon file whose widest picture is 128.
     serveur.repondre(QStringLiteral("/www.native-instruments.com/apple-touch-icon.png"), 500, "panne");
@@ -392,7 +392,7 @@ TEST_F(LogosTest, ADownloadWritesThePictureAsPngUnderTheVendorName)
 
     // A body past the cap counts as no answer; a replaced file is replaced whole.
     tt::test::ServeurHttp autre;
-    logos::ClientLocal clientAutre(autre);
+    tt::test::ClientLocal clientAutre(autre);
     autre.repondre(QStringLiteral("/native-instruments.com/apple-touch-icon.png"), 200,
                    png(200) + QByteArray(Logos::kTailleMax, '\0'));
     autre.repondre(QStringLiteral("/www.native-instruments.com/apple-touch-icon.png"), 200, png(64, Qt::blue));
@@ -405,7 +405,7 @@ TEST_F(LogosTest, CompletionFetchesOnlyTheMissingLogosOfKnownVendorsAndRunsOneAt
 {
     tt::test::ServeurHttp serveur;
     tt::ScopedServices scope;
-    scope.install<tt::IHttpClient>(std::make_shared<logos::ClientLocal>(serveur));
+    scope.install<tt::IHttpClient>(std::make_shared<tt::test::ClientLocal>(serveur));
     serveur.repondre(QStringLiteral("/native-instruments.com/apple-touch-icon.png"), 200, png(180, Qt::green));
     serveur.repondre(QStringLiteral("/heavyocity.com/apple-touch-icon.png"), 200, png(180, Qt::green));
     // Soundiron has a logo of the user's already; Arturia has none anywhere.

@@ -17,7 +17,7 @@
 #include "ui/view/resultatsrecherche.h"
 #include "ui/view/triangledoublon.h"
 
-#include "clientlocal.h"
+#include "support/clientlocal.h"
 #include "parcourirtest.h"
 #include "menutest.h"
 
@@ -691,7 +691,7 @@ TEST(LogoVue, InitialsFirstThenTheDownloadedPictureWithoutAnyOtherAction)
     tt::test::TempHome home;
     tt::test::ServeurHttp serveur;
     tt::ScopedServices scope;
-    scope.install<tt::IHttpClient>(std::make_shared<logos::ClientLocal>(serveur));
+    scope.install<tt::IHttpClient>(std::make_shared<tt::test::ClientLocal>(serveur));
     auto magasin = std::make_shared<Logos>();
     scope.install<Logos>(magasin);
     {

@@ -756,6 +756,15 @@ public:
         QMap<QString, QList<int>> ticked{};
         QMap<QString, QList<int>> deaf{};
         bool addButton = true;      // the browser has its Add button
+        // (simlogicimportgoto.cpp) The go-to sheet's Go button ("Aller", "Go",
+        // "Ir"), right of its field, and the focus on it rather than where
+        // goToFocus says.
+        bool goToFocusOnButton = false;
+        // What the path field reads back of a path written into its AXValue: as
+        // written, a leading "~" made the home folder, a slash added at the end,
+        // or its last character changed.
+        enum class ReadBack { AsWritten, TildeExpanded, SlashAdded, LastCharacterChanged };
+        ReadBack goToReadBack = ReadBack::AsWritten;
     };
     ImportScene& importScene() { return m_importScene; }
     // File › Import › Logic Projects… ("Fichier › Importer › Projets Logic…",
@@ -952,6 +961,9 @@ private:
     ImportScene m_importScene;
     NodePtr m_importItem;
     std::shared_ptr<Import> m_import;
+    // The go-to sheet just shown, its path field made as ImportScene's go-to
+    // members say (simlogicimportgoto.cpp).
+    void goToSheetShown(const NodePtr& sheet, const NodePtr& field);
     // ---------------------------------------------------------------- end of template import
 
     // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)

@@ -222,6 +222,7 @@ struct SimLogic::Import {
         case ImportScene::Focus::FileList: logic.m_app->focused = fileList; break;
         case ImportScene::Focus::Nothing: logic.m_app->focused.reset(); break;
         }
+        logic.goToSheetShown(sheet, field);
     }
 
     void closeSheet()

@@ -1,17 +1,18 @@
 #pragma once
 
-// An HTTP client for the logo tests: Qt's client with every host sent to the local
-// server, https://host/path becoming http://127.0.0.1:port/host/path, so that
-// nothing leaves the machine.
+// An HTTP client for tests that fetch made-up https addresses (the vendor logos,
+// the update feed): Qt's client with every host sent to the local server,
+// https://host/path becoming http://127.0.0.1:port/host/path, so that nothing
+// leaves the machine.
 
 #include "platform/http.h"
 #include "support/serveurhttp.h"
 
-namespace logos {
+namespace tt::test {
 
 class ClientLocal final : public tt::IHttpClient {
 public:
-    explicit ClientLocal(const tt::test::ServeurHttp& serveur) : m_serveur(serveur) {}
+    explicit ClientLocal(const ServeurHttp& serveur) : m_serveur(serveur) {}
     tt::HttpResponse get(const tt::HttpRequest& requete, const tt::CancelToken* arret) override
     {
         tt::HttpRequest local = requete;
@@ -23,8 +24,8 @@ public:
     }
 
 private:
-    const tt::test::ServeurHttp& m_serveur;
+    const ServeurHttp& m_serveur;
     tt::QtHttpClient m_reel;
 };
 
-} // namespace logos
+} // namespace tt::test
