@@ -37,11 +37,12 @@ constexpr int kEspaceColonnes = 10;
 constexpr int kEspace = 6;
 constexpr int kSigne = 10;
 
-QFont policeSection() { return Style::police(13, QFont::DemiBold); }
-QFont policeCompteur() { return Style::police(12); }
-QFont policePatch() { return Style::police(13); }
-QFont policeRepli() { return Style::police(12, QFont::DemiBold); }
-QFont policeBadge() { return Style::police(8.5, QFont::Black); }
+// Made once: every row of every frame draws with them.
+const QFont& policeSection() { static const QFont f = Style::police(13, QFont::DemiBold); return f; }
+const QFont& policeCompteur() { static const QFont f = Style::police(12); return f; }
+const QFont& policePatch() { static const QFont f = Style::police(13); return f; }
+const QFont& policeRepli() { static const QFont f = Style::police(12, QFont::DemiBold); return f; }
+const QFont& policeBadge() { static const QFont f = Style::police(8.5, QFont::Black); return f; }
 
 int hauteurLigne(const ModeleListePatches::Ligne& l)
 {
@@ -109,8 +110,13 @@ public:
                 const Patch& patch = patches.at(e.patch);
                 const QRect carre = Dessin::caseACocher(*p, e.rect, m.estCoche(patch), vue);
                 const qreal x = carre.right() + 1 + kEspace;
-                Dessin::texte(*p, QRectF(x, e.rect.top(), e.rect.right() + 1 - x, e.rect.height()), patch.name, policePatch(),
-                              Color::vkrText, Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
+                const QRectF zone(x, e.rect.top(), e.rect.right() + 1 - x, e.rect.height());
+                // A name that fits, as most do, is drawn as it is, its width known.
+                if (m_liste.largeurNom(patch.name) <= zone.width())
+                    Dessin::ligne(*p, zone, patch.name, policePatch(), Color::vkrText);
+                else
+                    Dessin::texte(*p, zone, patch.name, policePatch(), Color::vkrText, Qt::AlignLeft | Qt::AlignVCenter,
+                                  Qt::ElideMiddle);
                 break;
             }
             case ListePatches::Zone::triangle:
@@ -209,7 +215,7 @@ void ListePatches::setPatches(const QString& titre, const QList<Patch>& patches)
     const int cote = Dessin::coteCase(m_vue);
     for (qsizetype i = 0; i < patches.size(); i += pas) {
         const Patch& p = patches.at(i);
-        int w = cote + kEspace + qCeil(Dessin::largeur(p.name, policePatch())) + 1;
+        int w = cote + kEspace + qCeil(largeurNom(p.name)) + 1;
         for (const auto& signe : signesDe(p))
             w += kEspace + signe.second;
         largeurs << w;
@@ -256,6 +262,18 @@ QList<std::pair<ListePatches::Zone, int>> ListePatches::signesDe(const Patch& p)
     return signes;
 }
 
+qreal ListePatches::largeurNom(const QString& nom) const
+{
+    auto it = m_largeursNoms.constFind(nom);
+    if (it == m_largeursNoms.constEnd()) {
+        // Kept for the names of a few screens, not for a whole bank.
+        if (m_largeursNoms.size() >= 4096)
+            m_largeursNoms.clear();
+        it = m_largeursNoms.insert(nom, Dessin::largeur(nom, policePatch()));
+    }
+    return *it;
+}
+
 QList<ListePatches::Element> ListePatches::elements(int ligne) const
 {
     return elements(m_vue->visualRect(m_modele->index(ligne)), ligne);
@@ -291,7 +309,7 @@ QList<ListePatches::Element> ListePatches::elements(const QRect& rect, int ligne
             int largeurSignes = 0;
             for (const auto& [zone, w] : signes)
                 largeurSignes += kEspace + w;
-            const int naturelle = cote + kEspace + qCeil(Dessin::largeur(p.name, policePatch())) + 1;
+            const int naturelle = cote + kEspace + qCeil(largeurNom(p.name)) + 1;
             const int largeurCase = std::max(cote, std::min(naturelle, fin - x - largeurSignes));
             out.append(Element{Zone::casePatch, i, QRect(x, y, largeurCase, kHauteurPatch)});
             int xs = x + largeurCase;

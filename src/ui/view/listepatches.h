@@ -17,6 +17,7 @@
 
 #include "library/patch.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -70,6 +71,8 @@ private:
     Element elementA(const QPoint& position, int* ligne) const;
     // The signs drawn after a patch's name, with their widths.
     QList<std::pair<Zone, int>> signesDe(const Patch& p) const;
+    // The width of a patch's name in the list's font, measured once.
+    qreal largeurNom(const QString& nom) const;
     void actualiserLien();
     // Patches to a row for the view's width.
     void ajusterColonnes();
@@ -81,4 +84,5 @@ private:
     ModeleListePatches* m_modele = nullptr;
     QPointer<TriangleDoublon> m_popover;
     int m_largeurCommune = 0;
+    mutable QHash<QString, qreal> m_largeursNoms;
 };
