@@ -130,3 +130,20 @@ TEST(SimLogicSelection, ARenameThroughTheInspectorRenamesTheTracksMixerStripToo)
     EXPECT_NE(logic.mixerNameField(QStringLiteral("Cors")), nullptr);
     EXPECT_EQ(logic.mixerNameField(QStringLiteral("Inst 2")), nullptr);
 }
+
+TEST(SimLogicSelection, TheMixerListsTheStripOfATrackThatTheTrackListDoesNotShow)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options;
+    options.mixer.strips = {sim::SimLogic::MixerStrip(QStringLiteral("Inst 1")), sim::SimLogic::MixerStrip(QStringLiteral("Inst 2"))};
+    sim::SimLogic logic(desk, options);
+    logic.tracks().setTracks({{.name = QStringLiteral("Inst 1")}});
+    const int stack = logic.tracks().addStack(QStringLiteral("Cordes"), {QStringLiteral("Inst 2")}, sim::SimTracks::Kind::SummingStack, false);
+    logic.showMixerPane();
+    // The member of the closed stack has no header; its strip is listed all the same.
+    EXPECT_EQ(logic.tracks().header(stack + 1), nullptr);
+    EXPECT_NE(logic.tracks().header(stack), nullptr);
+    EXPECT_NE(logic.mixerNameField(QStringLiteral("Inst 2")), nullptr);
+    EXPECT_NE(logic.mixerNameField(QStringLiteral("Inst 1")), nullptr);
+}

@@ -19,6 +19,7 @@ using StripKind = MixerStrip::Kind;
 const QString kLigne = QStringLiteral("pistes d’instrument (table de mixage, filtre Instr) : %1");
 const QString kIntrouvable = QStringLiteral("filtre « Instr » introuvable : toutes les pistes seront ouvertes");
 const QList<bool> kTousAllumes(8, true);
+const ProjetOptions kRenommerSeulSim{false, true, false, false, false, false, false, false, false, false};
 
 MixerStrip audio(const QString& nom)
 {
@@ -254,4 +255,25 @@ TEST(OrganiserTrackPass, OnTheSimulatedLogicASlowInspectorCostsOneReclickAndNoTr
         if (e.startsWith(QLatin1String("reclic")) || e.startsWith(QLatin1String("2e essai")))
             essais << e.section(QLatin1Char(':'), 0, 0);
     EXPECT_EQ(essais, (QStringList{QStringLiteral("reclic « Violons » "), QStringLiteral("reclic « Altos » ")}));
+}
+
+TEST(OrganiserTrackPass, OnTheSimulatedLogicTheStripOfATrackInAStackThatStaysClosedIsReported)
+{
+    sim::SimLogic::Options options;
+    options.mixer.strips = {MixerStrip(QStringLiteral("Inst 1")), MixerStrip(QStringLiteral("Inst 2"))};
+    options.inspector.pluginWindow = std::nullopt;
+    test::OrganiserScene s(options);
+    s.desk.setFrontmost(s.logic.pid());
+    s.logic.tracks().setTracks({{.name = QStringLiteral("Inst 1"), .plugin = QStringLiteral("Kontakt 8")},
+                                {.name = QStringLiteral("Cordes"), .kind = sim::SimTracks::Kind::SummingStack, .open = false, .stuck = true},
+                                {.name = QStringLiteral("Inst 2"), .level = 1, .plugin = QStringLiteral("Kontakt 8")}});
+    ASSERT_EQ(test::fin([&] { s.o.openMixer(false); }), QString());
+    s.o.scanStrips();
+    s.lignes.clear();
+    ProjetBilan b;
+    const auto classer = [](const QStringList&) { return QList<Classement>{}; };
+    ASSERT_EQ(test::fin([&] { s.o.fastRename(kRenommerSeulSim, classer, b); }), QString());
+    EXPECT_TRUE(s.textes().contains(QStringLiteral("« Inst 2 » : piste introuvable dans la fenêtre des pistes (masquée ou dans une Track Stack fermée ?)")))
+        << s.textes().join(u'\n').toStdString();
+    EXPECT_EQ(b.nonLues.value(0), QStringLiteral("Inst 2 (masquée ou dans une Track Stack fermée)"));
 }
