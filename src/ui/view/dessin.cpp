@@ -3,6 +3,7 @@
 #include "widgets/palette.h"
 #include "widgets/icones.h"
 
+#include <QStaticText>
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -101,6 +102,17 @@ void ligne(QPainter& p, const QRectF& r, const QString& t, const QFont& f, const
     p.setFont(f);
     p.setPen(c);
     p.drawText(QPointF(r.left(), r.top() + (r.height() - hauteurLigne) / 2 + mesures.ascent()), t);
+    p.setPen(avant);
+}
+
+void ligne(QPainter& p, const QRectF& r, const QStaticText& t, const QFont& f, const QColor& c)
+{
+    const QFontMetricsF mesures(f);
+    const qreal hauteurLigne = mesures.ascent() + mesures.descent();
+    const QPen avant = p.pen();
+    p.setFont(f);
+    p.setPen(c);
+    p.drawStaticText(QPointF(r.left(), r.top() + (r.height() - hauteurLigne) / 2), t);
     p.setPen(avant);
 }
 

@@ -61,6 +61,8 @@ int hauteurLigne(const ModeleListePatches::Ligne& l)
 constexpr double kNomsCommuns = 0.8;
 // Names measured for it, spread over the list.
 constexpr qsizetype kEchantillon = 400;
+// Laid-out names kept: a few screens of a bank, not the bank.
+constexpr qsizetype kTextesGardes = 512;
 
 QString libelleSection(const Pupitres::Section& s)
 {
@@ -112,8 +114,12 @@ public:
                 const qreal x = carre.right() + 1 + kEspace;
                 const QRectF zone(x, e.rect.top(), e.rect.right() + 1 - x, e.rect.height());
                 // A name that fits, as most do, is drawn as it is, its width known.
-                if (m_liste.largeurNom(patch.name) <= zone.width())
-                    Dessin::ligne(*p, zone, patch.name, policePatch(), Color::vkrText);
+                if (m_liste.largeurNom(patch.name) <= zone.width()) {
+                    if (const QStaticText* texte = m_liste.texteNom(patch.name))
+                        Dessin::ligne(*p, zone, *texte, policePatch(), Color::vkrText);
+                    else
+                        Dessin::ligne(*p, zone, patch.name, policePatch(), Color::vkrText);
+                }
                 else
                     Dessin::texte(*p, zone, patch.name, policePatch(), Color::vkrText, Qt::AlignLeft | Qt::AlignVCenter,
                                   Qt::ElideMiddle);
@@ -269,9 +275,22 @@ qreal ListePatches::largeurNom(const QString& nom) const
         // Kept for the names of a few screens, not for a whole bank.
         if (m_largeursNoms.size() >= 4096)
             m_largeursNoms.clear();
-        it = m_largeursNoms.insert(nom, Dessin::largeur(nom, policePatch()));
+        // Laid out once: its width for the layout, its glyphs for the drawing.
+        QStaticText texte(nom);
+        texte.setTextFormat(Qt::PlainText);
+        texte.prepare(QTransform(), policePatch());
+        if (m_textesNoms.size() >= kTextesGardes)
+            m_textesNoms.clear();
+        it = m_largeursNoms.insert(nom, texte.size().width());
+        m_textesNoms.insert(nom, texte);
     }
     return *it;
+}
+
+const QStaticText* ListePatches::texteNom(const QString& nom) const
+{
+    const auto it = m_textesNoms.constFind(nom);
+    return it == m_textesNoms.constEnd() ? nullptr : &*it;
 }
 
 QList<ListePatches::Element> ListePatches::elements(int ligne) const

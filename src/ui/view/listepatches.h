@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 
 class Etat;
@@ -73,6 +74,8 @@ private:
     QList<std::pair<Zone, int>> signesDe(const Patch& p) const;
     // The width of a patch's name in the list's font, measured once.
     qreal largeurNom(const QString& nom) const;
+    // The name laid out at the patch font when it was measured lately, else null.
+    const QStaticText* texteNom(const QString& nom) const;
     void actualiserLien();
     // Patches to a row for the view's width.
     void ajusterColonnes();
@@ -85,4 +88,6 @@ private:
     QPointer<TriangleDoublon> m_popover;
     int m_largeurCommune = 0;
     mutable QHash<QString, qreal> m_largeursNoms;
+    // The names of the last screens laid out once, drawn without shaping them again.
+    mutable QHash<QString, QStaticText> m_textesNoms;
 };
