@@ -5,7 +5,11 @@
 // the ratio to that floor ("ratio"; "ratio_processeur" compares the processor time
 // of every thread, which a busy machine does not change) and the longest the event loop waited while
 // the library loaded, once the window was first drawn ("attente_max_ms"), which
-// tells whether the window stayed responsive.
+// tells whether the window stayed responsive. It runs as on a machine of 2 cores
+// and of 8 (the argument "coeurs": the process is held to that many processors
+// and its parallel work counts that many). "memoire_mio" is the process's
+// resident memory once the library is published and drawn, and
+// "memoire_bibliotheque_mio" what it grew by since before the start-up.
 //
 //   ./build/benchmarks/tt_bench_demarrage
 
@@ -18,6 +22,8 @@
 #include "library/dossiers.h"
 #include "platform/defaults.h"
 #include "platform/jsonfile.h"
+#include "platform/memoire.h"
+#include "platform/parallel.h"
 #include "platform/registry.h"
 #include "platform/roots.h"
 #include "ui/parcours.h"
@@ -34,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -50,6 +57,43 @@ double processeurMs(int qui = RUSAGE_SELF)
     rusage r{};
     getrusage(qui, &r);
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
+// The processors the process may run on at its start.
+const cpu_set_t& processeursDuDepart()
+{
+    static const cpu_set_t tous = [] {
+        cpu_set_t s;
+        CPU_ZERO(&s);
+        sched_getaffinity(0, sizeof s, &s);
+        return s;
+    }();
+    return tous;
+}
+
+// Holds every thread of the process, and those it starts later, to the first n
+// processors it may run on, and makes its parallel work count n cores. Gives the
+// number of processors in force.
+int limiterAuxCoeurs(int n)
+{
+    cpu_set_t choisis;
+    CPU_ZERO(&choisis);
+    int pris = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && pris < n; ++cpu) {
+        if (CPU_ISSET(cpu, &processeursDuDepart())) {
+            CPU_SET(cpu, &choisis);
+            ++pris;
+        }
+    }
+    for (const QString& tache : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        sched_setaffinity(tache.toInt(), sizeof choisis, &choisis);
+    tt::forcerCoeurs(pris);
+    return pris;
+}
+
+double mio(qint64 octets)
+{
+    return double(octets) / (1024.0 * 1024.0);
 }
 
 // The floor: the cache read and split into owned strings.
@@ -115,6 +159,8 @@ struct Mesure {
     double principalMs = 0; // of the main thread
     double publieMs = 0;
     double attenteMaxMs = 0;
+    qint64 memoireAvant = 0;
+    qint64 memoire = 0; // once the library is published and drawn
 };
 
 // One start-up: the window opened by the start-up steps, until the library is
@@ -125,6 +171,8 @@ Mesure demarrer()
     Peinture peinture;
     qApp->installEventFilter(&peinture);
 
+    tt::rendreMemoireLibre();
+    m.memoireAvant = tt::memoireResidente();
     const double processeurAvant = processeurMs();
     const double principalAvant = processeurMs(RUSAGE_THREAD);
     QElapsedTimer t;
@@ -165,6 +213,13 @@ Mesure demarrer()
     m.processeurMs = processeurMs() - processeurAvant;
     m.principalMs = processeurMs(RUSAGE_THREAD) - principalAvant;
     tic.stop();
+    // What stays once the load's own work is over (its memory given back), as a
+    // moment later in the application.
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    m.memoire = tt::memoireResidente();
     qApp->removeEventFilter(&peinture);
 
     fenetre->close();
@@ -182,7 +237,10 @@ BENCHMARK(BM_Plancher)->Unit(benchmark::kMillisecond);
 
 void BM_Demarrage(benchmark::State& state)
 {
+    const int coeurs = limiterAuxCoeurs(int(state.range(0)));
     const auto [plancher, plancherProcesseur] = plancherMs();
+    double memoire = 0;
+    double memoireBibliotheque = 0;
     double total = 0;
     double publie = 0;
     double attente = 0;
@@ -198,7 +256,13 @@ void BM_Demarrage(benchmark::State& state)
         principal += m.principalMs;
         premiere += m.premiereImageMs;
         attente = std::max(attente, m.attenteMaxMs);
+        // The first start-up of the run, on a process that has not yet held a library.
+        if (memoire == 0) {
+            memoire = mio(m.memoire);
+            memoireBibliotheque = mio(m.memoire - m.memoireAvant);
+        }
     }
+    limiterAuxCoeurs(CPU_SETSIZE);
     const double n = double(state.iterations());
     state.counters["plancher_ms"] = plancher;
     state.counters["publie_ms"] = publie / n;
@@ -209,8 +273,11 @@ void BM_Demarrage(benchmark::State& state)
     // What the main thread itself did, window included.
     state.counters["principal_ms"] = principal / n;
     state.counters["premiere_image_ms"] = premiere / n;
+    state.counters["coeurs_reels"] = coeurs;
+    state.counters["memoire_mio"] = memoire;
+    state.counters["memoire_bibliotheque_mio"] = memoireBibliotheque;
 }
-BENCHMARK(BM_Demarrage)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Demarrage)->ArgName("coeurs")->Arg(2)->Arg(8)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -14,36 +14,18 @@
 #include "platform/workspace.h"
 #include "simdesktop/simlogic.h"
 
+#include "arrangefictif.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
 namespace {
 
-constexpr int kTracks = 300;
-constexpr int kRegionsPerTrack = 32; // each a group of a text, an image and a button
-
 struct Window {
     Window()
     {
-        tt::sim::SimLogic::Options options;
-        options.tracks.margin = 100000; // every header in the tree
-        logic = std::make_unique<tt::sim::SimLogic>(desk, options);
-        logic->tracks().setTracks(tt::sim::SimTracks::numbered(kTracks, QStringLiteral("Piste ")));
-
-        // The arrange area: a row per track, its regions, each with a few parts.
-        tt::sim::El arrange(QStringLiteral("AXGroup"));
-        for (int t = 0; t < kTracks; ++t) {
-            tt::sim::El row(QStringLiteral("AXGroup"));
-            for (int r = 0; r < kRegionsPerTrack; ++r)
-                row.add(tt::sim::El(QStringLiteral("AXGroup"))
-                            .description(QStringLiteral("Région %1").arg(r))
-                            .add(tt::sim::El(QStringLiteral("AXStaticText")).value(QStringLiteral("Région")))
-                            .add(tt::sim::El(QStringLiteral("AXImage")))
-                            .add(tt::sim::El(QStringLiteral("AXButton"))));
-            arrange.add(row);
-        }
-        logic->tracksWindow()->add(arrange);
+        logic = bench::logicArrange(desk);
 
         b.logic = tt::workspace().runningApplication(logic->pid());
         b.app = tt::accessibility().applicationElement(logic->pid());
@@ -86,15 +68,7 @@ void BM_FloorRoleAndChildren(benchmark::State& state)
 {
     Window& w = scene();
     for (auto _ : state) {
-        QList<tt::AxElement> stack{w.window};
-        int layoutItems = 0;
-        while (!stack.isEmpty()) {
-            const tt::AxElement e = stack.takeLast();
-            layoutItems += str(e, tt::ax::Role) == QLatin1String("AXLayoutItem");
-            const QList<tt::AxElement> children = kids(e);
-            for (qsizetype i = children.size() - 1; i >= 0; --i)
-                stack.append(children.at(i));
-        }
+        const int layoutItems = bench::plancherRoleEtEnfants(w.window);
         benchmark::DoNotOptimize(layoutItems);
     }
     state.SetItemsProcessed(state.iterations() * w.elements);

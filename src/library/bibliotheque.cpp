@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <unordered_map>
 
 Bibliotheque::Bibliotheque(QObject* parent)
     : QObject(parent)
@@ -106,40 +107,83 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
         }
     }
 
-    // The search texts, folded side by side, then laid end to end in list order.
+    // The search texts, folded side by side over runs of entries, then joined in
+    // list order. The part an entry shares with the others of its folder is folded
+    // once per folder, bank and vendor, and kept once per distinct text.
     const qsizetype n = index.patches.size();
+    struct CleLieu {
+        QStringView bank;
+        QStringView vendor;
+        QStringView dossier;
+        bool operator==(const CleLieu& autre) const
+        {
+            return bank == autre.bank && vendor == autre.vendor && dossier == autre.dossier;
+        }
+    };
+    struct HacheLieu {
+        size_t operator()(const CleLieu& c) const noexcept { return qHashMulti(0, c.bank, c.vendor, c.dossier); }
+    };
+    struct Recherche {
+        QByteArray noms;
+        QList<qint32> debuts;
+        QList<QByteArray> lieux;
+        QList<qint32> lieuDe;
+    };
     constexpr qsizetype kParTache = 2000;
-    QList<QByteArray> textes(tt::chunkCount(n, kParTache));
-    QList<QList<qsizetype>> debuts(textes.size());
+    QList<Recherche> recherches(tt::chunkCount(n, kParTache));
     tt::parallelChunks(n, kParTache, [&](int part, qsizetype debut, qsizetype fin) {
-        QByteArray& texte = textes[part];
-        QList<qsizetype>& d = debuts[part];
-        d.reserve(fin - debut);
+        Recherche& r = recherches[part];
+        r.debuts.reserve(fin - debut);
+        r.lieuDe.reserve(fin - debut);
+        std::unordered_map<CleLieu, qint32, HacheLieu> lieux;
         for (qsizetype i = debut; i < fin; ++i) {
-            d.append(texte.size());
-            ajouterTexteRecherche(texte, index.patches.at(i));
+            const Patch& p = index.patches.at(i);
+            r.debuts.append(qint32(r.noms.size()));
+            ajouterTexteNom(r.noms, p);
+            const auto [it, nouveau] =
+                lieux.try_emplace(CleLieu{p.bank, p.vendor, dossierDuLieu(p)}, qint32(r.lieux.size()));
+            if (nouveau) {
+                QByteArray texte;
+                ajouterTexteLieu(texte, p);
+                r.lieux.append(std::move(texte));
+            }
+            r.lieuDe.append(it->second);
         }
     });
-    index.debutsCles.clear();
-    index.debutsCles.reserve(n + 1);
+    index.debutsNoms.clear();
+    index.debutsNoms.reserve(n + 1);
+    index.lieuDe.reserve(n);
     qsizetype longueur = 0;
-    for (const QByteArray& texte : std::as_const(textes))
-        longueur += texte.size();
-    index.texteCles.reserve(longueur);
-    for (qsizetype part = 0; part < textes.size(); ++part) {
-        const qsizetype base = index.texteCles.size();
-        for (const qsizetype d : std::as_const(debuts[part]))
-            index.debutsCles.append(base + d);
-        index.texteCles += textes[part];
+    for (const Recherche& r : std::as_const(recherches))
+        longueur += r.noms.size();
+    index.textesNoms.reserve(longueur);
+    QHash<QByteArray, qint32> lieuParTexte;
+    for (Recherche& r : recherches) {
+        const qint32 base = qint32(index.textesNoms.size());
+        for (const qint32 d : std::as_const(r.debuts))
+            index.debutsNoms.append(base + d);
+        index.textesNoms += r.noms;
+        QList<qint32> numeros(r.lieux.size());
+        for (qsizetype l = 0; l < r.lieux.size(); ++l) {
+            auto it = lieuParTexte.constFind(r.lieux.at(l));
+            if (it == lieuParTexte.constEnd()) {
+                it = lieuParTexte.insert(r.lieux.at(l), qint32(index.lieux.size()));
+                index.lieux.append(r.lieux.at(l));
+            }
+            numeros[l] = *it;
+        }
+        for (const qint32 l : std::as_const(r.lieuDe))
+            index.lieuDe.append(numeros.at(l));
+        r = Recherche();
     }
-    index.debutsCles.append(index.texteCles.size());
+    index.debutsNoms.append(qint32(index.textesNoms.size()));
 
-    // Vendor → bank → entries, stem → entries and the name counts, gathered side by
-    // side over runs of entries, then joined run after run so every list keeps the
+    // Vendor → bank → positions, stem → positions and the name counts, gathered side
+    // by side over runs of entries, then joined run after run so every list keeps the
     // entries' order.
     struct Groupes {
-        QHash<QString, QHash<QString, QList<Patch>>> parBanque;
-        QHash<QString, QList<Patch>> parFamille;
+        QHash<QString, QHash<QString, QList<qint32>>> parBanque;
+        QHash<QString, QList<qint32>> parFamille;
         QHash<QString, int> compteNoms;
     };
     constexpr qsizetype kParGroupe = 8000;
@@ -150,11 +194,11 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
         g.compteNoms.reserve(fin - debut);
         for (qsizetype i = debut; i < fin; ++i) {
             const Patch& p = index.patches.at(i);
-            g.parBanque[p.vendor][p.bank].append(p);
+            g.parBanque[p.vendor][p.bank].append(qint32(i));
             auto stem = stemDe.constFind(p.family);
             if (stem == stemDe.constEnd())
                 stem = stemDe.insert(p.family, Familles::stem(p.family).key);
-            g.parFamille[*stem].append(p);
+            g.parFamille[*stem].append(qint32(i));
             ++g.compteNoms[p.name];
         }
     });
@@ -163,16 +207,17 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
         if (groupes.isEmpty())
             return;
         index.compteNoms = std::move(groupes.first().compteNoms);
+        index.compteNoms.reserve(n);
         for (qsizetype part = 1; part < groupes.size(); ++part) {
             const QHash<QString, int>& c = groupes.at(part).compteNoms;
             for (auto it = c.cbegin(); it != c.cend(); ++it)
                 index.compteNoms[it.key()] += it.value();
         }
     });
-    QHash<QString, QHash<QString, QList<Patch>>> parBanque;
+    QHash<QString, QHash<QString, QList<qint32>>> parBanque;
     for (Groupes& g : groupes) {
         for (auto v = g.parBanque.begin(); v != g.parBanque.end(); ++v) {
-            QHash<QString, QList<Patch>>& banques = parBanque[v.key()];
+            QHash<QString, QList<qint32>>& banques = parBanque[v.key()];
             for (auto b = v->begin(); b != v->end(); ++b)
                 banques[b.key()].append(std::move(*b));
         }
@@ -182,12 +227,16 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
         g.parFamille.clear();
     }
     comptes.join();
+    for (QList<qint32>& positions : index.parFamille)
+        positions.squeeze();
     for (auto v = parBanque.begin(); v != parBanque.end(); ++v) {
         QStringList banques = v->keys();
         tt::sortFinder(banques);
         index.banquesPar.insert(v.key(), banques);
-        for (auto b = v->begin(); b != v->end(); ++b)
+        for (auto b = v->begin(); b != v->end(); ++b) {
+            b->squeeze();
             index.patchesPar.insert(v.key() + u'\t' + b.key(), std::move(*b));
+        }
     }
 
     QSet<QString> noms;
@@ -205,14 +254,30 @@ QStringList Bibliotheque::banques(const QString& editeur) const
     return m_index.banquesPar.value(editeur);
 }
 
+QList<Patch> Bibliotheque::aux(const QList<Patch>& patches, const QList<qint32>& positions)
+{
+    QList<Patch> out;
+    out.reserve(positions.size());
+    for (const qint32 i : positions)
+        out.append(patches.at(i));
+    return out;
+}
+
+QList<Patch> Bibliotheque::ParFamille::value(const QString& cle) const
+{
+    const auto it = m_positions->constFind(cle);
+    return it == m_positions->constEnd() ? QList<Patch>() : aux(*m_patches, *it);
+}
+
 QList<Patch> Bibliotheque::patches(const QString& editeur, const QString& banque) const
 {
-    return m_index.patchesPar.value(editeur + u'\t' + banque);
+    const auto it = m_index.patchesPar.constFind(editeur + u'\t' + banque);
+    return it == m_index.patchesPar.constEnd() ? QList<Patch>() : aux(m_index.patches, *it);
 }
 
 QList<Patch> Bibliotheque::patches(const Famille& famille) const
 {
-    return m_index.parFamille.value(famille.cle);
+    return parFamille().value(famille.cle);
 }
 
 QList<Bibliotheque::BanqueFamille> Bibliotheque::banques(const Famille& famille) const

@@ -71,13 +71,40 @@ public:
         QHash<QString, int> compteNoms;
         QStringList editeurs;                    // with the user folders, Finder order
         QHash<QString, QStringList> banquesPar;  // vendor → banks, Finder order
-        QHash<QString, QList<Patch>> patchesPar; // "vendor\tbank" → entries
-        QHash<QString, QList<Patch>> parFamille; // stem key → entries
-        // The search texts of the entries, UTF-8, end to end; entry i spans
-        // [debutsCles[i], debutsCles[i + 1]).
-        QByteArray texteCles;
-        QList<qsizetype> debutsCles{0};
+        // The groups hold the positions of their entries in patches, not copies.
+        QHash<QString, QList<qint32>> patchesPar; // "vendor\tbank" → entries
+        QHash<QString, QList<qint32>> parFamille; // stem key → entries
+        // The search texts, UTF-8, in two parts joined by a blank: each entry's own,
+        // made of its name, end to end (entry i spans [debutsNoms[i],
+        // debutsNoms[i + 1])); and the part an entry shares with the others of its
+        // folder (bank, vendor, the folders of its location), kept once per folder
+        // in lieux, lieuDe[i] being entry i's.
+        QByteArray textesNoms;
+        QList<qint32> debutsNoms{0};
+        QList<QByteArray> lieux;
+        QList<qint32> lieuDe;
     };
+    // The entries of the tab grouped by stem key, read through the positions the
+    // index keeps: a group's entries are made only when asked for.
+    class ParFamille {
+    public:
+        ParFamille(const QList<Patch>& patches, const QHash<QString, QList<qint32>>& positions)
+            : m_patches(&patches)
+            , m_positions(&positions)
+        {
+        }
+        bool isEmpty() const { return m_positions->isEmpty(); }
+        qsizetype size() const { return m_positions->size(); }
+        bool contains(const QString& cle) const { return m_positions->contains(cle); }
+        QStringList keys() const { return m_positions->keys(); }
+        // The entries of one stem key, in the tab's order; empty for an unknown key.
+        QList<Patch> value(const QString& cle) const;
+
+    private:
+        const QList<Patch>* m_patches;
+        const QHash<QString, QList<qint32>>* m_positions;
+    };
+
     // The indexes of the tab onglet over the entries tous (reads the user folders).
     static Index indexer(const QList<Patch>& tous, const QString& onglet);
 
@@ -101,7 +128,7 @@ public:
     void setChargement(bool chargement);
     const std::optional<QString>& message() const { return m_message; }
     void setMessage(const std::optional<QString>& message);
-    const QHash<QString, QList<Patch>>& parFamille() const { return m_index.parFamille; }
+    ParFamille parFamille() const { return {m_index.patches, m_index.parFamille}; }
     const QList<Rangement>& historique() const { return m_historique; }
 
     // ---- Plain fields -----------------------------------------------------------
@@ -146,6 +173,14 @@ public:
     // Appends texteRecherche(patch) in UTF-8 (without making the text first when it
     // is plain ASCII).
     static void ajouterTexteRecherche(QByteArray& cles, const Patch& patch);
+    // The two parts of that text, which joined by a blank hold the same words: the
+    // one made of the name, and the one made of the bank, the vendor and the
+    // folders of the location.
+    static void ajouterTexteNom(QByteArray& cles, const Patch& patch);
+    static void ajouterTexteLieu(QByteArray& cles, const Patch& patch);
+    // The folders of the location that the search text holds, as written (empty
+    // when there are none).
+    static QStringView dossierDuLieu(const Patch& patch);
     // Every entry of the tab whose search text holds every word of the query.
     Resultat chercher(const QString& texte, qsizetype limite = kLimiteRecherche) const;
     static const QRegularExpression& reApostrophes();
@@ -232,6 +267,8 @@ private:
     // Takes every entry (the indexes are not rebuilt).
     void remplacerTous(QList<Patch> tous);
     void publier(Index index);
+    // The entries of patches at the given positions.
+    static QList<Patch> aux(const QList<Patch>& patches, const QList<qint32>& positions);
     void noter(const QString& texte);
     // Keeps a background job, to be waited for on destruction.
     void garder(QFuture<void> travail);

@@ -12,6 +12,7 @@
 #include "library/services.h"
 #include "platform/jsonfile.h"
 #include "platform/localisation.h"
+#include "platform/memoire.h"
 #include "platform/parallel.h"
 #include "platform/plist.h"
 #include "platform/regex.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSet>
 #include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentRun>
@@ -309,6 +311,15 @@ QList<Patch> Bibliotheque::analyser(const QString& texte)
     tt::parallelChunks(lignes.size(), kParTache, [&](int part, qsizetype debut, qsizetype fin) {
         QList<Ligne>& out = lues[part];
         out.reserve(fin - debut);
+        // Families and groups repeat from line to line: the entries share one copy.
+        QHash<QStringView, QString> familles;
+        QHash<QString, QString> groupes;
+        const auto partage = [](auto& textes, const auto& cle, auto faire) {
+            auto it = textes.constFind(cle);
+            if (it == textes.constEnd())
+                it = textes.insert(cle, faire());
+            return *it;
+        };
         for (qsizetype i = debut; i < fin; ++i) {
             const QList<QStringView> champs = lignes[i].split(u'\t', Qt::KeepEmptyParts);
             if (champs.size() < 7 || champs[0] != kMarqueur)
@@ -318,9 +329,11 @@ QList<Patch> Bibliotheque::analyser(const QString& texte)
             l.v = tt::text::nfc(champs[2].toString());
             l.b = tt::text::nfc(champs[3].toString());
             l.nom = tt::text::nfc(champs[4].toString());
-            l.famille = champs[5].toString();
+            l.famille = partage(familles, champs[5], [&] { return champs[5].toString(); });
             l.rang = PatchesApple::lireRang(champs[6]);
-            l.groupe = groupeDe(l.path, l.b);
+            const QString groupe = groupeDe(l.path, l.b);
+            if (!groupe.isEmpty())
+                l.groupe = partage(groupes, groupe, [&] { return groupe; });
             l.divers = l.path.contains(divers);
             out.append(std::move(l));
         }
@@ -411,6 +424,11 @@ void Bibliotheque::charger(bool forcer)
         if (generation < m_publiee)
             return;
         const bool derniere = generation == m_generation;
+        // Once this ends, what the load and the previous lists took goes back to
+        // the system, off this thread. Keeping that job lets go of this finished
+        // one, whose stored result would otherwise hold on to lists this object
+        // may replace before the next load.
+        const auto rendre = qScopeGuard([this] { garder(QtConcurrent::run(tt::rendreMemoireLibre)); });
         Resultat r = watcher->future().resultCount() > 0 ? watcher->result() : Resultat();
         const auto adopter = [&] {
             m_publiee = generation;

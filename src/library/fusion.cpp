@@ -78,8 +78,15 @@ QList<Patch> Bibliotheque::fusionner(QList<Patch> out)
     // and the disk instruments' keys a patch takes.
     out.detach();
     Patch* const entrees = out.data();
+    // Without a fingerprint and without a disk instrument to replace, no key counts.
+    const bool sansCles = empreintes.noms.isEmpty() && aRemplacer.isEmpty();
     QList<QList<QString>> pris(tt::chunkCount(out.size(), 4000));
     tt::parallelChunks(out.size(), 4000, [&](int part, qsizetype debut, qsizetype fin) {
+        if (sansCles) {
+            for (qsizetype i = debut; i < fin; ++i)
+                entrees[i].empreinte = false;
+            return;
+        }
         for (qsizetype i = debut; i < fin; ++i) {
             const QString& nom = entrees[i].name;
             const QString k1 = Disques::cle(nom);

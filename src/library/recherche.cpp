@@ -215,25 +215,28 @@ QString Bibliotheque::texteRecherche(const Patch& patch)
     return cle(tout);
 }
 
-void Bibliotheque::ajouterTexteRecherche(QByteArray& cles, const Patch& patch)
+namespace {
+
+using Champs = QVarLengthArray<QStringView, 32>;
+
+// Appends in UTF-8 the comparison form of the fields written one after the other,
+// a blank, then the same with every run of ".", "_" and "-" made one blank:
+// straight into the bytes when every field is ASCII, where folding only lowers
+// capitals and straightens "`".
+void ajouterPlie(QByteArray& cles, const Champs& champs)
 {
-    // The same text as texteRecherche(), written straight into the bytes when every
-    // field is ASCII: folding then only lowers capitals and straightens "`".
-    const QString& lieu = patch.instrument.isEmpty() ? patch.path : patch.instrument;
-    const auto ascii = [](const QString& s) {
-        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    };
-    if (!ascii(patch.name) || !ascii(patch.bank) || !ascii(patch.vendor) || !ascii(lieu)) {
-        cles += texteRecherche(patch).toUtf8();
+    const bool ascii = std::all_of(champs.cbegin(), champs.cend(), [](QStringView champ) {
+        return std::all_of(champ.cbegin(), champ.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    });
+    if (!ascii) {
+        QString tout;
+        for (const QStringView champ : champs)
+            tout += champ;
+        const QString separes = separe(tout);
+        tout += u' ';
+        tout += separes;
+        cles += Bibliotheque::cle(tout).toUtf8();
         return;
-    }
-    const PartiesLieu parties = partiesDuLieu(lieu);
-    QVarLengthArray<QStringView, 32> champs;
-    champs << patch.name << u" " << patch.bank << u" " << patch.vendor << u" ";
-    for (qsizetype i = 2; i + 1 < parties.size(); ++i) {
-        if (i > 2)
-            champs << u" ";
-        champs << parties[i];
     }
     const auto plier = [](char16_t u) -> char {
         if (u >= u'A' && u <= u'Z')
@@ -269,14 +272,61 @@ void Bibliotheque::ajouterTexteRecherche(QByteArray& cles, const Patch& patch)
     cles.truncate(o - cles.data());
 }
 
+// The bank, the vendor and the folders of the location, blank between each.
+Champs champsDuLieu(const Patch& patch)
+{
+    const QString& lieu = patch.instrument.isEmpty() ? patch.path : patch.instrument;
+    const PartiesLieu parties = partiesDuLieu(lieu);
+    Champs champs;
+    champs << patch.bank << u" " << patch.vendor << u" ";
+    for (qsizetype i = 2; i + 1 < parties.size(); ++i) {
+        if (i > 2)
+            champs << u" ";
+        champs << parties[i];
+    }
+    return champs;
+}
+
+} // namespace
+
+void Bibliotheque::ajouterTexteRecherche(QByteArray& cles, const Patch& patch)
+{
+    Champs champs;
+    champs << patch.name << u" ";
+    const Champs lieu = champsDuLieu(patch);
+    champs.append(lieu.constData(), lieu.size());
+    ajouterPlie(cles, champs);
+}
+
+void Bibliotheque::ajouterTexteNom(QByteArray& cles, const Patch& patch)
+{
+    ajouterPlie(cles, Champs{patch.name});
+}
+
+void Bibliotheque::ajouterTexteLieu(QByteArray& cles, const Patch& patch)
+{
+    ajouterPlie(cles, champsDuLieu(patch));
+}
+
+QStringView Bibliotheque::dossierDuLieu(const Patch& patch)
+{
+    const QString& lieu = patch.instrument.isEmpty() ? patch.path : patch.instrument;
+    const PartiesLieu parties = partiesDuLieu(lieu);
+    if (parties.size() <= 3)
+        return {};
+    const QStringView premier = parties[2];
+    const QStringView dernier = parties[parties.size() - 2];
+    return QStringView(premier.data(), dernier.data() + dernier.size());
+}
+
 Bibliotheque::Resultat Bibliotheque::chercher(const QString& texte, qsizetype limite) const
 {
     const QStringList mots = cle(texte).split(u' ', Qt::SkipEmptyParts);
     if (mots.isEmpty())
         return {};
-    // The search texts lie end to end in one UTF-8 buffer: a substring of a text is
-    // a substring of its bytes and the reverse, and one byte search over the whole
-    // buffer finds the candidates in index order.
+    // An entry's search text is its name's part and its folder's part joined by a
+    // blank, and no word holds a blank: a word is in the text when it is in one of
+    // the two parts. Each folder's part is looked at once for every word.
     QList<QByteArray> octets;
     octets.reserve(mots.size());
     for (const QString& mot : mots)
@@ -285,32 +335,24 @@ Bibliotheque::Resultat Bibliotheque::chercher(const QString& texte, qsizetype li
         return memmem(debut, static_cast<size_t>(fin - debut), mot.constData(), static_cast<size_t>(mot.size()))
             != nullptr;
     };
+    const qsizetype w = octets.size();
+    QList<bool> dansLieu(m_index.lieux.size() * w);
+    for (qsizetype l = 0; l < m_index.lieux.size(); ++l) {
+        const QByteArray& lieu = m_index.lieux.at(l);
+        for (qsizetype k = 0; k < w; ++k)
+            dansLieu[l * w + k] = contient(lieu.constData(), lieu.constData() + lieu.size(), octets.at(k));
+    }
 
     Resultat resultat;
-    const qsizetype n = std::min<qsizetype>(m_index.debutsCles.size() - 1, m_index.patches.size());
-    if (n <= 0)
-        return resultat;
-    const char* base = m_index.texteCles.constData();
-    const char* const finTexte = base + m_index.debutsCles.at(n);
-    const QByteArray& premier = octets.first();
-    const char* pos = base;
-    while (pos < finTexte) {
-        const char* trouve = static_cast<const char*>(
-            memmem(pos, static_cast<size_t>(finTexte - pos), premier.constData(), static_cast<size_t>(premier.size())));
-        if (!trouve)
-            break;
-        // The entry that holds the match: the last one that starts at or before it.
-        const qsizetype decalage = trouve - base;
-        const auto apres = std::upper_bound(m_index.debutsCles.cbegin(), m_index.debutsCles.cbegin() + n + 1, decalage);
-        const qsizetype i = (apres - m_index.debutsCles.cbegin()) - 1;
-        const char* debutEntree = base + m_index.debutsCles.at(i);
-        const char* finEntree = base + m_index.debutsCles.at(i + 1);
-        pos = finEntree;
-        if (trouve + premier.size() > finEntree)
-            continue; // runs into the next entry: no match in this one
-        const bool tous = std::all_of(octets.cbegin() + 1, octets.cend(), [&](const QByteArray& mot) {
-            return contient(debutEntree, finEntree, mot);
-        });
+    const qsizetype n = std::min({m_index.lieuDe.size(), m_index.debutsNoms.size() - 1, m_index.patches.size()});
+    const char* base = m_index.textesNoms.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char* debut = base + m_index.debutsNoms.at(i);
+        const char* fin = base + m_index.debutsNoms.at(i + 1);
+        const bool* lieu = dansLieu.constData() + m_index.lieuDe.at(i) * w;
+        bool tous = true;
+        for (qsizetype k = 0; k < w && tous; ++k)
+            tous = lieu[k] || contient(debut, fin, octets.at(k));
         if (!tous)
             continue;
         ++resultat.total;

@@ -21,11 +21,6 @@ void ProjectOrganizer::setupStems(const QList<StemDef>&, const ProjetOptions&, P
     indisponible(::tr("création des stems"));
 }
 
-QList<ProjectOrganizer::Lecture> ProjectOrganizer::fastRename(const ProjetOptions&, const Classify&, ProjetBilan&)
-{
-    indisponible(::tr("lecture et noms des pistes"));
-}
-
 void ProjectOrganizer::setupFX(ProjetBilan&)
 {
     indisponible(::tr("bus d’effets"));

@@ -819,6 +819,21 @@ public:
     // Closes the Track Stacks listed in stacksOuvertes and empties the list.
     void collapseStacks();
 
+    // ---- The track pass's own operations
+
+    // The names of the project's instrument tracks: the mixer opened, its filter
+    // row found within its first 600 elements, only the instrument filter ("Instr",
+    // "Inst", "Inst.") switched on for 0.8 s while the strips' names are read, then
+    // every filter button put back as it was (also on a cancellation or an error,
+    // which then go on), 0.4 s, and the count logged. None without mixer, without
+    // the instrument filter (logged) or without a name read.
+    std::optional<QSet<QString>> instrumentNames();
+    // Renames the selected track through the inspector's name field: the value set
+    // and confirmed, 0.1 s, then true when the inspector shows exactly the new
+    // name; false without a field, or after the line "renommage rapide refusé par
+    // Logic (old name)". Throws only tt::TaskCancelled.
+    bool renameSelected(const Insp& insp, const QString& name);
+
 private:
     // The bot's key aimed at Logic; nothing without it.
     void key(quint16 keyCode);

@@ -1,6 +1,7 @@
 #include "platform/parallel.h"
 
 #include <QThread>
+#include <QThreadPool>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -9,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -26,14 +28,29 @@ void cederLaPlace()
 #endif
 }
 
+std::atomic<int> g_coeursForces{0};
+
 } // namespace
+
+int coeurs()
+{
+    const int forces = g_coeursForces.load(std::memory_order_relaxed);
+    return forces > 0 ? forces : QThread::idealThreadCount();
+}
+
+void forcerCoeurs(int n)
+{
+    g_coeursForces.store(std::max(0, n), std::memory_order_relaxed);
+    QThreadPool::globalInstance()->setMaxThreadCount(coeurs());
+}
 
 int chunkCount(qsizetype n, qsizetype minChunk)
 {
     const qsizetype parTaille = minChunk > 0 ? n / minChunk : n;
-    // One core is left to the main thread.
-    const qsizetype coeurs = std::max(1, QThread::idealThreadCount() - 1);
-    return int(std::clamp<qsizetype>(std::min(parTaille, coeurs), 1, 64));
+    // One core is left to the main thread, but on two cores both work: the
+    // helpers give way to the main thread (they run at a lower priority).
+    const qsizetype aides = std::max(std::min(2, coeurs()), coeurs() - 1);
+    return int(std::clamp<qsizetype>(std::min(parTaille, aides), 1, 64));
 }
 
 void parallelChunks(qsizetype n, qsizetype minChunk, const std::function<void(int chunk, qsizetype begin, qsizetype end)>& work)

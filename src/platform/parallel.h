@@ -18,6 +18,15 @@
 
 namespace tt {
 
+// The cores the parallel work of the program counts on: the processor's, or the
+// number forced by forcerCoeurs().
+int coeurs();
+// Makes the program work as on a machine of n cores (0 gives back the processor's):
+// the chunks of parallelChunks and the threads of Qt's global pool. For the
+// benchmarks, which measure a small machine as well as this one; set it before
+// the work starts.
+void forcerCoeurs(int n);
+
 // How many chunks parallelChunks makes of n items, each at least minChunk long
 // (at least one chunk, at most one per core).
 int chunkCount(qsizetype n, qsizetype minChunk);

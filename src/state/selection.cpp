@@ -38,7 +38,8 @@ bool avant(const QString& a, const QString& b)
 
 bool Etat::estCoche(const Patch& patch) const
 {
-    return m_selection.contains(cleSelection(patch));
+    // Nothing ticked, as a list is drawn at first: no key to make.
+    return !m_selection.isEmpty() && m_selection.contains(cleSelection(patch));
 }
 
 void Etat::cocher(const QList<Patch>& patches, bool coche)

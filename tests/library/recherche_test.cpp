@@ -199,3 +199,52 @@ TEST(Recherche, FinderOrderIsNumericAndCaseInsensitive)
     // Equal for the collation, still one order.
     EXPECT_NE(tt::compareFinder(QStringLiteral("Acme"), QStringLiteral("ACME")), 0);
 }
+
+TEST(Recherche, TheIndexFindsWhatTheWholeSearchTextHolds)
+{
+    // The index keeps an entry's name apart from what it shares with its folder: a
+    // search must still find exactly the entries whose whole search text holds
+    // every word, over runs of entries indexed side by side, folders shared by
+    // several vendors and banks, separators, accents and disk instruments.
+    tt::test::TempHome home;
+    const QStringList noms{QStringLiteral("Violins"), QStringLiteral("Flûte_Solo"), QStringLiteral("Mark-Tree"),
+                           QStringLiteral("L\u2019Ami"), QStringLiteral("Lib.Rary"), QStringLiteral("x")};
+    const QStringList editeurs{QStringLiteral("Acme"), QStringLiteral("Ünï Co"), QStringLiteral("Lib")};
+    const QStringList banques{QStringLiteral("Strings"), QStringLiteral("Bells-2"), QString()};
+    QList<Patch> tous;
+    for (int i = 0; i < 9000; ++i) {
+        const QString nom = noms.at(i % noms.size()) + QStringLiteral(" %1").arg(i % 97);
+        const QString editeur = editeurs.at(i % 3);
+        const QString banque = banques.at((i / 3) % 3);
+        const QString dossier = QStringLiteral("/Users/ana/Music/%1/z%2 Rary").arg(editeur).arg(i % 5);
+        if (i % 11 == 0)
+            tous << Patch(QStringLiteral("disk:%1").arg(i), editeur, banque, nom, QString(), 99, QString(),
+                          QStringLiteral("Kontakt"), dossier + u'/' + nom + QStringLiteral(".nki"));
+        else
+            tous << Patch(dossier + u'/' + nom + QStringLiteral(".patch"), editeur, banque, nom, QString(), 99);
+    }
+    Bibliotheque bib;
+    bib.setTous(tous);
+    const QStringList requetes{QStringLiteral("violins 5"), QStringLiteral("lib rary"), QStringLiteral("brary"),
+                               QStringLiteral("rary z3"), QStringLiteral("flute solo uni"), QStringLiteral("bells-2 x"),
+                               QStringLiteral("l'ami acme"), QStringLiteral("tree 1 strings"), QStringLiteral("music"),
+                               QStringLiteral("ana lib.rary 4"), QStringLiteral("s v"), QStringLiteral("nothing")};
+    for (const QString& onglet : {Bibliotheque::kOngletPatches, Bibliotheque::kOngletLibraries}) {
+        bib.setOnglet(onglet);
+        for (const QString& requete : requetes) {
+            const QStringList mots = Bibliotheque::cle(requete).split(u' ', Qt::SkipEmptyParts);
+            QStringList attendus;
+            for (const Patch& p : bib.patches()) {
+                const QString texte = Bibliotheque::texteRecherche(p);
+                if (std::all_of(mots.cbegin(), mots.cend(), [&](const QString& mot) { return texte.contains(mot); }))
+                    attendus << p.id();
+            }
+            const Bibliotheque::Resultat r = bib.chercher(requete, 100000);
+            QStringList trouves;
+            for (const Patch& p : r.liste)
+                trouves << p.id();
+            EXPECT_EQ(trouves, attendus) << requete.toStdString() << " / " << onglet.toStdString();
+            EXPECT_EQ(r.total, attendus.size());
+        }
+    }
+}

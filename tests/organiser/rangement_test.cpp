@@ -481,7 +481,7 @@ TEST(OrganiserRun, UnbuiltPassesFailClearlyAndNeverReportATidyNotDone)
         EXPECT_EQ(r.passes().last(), QStringLiteral("collapseStacks"));
     }
     {
-        // Every entry of a new organiser is its own member; most are not there yet.
+        // Every entry of a new organiser is its own member; some are not there yet.
         test::TempHome home;
         sim::SimDesktop desk;
         ProjectOrganizer o;
@@ -494,8 +494,8 @@ TEST(OrganiserRun, UnbuiltPassesFailClearlyAndNeverReportATidyNotDone)
             }
             return QString();
         };
-        EXPECT_EQ(texteDe([&] { o.passes.fastRename(kRenommerSeul, &classer, b); }),
-                  texte.arg(QStringLiteral("lecture et noms des pistes")));
+        // The track pass is there: without Logic it finds no track and lists none.
+        EXPECT_EQ(texteDe([&] { o.passes.fastRename(kRenommerSeul, &classer, b); }), QString());
         EXPECT_EQ(texteDe([&] { o.passes.applyByFamily({}, {}, {}, b); }), texte.arg(QStringLiteral("couleurs et sorties par famille")));
         // Closing the stacks is the organiser's own: with none remembered it does nothing.
         EXPECT_EQ(texteDe([&] { o.passes.collapseStacks(); }), QString());

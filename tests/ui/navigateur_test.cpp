@@ -6,6 +6,7 @@
 
 #include "ui/view/boutongenerer.h"
 #include "ui/view/colonnelignes.h"
+#include "ui/view/dessin.h"
 #include "ui/view/detailediteur.h"
 #include "ui/view/detailfamille.h"
 #include "ui/view/dialoguenom.h"
@@ -37,6 +38,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QPainter>
+#include <QStaticText>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -593,6 +596,36 @@ TEST(ListePatchesVue, ABankOfFiftyThousandPatchesBuildsOnlyItsVisibleRows)
     const QList<Patch> derniere = l.liste->modele()->patchesLigne(l.lignes() - 2);
     ASSERT_FALSE(derniere.isEmpty());
     EXPECT_EQ(derniere.last().name, QStringLiteral("Pad 50000"));
+}
+
+TEST(ListePatchesVue, ANameLaidOutOnceDrawsAndMeasuresAsTheText)
+{
+    // The list draws the names of its screens from their laid-out form: the same
+    // pixels and the same width as the text itself.
+    const QFont police = Style::police(12);
+    for (const QString& nom : {QStringLiteral("Violons 1 — Legato"), QStringLiteral("Cor anglais (sourdine)"),
+                               QStringLiteral("Ünïcødé ß 12/8"), QStringLiteral("A")}) {
+        SCOPED_TRACE(nom.toStdString());
+        QStaticText texte(nom);
+        texte.setTextFormat(Qt::PlainText);
+        texte.prepare(QTransform(), police);
+        EXPECT_NEAR(texte.size().width(), Dessin::largeur(nom, police), 0.5);
+
+        const QRectF zone(3, 2, 300, 22);
+        QImage a(320, 30, QImage::Format_ARGB32_Premultiplied);
+        QImage b(a.size(), a.format());
+        a.fill(Qt::black);
+        b.fill(Qt::black);
+        {
+            QPainter p(&a);
+            Dessin::ligne(p, zone, nom, police, Qt::white);
+        }
+        {
+            QPainter p(&b);
+            Dessin::ligne(p, zone, texte, police, Qt::white);
+        }
+        EXPECT_EQ(a, b);
+    }
 }
 
 TEST(ResultatsRechercheVue, TickingAndOpeningTheVendorFromABlock)

@@ -3,6 +3,7 @@
 #include "widgets/palette.h"
 #include "widgets/icones.h"
 
+#include <QStaticText>
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -46,15 +47,26 @@ QRect caseACocher(QPainter& p, const QRect& zone, bool coche, const QWidget* wid
     // once ticked.
     const int cote = coteCase(widget);
     const QRect carre(zone.left(), zone.top() + (zone.height() - cote) / 2, cote, cote);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(carre).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(coche ? Color::vkmBlue : Color::vkrDim, 1));
-    p.setBrush(coche ? Color::vkmBlue : QColor(13, 13, 15));
-    p.drawRoundedRect(r, 3, 3);
-    if (coche)
-        symbole(p, r.center(), cote - 2, QStringLiteral("checkmark"), QColor(4, 22, 27));
-    p.restore();
+    // Lists draw one in every cell: each of the two is drawn once, then copied.
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QString cle = QStringLiteral("tt-case/%1/%2/%3").arg(int(coche)).arg(cote).arg(ratio);
+    QPixmap pm;
+    if (!QPixmapCache::find(cle, &pm)) {
+        pm = QPixmap(QSize(cote, cote) * ratio);
+        pm.setDevicePixelRatio(ratio);
+        pm.fill(Qt::transparent);
+        QPainter q(&pm);
+        q.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(0, 0, cote, cote).adjusted(0.5, 0.5, -0.5, -0.5);
+        q.setPen(QPen(coche ? Color::vkmBlue : Color::vkrDim, 1));
+        q.setBrush(coche ? Color::vkmBlue : QColor(13, 13, 15));
+        q.drawRoundedRect(r, 3, 3);
+        if (coche)
+            symbole(q, r.center(), cote - 2, QStringLiteral("checkmark"), QColor(4, 22, 27));
+        q.end();
+        QPixmapCache::insert(cle, pm);
+    }
+    p.drawPixmap(carre.topLeft(), pm);
     return carre;
 }
 
@@ -80,6 +92,28 @@ void texte(QPainter& p, const QRectF& r, const QString& t, const QFont& f, const
     const QString court = QFontMetricsF(f).elidedText(t, elision, r.width());
     p.drawText(r, int(alignement) | Qt::TextSingleLine, court);
     p.restore();
+}
+
+void ligne(QPainter& p, const QRectF& r, const QString& t, const QFont& f, const QColor& c)
+{
+    const QFontMetricsF mesures(f);
+    const qreal hauteurLigne = mesures.ascent() + mesures.descent();
+    const QPen avant = p.pen();
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(QPointF(r.left(), r.top() + (r.height() - hauteurLigne) / 2 + mesures.ascent()), t);
+    p.setPen(avant);
+}
+
+void ligne(QPainter& p, const QRectF& r, const QStaticText& t, const QFont& f, const QColor& c)
+{
+    const QFontMetricsF mesures(f);
+    const qreal hauteurLigne = mesures.ascent() + mesures.descent();
+    const QPen avant = p.pen();
+    p.setFont(f);
+    p.setPen(c);
+    p.drawStaticText(QPointF(r.left(), r.top() + (r.height() - hauteurLigne) / 2), t);
+    p.setPen(avant);
 }
 
 qreal largeur(const QString& t, const QFont& f)

@@ -11,6 +11,7 @@
 
 class QAbstractScrollArea;
 class QPainter;
+class QStaticText;
 class QWidget;
 
 namespace Dessin {
@@ -32,6 +33,11 @@ void symbole(QPainter& p, const QPointF& centre, qreal taille, const QString& no
 void texte(QPainter& p, const QRectF& r, const QString& t, const QFont& f, const QColor& c,
            Qt::Alignment alignement = Qt::AlignLeft | Qt::AlignVCenter, Qt::TextElideMode elision = Qt::ElideRight);
 // The width of one line of text.
+// One line known to fit the rectangle, drawn from its left edge, centred
+// vertically (as texte() draws it, without measuring it again).
+void ligne(QPainter& p, const QRectF& r, const QString& t, const QFont& f, const QColor& c);
+// The same, for a text already laid out at the font f.
+void ligne(QPainter& p, const QRectF& r, const QStaticText& t, const QFont& f, const QColor& c);
 qreal largeur(const QString& t, const QFont& f);
 // The height of one line at a font.
 int hauteur(const QFont& f);

@@ -37,11 +37,12 @@ constexpr int kEspaceColonnes = 10;
 constexpr int kEspace = 6;
 constexpr int kSigne = 10;
 
-QFont policeSection() { return Style::police(13, QFont::DemiBold); }
-QFont policeCompteur() { return Style::police(12); }
-QFont policePatch() { return Style::police(13); }
-QFont policeRepli() { return Style::police(12, QFont::DemiBold); }
-QFont policeBadge() { return Style::police(8.5, QFont::Black); }
+// Made once: every row of every frame draws with them.
+const QFont& policeSection() { static const QFont f = Style::police(13, QFont::DemiBold); return f; }
+const QFont& policeCompteur() { static const QFont f = Style::police(12); return f; }
+const QFont& policePatch() { static const QFont f = Style::police(13); return f; }
+const QFont& policeRepli() { static const QFont f = Style::police(12, QFont::DemiBold); return f; }
+const QFont& policeBadge() { static const QFont f = Style::police(8.5, QFont::Black); return f; }
 
 int hauteurLigne(const ModeleListePatches::Ligne& l)
 {
@@ -60,6 +61,8 @@ int hauteurLigne(const ModeleListePatches::Ligne& l)
 constexpr double kNomsCommuns = 0.8;
 // Names measured for it, spread over the list.
 constexpr qsizetype kEchantillon = 400;
+// Laid-out names kept: a few screens of a bank, not the bank.
+constexpr qsizetype kTextesGardes = 512;
 
 QString libelleSection(const Pupitres::Section& s)
 {
@@ -109,8 +112,17 @@ public:
                 const Patch& patch = patches.at(e.patch);
                 const QRect carre = Dessin::caseACocher(*p, e.rect, m.estCoche(patch), vue);
                 const qreal x = carre.right() + 1 + kEspace;
-                Dessin::texte(*p, QRectF(x, e.rect.top(), e.rect.right() + 1 - x, e.rect.height()), patch.name, policePatch(),
-                              Color::vkrText, Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
+                const QRectF zone(x, e.rect.top(), e.rect.right() + 1 - x, e.rect.height());
+                // A name that fits, as most do, is drawn as it is, its width known.
+                if (m_liste.largeurNom(patch.name) <= zone.width()) {
+                    if (const QStaticText* texte = m_liste.texteNom(patch.name))
+                        Dessin::ligne(*p, zone, *texte, policePatch(), Color::vkrText);
+                    else
+                        Dessin::ligne(*p, zone, patch.name, policePatch(), Color::vkrText);
+                }
+                else
+                    Dessin::texte(*p, zone, patch.name, policePatch(), Color::vkrText, Qt::AlignLeft | Qt::AlignVCenter,
+                                  Qt::ElideMiddle);
                 break;
             }
             case ListePatches::Zone::triangle:
@@ -209,7 +221,7 @@ void ListePatches::setPatches(const QString& titre, const QList<Patch>& patches)
     const int cote = Dessin::coteCase(m_vue);
     for (qsizetype i = 0; i < patches.size(); i += pas) {
         const Patch& p = patches.at(i);
-        int w = cote + kEspace + qCeil(Dessin::largeur(p.name, policePatch())) + 1;
+        int w = cote + kEspace + qCeil(largeurNom(p.name)) + 1;
         for (const auto& signe : signesDe(p))
             w += kEspace + signe.second;
         largeurs << w;
@@ -256,6 +268,31 @@ QList<std::pair<ListePatches::Zone, int>> ListePatches::signesDe(const Patch& p)
     return signes;
 }
 
+qreal ListePatches::largeurNom(const QString& nom) const
+{
+    auto it = m_largeursNoms.constFind(nom);
+    if (it == m_largeursNoms.constEnd()) {
+        // Kept for the names of a few screens, not for a whole bank.
+        if (m_largeursNoms.size() >= 4096)
+            m_largeursNoms.clear();
+        // Laid out once: its width for the layout, its glyphs for the drawing.
+        QStaticText texte(nom);
+        texte.setTextFormat(Qt::PlainText);
+        texte.prepare(QTransform(), policePatch());
+        if (m_textesNoms.size() >= kTextesGardes)
+            m_textesNoms.clear();
+        it = m_largeursNoms.insert(nom, texte.size().width());
+        m_textesNoms.insert(nom, texte);
+    }
+    return *it;
+}
+
+const QStaticText* ListePatches::texteNom(const QString& nom) const
+{
+    const auto it = m_textesNoms.constFind(nom);
+    return it == m_textesNoms.constEnd() ? nullptr : &*it;
+}
+
 QList<ListePatches::Element> ListePatches::elements(int ligne) const
 {
     return elements(m_vue->visualRect(m_modele->index(ligne)), ligne);
@@ -291,7 +328,7 @@ QList<ListePatches::Element> ListePatches::elements(const QRect& rect, int ligne
             int largeurSignes = 0;
             for (const auto& [zone, w] : signes)
                 largeurSignes += kEspace + w;
-            const int naturelle = cote + kEspace + qCeil(Dessin::largeur(p.name, policePatch())) + 1;
+            const int naturelle = cote + kEspace + qCeil(largeurNom(p.name)) + 1;
             const int largeurCase = std::max(cote, std::min(naturelle, fin - x - largeurSignes));
             out.append(Element{Zone::casePatch, i, QRect(x, y, largeurCase, kHauteurPatch)});
             int xs = x + largeurCase;

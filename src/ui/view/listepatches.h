@@ -17,7 +17,9 @@
 
 #include "library/patch.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 
 class Etat;
@@ -70,6 +72,10 @@ private:
     Element elementA(const QPoint& position, int* ligne) const;
     // The signs drawn after a patch's name, with their widths.
     QList<std::pair<Zone, int>> signesDe(const Patch& p) const;
+    // The width of a patch's name in the list's font, measured once.
+    qreal largeurNom(const QString& nom) const;
+    // The name laid out at the patch font when it was measured lately, else null.
+    const QStaticText* texteNom(const QString& nom) const;
     void actualiserLien();
     // Patches to a row for the view's width.
     void ajusterColonnes();
@@ -81,4 +87,7 @@ private:
     ModeleListePatches* m_modele = nullptr;
     QPointer<TriangleDoublon> m_popover;
     int m_largeurCommune = 0;
+    mutable QHash<QString, qreal> m_largeursNoms;
+    // The names of the last screens laid out once, drawn without shaping them again.
+    mutable QHash<QString, QStaticText> m_textesNoms;
 };

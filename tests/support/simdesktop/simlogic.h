@@ -135,6 +135,12 @@ public:
         bool optionsMenuUnderButton = true;
         QString optionsSuffix{};
         bool optionsItemsFail = false;
+        // The mixer's filter row (simlogicmixerfilter.cpp): whether the pane's bar
+        // shows it; the instrument box's label ("Instr", "Inst" or "Inst."); the
+        // label of a box whose state Logic does not expose (no "AXValue").
+        bool filterRow = false;
+        QString instrFilterLabel = QStringLiteral("Instr");
+        QString unreadableFilter{};
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -160,6 +166,12 @@ public:
         // The plug-in windows' "AXCloseButton" attribute; false: none, their close
         // button lies deeper, in a group of the title bar.
         bool closeAttribute = true;
+        // The name field takes no rename: set and confirmed, it shows the track's
+        // name back and the track keeps it (simlogicinspector.cpp).
+        bool refusesRename = false;
+        // From a change of the inspected track to the inspector showing it (the
+        // name field, slots and output); changes to the same track show at once.
+        std::chrono::milliseconds selectionLag{0};
     };
     // ---------------------------------------------------------------- end of inspector scene
 
@@ -560,6 +572,18 @@ public:
     // move there the scroll delay later, as after the wheel; any other write is
     // refused. Null when there is none.
     NodePtr mixerScrollBar() const;
+    // The filter row (simlogicmixerfilter.cpp), when MixerScene::filterRow: a group of
+    // the pane's bar holding eight check boxes ("AXCheckBox") titled, in order,
+    // "Audio", the instrument label, "Aux.", "Bus", "Entrée", "Sortie",
+    // "Maître/VCA", "MIDI" ("Input", "Output", "Master/VCA"; "Entrada", "Salida",
+    // "Maestro/VCA"), each valued 1 when on and 0 when off (all on at first).
+    // "AXPress" toggles a box at once and, the command delay later, the pane lists
+    // only the strips of the kinds switched on (audio, instrument, aux; no strip of
+    // the other kinds). The boxes' states, in that order; the scene's own setting,
+    // at once; the presses taken so far.
+    QList<bool> mixerFilters() const;
+    void setMixerFilters(const QList<bool>& on);
+    int mixerFilterPresses() const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -575,8 +599,9 @@ public:
     //       AXButton, help "Slot de sortie"             outputSlot()
     //
     // The name field shows the track's name. Setting its AXValue, then AXConfirm,
-    // renames the track to the value without the blanks around it (an empty name is
-    // refused: the field shows the name back). While no track is inspected the
+    // renames the track to the value without the blanks around it, its header and
+    // its mixer strip with it (an empty name is refused: the field shows the name
+    // back). While no track is inspected the
     // strip shown last stays ("Inst 1" without plug-in at first) and no rename
     // is taken. Any change of the tracks redraws the instrument slot.
     // The open button, pressed or clicked, opens the track's plug-in window
@@ -1126,6 +1151,16 @@ private:
     void tracksForSelectedStrips();
     std::weak_ptr<Node> m_optionsMenu;
     QStringList m_optionsPressed;
+    // The filter row (simlogicmixerfilter.cpp): added to the bar; whether a strip's
+    // kind is switched on.
+    void addMixerFilters(El& bar);
+    bool mixerFilterShows(const MixerStrip& strip) const;
+    QList<bool> m_mixerFilters = QList<bool>(8, true);
+    int m_mixerFilterPresses = 0;
+    // The inspected track the inspector shows, for InspectorScene::selectionLag.
+    int m_inspectorShows = -1;
+    // A track renamed through the inspector: its mixer strip follows.
+    void renameTrackStrip(const QString& before, const QString& name);
     // The strips area's scroll bar (simlogicmixerbar.cpp): there and showing the
     // scroll position, or gone, as the strips listed need.
     void placeMixerScrollBar();

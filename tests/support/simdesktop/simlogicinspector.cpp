@@ -106,8 +106,24 @@ NodePtr SimLogic::makeInspector(const ProjectPtr& project)
     project->tracks->addObserver([this, alive, weakProject] {
         if (alive.expired())
             return;
-        if (const ProjectPtr p = weakProject.lock())
-            refreshInspector(p);
+        const ProjectPtr p = weakProject.lock();
+        if (!p)
+            return;
+        const int now = p->tracks->inspected();
+        if (m_options.inspector.selectionLag.count() > 0 && now != m_inspectorShows) {
+            // Another track: the inspector follows the scene's lag later.
+            later(m_options.inspector.selectionLag, [this, alive, weakProject] {
+                if (alive.expired())
+                    return;
+                if (const ProjectPtr q = weakProject.lock()) {
+                    m_inspectorShows = q->tracks->inspected();
+                    refreshInspector(q);
+                }
+            });
+            return;
+        }
+        m_inspectorShows = now;
+        refreshInspector(p);
     });
     refreshInspector(project);
     return inspector->item;
@@ -152,15 +168,17 @@ void SimLogic::renameInspected(const ProjectPtr& project)
     const Inspector& inspector = *project->inspector;
     const QString name = tt::text::trim(project->nameField->text(ax::Value));
     const int i = project->tracks->inspected();
-    if (i < 0 || name.isEmpty()) {
+    if (i < 0 || name.isEmpty() || m_options.inspector.refusesRename) {
         project->nameField->attrs.insert(ax::Value, inspector.name);
         return;
     }
     if (keepsName(project, i))
         return; // the field shows what was typed, the track keeps its name
     SimTracks::Track track = project->tracks->tracks().at(i);
+    const QString before = track.name;
     track.name = name;
     project->tracks->setTrack(i, track);   // the inspector follows
+    renameTrackStrip(before, name);
 }
 
 NodePtr SimLogic::inspector() const
@@ -294,6 +312,18 @@ void SimLogic::clickPalette(const QPointF& point)
         track.color = colour;
         tracks.setTrack(i, track);
     }
+}
+
+void SimLogic::renameTrackStrip(const QString& before, const QString& name)
+{
+    // The mixer strip of the track (the first of a track's strips of that name).
+    for (QList<MixerStrip>* list : {&m_paneStrips, &m_mixerStrips})
+        for (MixerStrip& strip : *list)
+            if (strip.track && strip.name == before) {
+                strip.name = name;
+                break;
+            }
+    layoutMixerStrips();
 }
 
 } // namespace tt::sim

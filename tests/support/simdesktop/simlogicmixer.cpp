@@ -195,6 +195,7 @@ NodePtr SimLogic::makeMixerPane()
             redraw();
     }));
     addMixerMenuButtons(bar);
+    addMixerFilters(bar);
     bar.add(mixerRadios(widths, m_mixerNarrow ? 1 : 0, {480, kTop + 4, 160, 20}, [this, redraw](qsizetype i) {
         if (std::exchange(m_mixerNarrow, i == 1) != (i == 1))
             redraw();
@@ -241,7 +242,7 @@ void SimLogic::layoutMixerStrips()
     qreal x = view.left() + 4 - m_mixerOffset;
     for (qsizetype i = 0; i < m_paneStrips.size(); ++i) {
         const MixerStrip& strip = m_paneStrips.at(i);
-        if (m_mixerView != MixerView::All && !strip.track)
+        if ((m_mixerView != MixerView::All && !strip.track) || !mixerFilterShows(strip))
             continue;
         const bool inView = x + pitch - 2 > view.left() && x < view.right();
         if (inView || m_options.mixer.outOfViewInTree) {

@@ -30,7 +30,7 @@ double SimLogic::mixerMaxOffset() const
     std::lock_guard lock(m_desktop.mutex());
     qsizetype listed = 0;
     for (const MixerStrip& strip : m_paneStrips)
-        if (m_mixerView == MixerView::All || strip.track)
+        if ((m_mixerView == MixerView::All || strip.track) && mixerFilterShows(strip))
             ++listed;
     if (m_mixerView == MixerView::Single)
         listed = std::min<qsizetype>(listed, 1);

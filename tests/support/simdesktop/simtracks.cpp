@@ -269,9 +269,12 @@ int SimTracks::indexOf(quint64 id) const
 
 void SimTracks::click(quint64 id, quint64 flags)
 {
-    const int index = indexOf(id);
+    int index = indexOf(id);
     if (index < 0)
         return;
+    if (!(flags & (keys::ShiftFlag | keys::CommandFlag)))
+        index = missedClick(index);
+    id = m_entries[index].id;
     const int anchor = m_anchor ? indexOf(m_anchor) : -1;
     const QList<bool> hide = hidden();
     if ((flags & keys::ShiftFlag) && anchor >= 0 && !hide[anchor]) {
@@ -289,6 +292,24 @@ void SimTracks::click(quint64 id, quint64 flags)
         m_anchor = id;
     }
     showSelection();
+}
+
+int SimTracks::missedClick(int index)
+{
+    const QString name = m_entries[index].track.name;
+    const int left = m_missed.value(name, m_scene.missedClicks.value(name, 0));
+    if (left <= 0)
+        return index;
+    m_missed.insert(name, left - 1);
+    // The neighbour shown after it, else the one shown before it.
+    const QList<bool> hide = hidden();
+    for (int i = index + 1; i < m_entries.size(); ++i)
+        if (!hide[i])
+            return i;
+    for (int i = index - 1; i >= 0; --i)
+        if (!hide[i])
+            return i;
+    return index;
 }
 
 void SimTracks::showSelection()

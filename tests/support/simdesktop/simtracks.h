@@ -74,6 +74,7 @@
 #include "simdesktop/simdesktop.h"
 
 #include <QList>
+#include <QMap>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -137,6 +138,9 @@ public:
         double indent = 16;             // points per level by which members' contents move right
         double dropBefore = 0.5;        // the upper share of a header where a drop goes before it
         SelectionShown selectionShown = SelectionShown::All;
+        // By track name: how many plain clicks on its header select the next shown
+        // track instead (the last shown track's, the one before it); counted down.
+        QMap<QString, int> missedClicks{};
     };
 
     // Logic's words in its interface language.
@@ -251,6 +255,8 @@ private:
     void moveTrack(quint64 id, quint64 target, bool after);
     void click(quint64 id, quint64 flags);
     void showSelection();
+    // The track a plain click on the track at index selects (Scene::missedClicks).
+    int missedClick(int index);
     // What a track's header answers for "AXSelected".
     bool selectedShown(int index) const;
     void notify();
@@ -267,6 +273,7 @@ private:
     QList<Entry> m_entries;
     quint64 m_nextId = 1;
     quint64 m_anchor = 0;               // the last track clicked plainly
+    QMap<QString, int> m_missed;        // the missed clicks left, by track name
     quint64 m_inspected = 0;            // the last track inspected
     QList<std::function<void()>> m_observers;
     double m_offset = 0;

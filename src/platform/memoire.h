@@ -1,0 +1,19 @@
+#pragma once
+
+// The process's memory as the system sees it.
+
+#include <QtGlobal>
+
+namespace tt {
+
+// Gives the pages of memory freed so far back to the system. The allocator keeps
+// freed memory for later allocations, in one pool per thread that allocated, so a
+// large piece of work spread over threads leaves the process holding what its
+// temporaries took long after they are gone. Safe on any thread; takes a few
+// milliseconds.
+void rendreMemoireLibre();
+
+// The process's resident memory in bytes; 0 where the system does not tell.
+qint64 memoireResidente();
+
+} // namespace tt
