@@ -155,3 +155,13 @@ TEST(OrganiserGroups, WhatCannotBeDoneIsLoggedAndAnUnnamedGroupIsToCheck)
         EXPECT_EQ(s.logic.groupOf(0), 0);
     }
 }
+
+TEST(OrganiserGroups, ACancelledTidyEndsTheAssignmentAtItsNextPause)
+{
+    Groupes s;
+    s.desk.clock().schedule(100ms, [&] { s.o.task.cancel(); });
+    EXPECT_EQ(test::fin([&] { s.o.assignGroup(QStringLiteral("Cordes")); }), QStringLiteral("cancelled"));
+    EXPECT_EQ(s.logic.groupOf(0), 0);
+    EXPECT_TRUE(s.desk.captureLog().isEmpty());
+    EXPECT_TRUE(s.textes().isEmpty());
+}

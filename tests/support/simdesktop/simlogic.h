@@ -631,7 +631,7 @@ public:
     // titled with the effect's name, 22 points apart above and below the
     // instrument slot, each with its own open button ("ouvrir", "open", "abrir"),
     // which opens the track's plug-in window as the instrument's does; and its
-    // group slot, an AXButton of help "Slot de groupe" ("Group slot", "Ranura de
+    // group slot, an AXPopUpButton of help "Slot de groupe" ("Group slot", "Ranura de
     // grupo") under the output slot. They are redrawn with the instrument slot.
     // The scene's own switches, at once: the inspector hidden (its item leaves the
     // tracks window) or shown again; the name field left out or put back.
