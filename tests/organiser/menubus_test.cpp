@@ -259,6 +259,20 @@ TEST(MenuBus, BusPrisReadsOneMenuPerGroupOfTenAndKeepsOnlyCompleteReadings)
     }
 }
 
+TEST(MenuBus, AMixerWithoutAStripToOpenGivesNoReadingAndClicksNothing)
+{
+    sim::SimLogic::Options opts;
+    opts.mixer.strips = {};
+    test::OrganiserScene s(opts);
+    s.logic.outputMenu().busCount = 15;
+    s.desk.setFrontmost(s.logic.pid());
+    s.o.mixer = sim::handle(s.logic.showMixerPane());
+    ASSERT_TRUE(s.o.scanStrips().isEmpty());
+    EXPECT_FALSE(s.o.searchBusMenu(QStringLiteral("Bus 1")));
+    for (const sim::PostedEvent& e : s.desk.events())
+        EXPECT_NE(e.event.kind, EventKind::MouseDown);
+}
+
 TEST(MenuBus, TheStripIsChosenEightyPointsInsideTheMixerElseAnyWithAnOutputButton)
 {
     // The mixer's left edge lies 56 points left of the first strip's output button.
