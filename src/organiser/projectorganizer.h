@@ -748,6 +748,20 @@ public:
     // screen reading.
     void assignGroup(const QString& label);
 
+    // ---- Track colour
+    // Gives the selected tracks the colour of that index (0 to 95) by clicking its
+    // cell in Logic's colour palette: the main window in front; the palette taken
+    // when open, else pressed from Track › Assign Track Color… and looked for every
+    // 0.25 s, 12 times, then pressed once more ("couleur : palette pas encore
+    // visible, nouvel essai") and 12 more looks; Logic in front (0.2 s), the cell
+    // clicked at the shared geometry's point (0.3 s), the palette closed through its
+    // close control within its first 50 elements when it has one (0.2 s). Nothing
+    // for an index below 0 or above 95. A missing menu item ("couleur : menu Piste ›
+    // Attribuer une couleur… indisponible"), a palette that never shows or has no
+    // frame ("palette de couleurs introuvable") end it quietly. Throws only the
+    // cancellation of its pauses.
+    void applyColor(int index);
+
     // ---- The tidy
 
     // The passes the driver calls; the members below until a test puts others in.
