@@ -2074,6 +2074,68 @@ QList<int> levels(const sim::SimTracks& tracks)
 }
 
 } // namespace
+TEST(SimLogicPalette, ThePaletteMayShowOnlyAtTheSecondPressAndClosesThroughItsCloseControlOrNot)
+{
+    test::TempHome home;
+    using Close = sim::SimLogic::InspectorScene::PaletteClose;
+    {
+        SCOPED_TRACE("second press");
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options;
+        options.inspector.paletteSecondPress = true;
+        sim::SimLogic logic(desk, options);
+        const AxElement item = menuPath(accessibility().applicationElement(logic.pid()), {QStringLiteral("Track"), QStringLiteral("Assign Track Color…")});
+        ASSERT_FALSE(item.isNull());
+        accessibility().performAction(item, ax::Press);
+        desk.clock().advance(60s);
+        EXPECT_EQ(logic.palette(), nullptr);
+        accessibility().performAction(item, ax::Press);
+        desk.clock().advance(1s);
+        EXPECT_NE(logic.palette(), nullptr);
+    }
+    const struct {
+        Close close;
+        sim::SimLogic::Language language;
+        const char* title;     // the close control's title; empty: none to press
+    } cases[] = {
+        {Close::TitledButton, sim::SimLogic::Language::French, "Fermer"},
+        {Close::TitledButton, sim::SimLogic::Language::English, "Close"},
+        {Close::TitledButton, sim::SimLogic::Language::Spanish, "Cerrar"},
+        {Close::None, sim::SimLogic::Language::French, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options;
+        options.inspector.paletteClose = c.close;
+        options.language = c.language;
+        sim::SimLogic logic(desk, options);
+        const AxElement item = menuPath(accessibility().applicationElement(logic.pid()),
+                                        {logic.L3(QStringLiteral("Piste"), QStringLiteral("Track"), QStringLiteral("Pista")),
+                                         logic.L3(QStringLiteral("Attribuer une couleur de piste…"), QStringLiteral("Assign Track Color…"),
+                                                  QStringLiteral("Asignar color de pista…"))});
+        accessibility().performAction(item, ax::Press);
+        desk.clock().advance(1s);
+        const AxElement palette = sim::handle(logic.palette());
+        ASSERT_FALSE(palette.isNull());
+        // No close button of the window's own.
+        EXPECT_TRUE(accessibility().attribute(palette, ax::CloseButton).element().isNull());
+        AxElement bouton;
+        for (const AxElement& k : kids(palette))
+            if (str(k, ax::Subrole) == QStringLiteral("AXCloseButton") || !str(k, ax::Title).isEmpty())
+                bouton = k;
+        if (*c.title == 0) {
+            EXPECT_TRUE(bouton.isNull());
+            continue;
+        }
+        ASSERT_FALSE(bouton.isNull());
+        EXPECT_EQ(str(bouton, ax::Title), QString::fromUtf8(c.title));
+        EXPECT_NE(str(bouton, ax::Subrole), QStringLiteral("AXCloseButton"));
+        EXPECT_EQ(accessibility().performAction(bouton, ax::Press), AxStatus::Success);
+        EXPECT_EQ(logic.palette(), nullptr);
+    }
+}
+
 
 TEST(SimLogicTracks, TheDisclosureControlOpensAndClosesItsStackByClickPressOrValueAfterTheCommandDelay)
 {

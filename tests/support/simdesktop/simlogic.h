@@ -172,6 +172,14 @@ public:
         // From a change of the inspected track to the inspector showing it (the
         // name field, slots and output); changes to the same track show at once.
         std::chrono::milliseconds selectionLag{0};
+        // The palette shows only from the second press of its menu item on: the
+        // first press opens nothing (simlogicinspector.cpp).
+        bool paletteSecondPress = false;
+        // The palette's close control: a button of subrole "AXCloseButton" (the
+        // window's close button), a plain button titled "Fermer" ("Close",
+        // "Cerrar") that closes it, or none at all.
+        enum class PaletteClose { CloseButton, TitledButton, None };
+        PaletteClose paletteClose = PaletteClose::CloseButton;
     };
     // ---------------------------------------------------------------- end of inspector scene
 
@@ -1178,6 +1186,8 @@ private:
     void openPalette();
     void clickPalette(const QPointF& point);
     NodePtr m_palette;
+    // The presses of the palette's menu item (InspectorScene::paletteSecondPress).
+    int m_palettePresses = 0;
     // ---------------------------------------------------------------- end of inspector
 
     // ---------------------------------------------------------------- Library search and new tracks (simlibrary.cpp)

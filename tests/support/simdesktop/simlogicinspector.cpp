@@ -276,6 +276,8 @@ void SimLogic::openPalette()
     const std::optional<std::chrono::milliseconds> delay = m_options.inspector.palette;
     if (!delay)
         return;
+    if (m_options.inspector.paletteSecondPress && ++m_palettePresses < 2)
+        return;
     later(*delay, [this] {
         if (palette())
             return;
@@ -283,13 +285,34 @@ void SimLogic::openPalette()
         const QRectF f = scene.paletteFrame;
         const QString title = scene.paletteTitle.isEmpty() ? L3(QStringLiteral("Couleur"), QStringLiteral("Colors"), QStringLiteral("Colores"))
                                                            : scene.paletteTitle;
-        m_palette = withCloseButton(El(kWindow)
-                                        .subrole(QStringLiteral("AXFloatingWindow"))
-                                        .title(title)
-                                        .frame(f)
-                                        .floating()
-                                        .onClick([this](Node&, const InputEvent& e) { clickPalette(e.point); }),
-                                    {f.left() + 6, f.top() + 4, 12, 12});
+        NodePtr window = El(kWindow)
+                             .subrole(QStringLiteral("AXFloatingWindow"))
+                             .title(title)
+                             .frame(f)
+                             .floating()
+                             .onClick([this](Node&, const InputEvent& e) { clickPalette(e.point); });
+        switch (scene.paletteClose) {
+        case InspectorScene::PaletteClose::CloseButton:
+            m_palette = withCloseButton(window, {f.left() + 6, f.top() + 4, 12, 12});
+            break;
+        case InspectorScene::PaletteClose::TitledButton: {
+            NodePtr fermer = El(kButton)
+                                 .title(L3(QStringLiteral("Fermer"), QStringLiteral("Close"), QStringLiteral("Cerrar")))
+                                 .frame({f.right() - 70, f.bottom() - 24, 60, 18});
+            std::weak_ptr<Node> weak = window;
+            fermer->actions.insert(ax::Press, [weak](Node&) {
+                if (NodePtr w = weak.lock())
+                    w->detach();
+                return AxStatus::Success;
+            });
+            window->add(fermer);
+            m_palette = window;
+            break;
+        }
+        case InspectorScene::PaletteClose::None:
+            m_palette = window;
+            break;
+        }
         m_palette->layer = 3;   // the floating windows' level
         m_desktop.addWindow(*m_app, m_palette);
     });
