@@ -142,3 +142,41 @@ TEST(OrganiserColour, ACancelledTidyStopsAtThePaletteWait)
     EXPECT_EQ(test::fin([&] { s.o.applyColor(5); }), QStringLiteral("cancelled"));
     EXPECT_TRUE(s.clics().isEmpty());
 }
+
+TEST(OrganiserColour, APaletteShownOnlyAtTheSecondPressIsUsedAfterOneLine)
+{
+    sim::SimLogic::Options options;
+    options.inspector.paletteSecondPress = true;
+    Couleurs s(options);
+    s.o.applyColor(7);
+    EXPECT_EQ(s.textes(), QStringList{QStringLiteral("couleur : palette pas encore visible, nouvel essai")});
+    EXPECT_EQ(s.couleurDemandee().size(), 2);
+    EXPECT_EQ(s.clics().size(), 1);
+    EXPECT_EQ(s.couleur(0), 7);
+    EXPECT_EQ(s.logic.palette(), nullptr);
+}
+
+TEST(OrganiserColour, ThePaletteClosesThroughAButtonTitledToCloseItOrStaysOpenWithoutOne)
+{
+    using Close = sim::SimLogic::InspectorScene::PaletteClose;
+    const struct {
+        Close close;
+        sim::SimLogic::Language language;
+        bool ouverte;
+    } cases[] = {
+        {Close::TitledButton, sim::SimLogic::Language::French, false},
+        {Close::TitledButton, sim::SimLogic::Language::Spanish, false},
+        {Close::None, sim::SimLogic::Language::English, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.close) * 10 + static_cast<int>(c.language));
+        sim::SimLogic::Options options;
+        options.inspector.paletteClose = c.close;
+        options.language = c.language;
+        Couleurs s(options);
+        s.o.applyColor(40);
+        EXPECT_EQ(s.couleur(0), 40);
+        EXPECT_EQ(s.logic.palette() != nullptr, c.ouverte);
+        EXPECT_TRUE(s.textes().isEmpty()) << s.textes().join(QLatin1Char('\n')).toStdString();
+    }
+}
