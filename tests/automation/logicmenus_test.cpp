@@ -125,6 +125,7 @@ TEST(LogicMenus, TheLabelIsTheDescriptionWhenTheTitleIsEmptyAndTheFirstOfTwoEqua
     sim::SimLogic logic(desk, {.language = Language::French});
     // Only the test's own items bear these titles.
     logic.createStackItem()->detach();
+    logic.item({QStringLiteral("Piste"), QStringLiteral("Attribuer une icône de piste…")})->detach();
     const QString piste = QStringLiteral("Piste");
     const sim::NodePtr decrit = logic.addMenuItem(piste, QString());
     decrit->attrs.insert(ax::Description, QStringLiteral("Attribuer une icône de piste"));

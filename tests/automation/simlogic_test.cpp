@@ -2137,6 +2137,55 @@ TEST(SimLogicPalette, ThePaletteMayShowOnlyAtTheSecondPressAndClosesThroughItsCl
 }
 
 
+TEST(SimLogicIconPicker, TheTrackMenuOpensThePickerAsAPopoverOfTheTracksWindowAndEscapeClosesIt)
+{
+    test::TempHome home;
+    struct Case {
+        sim::SimLogic::Language language;
+        const char* track;
+        const char* item;
+    };
+    const Case cases[] = {
+        {sim::SimLogic::Language::French, "Piste", "Attribuer une icône de piste…"},
+        {sim::SimLogic::Language::English, "Track", "Assign Track Icon…"},
+        {sim::SimLogic::Language::Spanish, "Pista", "Asignar icono de pista…"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {.language = c.language});
+        desk.setFrontmost(logic.pid());
+        const AxElement item = menuPath(accessibility().applicationElement(logic.pid()), {QString::fromUtf8(c.track), QString::fromUtf8(c.item)});
+        ASSERT_FALSE(item.isNull());
+        EXPECT_EQ(accessibility().performAction(item, ax::Press), AxStatus::Success);
+        desk.clock().advance(logic.delays().command - 1ms);
+        EXPECT_EQ(logic.iconPicker(), nullptr);
+        desk.clock().advance(1ms);
+        const AxElement picker = sim::handle(logic.iconPicker());
+        ASSERT_FALSE(picker.isNull());
+        EXPECT_EQ(str(picker, ax::Role), QStringLiteral("AXPopover"));
+        // Inside the tracks window, no window of its own.
+        EXPECT_EQ(logic.iconPicker()->parent.lock(), logic.tracksWindow());
+        EXPECT_EQ(windowsOf(logic).size(), 1);
+        const QList<AxElement> cells = kids(picker);
+        ASSERT_EQ(cells.size(), 48);
+        EXPECT_EQ(str(cells.first(), QStringLiteral("AXIdentifier")), QStringLiteral("icone.0"));
+        EXPECT_TRUE(frame(picker)->contains(*frame(cells.last())));
+
+        // The item again: still one picker.
+        accessibility().performAction(item, ax::Press);
+        desk.clock().advance(1s);
+        EXPECT_EQ(sim::handle(logic.iconPicker()), picker);
+        EXPECT_EQ(kids(sim::handle(logic.tracksWindow())).count(picker), 1);
+
+        // A key other than Escape leaves it; Escape closes it.
+        input().post(InputEvent::key(EventKind::KeyDown, keys::Return, 0));
+        EXPECT_NE(logic.iconPicker(), nullptr);
+        input().post(InputEvent::key(EventKind::KeyDown, keys::Escape, 0));
+        EXPECT_EQ(logic.iconPicker(), nullptr);
+    }
+}
+
 TEST(SimLogicTracks, TheDisclosureControlOpensAndClosesItsStackByClickPressOrValueAfterTheCommandDelay)
 {
     sim::SimDesktop desk;

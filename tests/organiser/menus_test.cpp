@@ -41,6 +41,8 @@ TEST(OrganiserMenus, APathOfFrenchTitlesPressesItsLastItemInAnyOfLogicsLanguages
         l.item({QStringLiteral("Track"), QStringLiteral("Assign Track Color…")})->attrs.insert(ax::Title, QStringLiteral("Assign Track Color"));
     };
     const auto decrit = [](sim::SimLogic& l) {
+        // In place of Logic's own item of that name.
+        l.item({QStringLiteral("Track"), QStringLiteral("Assign Track Icon…")})->detach();
         const sim::NodePtr item = l.addMenuItem(QStringLiteral("Track"), QString());
         item->attrs.insert(ax::Description, QStringLiteral("Assign Track Icon"));
     };

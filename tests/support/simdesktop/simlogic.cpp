@@ -93,6 +93,7 @@ SimLogic::SimLogic(SimDesktop& desktop, Options options)
     installChores();
     installStacks();
     installTrackList();
+    installIconPicker();
     rebuildWindowMenu();
 
     m_launchedAtMs = m_desktop.clock().monotonicMs() + m_options.delays.launch.count();

@@ -1019,6 +1019,15 @@ public:
     NodePtr groupNameField() const;
     // ---------------------------------------------------------------- end of group menu
 
+    // ---------------------------------------------------------------- track icon picker (simlogiciconpicker.cpp)
+    // Track › Assign Track Icon… ("Attribuer une icône de piste…", "Asignar icono de
+    // pista…") opens the icon picker after the command, as a popover of the front
+    // project's tracks window holding its icon cells (AXButton, identifier
+    // "icone.N", N from 0), 48 of them; it takes the keys, and Escape closes it.
+    // The item again while it shows changes nothing. No icon is given here.
+    NodePtr iconPicker() const;
+    // ---------------------------------------------------------------- end of track icon picker
+
 private:
     struct Inspector;   // the inspector's own elements (simlogicinspector.cpp)
     struct Regions;     // a project's regions, their area and its zoom (simlogictracklist.cpp)
@@ -1331,6 +1340,12 @@ private:
     QMap<int, int> m_trackGroups;
     std::weak_ptr<Node> m_groupNameField;
     // ---------------------------------------------------------------- end of group menu
+
+    // ---------------------------------------------------------------- track icon picker (simlogiciconpicker.cpp)
+    void installIconPicker();
+    void openIconPicker();
+    std::weak_ptr<Node> m_iconPicker;
+    // ---------------------------------------------------------------- end of track icon picker
 };
 
 } // namespace tt::sim
