@@ -1,7 +1,7 @@
 #include "builder/pisteselectionnee.h"
 
 #include "automation/axlecture.h"
-#include "automation/logicinspector.h"
+#include "automation/voletgauche.h"
 #include "automation/logicactif.h"
 #include "automation/palettecouleurs.h"
 #include "automation/steplog.h"

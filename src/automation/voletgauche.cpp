@@ -1,4 +1,4 @@
-#include "automation/logicinspector.h"
+#include "automation/voletgauche.h"
 
 #include "automation/axlecture.h"
 #include "library/ll.h"

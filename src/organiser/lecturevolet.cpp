@@ -4,7 +4,7 @@
 #include "organiser/projectorganizer.h"
 
 #include "automation/axlecture.h"
-#include "automation/logicinspector.h"
+#include "automation/voletgauche.h"
 #include "library/ll.h"
 #include "platform/text.h"
 

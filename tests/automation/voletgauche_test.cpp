@@ -2,7 +2,7 @@
 // inspector's element, the track-name label and the field beside it, the open
 // buttons of instrument slots; the palette's cells and where to click them.
 
-#include "automation/logicinspector.h"
+#include "automation/voletgauche.h"
 #include "automation/palettecouleurs.h"
 
 #include "automation/axlecture.h"
