@@ -141,6 +141,11 @@ public:
         bool filterRow = false;
         QString instrFilterLabel = QStringLiteral("Instr");
         QString unreadableFilter{};
+        // Slot buttons only in view (simlogicmixerview.cpp): a strip listed whose
+        // middle lies outside the strips area's span has none of its slot buttons
+        // (instrument slot and its open button, input, audio effect and output
+        // slots) until it is scrolled into view.
+        bool slotsOnlyInView = false;
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -1182,6 +1187,9 @@ private:
     // scroll position, or gone, as the strips listed need.
     void placeMixerScrollBar();
     std::weak_ptr<Node> m_mixerBar;
+    // A strip group just laid out loses its slot buttons when MixerScene::
+    // slotsOnlyInView says so and its middle lies outside view (simlogicmixerview.cpp).
+    void keepSlotsInView(const NodePtr& group, const QRectF& view);
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector (simlogicinspector.cpp)

@@ -249,6 +249,7 @@ void SimLogic::layoutMixerStrips()
             const NodePtr group = area->add(makeMixerStrip(strip, x, pitch - 2));
             wireMixerSlots(group, i);
             wireMixerFields(group, i);
+            keepSlotsInView(group, view);
         }
         x += pitch;
         // The single view: the first track's strip alone.
