@@ -932,6 +932,26 @@ public:
     QStringList importsRead() const;
     // ---------------------------------------------------------------- end of template import
 
+    // ---------------------------------------------------------------- strips of imported tracks (simlogicimportstrips.cpp)
+    // Each track the import browser adds brings its channel strip into Logic's
+    // mixer, at the end of its strips, of the track's kind and named like it, with
+    // the input and output the imported project's track list gives it ("input",
+    // "output"; none: no input, the stereo output). When Logic has the strips is
+    // the scene's: some time after the tracks are added, or never; and the pane
+    // may leave them out of some showings after that before it lists them (the
+    // pane lists the strips Logic has when it shows, mixer pane section).
+    struct ImportStripsScene {
+        // From the tracks added to Logic having their strips; none: never.
+        std::optional<std::chrono::milliseconds> made = std::chrono::milliseconds(0);
+        // Showings of the pane, once the strips are made, that still leave them out.
+        int showingsLeftOut = 0;
+    };
+    ImportStripsScene& importStripsScene() { return m_importStripsScene; }
+    // A project to import from (makeTemplate) whose tracks are these strips: each
+    // strip's name, kind, input and output in its track list.
+    static bool makeStripTemplate(const QString& package, const QList<MixerStrip>& strips);
+    // ---------------------------------------------------------------- end of strips of imported tracks
+
     // ---------------------------------------------------------------- regions and horizontal zoom (simlogictracklist.cpp)
     // The regions of the front project's tracks area, to the right of the track
     // headers, each on its track's row:
@@ -1125,6 +1145,21 @@ private:
     // members say (simlogicimportgoto.cpp).
     void goToSheetShown(const NodePtr& sheet, const NodePtr& field);
     // ---------------------------------------------------------------- end of template import
+
+    // ---------------------------------------------------------------- strips of imported tracks (simlogicimportstrips.cpp)
+    // The tracks the browser added (their numbers in the project imported from)
+    // bring their strips as ImportStripsScene says.
+    void tracksImported(const QString& package, const QList<SimTracks::Track>& tracks, const QList<int>& numbers);
+    // The pane shows: the strips made and left out of enough showings join Logic's
+    // list; the others count this showing.
+    void releaseImportedStrips();
+    struct HeldStrip {
+        MixerStrip strip;
+        int showingsLeft = 0;
+    };
+    ImportStripsScene m_importStripsScene;
+    QList<HeldStrip> m_heldStrips;
+    // ---------------------------------------------------------------- end of strips of imported tracks
 
     // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)
     // Adds the View menu's item and the key X.

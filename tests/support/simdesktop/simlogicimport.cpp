@@ -413,15 +413,20 @@ struct SimLogic::Import {
     void add()
     {
         QList<SimTracks::Track> chosen;
+        QList<int> numbers;
         for (const Row& row : rows)
-            if (row.boxes.contains(true))
+            if (row.boxes.contains(true)) {
                 chosen << row.track;
+                numbers << row.number;
+            }
         const quint64 g = generation;
-        logic.later(logic.m_options.delays.command, [this, g, chosen] {
+        logic.later(logic.m_options.delays.command, [this, g, chosen, numbers] {
             if (g != generation)
                 return;
-            if (const ProjectPtr p = project.lock())
+            if (const ProjectPtr p = project.lock()) {
                 insert(*p->tracks, chosen);
+                logic.tracksImported(package, chosen, numbers);
+            }
             closeBrowser();
         });
     }

@@ -213,6 +213,7 @@ NodePtr SimLogic::makeMixerPane()
     const NodePtr area = El(QStringLiteral("AXScrollArea")).frame({kStripsLeft, kTop + 28, 1180, 312})
                              .onScroll([this](Node&, const InputEvent& e) { wheelMixer(e); });
     m_stripsArea = area;
+    releaseImportedStrips();
     m_paneStrips = m_mixerStrips;
     m_mixerOffset = 0;
     layoutMixerStrips();
