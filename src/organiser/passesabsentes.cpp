@@ -37,3 +37,8 @@ bool ProjectOrganizer::importFromBrowser(const Keep&)
     // Nothing is ticked nor added: the import did not go through.
     return false;
 }
+
+void ProjectOrganizer::traduireStems(const QList<StemDef>&)
+{
+    // The stems keep their French names.
+}

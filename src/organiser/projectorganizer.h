@@ -833,6 +833,60 @@ public:
     // Closes the Track Stacks listed in stacksOuvertes and empties the list.
     void collapseStacks();
 
+    // ---- The stems pass after the stems template's import on free buses
+
+    // What the stems pass chose before importing the stems template.
+    struct StemsImportes {
+        // What importTemplate answered: true when the import went through.
+        bool reussi = false;
+        // The stems whose strip the project did not have, in the stems list's
+        // order; each strip is "STEM " and the stem's label, as in the template.
+        QList<StemDef> aInstaller;
+        // The project had its premaster strip already, and the name it bears or
+        // will bear: "PREMASTER" or "PREMASTER VKR".
+        bool premasterEnPlace = false;
+        QString premasterNom = QStringLiteral("PREMASTER");
+    };
+    // The rest of the stems pass once the template's import returned: the report's
+    // stemsCrees and premasterCree set (and kept whatever follows); the mixer
+    // opened, enlarged; the new stems awaited; the imported premaster checked,
+    // moved onto premasterBus and given its name; each stem moved onto its bus of
+    // busMap (its own when unmapped) with its output on premasterBus; the inputs
+    // checked; the stems renamed into the interface language (traduireStems).
+    // Every failure is ProjetError::echec with a French text telling what state
+    // the project is left in (nothing is undone), but for a premaster rename that
+    // did not take, which is only logged. Reads busMap and premasterBus only.
+    void finirStemsImportes(const StemsImportes& import, ProjetBilan& bilan);
+    // The strip name of a stem in the stems template: "STEM " and its label.
+    static QString stripDuStem(const StemDef& stem);
+    // The finders of that pass on one scan, names compared exactly: the last strip
+    // named "PREMASTER"; the last such strip whose input names Bus 255 and that has
+    // an input button; the last such strip whose input names that bus; the first
+    // strip bearing the stem's strip name.
+    static std::optional<Strip> dernierPremaster(const QList<Strip>& scan);
+    static std::optional<Strip> dernierPremasterDuModele(const QList<Strip>& scan);
+    static std::optional<Strip> dernierPremasterSurBus(const QList<Strip>& scan, int bus);
+    static std::optional<Strip> stripDe(const QList<Strip>& scan, const StemDef& stem);
+    // Waits for the strips of these stems: the mixer refreshed, then up to 60
+    // readings 0.5 s apart, refreshed again at every eighth; "attente des stems
+    // importés… (N tranches vues)" at the 10th, 20th … reading that misses one.
+    // True once every strip shows ("stems importés visibles dans la table (N
+    // tranches)"); false when the time ran out.
+    bool attendreStemsImportes(const QList<StemDef>& aInstaller);
+    // The imported premaster (the last "PREMASTER" of the mixer, its input on Bus
+    // 255) moved onto premasterBus when that is not 255, then named premasterNom
+    // when that is not "PREMASTER".
+    void reglerPremasterImporte(const QString& premasterNom);
+    // Each stem's input moved from its template bus onto its bus of busMap, and
+    // its output onto premasterBus when that is not 255; "Routing <strip>" shown.
+    void rerouterStems(const QList<StemDef>& aInstaller);
+    // ProjetError::echec naming the stems whose input shows a bus other than
+    // theirs; else "stems en place (N importé(s))".
+    void verifierEntreesStems(const QList<StemDef>& aInstaller);
+    // The stems' strips renamed from their French names into the interface
+    // language's. Not in this version: nothing is renamed.
+    void traduireStems(const QList<StemDef>& stems);
+
     // ---- The track pass's own operations
 
     // The names of the project's instrument tracks: the mixer opened, its filter
