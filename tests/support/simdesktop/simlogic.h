@@ -1150,6 +1150,8 @@ private:
     // The tracks the browser added (their numbers in the project imported from)
     // bring their strips as ImportStripsScene says.
     void tracksImported(const QString& package, const QList<SimTracks::Track>& tracks, const QList<int>& numbers);
+    // One strip of an imported track, made and held as ImportStripsScene says.
+    void stripImported(const MixerStrip& strip);
     // The pane shows: the strips made and left out of enough showings join Logic's
     // list; the others count this showing.
     void releaseImportedStrips();

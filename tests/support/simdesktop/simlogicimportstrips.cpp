@@ -69,28 +69,27 @@ bool SimLogic::makeStripTemplate(const QString& package, const QList<MixerStrip>
 
 void SimLogic::tracksImported(const QString& package, const QList<SimTracks::Track>& tracks, const QList<int>& numbers)
 {
-    if (!m_importStripsScene.made)
-        return;
     QJsonArray listed;
     QFile file(trackList(package));
     if (file.open(QIODevice::ReadOnly))
         listed = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("tracks")).toArray();
-    QList<MixerStrip> strips;
     for (qsizetype i = 0; i < tracks.size(); ++i) {
         const qsizetype at = numbers.value(i) - 1;
         const QJsonObject o = at >= 0 && at < listed.size() ? listed.at(at).toObject() : QJsonObject{};
-        MixerStrip s(tracks.at(i).name, stripKind(tracks.at(i).kind), o.value(QStringLiteral("input")).toString(),
-                     o.value(QStringLiteral("output")).toString(), true);
-        strips << s;
+        stripImported(MixerStrip(tracks.at(i).name, stripKind(tracks.at(i).kind), o.value(QStringLiteral("input")).toString(),
+                                 o.value(QStringLiteral("output")).toString(), true));
     }
-    later(*m_importStripsScene.made, [this, strips] {
-        const int left = m_importStripsScene.showingsLeftOut;
-        for (const MixerStrip& s : strips) {
-            if (left <= 0)
-                m_mixerStrips << s;
-            else
-                m_heldStrips << HeldStrip{s, left};
-        }
+}
+
+void SimLogic::stripImported(const MixerStrip& strip)
+{
+    if (!m_importStripsScene.made)
+        return;
+    later(*m_importStripsScene.made, [this, strip] {
+        if (m_importStripsScene.showingsLeftOut <= 0)
+            m_mixerStrips << strip;
+        else
+            m_heldStrips << HeldStrip{strip, m_importStripsScene.showingsLeftOut};
     });
 }
 
