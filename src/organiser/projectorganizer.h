@@ -761,6 +761,9 @@ public:
     // frame ("palette de couleurs introuvable") end it quietly. Throws only the
     // cancellation of its pauses.
     void applyColor(int index);
+    // Gives the selected tracks Logic's track icon of that number through the icon
+    // picker; nothing for a negative number.
+    void applyIcon(int index);
 
     // ---- The tidy
 
