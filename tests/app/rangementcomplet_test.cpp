@@ -1,0 +1,144 @@
+// A whole tidy from the window's state down to the simulated Logic, on the
+// organiser the executable installs, in virtual time: the tracks read, renamed,
+// coloured and routed by family, the stacks closed again, the summary and the
+// tracks handed to the arrangement; Escape stops it.
+
+#include "app/cablage.h"
+
+#include "state/environnement.h"
+#include "state/organisateurlogic.h"
+
+#include "platform/registry.h"
+#include "platform/roots.h"
+#include "simdesktop/simlogic.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = tt::sim::SimTracks::Kind;
+using Track = tt::sim::SimTracks::Track;
+using MixerStrip = tt::sim::SimLogic::MixerStrip;
+using tt::sim::SimLine;
+
+SimLine ligne(const QString& text, double x, double y, double w = 0.2, double h = 0.02)
+{
+    return SimLine{text, QRectF(x, y, w, h), {}};
+}
+
+// Kontakt's default view: the rack slot's name above its channel field and "out".
+tt::sim::SimLogic::PlayerWindow fenetreKontakt(const QString& nom)
+{
+    tt::sim::SimLogic::PlayerWindow w;
+    w.lines = {ligne(nom, 0.3, 0.806, 0.2, 0.024), ligne(QStringLiteral("omni"), 0.33, 0.78, 0.04, 0.018),
+               ligne(QStringLiteral("out"), 0.41, 0.78, 0.03, 0.018)};
+    return w;
+}
+
+// SINE's page with its loaded articulation.
+tt::sim::SimLogic::PlayerWindow fenetreSine(const QString& nom)
+{
+    tt::sim::SimLogic::PlayerWindow w;
+    w.lines = {ligne(QStringLiteral("Loaded Articulations"), 0.3, 0.8, 0.3, 0.03), ligne(nom, 0.3, 0.7)};
+    return w;
+}
+
+// The executable's wiring first, its organiser kept; then the window state's
+// environment on the simulated desktop, whose services replace the wiring's, and
+// the wiring's organiser installed again over the fake one.
+struct Cablee {
+    tt::test::TempHome home;
+    App::Cablage cablage;
+    std::shared_ptr<tt::IOrganisateur> reel = tt::registry().find<tt::IOrganisateur>();
+};
+
+tt::sim::SimLogic::Options projet(const QString& package)
+{
+    tt::sim::SimLogic::Options o;
+    o.language = tt::sim::SimLogic::Language::French;
+    o.packagePath = package;
+    o.mixer.filterRow = true;
+    o.mixer.strips = {MixerStrip(QStringLiteral("Inst 1"), MixerStrip::Kind::Instrument, QStringLiteral("Kontakt 8")),
+                      MixerStrip(QStringLiteral("Cordes"), MixerStrip::Kind::Aux, QStringLiteral("Bus 20")),
+                      MixerStrip(QStringLiteral("Inst 2"), MixerStrip::Kind::Instrument, QStringLiteral("SINE Player")),
+                      MixerStrip(QStringLiteral("Voix"), MixerStrip::Kind::Audio, QStringLiteral("Entrée 1")),
+                      MixerStrip(QStringLiteral("Inst 3"), MixerStrip::Kind::Instrument, QStringLiteral("Kontakt 8"))};
+    return o;
+}
+
+struct Complet : Cablee, fakes::Environnement {
+    QString package = tt::joinPath(Cablee::home.home(QStringLiteral("Projets")), QStringLiteral("Essai.logicx"));
+    tt::sim::SimLogic logic{desk, projet(package)};
+    tt::ScopedServices scope2;
+
+    Complet()
+    {
+        QDir().mkpath(package);
+        QFile f(tt::joinPath(package, QStringLiteral("projet")));
+        (void)f.open(QIODevice::WriteOnly);
+        scope2.install<tt::IOrganisateur>(reel);
+        desk.setAccessibilityTrusted(true);
+        desk.setScreenCaptureAllowed(true);
+        desk.setFrontmost(logic.pid());
+        logic.tracks().setTracks({Track{.name = QStringLiteral("Inst 1"), .plugin = QStringLiteral("Kontakt 8")},
+                                  Track{.name = QStringLiteral("Cordes"), .kind = Kind::SummingStack, .open = false},
+                                  Track{.name = QStringLiteral("Inst 2"), .level = 1, .plugin = QStringLiteral("SINE Player")},
+                                  Track{.name = QStringLiteral("Voix"), .kind = Kind::Audio},
+                                  Track{.name = QStringLiteral("Inst 3"), .plugin = QStringLiteral("Kontakt 8")}});
+        logic.setPlayerWindow(QStringLiteral("Inst 1"), fenetreKontakt(QStringLiteral("Horns")));
+        logic.setPlayerWindow(QStringLiteral("Inst 2"), fenetreSine(QStringLiteral("Cellos Legato")));
+        logic.setPlayerWindow(QStringLiteral("Inst 3"), tt::sim::SimLogic::PlayerWindow{});
+        etat->setRangerNom(true);
+        etat->setRangerCouleur(true);
+        etat->setRangerRouting(true);
+        etat->setStems(false);
+        etat->setEffets(false);
+        etat->setTrackStacks(true);
+        etat->setParBanque(false);
+    }
+};
+
+} // namespace
+
+TEST(RangementComplet, TheOrganiserInstalledIsTheStateLibrarysOwn)
+{
+    Cablee c;
+    EXPECT_NE(std::dynamic_pointer_cast<OrganisateurLogic>(c.reel), nullptr);
+}
+
+TEST(RangementComplet, EscapeDuringTheTrackPassStopsTheTidyWhereItIs)
+{
+    Complet r;
+    // Escape once the first track took its instrument's name: the key watch is
+    // in place once organiser() has returned.
+    std::atomic<bool> pret{false};
+    std::function<void()> guetter = [&] {
+        if (!r.logic.tracks().names().contains(QStringLiteral("Horns"))) {
+            r.desk.clock().schedule(100ms, guetter);
+            return;
+        }
+        while (!pret)
+            std::this_thread::yield();
+        r.touches.presser(tt::keys::Escape, 0);   // the user's keyboard
+    };
+    r.desk.clock().schedule(100ms, guetter);
+    r.etat->organiser();
+    pret = true;
+    r.attendreFin();
+    EXPECT_EQ(r.etat->bilan(), std::optional<QString>(QStringLiteral("Rangement arrêté.")));
+    // Nothing undone, nothing more done: the stack stays open, no arrangement.
+    EXPECT_EQ(r.logic.tracks().names(), (QStringList{QStringLiteral("Horns"), QStringLiteral("Cordes"), QStringLiteral("Inst 2"),
+                                                     QStringLiteral("Voix"), QStringLiteral("Inst 3")}));
+    EXPECT_TRUE(r.logic.tracks().tracks().at(1).open);
+    EXPECT_TRUE(r.constructeur.appelsRanger.isEmpty());
+    EXPECT_EQ(r.touches.actifs(), 0);
+}
