@@ -8,6 +8,7 @@
 #include "state/environnement.h"
 #include "state/organisateurlogic.h"
 
+#include "library/classeur.h"
 #include "platform/registry.h"
 #include "platform/roots.h"
 #include "simdesktop/simlogic.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,8 @@ tt::sim::SimLogic::Options projet(const QString& package)
                       MixerStrip(QStringLiteral("Cordes"), MixerStrip::Kind::Aux, QStringLiteral("Bus 20")),
                       MixerStrip(QStringLiteral("Inst 2"), MixerStrip::Kind::Instrument, QStringLiteral("SINE Player")),
                       MixerStrip(QStringLiteral("Voix"), MixerStrip::Kind::Audio, QStringLiteral("Entrée 1")),
-                      MixerStrip(QStringLiteral("Inst 3"), MixerStrip::Kind::Instrument, QStringLiteral("Kontakt 8"))};
+                      MixerStrip(QStringLiteral("Inst 3"), MixerStrip::Kind::Instrument, QStringLiteral("Kontakt 8")),
+                      MixerStrip(QStringLiteral("Inst 4"), MixerStrip::Kind::Instrument, QStringLiteral("Kontakt 8"))};
     return o;
 }
 
@@ -93,10 +94,12 @@ struct Complet : Cablee, fakes::Environnement {
                                   Track{.name = QStringLiteral("Cordes"), .kind = Kind::SummingStack, .open = false},
                                   Track{.name = QStringLiteral("Inst 2"), .level = 1, .plugin = QStringLiteral("SINE Player")},
                                   Track{.name = QStringLiteral("Voix"), .kind = Kind::Audio},
-                                  Track{.name = QStringLiteral("Inst 3"), .plugin = QStringLiteral("Kontakt 8")}});
+                                  Track{.name = QStringLiteral("Inst 3"), .plugin = QStringLiteral("Kontakt 8")},
+                                  Track{.name = QStringLiteral("Inst 4"), .plugin = QStringLiteral("Kontakt 8")}});
         logic.setPlayerWindow(QStringLiteral("Inst 1"), fenetreKontakt(QStringLiteral("Horns")));
         logic.setPlayerWindow(QStringLiteral("Inst 2"), fenetreSine(QStringLiteral("Cellos Legato")));
         logic.setPlayerWindow(QStringLiteral("Inst 3"), tt::sim::SimLogic::PlayerWindow{});
+        logic.setPlayerWindow(QStringLiteral("Inst 4"), fenetreKontakt(QStringLiteral("Cellos Pizzicato")));
         etat->setRangerNom(true);
         etat->setRangerCouleur(true);
         etat->setRangerRouting(true);
@@ -137,7 +140,7 @@ TEST(RangementComplet, EscapeDuringTheTrackPassStopsTheTidyWhereItIs)
     EXPECT_EQ(r.etat->bilan(), std::optional<QString>(QStringLiteral("Rangement arrêté.")));
     // Nothing undone, nothing more done: the stack stays open, no arrangement.
     EXPECT_EQ(r.logic.tracks().names(), (QStringList{QStringLiteral("Horns"), QStringLiteral("Cordes"), QStringLiteral("Inst 2"),
-                                                     QStringLiteral("Voix"), QStringLiteral("Inst 3")}));
+                                                     QStringLiteral("Voix"), QStringLiteral("Inst 3"), QStringLiteral("Inst 4")}));
     EXPECT_TRUE(r.logic.tracks().tracks().at(1).open);
     EXPECT_TRUE(r.constructeur.appelsRanger.isEmpty());
     EXPECT_EQ(r.touches.actifs(), 0);
