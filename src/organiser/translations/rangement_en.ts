@@ -31,9 +31,5 @@
         <source>bus d’effets</source>
         <translation>effect buses</translation>
     </message>
-    <message>
-        <source>couleurs et sorties par famille</source>
-        <translation>colours and outputs by family</translation>
-    </message>
 </context>
 </TS>

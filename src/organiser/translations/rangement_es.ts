@@ -31,9 +31,5 @@
         <source>bus d’effets</source>
         <translation>buses de efectos</translation>
     </message>
-    <message>
-        <source>couleurs et sorties par famille</source>
-        <translation>colores y salidas por familia</translation>
-    </message>
 </context>
 </TS>
