@@ -145,3 +145,58 @@ TEST(RangementComplet, EscapeDuringTheTrackPassStopsTheTidyWhereItIs)
     EXPECT_TRUE(r.constructeur.appelsRanger.isEmpty());
     EXPECT_EQ(r.touches.actifs(), 0);
 }
+
+TEST(RangementComplet, AProjectIsRenamedColouredAndRoutedByFamilyAndTheSummaryTold)
+{
+    Complet r;
+    const auto classement = [](const QString& nom) { return Classeur::classer({nom + QLatin1Char('\t')}).value(0); };
+    const Classement cors = classement(QStringLiteral("Horns"));
+    const Classement celles = classement(QStringLiteral("Cellos Legato"));
+    const Classement pizz = classement(QStringLiteral("Cellos Pizzicato"));
+    ASSERT_TRUE(pizz.family == celles.family && pizz.color == celles.color && pizz.bus == celles.bus);
+    ASSERT_NE(cors.family, celles.family);
+    ASSERT_TRUE(cors.color >= 0 && celles.color >= 0 && cors.color != celles.color && cors.bus != celles.bus);
+
+    r.etat->organiser();
+    r.attendreFin();
+
+    // Each family in its colour and routed to its stem bus, the two cello tracks
+    // (one inside the stack) as one selection; the audio track and the track that
+    // could not be read as they were; the stack closed again.
+    const QList<Track> pistes = r.logic.tracks().tracks();
+    QStringList noms, sorties;
+    QList<int> couleurs;
+    for (const Track& t : pistes) {
+        noms << t.name;
+        sorties << t.output;
+        couleurs << t.color;
+    }
+    const QString busCors = QStringLiteral("Bus %1").arg(cors.bus);
+    const QString busCelles = QStringLiteral("Bus %1").arg(celles.bus);
+    EXPECT_EQ(noms, (QStringList{QStringLiteral("Horns"), QStringLiteral("Cordes"), QStringLiteral("Cellos Legato"),
+                                 QStringLiteral("Voix"), QStringLiteral("Inst 3"), QStringLiteral("Cellos Pizzicato")}));
+    EXPECT_EQ(couleurs, (QList<int>{cors.color, -1, celles.color, -1, -1, celles.color}));
+    EXPECT_EQ(sorties, (QStringList{busCors, QString(), busCelles, QString(), QString(), busCelles}));
+    EXPECT_FALSE(pistes.at(1).open);
+    int commandes = 0;
+    for (const tt::sim::PostedEvent& e : r.desk.events())
+        if (e.event.kind == tt::EventKind::MouseDown && (e.event.flags & tt::keys::CommandFlag))
+            ++commandes;
+    EXPECT_EQ(commandes, 1);
+
+    EXPECT_EQ(r.etat->bilan(),
+              std::optional<QString>(QStringLiteral("Projet rangé : 3 piste(s) renommée(s), 3 routée(s). Non lues : Inst 3.")));
+    const QStringList journal = r.etat->journal();
+    EXPECT_TRUE(journal.contains(QStringLiteral("famille %1 : 1 piste(s), couleur %2, Bus %3").arg(cors.family).arg(cors.color).arg(cors.bus)))
+        << journal.join(u'\n').toStdString();
+    EXPECT_TRUE(journal.contains(
+        QStringLiteral("famille %1 : 2 piste(s), couleur %2, Bus %3").arg(celles.family).arg(celles.color).arg(celles.bus)));
+
+    // The tracks read, by track number, handed to the arrangement.
+    ASSERT_EQ(r.constructeur.appelsRanger.size(), 1);
+    EXPECT_EQ(r.constructeur.appelsRanger.first().pistes,
+              (QList<PisteRangee>{{QStringLiteral("Horns"), cors.family, QString()},
+                                  {QStringLiteral("Cellos Legato"), celles.family, QString()},
+                                  {QStringLiteral("Cellos Pizzicato"), celles.family, QString()}}));
+    EXPECT_FALSE(r.constructeur.appelsRanger.first().parBanque);
+}
