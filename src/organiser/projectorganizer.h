@@ -698,6 +698,35 @@ public:
     // none when there is none.
     static std::optional<QString> fxTemplate();
 
+    // Which Aux. rows of a template come in, and the stems' names. A name as Logic
+    // shows it (a strip's, a browser row's) stands for a full name when, lower-cased
+    // (no locale) and its outer blanks and tabs trimmed, it holds the full name
+    // lower-cased as it stands; or when one of its blank-separated words, or the
+    // whole of it, is the full name shortened by Logic with one "…" (U+2026; three
+    // full stops do not count): text on both sides of it, the full name beginning
+    // with the text before and ending with the text after (for the whole name,
+    // those texts trimmed). Not symmetric: the shown name comes first.
+    static bool memeNom(const QString& shown, const QString& full);
+    // The stems selection: a row comes in when it stands for one of the wanted
+    // names (memeNom, the row first). A list and a set of the same names answer
+    // alike.
+    static Keep selectionStems(const QStringList& wanted);
+    static Keep selectionStems(const QSet<QString>& wanted);
+    // The effect-bus selection: with the project's own effects stem (stemFX), a
+    // row whose name, upper-cased, holds "STEM FX" stays out; every row otherwise.
+    static Keep selectionBusEffets(bool stemFX);
+    // Whether a strip of the project is the effects stem: one of the names,
+    // upper-cased, is exactly "STEM FX".
+    static bool drapeauStemFX(const QSet<QString>& names);
+    // Renames the stem strips from their French names ("STEM " and the label) to
+    // their names in the interface language (LL::stemTraduit), stem after stem,
+    // the tidy's cancellation checked before each: a stem whose name does not
+    // change reads no mixer; otherwise a fresh scan, and only when it shows the
+    // French name and not the translated one, the strip brought into view
+    // (visibleStrip) and renamed. Logs nothing of its own; throws the errors of
+    // visibleStrip and rename, and tt::TaskCancelled.
+    void traduireStems(const QList<StemDef>& stems);
+
     // ---- The bus menu
 
     // What an output menu listed of the buses: every bus number read, and for each
