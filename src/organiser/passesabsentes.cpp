@@ -1,8 +1,7 @@
 // The passes of the tidy that this version does not have yet. Each fails with a
 // text that names it, so that a tidy never reports work it did not do: the stems
 // pass and the family pass end the tidy, the effect returns are reported as a
-// step passed over, the template import's second stage answers that nothing was
-// imported. Each pass replaces its stand-in here with its own member.
+// step passed over. Each pass replaces its stand-in here with its own member.
 
 #include "organiser/projectorganizer.h"
 
@@ -30,10 +29,4 @@ void ProjectOrganizer::setupFX(ProjetBilan&)
 void ProjectOrganizer::applyByFamily(const QList<Lecture>&, const QSet<int>&, const QMap<int, QString>&, ProjetBilan&)
 {
     indisponible(::tr("couleurs et sorties par famille"));
-}
-
-bool ProjectOrganizer::importFromBrowser(const Keep&)
-{
-    // Nothing is ticked nor added: the import did not go through.
-    return false;
 }

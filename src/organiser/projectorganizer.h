@@ -691,8 +691,23 @@ public:
     // it, joined by a space, once the window's first Cancel or "OK" button (its
     // first 300 elements) is pressed. None when no window shows a refusal.
     std::optional<QString> importAlert();
-    // The browser stage of importTemplate: the template's Aux. rows that keep
-    // accepts ticked in the import browser and added. Not in this version: false.
+    // The browser stage of importTemplate, whose answer is the import's: Logic's
+    // import browser found in the main window by its "Global" box and an "Aux."
+    // box on its row (24 looks, 0.25 s before each: "import : navigateur d’import
+    // introuvable" and false); the Aux. box ticked when it is not (0.8 s); each
+    // Aux. row below it asked to keep with its name (else "import : « name »
+    // laissée de côté"), and on a kept row of six boxes or more the boxes at
+    // positions 2 to 5 from the left ticked (0.05 s after each press); 0.5 s; the
+    // boxes that read 0 pressed again (0.1 s after each), up to three passes 0.5 s
+    // apart, each told; the report line "import : N piste(s) Aux. dans le modèle,
+    // E/S cochées : R (cases cochées T/B)"; false after "import : aucune case n’a
+    // pu être cochée" without a kept row or a box reading 1; Add (of the buttons
+    // below the Aux. box, the one nearest its middle) pressed once not disabled,
+    // 12 tries 0.25 s apart ("import : bouton « Ajouter » introuvable ou inactif"
+    // and false); then up to 16 checks 0.25 s apart for the boxes unticked or
+    // gone (a warning line when they stay), 1.5 s, "import du modèle de stems :
+    // terminé" and true. Every walk of the main window examines 80000 elements at
+    // most. Throws only tt::TaskCancelled, from its pauses: the browser stays.
     bool importFromBrowser(const Keep& keep);
     // The effect-bus template, "ReverbBus.logicx" where Dossiers::modele finds it;
     // none when there is none.
