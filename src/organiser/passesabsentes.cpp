@@ -1,7 +1,7 @@
 // The passes of the tidy that this version does not have yet. Each fails with a
 // text that names it, so that a tidy never reports work it did not do: the stems
-// pass and the family pass end the tidy, the effect returns are reported as a
-// step passed over. Each pass replaces its stand-in here with its own member.
+// pass and a track icon end the tidy, the effect returns are reported as a step
+// passed over. Each pass replaces its stand-in here with its own member.
 
 #include "organiser/projectorganizer.h"
 
@@ -26,7 +26,9 @@ void ProjectOrganizer::setupFX(ProjetBilan&)
     indisponible(::tr("bus d’effets"));
 }
 
-void ProjectOrganizer::applyByFamily(const QList<Lecture>&, const QSet<int>&, const QMap<int, QString>&, ProjetBilan&)
+void ProjectOrganizer::applyIcon(int index)
 {
-    indisponible(::tr("couleurs et sorties par famille"));
+    if (index < 0)
+        return;
+    indisponible(::tr("icônes de piste"));
 }
