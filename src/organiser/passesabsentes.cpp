@@ -1,7 +1,6 @@
 // The passes of the tidy that this version does not have yet. Each fails with a
 // text that names it, so that a tidy never reports work it did not do: the stems
-// pass and a track icon end the tidy, the effect returns are reported as a step
-// passed over. Each pass replaces its stand-in here with its own member.
+// pass ends the tidy. Each pass replaces its stand-in here with its own member.
 
 #include "organiser/projectorganizer.h"
 
@@ -19,16 +18,4 @@ namespace {
 void ProjectOrganizer::setupStems(const QList<StemDef>&, const ProjetOptions&, ProjetBilan&)
 {
     indisponible(::tr("création des stems"));
-}
-
-void ProjectOrganizer::setupFX(ProjetBilan&)
-{
-    indisponible(::tr("bus d’effets"));
-}
-
-void ProjectOrganizer::applyIcon(int index)
-{
-    if (index < 0)
-        return;
-    indisponible(::tr("icônes de piste"));
 }

@@ -40,6 +40,8 @@
 
 #include <functional>
 #include <optional>
+#include <thread>
+#include <vector>
 
 class ProjectOrganizer {
 public:
@@ -100,6 +102,9 @@ public:
             applyByFamily;
         // Closes the Track Stacks the track pass opened.
         std::function<void()> collapseStacks;
+        // The template import the effect returns call: the template at url, the
+        // rows whose names keep accepts.
+        std::function<bool(const QString& url, const std::function<bool(const QString& row)>& keep)> importTemplate;
 
         // The table of the organiser's own members.
         static Passes of(ProjectOrganizer& organizer);
@@ -108,6 +113,8 @@ public:
     ProjectOrganizer();
     // An organiser whose waits end once the tidy's run is cancelled.
     explicit ProjectOrganizer(tt::CancelToken task);
+    // Joins the jobs applyIcon left behind.
+    ~ProjectOrganizer();
     ProjectOrganizer(const ProjectOrganizer&) = delete;
     ProjectOrganizer& operator=(const ProjectOrganizer&) = delete;
 
@@ -805,9 +812,66 @@ public:
     // frame ("palette de couleurs introuvable") end it quietly. Throws only the
     // cancellation of its pauses.
     void applyColor(int index);
-    // Gives the selected tracks Logic's track icon of that number through the icon
-    // picker; nothing for a negative number.
+
+    // ---- Track icon
+    // Opens Logic's track icon picker and closes it again, choosing no icon: the
+    // main window in front; Track › Assign Track Icon… pressed (a missing item
+    // ends it after pressMenu's line), 0.6 s; the first time in a tidy
+    // (iconsDumped), 0.6 s more and the dump "icones.txt" in the diagnostic
+    // folder (the index asked, Logic's windows, then every element of the
+    // picker's popovers and sheets, of the other windows than the tracks and
+    // mixer windows, and of the application's other popovers, menus and windows),
+    // written atomically, a failure ignored, and its line count logged; Logic in
+    // front (0.2 s), Escape (0.3 s). Every way out, a cancellation too, leaves a
+    // job that makes the mixer held then main again and raises it (0.3 s); the
+    // organiser joins it at the latest when it ends. Nothing for an index below 0.
+    // Throws only the cancellation of its pauses.
     void applyIcon(int index);
+    // Waits for the jobs applyIcon left behind.
+    void joindreRelevements();
+
+    // ---- Aux strips and the effect returns
+
+    // Whether a name is an effect return's: a reverb, delay or fx word ("réverb",
+    // "rev", "délai", "delay", "dly", "fx"), in any case, then optional blanks and
+    // a number, blanks around, nothing else ("Reverb", " réverb 2 ", "fx12"; not
+    // "Reverb Hall", "STEM FX", "Rev-2").
+    static bool isFXName(const QString& name);
+    // The effect returns' test: a name that is no stem's (no "STEM" at its start in
+    // any case), not "PREMASTER", and an effect return's (isFXName).
+    static bool estRetourEffet(const QString& name);
+    // The effects stem's test: "STEM FX" in any case.
+    static bool estStemFX(const QString& name);
+    // The rows of the effect-bus template to import: every one, or, when the
+    // project already has its effects stem, those whose name does not hold
+    // "STEM FX" in any case.
+    static Keep selectionEffets(bool stemFXPresent);
+    // The strips of the whole mixer that pass test, in the mixer's order: those in
+    // view; else, the mixer opened again (openMixer(false)), those in view then;
+    // else, through the pane's horizontal scroll bar (within its first 3000
+    // elements) set to 0 and to 0.1 … 1, 0.2 s after each, a strip of each name
+    // once. Found that way, the bar is left at its right end (1.0, 0.3 s); else it
+    // is put back where it was and the list is empty, as it is without a mixer or
+    // a bar. Throws openMixer's failures and the cancellation of its pauses.
+    QList<Strip> chercherTranches(const std::function<bool(const Strip&)>& test);
+    // A new aux strip, as the mixer reads it: the whole mixer's names taken, the
+    // Options item "Créer une tranche de console auxiliaire" chosen, then a
+    // strip of a default name (isDefaultName) the mixer did not have looked for
+    // (chercherTranches) every 0.6 s, five times per cycle, the pane hidden and
+    // shown again and one more look after each of the first three cycles; after
+    // the fourth, Control-N with the mixer raised and Logic in front ("nouvel Aux :
+    // essai avec ⌃N") and as many looks again. ProjetError::echec when none comes.
+    Strip newAux();
+    // A new aux strip set up: "Creating “name”" shown, the strip made (newAux) and
+    // known by Logic's name for it until renamed: revealed until it shows its
+    // input slot (three times at most, 0.4 s after each), selected, "Bus <input>"
+    // chosen in its input slot and output in its output slot, its fader at 0 dB,
+    // renamed, "Aux créé : …" logged; with makeTrack, selected again, given a
+    // track through the Options item "Créer des pistes pour les tranches de
+    // console sélectionnées", the track given color (none below 0), the mixer made
+    // main and raised (0.3 s). ProjetError::echec without an input or an output
+    // slot; every failure of the steps goes through, nothing being undone.
+    void setupAux(const QString& name, int input, const QString& output, int color, bool makeTrack);
 
     // ---- The tidy
 
@@ -872,7 +936,17 @@ public:
     // group may change.
     QList<Lecture> fastRename(const ProjetOptions& options, const Classify& classify, ProjetBilan& bilan);
     // The effect returns of the template when the project has none, routed to the
-    // effects stem.
+    // effects stem. A project that shows a return (estRetourEffet), uses one of
+    // buses 1 to 4 (the slot texts of up to 40 strips, else busPris), has no
+    // template or refuses its import keeps everything, after a line. The
+    // template's returns and effects stem come in (passes.importTemplate, its
+    // effects stem left out when the project has one); on another layout than
+    // the template's (fxStemBusEffectif 111, premasterBus 255) the returns,
+    // waited for (40 looks, 0.4 s apart, the mixer refreshed before the 11th,
+    // 21st and 31st), are routed to fxStemBusEffectif and the effects stem takes
+    // that bus and sends to premasterBus (made with setupAux when the project's
+    // own is not found). stemsCrees counts the effects stem brought in. The
+    // failures of the steps, the cancellation included, go through.
     void setupFX(ProjetBilan& bilan);
     // Colour, icon, output bus and group, one group of like tracks at a time: the
     // readings gathered by colour, icon, bus and stem (the key "color|icon|bus|stem"
@@ -925,4 +999,6 @@ private:
     std::optional<tt::RunningApplication> m_logic;
     // The window whose frame mixerFrameAvant keeps.
     tt::AxElement m_fenetreAgrandie;
+    // The mixer raised again after the icon picker: jobs of their own, joined.
+    std::vector<std::thread> m_relevements;
 };

@@ -141,6 +141,14 @@ public:
         bool filterRow = false;
         QString instrFilterLabel = QStringLiteral("Instr");
         QString unreadableFilter{};
+        // New aux strips (simlogicmixernewaux.cpp): what makes one (the Options
+        // item or Control-N; Control-N alone; nothing), whether the pane shown
+        // lists it as Logic makes it (else once hidden and shown again), and the
+        // name Logic gives it (none: "Aux <n>").
+        enum class NewAux { OptionsOrShortcut, ShortcutOnly, Never };
+        NewAux newAux = NewAux::OptionsOrShortcut;
+        bool newAuxListed = false;
+        std::optional<QString> newAuxName{};
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -592,6 +600,14 @@ public:
     QList<bool> mixerFilters() const;
     void setMixerFilters(const QList<bool>& on);
     int mixerFilterPresses() const;
+    // New aux strips (simlogicmixernewaux.cpp). The Options item makes one as
+    // MixerScene::newAux says; so does Control-N (Control alone with N) once it
+    // reaches Logic with a project open, the command delay later, as the Options
+    // item does: "Aux <n>" (or the scene's name) at the end of Logic's strips,
+    // without a track. With MixerScene::newAuxListed the pane shown lists it then,
+    // with every strip Logic has; otherwise once hidden and shown again. The new
+    // aux strips made so far, by name, in order.
+    QStringList newAuxStrips() const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -1209,6 +1225,11 @@ private:
     bool mixerFilterShows(const MixerStrip& strip) const;
     QList<bool> m_mixerFilters = QList<bool>(8, true);
     int m_mixerFilterPresses = 0;
+    // New aux strips (simlogicmixernewaux.cpp): Control-N; one made by the
+    // Options item (byShortcut false) or the shortcut, as the scene says.
+    void installMixerNewAux();
+    void makeNewAux(bool byShortcut);
+    QStringList m_newAuxStrips;
     // The inspected track the inspector shows, for InspectorScene::selectionLag.
     int m_inspectorShows = -1;
     // A track renamed through the inspector: its mixer strip follows.
