@@ -12,7 +12,6 @@
 namespace {
 
 const QString kEllipse = QString(QChar(0x2026));
-const QString kStemFX = QStringLiteral("STEM FX");
 
 // A shown piece "début…fin": both sides there, the full name beginning with the
 // first and ending with the second.
@@ -55,16 +54,9 @@ ProjectOrganizer::Keep ProjectOrganizer::selectionStems(const QSet<QString>& wan
     return selectionStems(QStringList(wanted.cbegin(), wanted.cend()));
 }
 
-ProjectOrganizer::Keep ProjectOrganizer::selectionBusEffets(bool stemFX)
-{
-    if (!stemFX)
-        return [](const QString&) { return true; };
-    return [](const QString& row) { return !tt::text::upper(tt::text::nfc(row)).contains(kStemFX); };
-}
-
 bool ProjectOrganizer::drapeauStemFX(const QSet<QString>& names)
 {
-    return std::any_of(names.cbegin(), names.cend(), [](const QString& n) { return tt::text::upper(n) == kStemFX; });
+    return std::any_of(names.cbegin(), names.cend(), [](const QString& n) { return estStemFX(n); });
 }
 
 void ProjectOrganizer::traduireStems(const QList<StemDef>& stems)

@@ -734,11 +734,8 @@ public:
     // alike.
     static Keep selectionStems(const QStringList& wanted);
     static Keep selectionStems(const QSet<QString>& wanted);
-    // The effect-bus selection: with the project's own effects stem (stemFX), a
-    // row whose name, upper-cased, holds "STEM FX" stays out; every row otherwise.
-    static Keep selectionBusEffets(bool stemFX);
-    // Whether a strip of the project is the effects stem: one of the names,
-    // upper-cased, is exactly "STEM FX".
+    // Whether the project has its effects stem: one of its strip names is one
+    // (estStemFX). The effect-bus selection (selectionEffets) is made from it.
     static bool drapeauStemFX(const QSet<QString>& names);
     // Renames the stem strips from their French names ("STEM " and the label) to
     // their names in the interface language (LL::stemTraduit), stem after stem,

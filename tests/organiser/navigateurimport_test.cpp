@@ -7,6 +7,7 @@
 
 #include "library/dossiers.h"
 #include "platform/roots.h"
+#include "support/modeleeffets.h"
 
 #include <gtest/gtest.h>
 
@@ -453,4 +454,55 @@ TEST(ImportNavigateurFait, AnAddDisabledForASecondIsPressedAtTheNextTry)
     g.ajouter->attrs.insert(ax::Enabled, u("oui"));
     EXPECT_TRUE(g.importer());
     EXPECT_EQ(g.quand(kTermine) - g.quand(u("import : 1 piste")), 250 + 1500);
+}
+
+// ---- The effect returns brought in through the browser --------------------------------------
+
+TEST(ImportNavigateurRetours, TheEffectReturnsPassImportsTheEffectBusTemplateWithOrWithoutTheProjectsEffectsStem)
+{
+    for (const bool stemFX : {false, true}) {
+        SCOPED_TRACE(stemFX);
+        sim::SimLogic::Options opts{.language = Language::French};
+        opts.mixer.strips = {MixerStrip(u("Violons")), MixerStrip(u("Altos"))};
+        if (stemFX)
+            opts.mixer.strips << MixerStrip(u("Stem FX"), MixerStrip::Kind::Aux, u("Bus 111"), u("Bus 255"));
+        opts.mixer.view = sim::SimLogic::MixerView::All;
+        opts.mixer.narrow = true;
+        test::OrganiserScene s(opts);
+        s.logic.outputMenu().busCount = 256;
+        s.logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
+        s.logic.tracks().setTracks({Track{.name = u("Violons")}, Track{.name = u("Altos")}});
+        s.desk.setFrontmost(s.logic.pid());
+        s.o.mixer = sim::handle(s.logic.showMixerPane());
+        // The template: its returns on Bus 1 to 4 and its effects stem, each with
+        // its input, in the user's Stems folder.
+        QList<Track> pistes;
+        QMap<QString, QString> entrees;
+        for (const MixerStrip& m : test::stripsModeleEffets()) {
+            pistes << Track{.name = m.name, .kind = Kind::Auxiliary, .output = m.output};
+            entrees.insert(m.name, m.input);
+        }
+        ASSERT_TRUE(sim::SimLogic::makeTemplate(joinPath(Dossiers::stems(), u("ReverbBus.logicx")), pistes, entrees));
+
+        ProjetBilan bilan;
+        EXPECT_EQ(test::fin([&] { s.o.setupFX(bilan); }), QString());
+        const QStringList l = s.textes();
+        EXPECT_EQ(l.contains(laissee(u("STEM FX"))), stemFX);
+        EXPECT_TRUE(l.contains(rapport(5, stemFX ? 4 : 5, stemFX ? 16 : 20, stemFX ? 16 : 20))) << l.join(u'\n').toStdString();
+        EXPECT_TRUE(l.contains(kTermine));
+        EXPECT_EQ(l.last(), u("bus d’effets et STEM FX importés, déjà branchés (Bus 111 → Bus 255)"));
+        EXPECT_EQ(bilan.stemsCrees, stemFX ? 0 : 1);
+        // The returns after the project's strips, with the template's slots; the
+        // project's effects stem stays the only one.
+        QStringList tranches;
+        for (const MixerStrip& m : s.logic.mixerStrips())
+            tranches << m.name + u(" ") + m.input + u(" → ") + m.output;
+        QStringList attendues{u("Violons  → "), u("Altos  → ")};
+        if (stemFX)
+            attendues << u("Stem FX Bus 111 → Bus 255");
+        attendues << u("Reverb 1 Bus 1 → Bus 111") << u("Reverb 2 Bus 2 → Bus 111") << u("Delay Bus 3 → Bus 111") << u("FX Bus 4 → Bus 111");
+        if (!stemFX)
+            attendues << u("STEM FX Bus 111 → Bus 255");
+        EXPECT_EQ(tranches, attendues);
+    }
 }

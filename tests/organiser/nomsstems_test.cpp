@@ -53,6 +53,21 @@ TEST(MemeNom, CaseOuterBlanksOfTheShownNameAndOneEllipsis)
     EXPECT_TRUE(ProjectOrganizer::memeNom(u("STEM Guitar…Basses "), u("STEM Guitares / Basses")));
 }
 
+TEST(IsFXName, TheWholeNameIsOneEffectWordWithAnOptionalNumber)
+{
+    const struct {
+        const char* nom;
+        bool fx;
+    } cas[] = {
+        {"Reverb", true},     {" réverb 2 ", true},  {"DLY", true},        {"fx12", true},      {"Delay 3", true},
+        {"  fx  12  ", true}, {"Delay\t3", true},    {"REVERB 10", true},  {"délai", true},     {"Rev 2 ", true},
+        {"Reverb Hall", false}, {"STEM FX", false},  {"FX Bus", false},    {"Rev-2", false},    {"FX1 2", false},
+        {"Reverb 2 2", false}, {"réverbe", false},   {"rév", false},       {"Reverb 2b", false}, {"", false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(ProjectOrganizer::isFXName(u(c.nom)), c.fx) << c.nom;
+}
+
 TEST(SelectionsImport, StemsByWantedNamesAndEffectBusesByTheEffectsStem)
 {
     const QStringList voulus{u("PREMASTER"), u("STEM Cordes"), u("STEM Guitares / Basses")};
@@ -109,7 +124,7 @@ TEST(SelectionsImport, StemsByWantedNamesAndEffectBusesByTheEffectsStem)
     };
     for (const auto& e : effets) {
         SCOPED_TRACE(e.ligne);
-        EXPECT_EQ(ProjectOrganizer::selectionBusEffets(e.avecStemFX)(u(e.ligne)), e.prise) << e.avecStemFX;
+        EXPECT_EQ(ProjectOrganizer::selectionEffets(e.avecStemFX)(u(e.ligne)), e.prise) << e.avecStemFX;
     }
 }
 
