@@ -114,7 +114,7 @@ void ProjectOrganizer::setupFX(ProjetBilan& bilan)
         return;
     }
     const AllStrips tout = scanAllStrips();
-    const bool stemFXAvant = std::any_of(tout.names.cbegin(), tout.names.cend(), [](const QString& n) { return estStemFX(n); });
+    const bool stemFXAvant = drapeauStemFX(tout.names);
     if (!passes.importTemplate(*modele, selectionEffets(stemFXAvant))) {
         log(QStringLiteral("bus d’effets : import échoué"));
         return;

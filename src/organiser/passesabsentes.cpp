@@ -1,7 +1,6 @@
 // The passes of the tidy that this version does not have yet. Each fails with a
 // text that names it, so that a tidy never reports work it did not do: the stems
-// pass ends the tidy, the template import's second stage answers that nothing
-// was imported. Each pass replaces its stand-in here with its own member.
+// pass ends the tidy. Each pass replaces its stand-in here with its own member.
 
 #include "organiser/projectorganizer.h"
 
@@ -19,15 +18,4 @@ namespace {
 void ProjectOrganizer::setupStems(const QList<StemDef>&, const ProjetOptions&, ProjetBilan&)
 {
     indisponible(::tr("création des stems"));
-}
-
-bool ProjectOrganizer::importFromBrowser(const Keep&)
-{
-    // Nothing is ticked nor added: the import did not go through.
-    return false;
-}
-
-void ProjectOrganizer::traduireStems(const QList<StemDef>&)
-{
-    // The stems keep their French names.
 }

@@ -698,12 +698,53 @@ public:
     // it, joined by a space, once the window's first Cancel or "OK" button (its
     // first 300 elements) is pressed. None when no window shows a refusal.
     std::optional<QString> importAlert();
-    // The browser stage of importTemplate: the template's Aux. rows that keep
-    // accepts ticked in the import browser and added. Not in this version: false.
+    // The browser stage of importTemplate, whose answer is the import's: Logic's
+    // import browser found in the main window by its "Global" box and an "Aux."
+    // box on its row (24 looks, 0.25 s before each: "import : navigateur d’import
+    // introuvable" and false); the Aux. box ticked when it is not (0.8 s); each
+    // Aux. row below it asked to keep with its name (else "import : « name »
+    // laissée de côté"), and on a kept row of six boxes or more the boxes at
+    // positions 2 to 5 from the left ticked (0.05 s after each press); 0.5 s; the
+    // boxes that read 0 pressed again (0.1 s after each), up to three passes 0.5 s
+    // apart, each told; the report line "import : N piste(s) Aux. dans le modèle,
+    // E/S cochées : R (cases cochées T/B)"; false after "import : aucune case n’a
+    // pu être cochée" without a kept row or a box reading 1; Add (of the buttons
+    // below the Aux. box, the one nearest its middle) pressed once not disabled,
+    // 12 tries 0.25 s apart ("import : bouton « Ajouter » introuvable ou inactif"
+    // and false); then up to 16 checks 0.25 s apart for the boxes unticked or
+    // gone (a warning line when they stay), 1.5 s, "import du modèle de stems :
+    // terminé" and true. Every walk of the main window examines 80000 elements at
+    // most. Throws only tt::TaskCancelled, from its pauses: the browser stays.
     bool importFromBrowser(const Keep& keep);
     // The effect-bus template, "ReverbBus.logicx" where Dossiers::modele finds it;
     // none when there is none.
     static std::optional<QString> fxTemplate();
+
+    // Which Aux. rows of a template come in, and the stems' names. A name as Logic
+    // shows it (a strip's, a browser row's) stands for a full name when, lower-cased
+    // (no locale) and its outer blanks and tabs trimmed, it holds the full name
+    // lower-cased as it stands; or when one of its blank-separated words, or the
+    // whole of it, is the full name shortened by Logic with one "…" (U+2026; three
+    // full stops do not count): text on both sides of it, the full name beginning
+    // with the text before and ending with the text after (for the whole name,
+    // those texts trimmed). Not symmetric: the shown name comes first.
+    static bool memeNom(const QString& shown, const QString& full);
+    // The stems selection: a row comes in when it stands for one of the wanted
+    // names (memeNom, the row first). A list and a set of the same names answer
+    // alike.
+    static Keep selectionStems(const QStringList& wanted);
+    static Keep selectionStems(const QSet<QString>& wanted);
+    // Whether the project has its effects stem: one of its strip names is one
+    // (estStemFX). The effect-bus selection (selectionEffets) is made from it.
+    static bool drapeauStemFX(const QSet<QString>& names);
+    // Renames the stem strips from their French names ("STEM " and the label) to
+    // their names in the interface language (LL::stemTraduit), stem after stem,
+    // the tidy's cancellation checked before each: a stem whose name does not
+    // change reads no mixer; otherwise a fresh scan, and only when it shows the
+    // French name and not the translated one, the strip brought into view
+    // (visibleStrip) and renamed. Logs nothing of its own; throws the errors of
+    // visibleStrip and rename, and tt::TaskCancelled.
+    void traduireStems(const QList<StemDef>& stems);
 
     // ---- The bus menu
 
@@ -975,9 +1016,6 @@ public:
     // ProjetError::echec naming the stems whose input shows a bus other than
     // theirs; else "stems en place (N importé(s))".
     void verifierEntreesStems(const QList<StemDef>& aInstaller);
-    // The stems' strips renamed from their French names into the interface
-    // language's. Not in this version: nothing is renamed.
-    void traduireStems(const QList<StemDef>& stems);
 
     // ---- The track pass's own operations
 

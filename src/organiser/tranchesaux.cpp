@@ -81,12 +81,14 @@ bool ProjectOrganizer::estRetourEffet(const QString& name)
 
 bool ProjectOrganizer::estStemFX(const QString& name)
 {
-    return name.toUpper() == QLatin1String("STEM FX");
+    return text::upper(name) == QLatin1String("STEM FX");
 }
 
 ProjectOrganizer::Keep ProjectOrganizer::selectionEffets(bool stemFXPresent)
 {
-    return [stemFXPresent](const QString& row) { return !stemFXPresent || !row.toUpper().contains(QLatin1String("STEM FX")); };
+    if (!stemFXPresent)
+        return [](const QString&) { return true; };
+    return [](const QString& row) { return !text::upper(text::nfc(row)).contains(QLatin1String("STEM FX")); };
 }
 
 QList<Strip> ProjectOrganizer::chercherTranches(const std::function<bool(const Strip&)>& test)

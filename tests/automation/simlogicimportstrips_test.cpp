@@ -1,6 +1,6 @@
-// The simulated Logic's strips of the tracks its import browser adds: made when
-// the scene says, or never, and listed by the mixer pane once shown again enough
-// times. Driven through the accessibility service and posted events only.
+// The simulated Logic's strips of the aux tracks its import browser adds: made
+// when the scene says, or never, and listed by the mixer pane once shown again
+// enough times. Driven through the accessibility service and posted events only.
 
 #include "automation/axlecture.h"
 
@@ -49,10 +49,14 @@ TEST(SimLogicImportStrips, AddedTracksBringTheirStripsWhenTheSceneSaysAndThePane
 {
     test::TempHome home;
     const QString package = QDir::homePath() + QStringLiteral("/Stems.logicx");
-    const QList<MixerStrip> modele{MixerStrip(QStringLiteral("PREMASTER"), StripKind::Aux, QStringLiteral("Bus 255")),
-                                   MixerStrip(QStringLiteral("STEM Cordes"), StripKind::Aux, QStringLiteral("Bus 100"), QStringLiteral("Bus 255")),
-                                   MixerStrip(QStringLiteral("STEM Bois"), StripKind::Aux, QStringLiteral("Bus 101"), QStringLiteral("Bus 255"))};
-    ASSERT_TRUE(sim::SimLogic::makeStripTemplate(package, modele));
+    using Track = sim::SimTracks::Track;
+    const QList<Track> modele{Track{.name = QStringLiteral("PREMASTER"), .kind = sim::SimTracks::Kind::Auxiliary},
+                              Track{.name = QStringLiteral("STEM Cordes"), .kind = sim::SimTracks::Kind::Auxiliary, .output = QStringLiteral("Bus 255")},
+                              Track{.name = QStringLiteral("STEM Bois"), .kind = sim::SimTracks::Kind::Auxiliary, .output = QStringLiteral("Bus 255")}};
+    ASSERT_TRUE(sim::SimLogic::makeTemplate(package, modele,
+                                            {{QStringLiteral("PREMASTER"), QStringLiteral("Bus 255")},
+                                             {QStringLiteral("STEM Cordes"), QStringLiteral("Bus 100")},
+                                             {QStringLiteral("STEM Bois"), QStringLiteral("Bus 101")}}));
 
     struct Case {
         const char* what;
@@ -123,7 +127,7 @@ TEST(SimLogicImportStrips, AddedTracksBringTheirStripsWhenTheSceneSaysAndThePane
         logic.hideMixerPane();
         logic.showMixerPane();
         EXPECT_EQ(listed(logic), all);
-        // Each strip has its track's kind and the slots its track list gives it.
+        // Each strip has the slots its track list gives it.
         const QList<MixerStrip> strips = logic.mixerStrips();
         ASSERT_EQ(names(strips), all);
         EXPECT_EQ(strips.at(1).kind, StripKind::Aux);
@@ -131,6 +135,5 @@ TEST(SimLogicImportStrips, AddedTracksBringTheirStripsWhenTheSceneSaysAndThePane
         EXPECT_EQ(strips.at(1).output, QString());
         EXPECT_EQ(strips.at(2).input, QStringLiteral("Bus 100"));
         EXPECT_EQ(strips.at(2).output, QStringLiteral("Bus 255"));
-        EXPECT_TRUE(strips.at(2).track);
     }
 }

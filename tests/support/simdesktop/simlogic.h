@@ -883,6 +883,20 @@ public:
         // or its last character changed.
         enum class ReadBack { AsWritten, TildeExpanded, SlashAdded, LastCharacterChanged };
         ReadBack goToReadBack = ReadBack::AsWritten;
+        // (simlogicimportbrowser.cpp) The browser as Logic may show it: its Aux.
+        // category box that many points below the other category boxes' row; its
+        // Add buttons at these frames (empty: the one at its usual place); Add kept
+        // disabled that long after the browser shows, whatever is ticked; the boxes
+        // that show the mixed state (AXValue 2) at first, by track name (a press
+        // ticks them; meanwhile they bring their track in as a ticked box does);
+        // and what the browser does once Add has added the tracks: close, untick
+        // every box of its rows where they stand, or stay as it is.
+        double auxBoxBelow = 0;
+        QList<QRectF> addButtons{};
+        std::chrono::milliseconds addDisabledFor{0};
+        QMap<QString, QList<int>> mixed{};
+        enum class AfterAdd { Closes, ClearsTicks, KeepsTicks };
+        AfterAdd afterAdd = AfterAdd::Closes;
     };
     ImportScene& importScene() { return m_importScene; }
     // File › Import › Logic Projects… ("Fichier › Importer › Projets Logic…",
@@ -938,6 +952,14 @@ public:
     // Makes such a project: a blank data file and the track list of these tracks
     // (stacks left out). False when it cannot be written.
     static bool makeTemplate(const QString& package, const QList<SimTracks::Track>& tracks);
+    // (simlogicimportbrowser.cpp) The aux tracks Add brings in also become mixer
+    // strips (addMixerStrip), after the mixer's existing strips, in the browser's
+    // order, each named as its track, with the input and output its project's
+    // track list gives it ("input" and "output"; none: no input, the stereo
+    // output); the bus menu's readings name them with their buses like any strip.
+    // Makes a template as makeTemplate does, its track list also giving each track
+    // its output (Track::output) and the input of those named in inputs.
+    static bool makeTemplate(const QString& package, const QList<SimTracks::Track>& tracks, const QMap<QString, QString>& inputs);
     NodePtr importItem() const;
     NodePtr importChooser() const;
     NodePtr goToSheet() const;
@@ -949,13 +971,10 @@ public:
     // ---------------------------------------------------------------- end of template import
 
     // ---------------------------------------------------------------- strips of imported tracks (simlogicimportstrips.cpp)
-    // Each track the import browser adds brings its channel strip into Logic's
-    // mixer, at the end of its strips, of the track's kind and named like it, with
-    // the input and output the imported project's track list gives it ("input",
-    // "output"; none: no input, the stereo output). When Logic has the strips is
-    // the scene's: some time after the tracks are added, or never; and the pane
-    // may leave them out of some showings after that before it lists them (the
-    // pane lists the strips Logic has when it shows, mixer pane section).
+    // When Logic has the strips of the aux tracks an import added (template import
+    // section) is the scene's: some time after the tracks are added, or never; and
+    // the pane may leave them out of some showings after that before it lists
+    // them (the pane lists the strips Logic has when it shows, mixer pane section).
     struct ImportStripsScene {
         // From the tracks added to Logic having their strips; none: never.
         std::optional<std::chrono::milliseconds> made = std::chrono::milliseconds(0);
@@ -963,9 +982,6 @@ public:
         int showingsLeftOut = 0;
     };
     ImportStripsScene& importStripsScene() { return m_importStripsScene; }
-    // A project to import from (makeTemplate) whose tracks are these strips: each
-    // strip's name, kind, input and output in its track list.
-    static bool makeStripTemplate(const QString& package, const QList<MixerStrip>& strips);
     // ---------------------------------------------------------------- end of strips of imported tracks
 
     // ---------------------------------------------------------------- regions and horizontal zoom (simlogictracklist.cpp)
@@ -1171,12 +1187,11 @@ private:
     // The go-to sheet just shown, its path field made as ImportScene's go-to
     // members say (simlogicimportgoto.cpp).
     void goToSheetShown(const NodePtr& sheet, const NodePtr& field);
+    // The mixer strips of the aux tracks an import added (simlogicimportbrowser.cpp).
+    void importedStrips(const QString& package, const QList<SimTracks::Track>& added);
     // ---------------------------------------------------------------- end of template import
 
     // ---------------------------------------------------------------- strips of imported tracks (simlogicimportstrips.cpp)
-    // The tracks the browser added (their numbers in the project imported from)
-    // bring their strips as ImportStripsScene says.
-    void tracksImported(const QString& package, const QList<SimTracks::Track>& tracks, const QList<int>& numbers);
     // One strip of an imported track, made and held as ImportStripsScene says.
     void stripImported(const MixerStrip& strip);
     // The pane shows: the strips made and left out of enough showings join Logic's
