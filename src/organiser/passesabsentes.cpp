@@ -17,9 +17,14 @@ namespace {
 
 } // namespace
 
-void ProjectOrganizer::setupStems(const QList<StemDef>&, const ProjetOptions&, ProjetBilan&)
+void ProjectOrganizer::stemsIndisponibles()
 {
     indisponible(::tr("création des stems"));
+}
+
+void ProjectOrganizer::apresImportStems(const SuiteStems&, ProjetBilan&)
+{
+    // The stems imported onto free buses stay where the template put them.
 }
 
 void ProjectOrganizer::setupFX(ProjetBilan&)
