@@ -1,8 +1,10 @@
 // The passes of the tidy that this version does not have yet. Each fails with a
 // text that names it, so that a tidy never reports work it did not do: the stems
-// pass and the family pass end the tidy, the effect returns are reported as a
-// step passed over, the template import's second stage answers that nothing was
-// imported. Each pass replaces its stand-in here with its own member.
+// pass (the driver's stand-in, until the stems it imports onto free buses are
+// also moved there) and the family pass end the tidy, the effect returns are
+// reported as a step passed over, the template import's second stage answers
+// that nothing was imported. Each pass replaces its stand-in here with its own
+// member.
 
 #include "organiser/projectorganizer.h"
 
