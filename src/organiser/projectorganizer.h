@@ -825,18 +825,6 @@ public:
     // The driver's stand-in for the stems pass: fails with the text of a step this
     // version does not have.
     [[noreturn]] void stemsIndisponibles();
-    // The track pass: the readings of the tracks whose colour, icon, output or
-    // group may change.
-    QList<Lecture> fastRename(const ProjetOptions& options, const Classify& classify, ProjetBilan& bilan);
-    // The effect returns of the template when the project has none, routed to the
-    // effects stem.
-    void setupFX(ProjetBilan& bilan);
-    // Colour, icon, output bus and group, one group of like tracks at a time.
-    void applyByFamily(const QList<Lecture>& lectures, const QSet<int>& stemBuses, const QMap<int, QString>& labels,
-                       ProjetBilan& bilan);
-    // Closes the Track Stacks listed in stacksOuvertes and empties the list.
-    void collapseStacks();
-
     // The stems pass's survey and choice of buses (passestems.cpp): what it hands
     // on after importing the stems template onto free buses. busMap, premasterBus
     // and fxStemBusEffectif are already set.
@@ -853,6 +841,17 @@ public:
     // After a free-range import: the premaster and the stems moved onto their
     // buses, checked and named in the interface language.
     void apresImportStems(const SuiteStems& suite, ProjetBilan& bilan);
+    // The track pass: the readings of the tracks whose colour, icon, output or
+    // group may change.
+    QList<Lecture> fastRename(const ProjetOptions& options, const Classify& classify, ProjetBilan& bilan);
+    // The effect returns of the template when the project has none, routed to the
+    // effects stem.
+    void setupFX(ProjetBilan& bilan);
+    // Colour, icon, output bus and group, one group of like tracks at a time.
+    void applyByFamily(const QList<Lecture>& lectures, const QSet<int>& stemBuses, const QMap<int, QString>& labels,
+                       ProjetBilan& bilan);
+    // Closes the Track Stacks listed in stacksOuvertes and empties the list.
+    void collapseStacks();
 
     // ---- The track pass's own operations
 
