@@ -121,13 +121,14 @@ TEST(StemsPassOnLogic, TheTemplatesAreWhereTheOrganiserLooks)
 TEST(StemsPassOnLogic, FreeRangeOnASmallProject)
 {
     // User strips, "PREMASTER VKR" on Bus 225, a user strip on input Bus 105, a
-    // track's output aimed at Bus 150 that no strip receives; no app stem.
-    Stems s({instrument(QStringLiteral("Violons"), QStringLiteral("Bus 150")), instrument(QStringLiteral("Cors")),
+    // track's output aimed at Bus 100 that no strip receives; no app stem.
+    Stems s({instrument(QStringLiteral("Violons"), QStringLiteral("Bus 100")), instrument(QStringLiteral("Cors")),
              aux(QStringLiteral("Voix"), QStringLiteral("Bus 105")), aux(QStringLiteral("PREMASTER VKR"), QStringLiteral("Bus 225"))});
     test::installerModelesStems();
     ASSERT_EQ(s.passer(), QString());
     EXPECT_EQ(s.lignesPasse(),
               (QStringList{QStringLiteral("petit projet (4 tranches) : bus libres lus dans la table de mixage"),
+                           QStringLiteral("Bus 100 : visé par des sorties de pistes mais reçu par aucune tranche — considéré libre"),
                            QStringLiteral("Bus 105 : pris (entrée d'une tranche)"),
                            QStringLiteral("bus habituels occupés : stems sur les Bus 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, "
                                           "Premaster sur le Bus 225")}))
