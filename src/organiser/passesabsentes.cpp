@@ -1,10 +1,9 @@
 // The passes of the tidy that this version does not have yet. Each fails with a
 // text that names it, so that a tidy never reports work it did not do: the stems
 // pass (the driver's stand-in, until the stems it imports onto free buses are
-// also moved there) and a track icon end the tidy, the effect returns are
-// reported as a step passed over, the template import's second stage answers
-// that nothing was imported. Each pass replaces its stand-in here with its own
-// member.
+// also moved there) ends the tidy, the effect returns are reported as a step
+// passed over, the template import's second stage answers that nothing was
+// imported. Each pass replaces its stand-in here with its own member.
 
 #include "organiser/projectorganizer.h"
 
@@ -32,13 +31,6 @@ void ProjectOrganizer::apresImportStems(const SuiteStems&, ProjetBilan&)
 void ProjectOrganizer::setupFX(ProjetBilan&)
 {
     indisponible(::tr("bus d’effets"));
-}
-
-void ProjectOrganizer::applyIcon(int index)
-{
-    if (index < 0)
-        return;
-    indisponible(::tr("icônes de piste"));
 }
 
 bool ProjectOrganizer::importFromBrowser(const Keep&)
