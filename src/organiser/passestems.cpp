@@ -26,15 +26,6 @@ QString bus(int n)
     return QStringLiteral("Bus ") + QString::number(n);
 }
 
-// The rows whose trimmed name holds a wanted name, in any case.
-ProjectOrganizer::Keep selectionProvisoire(const QStringList& voulus)
-{
-    return [voulus](const QString& row) {
-        const QString l = text::trim(row).toLower();
-        return std::any_of(voulus.cbegin(), voulus.cend(), [&](const QString& v) { return l.contains(v.toLower()); });
-    };
-}
-
 QList<int> croissants(const QList<int>& buses)
 {
     QList<int> out = buses;
@@ -375,7 +366,7 @@ Operations Operations::of(ProjectOrganizer& o)
     ops.searchBusMenu = [&o](const QString& query) { return o.searchBusMenu(query); };
     ops.busPris = [&o](int b) { return o.busPris(b); };
     ops.importTemplate = [&o](const QString& url, const ProjectOrganizer::Keep& keep) { return o.importTemplate(url, keep); };
-    ops.selection = [](const QStringList& voulus) { return selectionProvisoire(voulus); };
+    ops.selection = [](const QStringList& voulus) { return ProjectOrganizer::selectionStems(voulus); };
     ops.dormir = [&o](double seconds) { o.dormir(seconds); };
     ops.adresseSupport = [] { return Adresses::support(); };
     ops.apresImport = [&o](const ProjectOrganizer::SuiteStems& suite, ProjetBilan& bilan) { o.apresImportStems(suite, bilan); };

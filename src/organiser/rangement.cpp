@@ -44,6 +44,7 @@ ProjectOrganizer::Passes ProjectOrganizer::Passes::of(ProjectOrganizer& o)
     p.applyByFamily = [&o](const QList<Lecture>& lectures, const QSet<int>& stemBuses, const QMap<int, QString>& labels,
                            ProjetBilan& bilan) { o.applyByFamily(lectures, stemBuses, labels, bilan); };
     p.collapseStacks = [&o] { o.collapseStacks(); };
+    p.importTemplate = [&o](const QString& url, const std::function<bool(const QString&)>& keep) { return o.importTemplate(url, keep); };
     return p;
 }
 

@@ -225,16 +225,12 @@ TEST(StemsPassOnLogic, APreparedLayoutIsChosenAndImported)
     ASSERT_FALSE(s.voulus.isEmpty());
     EXPECT_EQ(s.voulus.first(), QStringList{QStringLiteral("PREMASTER VKR")} + onzeStems());
     EXPECT_TRUE(s.logic.chooserPath().contains(QStringLiteral("Stems-170-225")));
-    if (fin == QStringLiteral("L’import du modèle de stems n’a pas abouti. Rien n’a été créé. Le détail est dans le journal.")) {
-        EXPECT_EQ(s.bilan, ProjetBilan{});
-    } else {
-        // With the import browser's stage: the stems seen on 170 to 180.
-        EXPECT_EQ(fin, QString());
-        EXPECT_TRUE(lignes.contains(QStringLiteral("stems installés vus dans le menu des bus : 11/11 (essai 1)")));
-        EXPECT_EQ(s.bilan.stemsCrees, 11);
-        EXPECT_TRUE(s.bilan.premasterCree);
-        EXPECT_TRUE(s.o.decennies.isEmpty());
-    }
+    // Through the import browser: the stems seen on 170 to 180.
+    EXPECT_EQ(fin, QString());
+    EXPECT_TRUE(lignes.contains(QStringLiteral("stems installés vus dans le menu des bus : 11/11 (essai 1)"))) << lignes.join(u'\n').toStdString();
+    EXPECT_EQ(s.bilan.stemsCrees, 11);
+    EXPECT_TRUE(s.bilan.premasterCree);
+    EXPECT_TRUE(s.o.decennies.isEmpty());
 }
 
 TEST(StemsPassOnLogic, ALargeProjectReadsTheBusMenuOncePerGroupOfTen)
