@@ -925,10 +925,30 @@ public:
 
     // ---- The passes of the tidy
 
-    // The stems pass: the stem aux strips and the premaster from the stems
-    // template on free buses; sets busMap, fxStemBusEffectif and premasterBus.
-    // Throws ProjetError::echec or bus255Occupe, which end the tidy.
+    // The stems pass: the stem aux strips and the premaster from a stems template
+    // on free buses (tt::passestems); sets busMap, fxStemBusEffectif and
+    // premasterBus; options is not read. Throws ProjetError::echec, which ends the
+    // tidy, and the failures of the steps it awaits.
     void setupStems(const QList<StemDef>& stems, const ProjetOptions& options, ProjetBilan& bilan);
+    // The driver's stand-in for the stems pass: fails with the text of a step this
+    // version does not have.
+    [[noreturn]] void stemsIndisponibles();
+    // The stems pass's survey and choice of buses (passestems.cpp): what it hands
+    // on after importing the stems template onto free buses. busMap, premasterBus
+    // and fxStemBusEffectif are already set.
+    struct SuiteStems {
+        bool importe = false;             // the import went through
+        QList<StemDef> installes;         // stems whose strip was there, in the list's order
+        QList<StemDef> aInstaller;        // the stems imported, in the list's order
+        QString premasterNom;             // "PREMASTER" or "PREMASTER VKR"
+        bool premasterEnPlace = false;    // the project had it
+        int busPremasterEnPlace = 255;    // its bus then (255 when none or unknown)
+        int premasterBus = 255;           // the bus chosen for it
+        QSet<QString> noms;               // the strip names before the import
+    };
+    // After a free-range import: the premaster and the stems moved onto their
+    // buses, checked and named in the interface language.
+    void apresImportStems(const SuiteStems& suite, ProjetBilan& bilan);
     // The track pass: the readings of the tracks whose colour, icon, output or
     // group may change.
     QList<Lecture> fastRename(const ProjetOptions& options, const Classify& classify, ProjetBilan& bilan);

@@ -1047,10 +1047,19 @@ public:
         QList<QPair<QString, QPointF>> others;
         // The search field keeps this text whatever is typed (an older search).
         std::optional<QString> keptText;
+        // (simlogicbussearch.cpp) The search also finds a bus by the names of the
+        // strips that receive it, as its row shows them after the arrow ("STEM"
+        // finds "Bus 104 → STEM Cordes, Lead"); off: by its title only.
+        bool searchesUsers = false;
     };
     BusMenuScene& busMenuScene() { return m_busMenuScene; }
     // The lines the menu draws for a search value, in fractions of its frame.
     QList<SimLine> busMenuLines(const QRectF& menuFrame, const QString& value) const;
+    // (simlogicbussearch.cpp) Whether a search value finds a bus: its title holds
+    // it, or, as the scene says, the names of the strips receiving it (joined by
+    // ", ") do, in any case. The names of those strips, in the mixer's order.
+    bool busFound(int bus, const QString& value) const;
+    QStringList busUsers(int bus) const;
     // ---------------------------------------------------------------- end of bus menu as drawn
 
     // ---------------------------------------------------------------- group menu (simlogicgroupmenu.cpp)
