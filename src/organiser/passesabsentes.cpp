@@ -1,7 +1,7 @@
 // The passes of the tidy that this version does not have yet. Each fails with a
 // text that names it, so that a tidy never reports work it did not do: the stems
-// pass and the family pass end the tidy, the effect returns are reported as a
-// step passed over, the template import's second stage answers that nothing was
+// pass and a track icon end the tidy, the effect returns are reported as a step
+// passed over, the template import's second stage answers that nothing was
 // imported. Each pass replaces its stand-in here with its own member.
 
 #include "organiser/projectorganizer.h"
@@ -27,9 +27,11 @@ void ProjectOrganizer::setupFX(ProjetBilan&)
     indisponible(::tr("bus d’effets"));
 }
 
-void ProjectOrganizer::applyByFamily(const QList<Lecture>&, const QSet<int>&, const QMap<int, QString>&, ProjetBilan&)
+void ProjectOrganizer::applyIcon(int index)
 {
-    indisponible(::tr("couleurs et sorties par famille"));
+    if (index < 0)
+        return;
+    indisponible(::tr("icônes de piste"));
 }
 
 bool ProjectOrganizer::importFromBrowser(const Keep&)

@@ -765,6 +765,9 @@ public:
     // frame ("palette de couleurs introuvable") end it quietly. Throws only the
     // cancellation of its pauses.
     void applyColor(int index);
+    // Gives the selected tracks Logic's track icon of that number through the icon
+    // picker; nothing for a negative number.
+    void applyIcon(int index);
 
     // ---- The tidy
 
@@ -831,7 +834,22 @@ public:
     // The effect returns of the template when the project has none, routed to the
     // effects stem.
     void setupFX(ProjetBilan& bilan);
-    // Colour, icon, output bus and group, one group of like tracks at a time.
+    // Colour, icon, output bus and group, one group of like tracks at a time: the
+    // readings gathered by colour, icon, bus and stem (the key "color|icon|bus|stem"
+    // in decimal), the groups taken in the plain text order of their keys. For each
+    // group, after a cancellation check: every header read again, the group's
+    // tracks matched by number (none left: the group is passed over silently); the
+    // progress line "Colour and output — <family of the first reading, or others>
+    // (n)"; the main window and Logic in front (0.2 s); the first track clicked,
+    // the others Command-clicked, the modifiers released; the output "Bus <busMap
+    // entry, else the bus>" chosen in the inspector's output slot when the bus is
+    // a stem bus (routees counts the group's tracks; nothing without an inspector
+    // or its output slot); the colour (a palette still open closed by its close
+    // button, the main window in front again), the icon, the group of the stem's
+    // label (groupees counts the group's tracks); then the line "famille … : n
+    // piste(s), couleur …, Bus <the classifier's bus>[, groupe « … »]". Any
+    // failure inside a group ends the pass with it; groups done keep their
+    // settings.
     void applyByFamily(const QList<Lecture>& lectures, const QSet<int>& stemBuses, const QMap<int, QString>& labels,
                        ProjetBilan& bilan);
     // Closes the Track Stacks listed in stacksOuvertes and empties the list.

@@ -496,7 +496,8 @@ TEST(OrganiserRun, UnbuiltPassesFailClearlyAndNeverReportATidyNotDone)
         };
         // The track pass is there: without Logic it finds no track and lists none.
         EXPECT_EQ(texteDe([&] { o.passes.fastRename(kRenommerSeul, &classer, b); }), QString());
-        EXPECT_EQ(texteDe([&] { o.passes.applyByFamily({}, {}, {}, b); }), texte.arg(QStringLiteral("couleurs et sorties par famille")));
+        // So is the family pass: without readings it has no group to set.
+        EXPECT_EQ(texteDe([&] { o.passes.applyByFamily({}, {}, {}, b); }), QString());
         // Closing the stacks is the organiser's own: with none remembered it does nothing.
         EXPECT_EQ(texteDe([&] { o.passes.collapseStacks(); }), QString());
         EXPECT_EQ(b, ProjetBilan());

@@ -32,8 +32,8 @@
         <translation>effect buses</translation>
     </message>
     <message>
-        <source>couleurs et sorties par famille</source>
-        <translation>colours and outputs by family</translation>
+        <source>icônes de piste</source>
+        <translation>track icons</translation>
     </message>
 </context>
 </TS>

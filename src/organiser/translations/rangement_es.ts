@@ -32,8 +32,8 @@
         <translation>buses de efectos</translation>
     </message>
     <message>
-        <source>couleurs et sorties par famille</source>
-        <translation>colores y salidas por familia</translation>
+        <source>icônes de piste</source>
+        <translation>iconos de pista</translation>
     </message>
 </context>
 </TS>

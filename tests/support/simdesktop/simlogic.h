@@ -1038,6 +1038,17 @@ public:
     static std::optional<QList<SimTracks::Track>> trackList(const QString& package);
     // ---------------------------------------------------------------- end of packages opened
 
+    // ---------------------------------------------------------------- several tracks selected (simlogicselection.cpp)
+    // Tracks are selected in the track list as SimTracks says: a plain click on a
+    // header selects its track alone, a Command-click adds it (or takes it out
+    // again); the modifiers held since the last flags-changed event count with
+    // those the click carries, so a Command left down makes every later click a
+    // Command-click. A setting made in the inspector while several tracks are
+    // selected applies to all of them, as Logic does: the output chosen from the
+    // output slot's menu (each selected track keeps it; the inspected one when
+    // none is selected) and the colour clicked in the palette.
+    // ---------------------------------------------------------------- end of several tracks selected
+
 private:
     struct Inspector;   // the inspector's own elements (simlogicinspector.cpp)
     struct Regions;     // a project's regions, their area and its zoom (simlogictracklist.cpp)
@@ -1356,6 +1367,12 @@ private:
     void openIconPicker();
     std::weak_ptr<Node> m_iconPicker;
     // ---------------------------------------------------------------- end of track icon picker
+
+    // ---------------------------------------------------------------- several tracks selected (simlogicselection.cpp)
+    // The entry chosen in the output slot's menu becomes the output of every
+    // selected track, else of the inspected one.
+    void routeSelected(const ProjectPtr& project, const QString& chosen);
+    // ---------------------------------------------------------------- end of several tracks selected
 };
 
 } // namespace tt::sim

@@ -84,7 +84,7 @@ NodePtr SimLogic::makeInspector(const ProjectPtr& project)
             if (NodePtr slot = weakSlot.lock())
                 slot->attrs.insert(ax::Title, chosen);
             if (const ProjectPtr p = weakProject.lock())
-                routeInspected(p, chosen);   // the inspected track keeps it
+                routeSelected(p, chosen);   // every selected track keeps it
         });
     };
 
