@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/dialoguesrapides.h"
+#include "state/organisateurlogic.h"
 #include "state/services.h"
 #include "app/servicesrapides.h"
 #include "app/support.h"
@@ -16,7 +17,6 @@
 #include "disks/view/mesbanquesview.h"
 #include "kontakt/kontaktintegre.h"
 #include "kontakt/view/fenetreunitewidget.h"
-#include "organiser/projectorganizer.h"
 #include "library/services.h"
 #include "patches/empreinte.h"
 #include "patches/modelesfamilles.h"
@@ -98,20 +98,6 @@ public:
         return Builder::ranger(builder, operations, aRanger, parBanque, stems);
     }
 };
-// The tidy of the project open in Logic for the window state: one organiser per
-// tidy, run on the tidy's thread with its lines and its cancellation.
-class OrganisateurLogic final : public tt::IOrganisateur {
-public:
-    ProjetBilan ranger(const ProjetOptions& options, const QList<StemDef>& stems, const Classification& classer,
-                       std::function<void(const QString&)> log, std::function<void(const QString&)> progress,
-                       const tt::CancelToken& annulation) override
-    {
-        ProjectOrganizer organiser(annulation);
-        organiser.log = std::move(log);
-        organiser.progress = std::move(progress);
-        return organiser.run(options, stems, classer);
-    }
-};
 } // namespace
 
 Cablage::Cablage()
@@ -144,6 +130,7 @@ Cablage::Cablage()
     // Our windows around the interfaces of hosted Audio Units.
     m_services.install<tt::IFenetresUnite>(std::make_shared<tt::FenetresUniteWidget>());
     m_services.install<tt::IConstructeur>(std::make_shared<ConstructeurLogic>());
+    // The tidy of the open project: a new organiser for each tidy.
     m_services.install<tt::IOrganisateur>(std::make_shared<OrganisateurLogic>());
     // What the quick-patches controller reads and writes.
     m_services.install<tt::IServicesRapides>(std::make_shared<ServicesRapides>());

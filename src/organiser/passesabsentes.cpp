@@ -1,8 +1,8 @@
 // The passes of the tidy that this version does not have yet. Each fails with a
 // text that names it, so that a tidy never reports work it did not do: the stems
-// pass and a track icon end the tidy, the effect returns are reported as a step
-// passed over, the template import's second stage answers that nothing was
-// imported. Each pass replaces its stand-in here with its own member.
+// pass ends the tidy, the effect returns are reported as a step passed over, the
+// template import's second stage answers that nothing was imported. Each pass
+// replaces its stand-in here with its own member.
 
 #include "organiser/projectorganizer.h"
 
@@ -25,13 +25,6 @@ void ProjectOrganizer::setupStems(const QList<StemDef>&, const ProjetOptions&, P
 void ProjectOrganizer::setupFX(ProjetBilan&)
 {
     indisponible(::tr("bus d’effets"));
-}
-
-void ProjectOrganizer::applyIcon(int index)
-{
-    if (index < 0)
-        return;
-    indisponible(::tr("icônes de piste"));
 }
 
 bool ProjectOrganizer::importFromBrowser(const Keep&)

@@ -19,6 +19,11 @@ ProjectOrganizer::ProjectOrganizer(CancelToken t)
     bot.task = task;
 }
 
+ProjectOrganizer::~ProjectOrganizer()
+{
+    joindreRelevements();
+}
+
 void ProjectOrganizer::setLogic(std::optional<RunningApplication> application)
 {
     m_logic = std::move(application);

@@ -40,6 +40,8 @@
 
 #include <functional>
 #include <optional>
+#include <thread>
+#include <vector>
 
 class ProjectOrganizer {
 public:
@@ -108,6 +110,8 @@ public:
     ProjectOrganizer();
     // An organiser whose waits end once the tidy's run is cancelled.
     explicit ProjectOrganizer(tt::CancelToken task);
+    // Joins the jobs applyIcon left behind.
+    ~ProjectOrganizer();
     ProjectOrganizer(const ProjectOrganizer&) = delete;
     ProjectOrganizer& operator=(const ProjectOrganizer&) = delete;
 
@@ -765,9 +769,23 @@ public:
     // frame ("palette de couleurs introuvable") end it quietly. Throws only the
     // cancellation of its pauses.
     void applyColor(int index);
-    // Gives the selected tracks Logic's track icon of that number through the icon
-    // picker; nothing for a negative number.
+
+    // ---- Track icon
+    // Opens Logic's track icon picker and closes it again, choosing no icon: the
+    // main window in front; Track › Assign Track Icon… pressed (a missing item
+    // ends it after pressMenu's line), 0.6 s; the first time in a tidy
+    // (iconsDumped), 0.6 s more and the dump "icones.txt" in the diagnostic
+    // folder (the index asked, Logic's windows, then every element of the
+    // picker's popovers and sheets, of the other windows than the tracks and
+    // mixer windows, and of the application's other popovers, menus and windows),
+    // written atomically, a failure ignored, and its line count logged; Logic in
+    // front (0.2 s), Escape (0.3 s). Every way out, a cancellation too, leaves a
+    // job that makes the mixer held then main again and raises it (0.3 s); the
+    // organiser joins it at the latest when it ends. Nothing for an index below 0.
+    // Throws only the cancellation of its pauses.
     void applyIcon(int index);
+    // Waits for the jobs applyIcon left behind.
+    void joindreRelevements();
 
     // ---- The tidy
 
@@ -971,4 +989,6 @@ private:
     std::optional<tt::RunningApplication> m_logic;
     // The window whose frame mixerFrameAvant keeps.
     tt::AxElement m_fenetreAgrandie;
+    // The mixer raised again after the icon picker: jobs of their own, joined.
+    std::vector<std::thread> m_relevements;
 };

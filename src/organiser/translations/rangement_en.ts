@@ -31,9 +31,5 @@
         <source>bus d’effets</source>
         <translation>effect buses</translation>
     </message>
-    <message>
-        <source>icônes de piste</source>
-        <translation>track icons</translation>
-    </message>
 </context>
 </TS>

@@ -31,9 +31,5 @@
         <source>bus d’effets</source>
         <translation>buses de efectos</translation>
     </message>
-    <message>
-        <source>icônes de piste</source>
-        <translation>iconos de pista</translation>
-    </message>
 </context>
 </TS>
