@@ -89,6 +89,7 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
         dormir(0.8);
     }
 
+    bool parRecherche = false;
     if (const AxElement champ = searchFocused(); !champ.isNull()) {
         // Typed: keys reach the application in front, so only Logic in front gets them.
         if (m_logic) {
@@ -106,8 +107,12 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
         key(keys::Down);
         key(keys::Return);
         dormir(0.5);
-        log(QStringLiteral("menu : « ") + item + QStringLiteral(" » choisi (recherche)"));
-        return;
+        // A search that lists nothing leaves the menu open with its field: nothing chosen.
+        if (searchFocused().isNull()) {
+            log(QStringLiteral("menu : « ") + item + QStringLiteral(" » choisi (recherche)"));
+            return;
+        }
+        parRecherche = true;
     }
 
     // Walked: the item itself when a menu lists it, else down "Bus" and the ranges
@@ -132,7 +137,7 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
             items << logicui::menuItems(menu, kBudgetItems);
         return items;
     };
-    for (int niveau = 1; niveau <= kNiveaux; ++niveau) {
+    for (int niveau = 1; niveau <= kNiveaux && !parRecherche; ++niveau) {
         if (openMenus().isEmpty())
             break;
         const QList<AxElement> items = itemsOuverts();

@@ -1,8 +1,8 @@
 // The passes of the tidy that this version does not have yet. Each fails with a
 // text that names it, so that a tidy never reports work it did not do: the stems
-// pass ends the tidy, the effect returns are reported as a step passed over, the
-// template import's second stage answers that nothing was imported. Each pass
-// replaces its stand-in here with its own member.
+// pass (the driver's stand-in, until the stems it imports onto free buses are
+// also moved there) ends the tidy. Each pass replaces its stand-in here with its
+// own member.
 
 #include "organiser/projectorganizer.h"
 
@@ -17,18 +17,12 @@ namespace {
 
 } // namespace
 
-void ProjectOrganizer::setupStems(const QList<StemDef>&, const ProjetOptions&, ProjetBilan&)
+void ProjectOrganizer::stemsIndisponibles()
 {
     indisponible(::tr("création des stems"));
 }
 
-void ProjectOrganizer::setupFX(ProjetBilan&)
+void ProjectOrganizer::apresImportStems(const SuiteStems&, ProjetBilan&)
 {
-    indisponible(::tr("bus d’effets"));
-}
-
-bool ProjectOrganizer::importFromBrowser(const Keep&)
-{
-    // Nothing is ticked nor added: the import did not go through.
-    return false;
+    // The stems imported onto free buses stay where the template put them.
 }

@@ -102,6 +102,9 @@ public:
             applyByFamily;
         // Closes the Track Stacks the track pass opened.
         std::function<void()> collapseStacks;
+        // The template import the effect returns call: the template at url, the
+        // rows whose names keep accepts.
+        std::function<bool(const QString& url, const std::function<bool(const QString& row)>& keep)> importTemplate;
 
         // The table of the organiser's own members.
         static Passes of(ProjectOrganizer& organizer);
@@ -699,12 +702,53 @@ public:
     // it, joined by a space, once the window's first Cancel or "OK" button (its
     // first 300 elements) is pressed. None when no window shows a refusal.
     std::optional<QString> importAlert();
-    // The browser stage of importTemplate: the template's Aux. rows that keep
-    // accepts ticked in the import browser and added. Not in this version: false.
+    // The browser stage of importTemplate, whose answer is the import's: Logic's
+    // import browser found in the main window by its "Global" box and an "Aux."
+    // box on its row (24 looks, 0.25 s before each: "import : navigateur d’import
+    // introuvable" and false); the Aux. box ticked when it is not (0.8 s); each
+    // Aux. row below it asked to keep with its name (else "import : « name »
+    // laissée de côté"), and on a kept row of six boxes or more the boxes at
+    // positions 2 to 5 from the left ticked (0.05 s after each press); 0.5 s; the
+    // boxes that read 0 pressed again (0.1 s after each), up to three passes 0.5 s
+    // apart, each told; the report line "import : N piste(s) Aux. dans le modèle,
+    // E/S cochées : R (cases cochées T/B)"; false after "import : aucune case n’a
+    // pu être cochée" without a kept row or a box reading 1; Add (of the buttons
+    // below the Aux. box, the one nearest its middle) pressed once not disabled,
+    // 12 tries 0.25 s apart ("import : bouton « Ajouter » introuvable ou inactif"
+    // and false); then up to 16 checks 0.25 s apart for the boxes unticked or
+    // gone (a warning line when they stay), 1.5 s, "import du modèle de stems :
+    // terminé" and true. Every walk of the main window examines 80000 elements at
+    // most. Throws only tt::TaskCancelled, from its pauses: the browser stays.
     bool importFromBrowser(const Keep& keep);
     // The effect-bus template, "ReverbBus.logicx" where Dossiers::modele finds it;
     // none when there is none.
     static std::optional<QString> fxTemplate();
+
+    // Which Aux. rows of a template come in, and the stems' names. A name as Logic
+    // shows it (a strip's, a browser row's) stands for a full name when, lower-cased
+    // (no locale) and its outer blanks and tabs trimmed, it holds the full name
+    // lower-cased as it stands; or when one of its blank-separated words, or the
+    // whole of it, is the full name shortened by Logic with one "…" (U+2026; three
+    // full stops do not count): text on both sides of it, the full name beginning
+    // with the text before and ending with the text after (for the whole name,
+    // those texts trimmed). Not symmetric: the shown name comes first.
+    static bool memeNom(const QString& shown, const QString& full);
+    // The stems selection: a row comes in when it stands for one of the wanted
+    // names (memeNom, the row first). A list and a set of the same names answer
+    // alike.
+    static Keep selectionStems(const QStringList& wanted);
+    static Keep selectionStems(const QSet<QString>& wanted);
+    // Whether the project has its effects stem: one of its strip names is one
+    // (estStemFX). The effect-bus selection (selectionEffets) is made from it.
+    static bool drapeauStemFX(const QSet<QString>& names);
+    // Renames the stem strips from their French names ("STEM " and the label) to
+    // their names in the interface language (LL::stemTraduit), stem after stem,
+    // the tidy's cancellation checked before each: a stem whose name does not
+    // change reads no mixer; otherwise a fresh scan, and only when it shows the
+    // French name and not the translated one, the strip brought into view
+    // (visibleStrip) and renamed. Logs nothing of its own; throws the errors of
+    // visibleStrip and rename, and tt::TaskCancelled.
+    void traduireStems(const QList<StemDef>& stems);
 
     // ---- The bus menu
 
@@ -787,6 +831,49 @@ public:
     // Waits for the jobs applyIcon left behind.
     void joindreRelevements();
 
+    // ---- Aux strips and the effect returns
+
+    // Whether a name is an effect return's: a reverb, delay or fx word ("réverb",
+    // "rev", "délai", "delay", "dly", "fx"), in any case, then optional blanks and
+    // a number, blanks around, nothing else ("Reverb", " réverb 2 ", "fx12"; not
+    // "Reverb Hall", "STEM FX", "Rev-2").
+    static bool isFXName(const QString& name);
+    // The effect returns' test: a name that is no stem's (no "STEM" at its start in
+    // any case), not "PREMASTER", and an effect return's (isFXName).
+    static bool estRetourEffet(const QString& name);
+    // The effects stem's test: "STEM FX" in any case.
+    static bool estStemFX(const QString& name);
+    // The rows of the effect-bus template to import: every one, or, when the
+    // project already has its effects stem, those whose name does not hold
+    // "STEM FX" in any case.
+    static Keep selectionEffets(bool stemFXPresent);
+    // The strips of the whole mixer that pass test, in the mixer's order: those in
+    // view; else, the mixer opened again (openMixer(false)), those in view then;
+    // else, through the pane's horizontal scroll bar (within its first 3000
+    // elements) set to 0 and to 0.1 … 1, 0.2 s after each, a strip of each name
+    // once. Found that way, the bar is left at its right end (1.0, 0.3 s); else it
+    // is put back where it was and the list is empty, as it is without a mixer or
+    // a bar. Throws openMixer's failures and the cancellation of its pauses.
+    QList<Strip> chercherTranches(const std::function<bool(const Strip&)>& test);
+    // A new aux strip, as the mixer reads it: the whole mixer's names taken, the
+    // Options item "Créer une tranche de console auxiliaire" chosen, then a
+    // strip of a default name (isDefaultName) the mixer did not have looked for
+    // (chercherTranches) every 0.6 s, five times per cycle, the pane hidden and
+    // shown again and one more look after each of the first three cycles; after
+    // the fourth, Control-N with the mixer raised and Logic in front ("nouvel Aux :
+    // essai avec ⌃N") and as many looks again. ProjetError::echec when none comes.
+    Strip newAux();
+    // A new aux strip set up: "Creating “name”" shown, the strip made (newAux) and
+    // known by Logic's name for it until renamed: revealed until it shows its
+    // input slot (three times at most, 0.4 s after each), selected, "Bus <input>"
+    // chosen in its input slot and output in its output slot, its fader at 0 dB,
+    // renamed, "Aux créé : …" logged; with makeTrack, selected again, given a
+    // track through the Options item "Créer des pistes pour les tranches de
+    // console sélectionnées", the track given color (none below 0), the mixer made
+    // main and raised (0.3 s). ProjetError::echec without an input or an output
+    // slot; every failure of the steps goes through, nothing being undone.
+    void setupAux(const QString& name, int input, const QString& output, int color, bool makeTrack);
+
     // ---- The tidy
 
     // The passes the driver calls; the members below until a test puts others in.
@@ -842,15 +929,45 @@ public:
 
     // ---- The passes of the tidy
 
-    // The stems pass: the stem aux strips and the premaster from the stems
-    // template on free buses; sets busMap, fxStemBusEffectif and premasterBus.
-    // Throws ProjetError::echec or bus255Occupe, which end the tidy.
+    // The stems pass: the stem aux strips and the premaster from a stems template
+    // on free buses (tt::passestems); sets busMap, fxStemBusEffectif and
+    // premasterBus; options is not read. Throws ProjetError::echec, which ends the
+    // tidy, and the failures of the steps it awaits.
     void setupStems(const QList<StemDef>& stems, const ProjetOptions& options, ProjetBilan& bilan);
+    // The driver's stand-in for the stems pass: fails with the text of a step this
+    // version does not have.
+    [[noreturn]] void stemsIndisponibles();
+    // The stems pass's survey and choice of buses (passestems.cpp): what it hands
+    // on after importing the stems template onto free buses. busMap, premasterBus
+    // and fxStemBusEffectif are already set.
+    struct SuiteStems {
+        bool importe = false;             // the import went through
+        QList<StemDef> installes;         // stems whose strip was there, in the list's order
+        QList<StemDef> aInstaller;        // the stems imported, in the list's order
+        QString premasterNom;             // "PREMASTER" or "PREMASTER VKR"
+        bool premasterEnPlace = false;    // the project had it
+        int busPremasterEnPlace = 255;    // its bus then (255 when none or unknown)
+        int premasterBus = 255;           // the bus chosen for it
+        QSet<QString> noms;               // the strip names before the import
+    };
+    // After a free-range import: the premaster and the stems moved onto their
+    // buses, checked and named in the interface language.
+    void apresImportStems(const SuiteStems& suite, ProjetBilan& bilan);
     // The track pass: the readings of the tracks whose colour, icon, output or
     // group may change.
     QList<Lecture> fastRename(const ProjetOptions& options, const Classify& classify, ProjetBilan& bilan);
     // The effect returns of the template when the project has none, routed to the
-    // effects stem.
+    // effects stem. A project that shows a return (estRetourEffet), uses one of
+    // buses 1 to 4 (the slot texts of up to 40 strips, else busPris), has no
+    // template or refuses its import keeps everything, after a line. The
+    // template's returns and effects stem come in (passes.importTemplate, its
+    // effects stem left out when the project has one); on another layout than
+    // the template's (fxStemBusEffectif 111, premasterBus 255) the returns,
+    // waited for (40 looks, 0.4 s apart, the mixer refreshed before the 11th,
+    // 21st and 31st), are routed to fxStemBusEffectif and the effects stem takes
+    // that bus and sends to premasterBus (made with setupAux when the project's
+    // own is not found). stemsCrees counts the effects stem brought in. The
+    // failures of the steps, the cancellation included, go through.
     void setupFX(ProjetBilan& bilan);
     // Colour, icon, output bus and group, one group of like tracks at a time: the
     // readings gathered by colour, icon, bus and stem (the key "color|icon|bus|stem"

@@ -34,9 +34,9 @@ void lever(const AxElement& element)
 ProjectOrganizer::Passes ProjectOrganizer::Passes::of(ProjectOrganizer& o)
 {
     Passes p;
-    p.setupStems = [&o](const QList<StemDef>& stems, const ProjetOptions& options, ProjetBilan& bilan) {
-        o.setupStems(stems, options, bilan);
-    };
+    // The stems pass is not the tidy's until it also moves the stems it imports
+    // onto free buses.
+    p.setupStems = [&o](const QList<StemDef>&, const ProjetOptions&, ProjetBilan&) { o.stemsIndisponibles(); };
     p.fastRename = [&o](const ProjetOptions& options, const Classify& classify, ProjetBilan& bilan) {
         return o.fastRename(options, classify, bilan);
     };
@@ -44,6 +44,7 @@ ProjectOrganizer::Passes ProjectOrganizer::Passes::of(ProjectOrganizer& o)
     p.applyByFamily = [&o](const QList<Lecture>& lectures, const QSet<int>& stemBuses, const QMap<int, QString>& labels,
                            ProjetBilan& bilan) { o.applyByFamily(lectures, stemBuses, labels, bilan); };
     p.collapseStacks = [&o] { o.collapseStacks(); };
+    p.importTemplate = [&o](const QString& url, const std::function<bool(const QString&)>& keep) { return o.importTemplate(url, keep); };
     return p;
 }
 

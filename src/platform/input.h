@@ -28,6 +28,7 @@ inline constexpr quint16 S = 1;
 inline constexpr quint16 G = 5;
 inline constexpr quint16 X = 7;
 inline constexpr quint16 Return = 36;
+inline constexpr quint16 N = 45;
 inline constexpr quint16 Tab = 48;
 inline constexpr quint16 Space = 49;
 inline constexpr quint16 Delete = 51;

@@ -10,5 +10,7 @@ ProjetBilan OrganisateurLogic::ranger(const ProjetOptions& options, const QList<
     ProjectOrganizer organiser(annulation);
     organiser.log = std::move(log);
     organiser.progress = std::move(progress);
+    if (preparer)
+        preparer(organiser);
     return organiser.run(options, stems, classer);
 }

@@ -8,8 +8,16 @@
 
 #include "state/services.h"
 
+#include <functional>
+
+class ProjectOrganizer;
+
 class OrganisateurLogic final : public tt::IOrganisateur {
 public:
+    // Given each new organiser before its tidy runs; nothing by default. Tests put
+    // their own passes in through it (ProjectOrganizer::passes).
+    std::function<void(ProjectOrganizer&)> preparer;
+
     ProjetBilan ranger(const ProjetOptions& options, const QList<StemDef>& stems, const Classification& classer,
                        std::function<void(const QString&)> log, std::function<void(const QString&)> progress,
                        const tt::CancelToken& annulation) override;

@@ -9,9 +9,11 @@
 #include "state/organisateurlogic.h"
 
 #include "library/classeur.h"
+#include "organiser/projectorganizer.h"
 #include "platform/registry.h"
 #include "platform/roots.h"
 #include "simdesktop/simlogic.h"
+#include "support/modeleeffets.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -199,4 +201,59 @@ TEST(RangementComplet, AProjectIsRenamedColouredAndRoutedByFamilyAndTheSummaryTo
                                   {QStringLiteral("Cellos Legato"), celles.family, QString()},
                                   {QStringLiteral("Cellos Pizzicato"), celles.family, QString()}}));
     EXPECT_FALSE(r.constructeur.appelsRanger.first().parBanque);
+}
+
+TEST(RangementComplet, WithStemsAndEffectsTheTemplatesReturnsAreImportedAndRoutedToTheEffectsStemBeforeTheFamilies)
+{
+    Complet r;
+    r.logic.outputMenu().busCount = 256;
+    ASSERT_FALSE(tt::test::ecrireModeleEffets().isEmpty());
+    tt::test::ImportFictif import{r.logic};
+    // The stems pass stood in for: the stems on another layout than the template's
+    // (stem buses 100 … on 140 …, the effects stem on 151, the premaster on 235).
+    auto organisateur = std::dynamic_pointer_cast<OrganisateurLogic>(r.reel);
+    ASSERT_NE(organisateur, nullptr);
+    organisateur->preparer = [&import](ProjectOrganizer& o) {
+        o.passes.setupStems = [&o](const QList<StemDef>& stems, const ProjetOptions&, ProjetBilan& b) {
+            for (const StemDef& s : stems)
+                o.busMap.insert(s.bus, s.bus + 40);
+            o.fxStemBusEffectif = 151;
+            o.premasterBus = 235;
+            b.stemsCrees += int(stems.size());
+            b.premasterCree = true;
+        };
+        o.passes.importTemplate = [&import](const QString& url, const ProjectOrganizer::Keep& keep) { return import(url, keep); };
+    };
+    const Classement cors = Classeur::classer({QStringLiteral("Horns\t")}).value(0);
+    ASSERT_GE(cors.bus, 100);
+
+    r.etat->setStems(true);
+    r.etat->setEffets(true);
+    r.etat->organiser();
+    r.attendreFin();
+    organisateur->preparer = {};
+
+    // The template's returns and effects stem came in, the returns sending to the
+    // effects stem, which sends to the premaster.
+    EXPECT_EQ(import.prises, (QStringList{QStringLiteral("Reverb 1"), QStringLiteral("Reverb 2"), QStringLiteral("Delay"),
+                                          QStringLiteral("FX"), QStringLiteral("STEM FX")}));
+    QMap<QString, QPair<QString, QString>> routage;
+    for (const MixerStrip& s : r.logic.mixerStrips())
+        routage.insert(s.name, {s.input, s.output});
+    for (const char* retour : {"Reverb 1", "Reverb 2", "Delay", "FX"})
+        EXPECT_EQ(routage.value(QString::fromUtf8(retour)).second, QStringLiteral("Bus 151")) << retour;
+    EXPECT_EQ(routage.value(QStringLiteral("STEM FX")), qMakePair(QStringLiteral("Bus 151"), QStringLiteral("Bus 235")));
+
+    // Then the families, on the stems' buses of this layout.
+    const QStringList journal = r.etat->journal();
+    const qsizetype routee = journal.indexOf(QStringLiteral("« FX » → Bus 151"));
+    const qsizetype famille = journal.indexOf(QStringLiteral("famille %1 : 1 piste(s), couleur %2, Bus %3").arg(cors.family).arg(cors.color).arg(cors.bus));
+    ASSERT_GE(routee, 0) << journal.join(u'\n').toStdString();
+    EXPECT_GT(famille, routee) << journal.join(u'\n').toStdString();
+    EXPECT_EQ(r.logic.tracks().tracks().first().output, QStringLiteral("Bus %1").arg(cors.bus + 40));
+    for (const QString& l : journal)
+        EXPECT_FALSE(l.startsWith(QStringLiteral("bus d’effets / STEM FX : "))) << l.toStdString();
+
+    EXPECT_EQ(r.etat->bilan(),
+              std::optional<QString>(QStringLiteral("Projet rangé : 3 piste(s) renommée(s), 3 routée(s). Non lues : Inst 3.")));
 }

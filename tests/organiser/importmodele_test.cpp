@@ -130,6 +130,11 @@ struct Import : test::OrganiserScene {
     QStringList demandes;
 };
 
+// The browser stage's lines when it brings the template's three Aux. rows in.
+const QStringList kNavigateur{QStringLiteral("import : 3 piste(s) Aux. dans le modèle, E/S cochées : 3 (cases cochées 12/12)"),
+                              QStringLiteral("import du modèle de stems : terminé")};
+const QStringList kAuxDuModele{QStringLiteral("STEM Cordes"), QStringLiteral("STEM Bois"), QStringLiteral("Reverb")};
+
 constexpr quint64 kCommandShift = keys::CommandFlag | keys::ShiftFlag;
 using Touches = QList<QPair<quint16, quint64>>;
 const QPair<quint16, quint64> kAllerA{keys::G, kCommandShift};
@@ -209,7 +214,7 @@ TEST(ImportWorkingCopy, TwoImportsInTheSameSecondTheSecondUsesTheTemplateItself)
 
     // The same second: the copy's name is taken; the whole stage enters the
     // template's own path, and Logic reads the template.
-    EXPECT_FALSE(s.importer());
+    EXPECT_TRUE(s.importer());
     ASSERT_FALSE(s.textes().isEmpty());
     const QString ligne = s.textes().first();
     EXPECT_TRUE(ligne.startsWith(QStringLiteral("import : copie de travail impossible ("))) << ligne.toStdString();
@@ -246,11 +251,13 @@ TEST(ImportTemplate, TheCopysPathGoesThroughTheChooserInEachLanguage)
         Import s(langue);
         SCOPED_TRACE(s.menu().toStdString());
         const QString copie = s.copie();
-        EXPECT_FALSE(s.importer());   // the browser stage is not in this version
+        EXPECT_TRUE(s.importer());
 
         EXPECT_EQ(s.progres, QStringList{QStringLiteral("Importing template “Stems”")});
-        EXPECT_EQ(s.lignesImport(), QStringList{QStringLiteral("dernière piste sélectionnée : « T12 » (piste 12)")});
-        EXPECT_EQ(s.logic.tracks().selected(), QList<int>{11});
+        EXPECT_EQ(s.lignesImport(), QStringList{QStringLiteral("dernière piste sélectionnée : « T12 » (piste 12)")} + kNavigateur);
+        // The last track selected: the template's come in after it, selected.
+        EXPECT_EQ(s.logic.tracks().names().mid(11), QStringList{QStringLiteral("T12")} + kAuxDuModele);
+        EXPECT_EQ(s.logic.tracks().selected(), (QList<int>{12, 13, 14}));
         EXPECT_TRUE(s.logic.pressed().contains(s.menu()));
         // Command-Shift-G and Return in the go-to field; the Import button pressed.
         EXPECT_EQ(s.touchesEtModificateurs(), (Touches{kAllerA, kRetour}));
@@ -258,10 +265,9 @@ TEST(ImportTemplate, TheCopysPathGoesThroughTheChooserInEachLanguage)
         EXPECT_EQ(s.logic.importChooser(), nullptr);
         EXPECT_EQ(s.desk.modalWindow(s.logic.app()), nullptr);
         EXPECT_TRUE(s.logic.alertAnswers().isEmpty());
-        // Logic goes on to its browser, with the copy.
-        s.desk.clock().advance(s.logic.importScene().browser);
+        // Logic went on to its browser, with the copy, and closed it after Add.
         EXPECT_EQ(s.logic.importsRead(), QStringList{copie});
-        EXPECT_NE(s.logic.importBrowser(), nullptr);
+        EXPECT_EQ(s.logic.importBrowser(), nullptr);
         EXPECT_TRUE(QFileInfo(copie).isDir());
     }
 }
@@ -270,8 +276,9 @@ TEST(ImportTemplate, AProjectWithoutTracksHasNoTrackClicked)
 {
     Import s(Language::French, 0);
     const QString copie = s.copie();
-    EXPECT_FALSE(s.importer());
-    EXPECT_TRUE(s.lignesImport().isEmpty());
+    EXPECT_TRUE(s.importer());
+    EXPECT_EQ(s.lignesImport(), kNavigateur);
+    EXPECT_EQ(s.logic.tracks().names(), kAuxDuModele);
     for (const sim::PostedEvent& e : s.desk.events())
         EXPECT_NE(e.event.kind, EventKind::MouseDown);
     EXPECT_TRUE(s.logic.pressed().contains(s.menu()));
@@ -327,11 +334,13 @@ TEST(ImportTemplate, EachFailureOfTheChooserLogsItsLinePressesItsKeysAndAnswersF
                 s.desk.clock().schedule(10ms, guetter);
         };
         guetter();
-        EXPECT_FALSE(s.importer());
-        const QStringList attendues = QStringList{QStringLiteral("dernière piste sélectionnée : « T12 » (piste 12)")} + c.lignes;
+        // Confirmed, the browser stage brings the rows in.
+        EXPECT_EQ(s.importer(), c.navigateur);
+        const QStringList attendues = QStringList{QStringLiteral("dernière piste sélectionnée : « T12 » (piste 12)")} + c.lignes
+                                    + (c.navigateur ? kNavigateur : QStringList{});
         EXPECT_EQ(s.lignesImport(), attendues);
         EXPECT_EQ(s.touchesEtModificateurs(), c.touches);
-        EXPECT_TRUE(s.demandes.isEmpty());
+        EXPECT_EQ(s.demandes, c.navigateur ? kAuxDuModele : QStringList{});
         switch (c.selecteur) {
         case Selecteur::Jamais: EXPECT_EQ(s.logic.importChooser(), nullptr); break;
         case Selecteur::Annule:
@@ -437,11 +446,12 @@ TEST(ImportTemplate, LogicsRefusalIsLoggedAnsweredAndGivesFalse)
         EXPECT_TRUE(s.demandes.isEmpty());
     }
     // A Spanish Logic's refusal holds neither word: unseen, the browser stage runs
-    // (and gives false after its own looks once it is built).
+    // and gives false after its own looks.
     Import s(Language::Spanish);
     QFile::remove(s.modele + QStringLiteral("/Alternatives/000/ProjectData"));
     s.logic.importScene().refusal = 500ms;
     EXPECT_FALSE(s.importer());
-    EXPECT_EQ(s.lignesImport().size(), 1);
+    ASSERT_EQ(s.lignesImport().size(), 2);
+    EXPECT_EQ(s.lignesImport().last(), QStringLiteral("import : navigateur d’import introuvable"));
     EXPECT_TRUE(s.logic.alertAnswers().isEmpty());
 }

@@ -240,6 +240,22 @@ TEST(OrganiserSlotMenu, TheSearchFieldTakesTheTypedItemThenDownAndReturnValidate
     }
 }
 
+TEST(OrganiserSlotMenu, ASearchThatListsNothingChoosesNothingAndTheItemIsNotFound)
+{
+    Choix s({MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))});
+    s.logic.outputMenu().search = Search::AtOpen;
+    s.logic.outputMenu().busCount = 128;
+    const Strip rev = s.tranche(QStringLiteral("Rev"));
+    s.lignes.clear();
+    EXPECT_EQ(s.choisir(rev.outputButton, QStringLiteral("Bus 170"), rev), kErreurIntrouvable.arg(QStringLiteral("Bus 170")));
+    ASSERT_EQ(s.textes().size(), 1);
+    EXPECT_TRUE(s.textes().first().startsWith(QStringLiteral("menu : « Bus 170 » introuvable \u2014 focus : ")));
+    EXPECT_TRUE(s.logic.chosen().isEmpty());
+    EXPECT_EQ(s.touchesPressees(), (QList<quint16>{keys::Down, keys::Return, keys::Escape}));
+    EXPECT_FALSE(s.menuOuvert());
+    EXPECT_EQ(ProjectOrganizer::shown(s.tranche(QStringLiteral("Rev")).outputButton), QStringLiteral("Stereo Out"));
+}
+
 TEST(OrganiserSlotMenu, AFieldThatDoesNotHoldTheItemInNormalFormGetsEscapeAndNothingIsValidated)
 {
     struct Case {

@@ -469,15 +469,14 @@ TEST(OrganiserRun, UnbuiltPassesFailClearlyAndNeverReportATidyNotDone)
         EXPECT_TRUE(r.appels.isEmpty());
     }
     {
-        // Its effect returns are a step passed over: the two lines, and the tidy completes.
+        // Its effect returns are built: without the template, a line and nothing to check.
         Rangement r;
         r.o.passes.setupFX = ProjectOrganizer::Passes::of(r.o).setupFX;
         ProjetBilan b;
         ASSERT_EQ(r.issue(options(true, true, true, false, true, false, true), &b), QString());
-        const QString echec = texte.arg(QStringLiteral("bus d’effets"));
-        EXPECT_TRUE(r.lignes.contains(QStringLiteral("bus d’effets / STEM FX : ") + echec
-                                      + QStringLiteral(" — étape passée, le rangement continue")));
-        EXPECT_EQ(b.aVerifier, QStringList{QStringLiteral("Bus d’effets et STEM FX : à vérifier à la main (%1)").arg(echec)});
+        EXPECT_TRUE(r.lignes.contains(QStringLiteral("bus d’effets : modèle ReverbBus.logicx introuvable")));
+        EXPECT_FALSE(r.ligne(QStringLiteral("bus d’effets / STEM FX : ")));
+        EXPECT_TRUE(b.aVerifier.isEmpty());
         EXPECT_EQ(r.passes().last(), QStringLiteral("collapseStacks"));
     }
     {

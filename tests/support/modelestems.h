@@ -1,41 +1,42 @@
 #pragma once
 
-// The stems template "Stems.logicx" as the simulated Logic shows it, and plain
-// copies of it on disk: its eleven stem strips "STEM " + label listening on Bus 100
-// to Bus 110 and sending to Bus 255, "STEM FX" on Bus 111, and "PREMASTER"
-// listening on Bus 255; a copy is a package whose track list names those aux
-// tracks (SimLogic::makeTemplate), which Logic reads when it opens the package.
+// The plain stems template "Stems.logicx" as the variant tool starts from it: a
+// copy on disk under the variant's name, and its strips as the simulated mixer
+// shows them once it is open (the eleven stems on Bus 100 to 110 and "STEM FX" on
+// Bus 111, all sending to Bus 255, then "PREMASTER" on Bus 255). The template
+// itself is the one the stems pass imports (stemsmodeles.h).
 //
 //   tt::test::stems::copie(home.home("Music/TesmoraTemplate/Stems/Stems-170-225.logicx"));
 //   options.mixer.strips = tt::test::stems::strips();
 
 #include "simdesktop/simlogic.h"
+#include "support/stemsmodeles.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 
 namespace tt::test::stems {
 
-// The template's strips in its mixer's order: the eleven stems, "STEM FX", then
-// "PREMASTER", each the strip of an aux track.
-inline QList<sim::SimLogic::MixerStrip> strips()
+inline const ModeleStems& simple()
 {
-    using MixerStrip = sim::SimLogic::MixerStrip;
-    QList<MixerStrip> out;
-    int bus = 100;
-    for (const sim::SimTracks::Track& t : sim::SimLogic::stemTracks())
-        out << MixerStrip(t.name, MixerStrip::Kind::Aux, QStringLiteral("Bus %1").arg(bus++), QStringLiteral("Bus 255"));
-    out << MixerStrip(QStringLiteral("STEM FX"), MixerStrip::Kind::Aux, QStringLiteral("Bus 111"), QStringLiteral("Bus 255"));
-    out << MixerStrip(QStringLiteral("PREMASTER"), MixerStrip::Kind::Aux, QStringLiteral("Bus 255"));
-    return out;
+    return modelesStems().first();
 }
 
 // The template's tracks, as its track list names them.
 inline QList<sim::SimTracks::Track> tracks()
 {
-    QList<sim::SimTracks::Track> out;
-    for (const sim::SimLogic::MixerStrip& s : strips())
-        out << sim::SimTracks::Track{.name = s.name, .kind = sim::SimTracks::Kind::Auxiliary};
+    return pistesModeleStems(simple());
+}
+
+// The template's strips in its mixer's order, each the strip of an aux track.
+inline QList<sim::SimLogic::MixerStrip> strips()
+{
+    using MixerStrip = sim::SimLogic::MixerStrip;
+    const QMap<QString, QString> entrees = entreesModeleStems(simple());
+    QList<MixerStrip> out;
+    for (const sim::SimTracks::Track& t : tracks())
+        out << MixerStrip(t.name, MixerStrip::Kind::Aux, entrees.value(t.name), t.output);
     return out;
 }
 
@@ -43,7 +44,9 @@ inline QList<sim::SimTracks::Track> tracks()
 // when it cannot be written.
 inline bool copie(const QString& package)
 {
-    return sim::SimLogic::makeTemplate(package, tracks());
+    ModeleStems m = simple();
+    m.fichier = QFileInfo(package).fileName();
+    return ecrireModeleStems(QFileInfo(package).path(), m).has_value();
 }
 
 } // namespace tt::test::stems

@@ -278,15 +278,18 @@ NodePtr SimLogic::openSlotMenu(const QStringList& outputs, const OutputMenu& opt
                 return;
             }
             // Every entry of the menu, those of its sub-menus included.
-            QStringList entries = outputs;
-            for (int bus = 1; bus <= busCount; ++bus)
-                entries << busTitle(bus);
-            for (const QString& t : entries)
+            QStringList entries;
+            for (const QString& t : outputs)
                 if (t.contains(value, Qt::CaseInsensitive))
-                    p.add(El(kItem).title(t).onPress([this, choose, t](Node&) {
-                        m_popupPressed << t;
-                        choose(t);
-                    }));
+                    entries << t;
+            for (int bus = 1; bus <= busCount; ++bus)
+                if (busFound(bus, value))
+                    entries << busTitle(bus);
+            for (const QString& t : entries)
+                p.add(El(kItem).title(t).onPress([this, choose, t](Node&) {
+                    m_popupPressed << t;
+                    choose(t);
+                }));
             drawBusHits(p, value);
         });
         keepOlderText(field);

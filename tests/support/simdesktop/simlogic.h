@@ -141,6 +141,14 @@ public:
         bool filterRow = false;
         QString instrFilterLabel = QStringLiteral("Instr");
         QString unreadableFilter{};
+        // New aux strips (simlogicmixernewaux.cpp): what makes one (the Options
+        // item or Control-N; Control-N alone; nothing), whether the pane shown
+        // lists it as Logic makes it (else once hidden and shown again), and the
+        // name Logic gives it (none: "Aux <n>").
+        enum class NewAux { OptionsOrShortcut, ShortcutOnly, Never };
+        NewAux newAux = NewAux::OptionsOrShortcut;
+        bool newAuxListed = false;
+        std::optional<QString> newAuxName{};
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -592,6 +600,14 @@ public:
     QList<bool> mixerFilters() const;
     void setMixerFilters(const QList<bool>& on);
     int mixerFilterPresses() const;
+    // New aux strips (simlogicmixernewaux.cpp). The Options item makes one as
+    // MixerScene::newAux says; so does Control-N (Control alone with N) once it
+    // reaches Logic with a project open, the command delay later, as the Options
+    // item does: "Aux <n>" (or the scene's name) at the end of Logic's strips,
+    // without a track. With MixerScene::newAuxListed the pane shown lists it then,
+    // with every strip Logic has; otherwise once hidden and shown again. The new
+    // aux strips made so far, by name, in order.
+    QStringList newAuxStrips() const;
     // ---------------------------------------------------------------- end of mixer pane
 
     // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
@@ -862,6 +878,20 @@ public:
         // or its last character changed.
         enum class ReadBack { AsWritten, TildeExpanded, SlashAdded, LastCharacterChanged };
         ReadBack goToReadBack = ReadBack::AsWritten;
+        // (simlogicimportbrowser.cpp) The browser as Logic may show it: its Aux.
+        // category box that many points below the other category boxes' row; its
+        // Add buttons at these frames (empty: the one at its usual place); Add kept
+        // disabled that long after the browser shows, whatever is ticked; the boxes
+        // that show the mixed state (AXValue 2) at first, by track name (a press
+        // ticks them; meanwhile they bring their track in as a ticked box does);
+        // and what the browser does once Add has added the tracks: close, untick
+        // every box of its rows where they stand, or stay as it is.
+        double auxBoxBelow = 0;
+        QList<QRectF> addButtons{};
+        std::chrono::milliseconds addDisabledFor{0};
+        QMap<QString, QList<int>> mixed{};
+        enum class AfterAdd { Closes, ClearsTicks, KeepsTicks };
+        AfterAdd afterAdd = AfterAdd::Closes;
     };
     ImportScene& importScene() { return m_importScene; }
     // File › Import › Logic Projects… ("Fichier › Importer › Projets Logic…",
@@ -917,6 +947,14 @@ public:
     // Makes such a project: a blank data file and the track list of these tracks
     // (stacks left out). False when it cannot be written.
     static bool makeTemplate(const QString& package, const QList<SimTracks::Track>& tracks);
+    // (simlogicimportbrowser.cpp) The aux tracks Add brings in also become mixer
+    // strips (addMixerStrip), after the mixer's existing strips, in the browser's
+    // order, each named as its track, with the input and output its project's
+    // track list gives it ("input" and "output"; none: no input, the stereo
+    // output); the bus menu's readings name them with their buses like any strip.
+    // Makes a template as makeTemplate does, its track list also giving each track
+    // its output (Track::output) and the input of those named in inputs.
+    static bool makeTemplate(const QString& package, const QList<SimTracks::Track>& tracks, const QMap<QString, QString>& inputs);
     NodePtr importItem() const;
     NodePtr importChooser() const;
     NodePtr goToSheet() const;
@@ -990,10 +1028,19 @@ public:
         QList<QPair<QString, QPointF>> others;
         // The search field keeps this text whatever is typed (an older search).
         std::optional<QString> keptText;
+        // (simlogicbussearch.cpp) The search also finds a bus by the names of the
+        // strips that receive it, as its row shows them after the arrow ("STEM"
+        // finds "Bus 104 → STEM Cordes, Lead"); off: by its title only.
+        bool searchesUsers = false;
     };
     BusMenuScene& busMenuScene() { return m_busMenuScene; }
     // The lines the menu draws for a search value, in fractions of its frame.
     QList<SimLine> busMenuLines(const QRectF& menuFrame, const QString& value) const;
+    // (simlogicbussearch.cpp) Whether a search value finds a bus: its title holds
+    // it, or, as the scene says, the names of the strips receiving it (joined by
+    // ", ") do, in any case. The names of those strips, in the mixer's order.
+    bool busFound(int bus, const QString& value) const;
+    QStringList busUsers(int bus) const;
     // ---------------------------------------------------------------- end of bus menu as drawn
 
     // ---------------------------------------------------------------- group menu (simlogicgroupmenu.cpp)
@@ -1140,6 +1187,8 @@ private:
     // The go-to sheet just shown, its path field made as ImportScene's go-to
     // members say (simlogicimportgoto.cpp).
     void goToSheetShown(const NodePtr& sheet, const NodePtr& field);
+    // The mixer strips of the aux tracks an import added (simlogicimportbrowser.cpp).
+    void importedStrips(const QString& package, const QList<SimTracks::Track>& added);
     // ---------------------------------------------------------------- end of template import
 
     // ---------------------------------------------------------------- mixer pane (simlogicmixer.cpp)
@@ -1195,6 +1244,11 @@ private:
     bool mixerFilterShows(const MixerStrip& strip) const;
     QList<bool> m_mixerFilters = QList<bool>(8, true);
     int m_mixerFilterPresses = 0;
+    // New aux strips (simlogicmixernewaux.cpp): Control-N; one made by the
+    // Options item (byShortcut false) or the shortcut, as the scene says.
+    void installMixerNewAux();
+    void makeNewAux(bool byShortcut);
+    QStringList m_newAuxStrips;
     // The inspected track the inspector shows, for InspectorScene::selectionLag.
     int m_inspectorShows = -1;
     // A track renamed through the inspector: its mixer strip follows.

@@ -44,7 +44,7 @@ QList<SimLine> SimLogic::busMenuLines(const QRectF& frame, const QString& value)
     int rangee = 0;
     for (int bus = 1; bus <= m_outputMenu.busCount; ++bus) {
         const QString titre = busTitle(bus);
-        if (!titre.contains(value, Qt::CaseInsensitive))
+        if (!busFound(bus, value))
             continue;
         const double top = kPremiereRangee + kRangee * rangee++;
         const QString users = recus.value(bus).join(QStringLiteral(", "));

@@ -89,6 +89,7 @@ struct SimLogic::Import {
         int number = 0;          // in the project imported from
         QList<bool> boxes;
         QList<bool> deaf;
+        QList<bool> mixed;       // showing the mixed state until pressed
     };
 
     SimLogic& logic;
@@ -108,6 +109,8 @@ struct SimLogic::Import {
     QList<NodePtr> categoryBoxes;
     NodePtr closeButton;
     NodePtr addButton;
+    QList<NodePtr> moreAddButtons;   // the scene's other Add buttons
+    qint64 addReadyMs = 0;           // Add stays disabled until then
     QStringList read;
     quint64 generation = 0;      // a browser shown again makes the earlier's pending work moot
 
@@ -298,11 +301,12 @@ struct SimLogic::Import {
             ++number;
             if (t.isStack())
                 continue;
-            Row row{t, number, {}, {}};
+            Row row{t, number, {}, {}, {}};
             const int count = scene.boxesOf.value(t.name, scene.boxes);
             for (int i = 0; i < count; ++i) {
                 row.boxes << scene.ticked.value(t.name).contains(i);
                 row.deaf << scene.deaf.value(t.name).contains(i);
+                row.mixed << scene.mixed.value(t.name).contains(i);
             }
             rows << row;
         }
@@ -313,7 +317,8 @@ struct SimLogic::Import {
         double x = 910;
         for (const QString& c : {QStringLiteral("Global"), QStringLiteral("Audio"), QStringLiteral("Inst."), QStringLiteral("Aux.")}) {
             const double width = c == QLatin1String("Global") ? 60 : 52;
-            categoryBoxes << El(kCheckBox).title(c).value(categories.value(c) ? 1.0 : 0.0).frame({x, kCategoryY, width, kRowHeight}).onPress([this, c](Node& box) {
+            const double y = kCategoryY + (c == QLatin1String("Aux.") ? scene.auxBoxBelow : 0);
+            categoryBoxes << El(kCheckBox).title(c).value(categories.value(c) ? 1.0 : 0.0).frame({x, y, width, kRowHeight}).onPress([this, c](Node& box) {
                 categories[c] = !categories.value(c);
                 box.attrs.insert(ax::Value, categories.value(c) ? 1.0 : 0.0);
                 const quint64 g = generation;
@@ -326,8 +331,25 @@ struct SimLogic::Import {
         }
         closeButton = El(kButton).title(L3("Fermer", "Close", "Cerrar")).frame({1240, 850, 80, 22}).onPress([this](Node&) { closeBrowser(); });
         addButton = nullptr;
-        if (scene.addButton)
-            addButton = El(kButton).title(L3("Ajouter", "Add", "Añadir")).frame({1330, 850, 90, 22}).onPress([this](Node&) { add(); });
+        moreAddButtons.clear();
+        if (scene.addButton) {
+            const QList<QRectF> frames = scene.addButtons.isEmpty() ? QList<QRectF>{QRectF(1330, 850, 90, 22)} : scene.addButtons;
+            for (const QRectF& f : frames) {
+                NodePtr b = El(kButton).title(L3("Ajouter", "Add", "Añadir")).frame(f).onPress([this](Node&) { add(); });
+                if (addButton)
+                    moreAddButtons << b;
+                else
+                    addButton = b;
+            }
+        }
+        addReadyMs = logic.m_desktop.clock().monotonicMs() + scene.addDisabledFor.count();
+        if (scene.addDisabledFor.count() > 0) {
+            const quint64 g = generation;
+            logic.later(scene.addDisabledFor, [this, g] {
+                if (g == generation)
+                    refreshAdd();
+            });
+        }
         target->tracksWindow->add(browser);
         layout();
     }
@@ -338,6 +360,7 @@ struct SimLogic::Import {
             browser->detach();
         browser = nullptr;
         addButton = nullptr;
+        moreAddButtons.clear();
         ++generation;
     }
 
@@ -367,7 +390,7 @@ struct SimLogic::Import {
                 const QString column = i < titles.size() ? titles.at(i) : QString::number(i + 1);
                 browser->add(El(kCheckBox)
                                  .description(column)
-                                 .value(row.boxes.at(i) ? 1.0 : 0.0)
+                                 .value(row.mixed.at(i) ? 2.0 : row.boxes.at(i) ? 1.0 : 0.0)
                                  .frame({kFirstBoxX + kBoxStep * double(i), y + 1, 16, 16})
                                  .onPress([this, r, i](Node& box) { pressBox(box, r, i); }));
             }
@@ -376,6 +399,8 @@ struct SimLogic::Import {
         browser->add(closeButton);
         if (addButton)
             browser->add(addButton);
+        for (const NodePtr& b : moreAddButtons)
+            browser->add(b);
         refreshAdd();
     }
 
@@ -383,6 +408,10 @@ struct SimLogic::Import {
     {
         if (r >= rows.size() || i >= rows.at(r).boxes.size() || rows.at(r).deaf.at(i))
             return;
+        if (rows.at(r).mixed.at(i)) {
+            rows[r].mixed[i] = false;
+            rows[r].boxes[i] = false;
+        }
         rows[r].boxes[i] = !rows.at(r).boxes.at(i);
         box.attrs.insert(ax::Value, rows.at(r).boxes.at(i) ? 1.0 : 0.0);
         refreshAdd();
@@ -390,20 +419,23 @@ struct SimLogic::Import {
 
     bool anyTicked() const
     {
-        return std::any_of(rows.cbegin(), rows.cend(), [](const Row& row) { return row.boxes.contains(true); });
+        return std::any_of(rows.cbegin(), rows.cend(), [](const Row& row) { return row.boxes.contains(true) || row.mixed.contains(true); });
     }
 
     void refreshAdd()
     {
+        const bool enabled = anyTicked() && logic.m_desktop.clock().monotonicMs() >= addReadyMs;
         if (addButton)
-            addButton->attrs.insert(ax::Enabled, anyTicked());
+            addButton->attrs.insert(ax::Enabled, enabled);
+        for (const NodePtr& b : moreAddButtons)
+            b->attrs.insert(ax::Enabled, enabled);
     }
 
     void add()
     {
         QList<SimTracks::Track> chosen;
         for (const Row& row : rows)
-            if (row.boxes.contains(true))
+            if (row.boxes.contains(true) || row.mixed.contains(true))
                 chosen << row.track;
         const quint64 g = generation;
         logic.later(logic.m_options.delays.command, [this, g, chosen] {
@@ -411,8 +443,27 @@ struct SimLogic::Import {
                 return;
             if (const ProjectPtr p = project.lock())
                 insert(*p->tracks, chosen);
-            closeBrowser();
+            logic.importedStrips(package, chosen);
+            switch (logic.m_importScene.afterAdd) {
+            case ImportScene::AfterAdd::Closes: closeBrowser(); break;
+            case ImportScene::AfterAdd::ClearsTicks: untickAll(); break;
+            case ImportScene::AfterAdd::KeepsTicks: break;
+            }
         });
+    }
+
+    // Every row's boxes unticked where they stand, the elements kept.
+    void untickAll()
+    {
+        for (Row& row : rows) {
+            row.boxes.fill(false);
+            row.mixed.fill(false);
+        }
+        if (browser)
+            for (const NodePtr& c : browser->children)
+                if (c->role() == kCheckBox && !categoryBoxes.contains(c))
+                    c->attrs.insert(ax::Value, 0.0);
+        refreshAdd();
     }
 
     static void insert(SimTracks& tracks, QList<SimTracks::Track> chosen)

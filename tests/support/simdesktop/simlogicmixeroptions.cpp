@@ -19,6 +19,7 @@ constexpr qreal kMenuWidth = 360;
 
 void SimLogic::installMixerOptions()
 {
+    installMixerNewAux();
     m_app->onKey = [this, others = m_app->onKey](Node& application, const InputEvent& e) {
         if (e.kind == EventKind::KeyDown && e.keyCode == keys::Escape && e.flags == 0)
             closeMixerOptions();
@@ -67,7 +68,7 @@ void SimLogic::openMixerOptions(const NodePtr& button)
     const QList<std::pair<QString, std::function<void()>>> entries{
         {L3(QStringLiteral("Créer une tranche de console auxiliaire"), QStringLiteral("Create New Auxiliary Channel Strip"),
             QStringLiteral("Crear nuevo canal auxiliar")),
-         [this] { newAuxStrip(); }},
+         [this] { makeNewAux(false); }},
         {L3(QStringLiteral("Créer des pistes pour les tranches de console sélectionnées"), QStringLiteral("Create Tracks for Selected Channel Strips"),
             QStringLiteral("Crear pistas para canales seleccionados")),
          [this] { tracksForSelectedStrips(); }},
