@@ -655,6 +655,10 @@ public:
     // left edge more than 4 points right of the row's right edge, its middle less
     // than half the row's height from the row's.
     static bool surLaRangee(const QRectF& rangee, const QRectF& element);
+    // The same rule with the right edge given apart: the element's left edge more
+    // than 4 points right of bordDroit, its middle less than half the row's height
+    // from the row's middle.
+    static bool surLaRangee(qreal bordDroit, const QRectF& rangee, const QRectF& element);
     // Whether a help text names a region ("La région …", "Region …", "The region
     // …", "Pasaje …", "El pasaje …", in any case).
     static bool estRegion(const QString& help);
@@ -1051,6 +1055,92 @@ public:
     // name; false without a field, or after the line "renommage rapide refusé par
     // Logic (old name)". Throws only tt::TaskCancelled.
     bool renameSelected(const Insp& insp, const QString& name);
+
+    // ---- Developer tools: no screen calls them; their lines are tagged "VARIANTE",
+    // "TEST", "BUS" and "REGIONS" (or written to a file, for the dump).
+
+    // Binds the organiser to the running Logic by itself: logic and the bot's
+    // target set to LogicActif::app(), app to its application element with a
+    // messaging time-out of 3 s. ProjetError::logicAbsent when Logic does not run.
+    void connecterOutil();
+
+    // One element as the dump reads it: every text attribute as text (empty when
+    // missing or not a text), its frame when it reads, its action names.
+    struct ElementLu {
+        QString role;
+        QString subrole;
+        std::optional<QRectF> frame;
+        QString title;
+        QString description;
+        QString value;
+        QString help;
+        QString actions;
+    };
+    static ElementLu lireElement(const tt::AxElement& element);
+    // A frame as whole numbers, each truncated toward zero: "10,20 100x30" with
+    // the separators given ("x", or "×" for the mixer's line); none when the frame
+    // is missing or one of its values is not finite or lies outside the 64-bit
+    // integers.
+    static std::optional<QString> cadreEntier(const std::optional<QRectF>& frame, const QString& fois = QStringLiteral("x"));
+    // The dump's line of an element: "role/subrole [x,y wxh] T=title D=description
+    // V=value H=help", and " A=actions" for a line of the main window. The main
+    // window's lines keep the value's and the help's first 40 characters, the
+    // mixer's the whole value and the help's first 60; "[]" for a frame that is
+    // not whole numbers.
+    static QString ligneElement(const ElementLu& element, bool fenetrePrincipale);
+    // The dump's line of a strip: "name | instr=… | entrée=… «input» bus=N |
+    // sortie=… «output» | dB=…" ("-" for an input naming no bus).
+    static QString ligneTranche(const Strip& strip);
+    // ["A", "B"] and [100, 101]: names between double quotes, numbers as they
+    // are, separated by a comma and a space.
+    static QString listeNoms(const QStringList& names);
+    static QString listeNombres(const QList<int>& numbers);
+    // The bus test's line for one prefix: "BUS 10x : vus [100, 101] ; pris
+    // 100=STEM Cordes" (buses seen and taken in ascending order), or "BUS 16x :
+    // menu illisible" without a reading.
+    static QString ligneBus(int prefixe, const std::optional<BusMenu>& lu);
+    // Whether an element lies on the region rows of the tracks area beside that
+    // header: strictly right of bordDroit + 4 (surLaRangee's rule) and strictly
+    // taller than 4 points.
+    static bool elementDeRangee(qreal bordDroit, const QRectF& entete, const QRectF& element);
+    // Each "role/subrole" with its count, in the order first seen: "AXLayoutItem/=3,
+    // AXGroup/AXSplitGroup=1".
+    static QString compteRoles(const QStringList& formes);
+    // A row element as the region test describes it: the role, « the first 50
+    // characters of the title (else of the description) » and the help's first 40.
+    static QString descriptionRangee(const QString& role, const QString& title, const QString& description, const QString& help);
+
+    // Writes to the file at url what the accessibility interface shows of Logic:
+    // whether this process is trusted, Logic's window titles, the main window's
+    // elements (after "=== fenêtre principale"), the mixer's and the strips as
+    // scanStrips reads them, after the mixer is opened and enlarged ("ERREUR mixer
+    // : …" when it cannot be). The walks take the last element pushed and push
+    // the children in their order (so the last child is recorded first), within
+    // 80000 elements of the main window and 20000 of the mixer. Without Logic the
+    // file holds "Logic n'est pas ouvert". Written atomically in UTF-8, lines
+    // joined by LF with none after the last; a write that fails is ignored.
+    // Never throws.
+    void diagnose(const QString& url);
+    // Logs what the mixer shows: the strips before and after the pane is hidden
+    // and shown, the pane's frame, "PREMASTER", "STEM Cordes" and "STEM Autres"
+    // (the last of each name) brought into view by up to five reveals 0.4 s apart,
+    // and the bus menu searched for "Bus 10", "Bus 16" and "Bus 25". Leaves
+    // diagReveal set. Throws logicAbsent and what its steps throw.
+    void testBus();
+    // Logs what lies on the tracks area's rows: the tracks zoomed out, the headers
+    // in view, the elements right of them on a header's row (the main window walked
+    // as the dump walks, within limite elements), their roles counted and, for the
+    // first 25 headers, the row's count and its first four elements described.
+    // Throws logicAbsent and what its steps throw.
+    void testRegions(int limite = 200000);
+    // Turns the copy of the stems template "Stems-<base>-<pm>.logicx" into that
+    // variant: opened in Logic (unless open), bound (projetImpose), every stem's
+    // input from Bus 100 … 111 moved to base + k and its output from Bus 255 to
+    // pm, the Premaster's input from Bus 255 to pm and its name "PREMASTER VKR",
+    // then checked and saved with File › Save. ProjetError::echec for a missing
+    // file, a variant that does not show, a missing strip or slot, a check that
+    // fails or a Save item that cannot be pressed; nothing is undone then.
+    void makeVariant(int base, int pm);
 
 private:
     // The bot's key aimed at Logic; nothing without it.

@@ -28,7 +28,12 @@ constexpr double kPauseFinale = 0.6;
 
 bool ProjectOrganizer::surLaRangee(const QRectF& rangee, const QRectF& element)
 {
-    return element.left() > rangee.right() + kEcart && std::abs(element.center().y() - rangee.center().y()) < rangee.height() * 0.5;
+    return surLaRangee(rangee.right(), rangee, element);
+}
+
+bool ProjectOrganizer::surLaRangee(qreal bordDroit, const QRectF& rangee, const QRectF& element)
+{
+    return element.left() > bordDroit + kEcart && std::abs(element.center().y() - rangee.center().y()) < rangee.height() * 0.5;
 }
 
 bool ProjectOrganizer::estRegion(const QString& help)

@@ -660,7 +660,8 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
     });
     // A stack opened or closed, a track dragged: done when Logic gets to it.
     project->tracks->setPace([this](std::function<void()> action) { later(m_options.delays.command, std::move(action)); });
-    project->tracks->setTracks(tracksOf(project->data));
+    const std::optional<QList<SimTracks::Track>> listed = packagePath.isEmpty() ? std::nullopt : trackList(packagePath);
+    project->tracks->setTracks(listed ? *listed : tracksOf(project->data));
     watchStacks(project);
     project->tracksWindow = El(kWindow)
                                 .subrole(QStringLiteral("AXStandardWindow"))

@@ -1094,6 +1094,16 @@ public:
     NodePtr iconPicker() const;
     // ---------------------------------------------------------------- end of track icon picker
 
+    // ---------------------------------------------------------------- packages opened (simlogicopening.cpp)
+    // A project opened from a package that has a track list (makeTemplate: the
+    // record of what its data file does not describe) shows the tracks that list
+    // names, in its order and of their kinds, as the import browser lists them;
+    // otherwise the instrument tracks of its data. Opened through the workspace,
+    // it shows Delays::open after the request (a slow Logic, kSlowOpen or more).
+    // The tracks a package's list names; none when it has no list.
+    static std::optional<QList<SimTracks::Track>> trackList(const QString& package);
+    // ---------------------------------------------------------------- end of packages opened
+
     // ---------------------------------------------------------------- several tracks selected (simlogicselection.cpp)
     // Tracks are selected in the track list as SimTracks says: a plain click on a
     // header selects its track alone, a Command-click adds it (or takes it out

@@ -123,20 +123,9 @@ struct SimLogic::Import {
         } catch (...) {
             return std::nullopt;
         }
+        if (std::optional<QList<SimTracks::Track>> listed = SimLogic::trackList(package))
+            return listed;
         QList<SimTracks::Track> out;
-        QFile list(trackListPath(package));
-        if (list.open(QIODevice::ReadOnly)) {
-            const QJsonArray tracks = QJsonDocument::fromJson(list.readAll()).object().value(QStringLiteral("tracks")).toArray();
-            for (const QJsonValue& v : tracks) {
-                const QJsonObject o = v.toObject();
-                const QString kind = o.value(QStringLiteral("kind")).toString();
-                out << SimTracks::Track{.name = o.value(QStringLiteral("name")).toString(),
-                                        .kind = kind == QLatin1String("aux")     ? SimTracks::Kind::Auxiliary
-                                                : kind == QLatin1String("audio") ? SimTracks::Kind::Audio
-                                                                                 : SimTracks::Kind::Instrument};
-            }
-            return out;
-        }
         for (const SimTracks::Track& t : SimLogic::tracksOf(data))
             if (!t.isStack())
                 out << SimTracks::Track{.name = t.name};
