@@ -934,9 +934,6 @@ public:
     // premasterBus; options is not read. Throws ProjetError::echec, which ends the
     // tidy, and the failures of the steps it awaits.
     void setupStems(const QList<StemDef>& stems, const ProjetOptions& options, ProjetBilan& bilan);
-    // The driver's stand-in for the stems pass: fails with the text of a step this
-    // version does not have.
-    [[noreturn]] void stemsIndisponibles();
     // The stems pass's survey and choice of buses (passestems.cpp): what it hands
     // on after importing the stems template onto free buses. busMap, premasterBus
     // and fxStemBusEffectif are already set.
@@ -950,8 +947,16 @@ public:
         int premasterBus = 255;           // the bus chosen for it
         QSet<QString> noms;               // the strip names before the import
     };
-    // After a free-range import: the premaster and the stems moved onto their
-    // buses, checked and named in the interface language.
+    // The rest of the stems pass once the template's import on free buses
+    // returned (stemsapresimport.cpp): the report's stemsCrees and premasterCree
+    // set (and kept whatever follows); the mixer opened, enlarged; the new stems
+    // awaited; the imported premaster checked, moved onto premasterBus and given
+    // its name; each stem moved onto its bus of busMap (its own when unmapped)
+    // with its output on premasterBus; the inputs checked; the stems renamed into
+    // the interface language (traduireStems). Every failure is ProjetError::echec
+    // with a French text telling what state the project is left in (nothing is
+    // undone), but for a premaster rename that did not take, which is only
+    // logged. Reads busMap and premasterBus only.
     void apresImportStems(const SuiteStems& suite, ProjetBilan& bilan);
     // The track pass: the readings of the tracks whose colour, icon, output or
     // group may change.
@@ -992,28 +997,7 @@ public:
 
     // ---- The stems pass after the stems template's import on free buses
 
-    // What the stems pass chose before importing the stems template.
-    struct StemsImportes {
-        // What importTemplate answered: true when the import went through.
-        bool reussi = false;
-        // The stems whose strip the project did not have, in the stems list's
-        // order; each strip is "STEM " and the stem's label, as in the template.
-        QList<StemDef> aInstaller;
-        // The project had its premaster strip already, and the name it bears or
-        // will bear: "PREMASTER" or "PREMASTER VKR".
-        bool premasterEnPlace = false;
-        QString premasterNom = QStringLiteral("PREMASTER");
-    };
-    // The rest of the stems pass once the template's import returned: the report's
-    // stemsCrees and premasterCree set (and kept whatever follows); the mixer
-    // opened, enlarged; the new stems awaited; the imported premaster checked,
-    // moved onto premasterBus and given its name; each stem moved onto its bus of
-    // busMap (its own when unmapped) with its output on premasterBus; the inputs
-    // checked; the stems renamed into the interface language (traduireStems).
-    // Every failure is ProjetError::echec with a French text telling what state
-    // the project is left in (nothing is undone), but for a premaster rename that
-    // did not take, which is only logged. Reads busMap and premasterBus only.
-    void finirStemsImportes(const StemsImportes& import, ProjetBilan& bilan);
+    // The steps of apresImportStems (above), the rest of the stems pass.
     // The strip name of a stem in the stems template: "STEM " and its label.
     static QString stripDuStem(const StemDef& stem);
     // The finders of that pass on one scan, names compared exactly: the last strip

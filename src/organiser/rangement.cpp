@@ -34,9 +34,9 @@ void lever(const AxElement& element)
 ProjectOrganizer::Passes ProjectOrganizer::Passes::of(ProjectOrganizer& o)
 {
     Passes p;
-    // The stems pass is not the tidy's until it also moves the stems it imports
-    // onto free buses.
-    p.setupStems = [&o](const QList<StemDef>&, const ProjetOptions&, ProjetBilan&) { o.stemsIndisponibles(); };
+    p.setupStems = [&o](const QList<StemDef>& stems, const ProjetOptions& options, ProjetBilan& bilan) {
+        o.setupStems(stems, options, bilan);
+    };
     p.fastRename = [&o](const ProjetOptions& options, const Classify& classify, ProjetBilan& bilan) {
         return o.fastRename(options, classify, bilan);
     };

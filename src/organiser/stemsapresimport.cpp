@@ -85,9 +85,9 @@ std::optional<Strip> ProjectOrganizer::stripDe(const QList<Strip>& scan, const S
     return std::nullopt;
 }
 
-void ProjectOrganizer::finirStemsImportes(const StemsImportes& import, ProjetBilan& bilan)
+void ProjectOrganizer::apresImportStems(const SuiteStems& import, ProjetBilan& bilan)
 {
-    if (!import.reussi)
+    if (!import.importe)
         throw ProjetError::echec(
             QStringLiteral("L’import du modèle de stems (Stems.logicx) n’a pas abouti. Rien n’a été créé. Le détail est dans le journal."));
     // Written before any check, and kept whatever follows.

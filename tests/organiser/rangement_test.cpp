@@ -457,15 +457,15 @@ TEST(OrganiserRun, TheResultCarriesWhatToCheckInTheOrderFound)
     EXPECT_EQ(b.aVerifier, (QStringList{QStringLiteral("piste"), QStringLiteral("effets"), QStringLiteral("groupe")}));
 }
 
-TEST(OrganiserRun, UnbuiltPassesFailClearlyAndNeverReportATidyNotDone)
+TEST(OrganiserRun, TheOrganisersOwnPassesFailClearlyAndNeverReportATidyNotDone)
 {
-    const QString texte = QStringLiteral("Cette étape du rangement n’est pas disponible dans cette version : %1.");
     {
-        // The organiser's own stems pass ends the tidy with its text.
+        // The organiser's own stems pass: without a stems template its error ends
+        // the tidy before any other pass.
         Rangement r;
         r.o.passes.setupStems = ProjectOrganizer::Passes::of(r.o).setupStems;
         EXPECT_EQ(r.issue(ProjetOptions::parDefaut()),
-                  erreur(ProjetError::echec(texte.arg(QStringLiteral("création des stems")))));
+                  erreur(ProjetError::echec(QStringLiteral("Modèle Stems.logicx introuvable dans Musique › TesmoraPatch › Stems."))));
         EXPECT_TRUE(r.appels.isEmpty());
     }
     {

@@ -70,7 +70,7 @@ struct Stems : test::OrganiserScene {
     // What the pass ended with: nothing, "cancelled" or the tidy error's text.
     QString finir(const QList<StemDef>& aInstaller, bool enPlace = false, const QString& nom = QStringLiteral("PREMASTER"), bool reussi = true)
     {
-        return attraper([&] { o.finirStemsImportes({reussi, aInstaller, enPlace, nom}, bilan); });
+        return attraper([&] { o.apresImportStems({.importe = reussi, .aInstaller = aInstaller, .premasterNom = nom, .premasterEnPlace = enPlace}, bilan); });
     }
     template <typename F>
     static QString attraper(F&& f)

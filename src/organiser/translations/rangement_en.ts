@@ -16,14 +16,6 @@
         <translation>Effect buses and STEM FX: check by hand (%@)</translation>
     </message>
     <message>
-        <source>Cette étape du rangement n’est pas disponible dans cette version : %@.</source>
-        <translation>This step of the tidy is not available in this version: %@.</translation>
-    </message>
-    <message>
-        <source>création des stems</source>
-        <translation>creating the stems</translation>
-    </message>
-    <message>
         <source>lecture et noms des pistes</source>
         <translation>reading and naming the tracks</translation>
     </message>

@@ -16,14 +16,6 @@
         <translation>Buses de efectos y STEM FX: comprobar a mano (%@)</translation>
     </message>
     <message>
-        <source>Cette étape du rangement n’est pas disponible dans cette version : %@.</source>
-        <translation>Este paso de la ordenación no está disponible en esta versión: %@.</translation>
-    </message>
-    <message>
-        <source>création des stems</source>
-        <translation>creación de los stems</translation>
-    </message>
-    <message>
         <source>lecture et noms des pistes</source>
         <translation>lectura y nombres de las pistas</translation>
     </message>
