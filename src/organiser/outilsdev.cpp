@@ -18,7 +18,6 @@ using namespace tt;
 
 namespace {
 
-constexpr double kDelaiMessages = 3.0;
 constexpr double kPauseDevant = 0.2;
 constexpr double kPauseRevelation = 0.4;
 constexpr int kRevelations = 5;
@@ -54,17 +53,6 @@ QList<AxElement> parcours(const AxElement& root, int limite)
 
 } // namespace
 
-void ProjectOrganizer::connecterOutil()
-{
-    const std::optional<RunningApplication> running = LogicActif::app();
-    if (!running)
-        throw ProjetError::logicAbsent();
-    setLogic(running);
-    app = accessibility().applicationElement(running->pid);
-    if (app)
-        accessibility().setMessagingTimeout(app, kDelaiMessages);
-}
-
 // ---------------------------------------------------------------- the dump
 
 void ProjectOrganizer::diagnose(const QString& url)
@@ -74,7 +62,7 @@ void ProjectOrganizer::diagnose(const QString& url)
         static_cast<void>(writeFileAtomically(url, lignes.join(QLatin1Char('\n')).toUtf8()));
     };
     try {
-        connecterOutil();
+        connecter();
     } catch (const ProjetError&) {
         ecrire({QStringLiteral("Logic n'est pas ouvert")});
         return;
@@ -118,7 +106,7 @@ void ProjectOrganizer::diagnose(const QString& url)
 
 void ProjectOrganizer::testBus()
 {
-    connecterOutil();
+    connecter();
     mettreDevant(*m_logic);
     dormir(kPauseDevant);
     openMixer(false);
@@ -172,7 +160,7 @@ void ProjectOrganizer::testBus()
 
 void ProjectOrganizer::testRegions(int limite)
 {
-    connecterOutil();
+    connecter();
     const AxElement fenetre = mainWindow();
     if (fenetre.isNull()) {
         log(QStringLiteral("REGIONS : fenêtre principale absente"));

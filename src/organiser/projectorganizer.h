@@ -179,6 +179,11 @@ public:
     // Logic only, and none is sent without it.
     const std::optional<tt::RunningApplication>& logic() const { return m_logic; }
     void setLogic(std::optional<tt::RunningApplication> application);
+    // Binds the organiser to the running Logic by itself, as the tidy and the
+    // developer tools start: logic and the bot's target set to LogicActif::app(),
+    // app to its application element with a messaging time-out of 3 s. Answers
+    // that Logic; ProjetError::logicAbsent when it does not run.
+    tt::RunningApplication connecter();
 
     // ---- The tidy's task
 
@@ -1042,11 +1047,6 @@ public:
 
     // ---- Developer tools: no screen calls them; their lines are tagged "VARIANTE",
     // "TEST", "BUS" and "REGIONS" (or written to a file, for the dump).
-
-    // Binds the organiser to the running Logic by itself: logic and the bot's
-    // target set to LogicActif::app(), app to its application element with a
-    // messaging time-out of 3 s. ProjetError::logicAbsent when Logic does not run.
-    void connecterOutil();
 
     // One element as the dump reads it: every text attribute as text (empty when
     // missing or not a text), its frame when it reads, its action names.

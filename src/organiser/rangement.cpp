@@ -48,9 +48,8 @@ ProjectOrganizer::Passes ProjectOrganizer::Passes::of(ProjectOrganizer& o)
     return p;
 }
 
-ProjetBilan ProjectOrganizer::run(const ProjetOptions& options, const QList<StemDef>& stems, const Classify& classify)
+RunningApplication ProjectOrganizer::connecter()
 {
-    // 1-2. Logic, bound before anything else; nothing is logged without it.
     const std::optional<RunningApplication> running = LogicActif::app();
     if (!running)
         throw ProjetError::logicAbsent();
@@ -58,6 +57,13 @@ ProjetBilan ProjectOrganizer::run(const ProjetOptions& options, const QList<Stem
     app = accessibility().applicationElement(running->pid);
     if (app)
         accessibility().setMessagingTimeout(app, kDelaiMessages);
+    return *running;
+}
+
+ProjetBilan ProjectOrganizer::run(const ProjetOptions& options, const QList<StemDef>& stems, const Classify& classify)
+{
+    // 1-2. Logic, bound before anything else; nothing is logged without it.
+    const RunningApplication running = connecter();
 
     // 3-4.
     log(QStringLiteral("rangement : début (renommer %1, couleurs %2, icônes %3, sorties %4, tout %5)")
@@ -66,7 +72,7 @@ ProjetBilan ProjectOrganizer::run(const ProjetOptions& options, const QList<Stem
     aVerifier.clear();
 
     // 5.
-    mettreDevant(*running);
+    mettreDevant(running);
     dormir(kPauseDevant);
     lever(mainWindow());
 

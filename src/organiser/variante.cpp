@@ -46,7 +46,7 @@ QString bus(int n)
 void ProjectOrganizer::makeVariant(int base, int pm)
 {
     // 1-2.
-    connecterOutil();
+    connecter();
     const QString nom = QStringLiteral("Stems-") + QString::number(base) + QLatin1Char('-') + QString::number(pm);
     const QString fichier = nom + QStringLiteral(".logicx");
     const QString projet = Dossiers::modele(fichier).value_or(joinPath(Dossiers::stems(), fichier));
