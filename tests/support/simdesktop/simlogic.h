@@ -180,13 +180,13 @@ public:
         // button lies deeper, in a group of the title bar.
         bool closeAttribute = true;
         // The name field takes no rename: set and confirmed, it shows the track's
-        // name back and the track keeps it (simlogicinspector.cpp).
+        // name back and the track keeps it (simlogicvoletgauche.cpp).
         bool refusesRename = false;
         // From a change of the inspected track to the inspector showing it (the
         // name field, slots and output); changes to the same track show at once.
         std::chrono::milliseconds selectionLag{0};
         // The palette shows only from the second press of its menu item on: the
-        // first press opens nothing (simlogicinspector.cpp).
+        // first press opens nothing (simlogicvoletgauche.cpp).
         bool paletteSecondPress = false;
         // The palette's close control: a button of subrole "AXCloseButton" (the
         // window's close button), a plain button titled "Fermer" ("Close",
@@ -615,7 +615,7 @@ public:
     QStringList newAuxStrips() const;
     // ---------------------------------------------------------------- end of mixer pane
 
-    // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicinspector.cpp)
+    // ---------------------------------------------------------------- inspector, palette, plug-in windows (simlogicvoletgauche.cpp)
     // The left inspector of the front project's tracks window, showing the channel
     // strip of the inspected track (SimTracks::inspected):
     //
@@ -1116,7 +1116,7 @@ public:
     // ---------------------------------------------------------------- end of several tracks selected
 
 private:
-    struct Inspector;   // the inspector's own elements (simlogicinspector.cpp)
+    struct Inspector;   // the inspector's own elements (simlogicvoletgauche.cpp)
     struct Regions;     // a project's regions, their area and its zoom (simlogictracklist.cpp)
     struct Project {
         QString name;
@@ -1295,7 +1295,7 @@ private:
     void keepSlotsInView(const NodePtr& group, const QRectF& view);
     // ---------------------------------------------------------------- end of mixer pane
 
-    // ---------------------------------------------------------------- inspector (simlogicinspector.cpp)
+    // ---------------------------------------------------------------- inspector (simlogicvoletgauche.cpp)
     // The inspector of a new project: its name field, output slot and the rest.
     NodePtr makeInspector(const ProjectPtr& project);
     // Shows the inspected track's strip.
@@ -1395,7 +1395,7 @@ private:
     // ---------------------------------------------------------------- end of project documents
 
     // ---------------------------------------------------------------- inspector slots, plug-in windows (simlogicpluginwindows.cpp)
-    // The inspector's strip of a project (simlogicinspector.cpp).
+    // The inspector's strip of a project (simlogicvoletgauche.cpp).
     NodePtr inspectorStrip(const ProjectPtr& project) const;
     // Draws the scene's effect slots and the group slot about the instrument slot
     // at that point (its top left), the earlier ones gone.
