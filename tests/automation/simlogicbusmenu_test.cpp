@@ -156,3 +156,85 @@ TEST(SimLogicBusMenu, TheSceneDrawsMarksNamesApartOtherColumnsAndAFieldThatKeeps
     const AxElement champ = accessibility().attribute(accessibility().applicationElement(o.logic.pid()), ax::FocusedUIElement).element();
     EXPECT_EQ(str(champ, ax::Value), QStringLiteral("Bus 2"));
 }
+
+namespace {
+
+// The search finding buses by the strips that receive them, as a scene asks: the
+// menu's items and the rows it draws follow the same hits.
+// A mixer whose strips receive Bus 104 (an app stem and a user strip), 105 and
+// 255, the menu of "Lead"'s output opened and searched.
+struct Cherche {
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic logic;
+
+    Cherche(bool searchesUsers, const QString& query)
+        : logic(desk, [] {
+              sim::SimLogic::Options o;
+              o.mixer.strips = {MixerStrip(QStringLiteral("Lead")),
+                                MixerStrip(QStringLiteral("STEM Cordes"), StripKind::Aux, QStringLiteral("Bus 104"), QStringLiteral("Bus 255")),
+                                MixerStrip(QStringLiteral("Voix"), StripKind::Aux, QStringLiteral("Bus 104")),
+                                MixerStrip(QStringLiteral("Chœur stem"), StripKind::Aux, QStringLiteral("Bus 105")),
+                                MixerStrip(QStringLiteral("PREMASTER"), StripKind::Aux, QStringLiteral("Bus 255"))};
+              return o;
+          }())
+    {
+        logic.outputMenu().busCount = 256;
+        logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
+        logic.busMenuScene().searchesUsers = searchesUsers;
+        desk.setDisplay(QRectF(0, 0, 1920, 3000));
+        desk.setFrontmost(logic.pid());
+        logic.showMixerPane();
+        const sim::NodePtr slot = outputSlotOf(logic, QStringLiteral("Lead"));
+        input().post(InputEvent::mouse(EventKind::MouseDown, slot->frame->center()));
+        input().post(InputEvent::mouse(EventKind::MouseUp, slot->frame->center()));
+        desk.clock().advance(1s);
+        typeText(query);
+    }
+
+    // The items the searched menu lists, after its search field.
+    QStringList items()
+    {
+        QStringList out;
+        for (const sim::NodePtr& c : logic.app().element->children)
+            if (c->role() == QStringLiteral("AXMenu"))
+                for (const sim::NodePtr& i : c->children)
+                    if (i->role() == QStringLiteral("AXMenuItem"))
+                        out << i->text(ax::Title);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(SimLogicBusSearch, ASceneLetsTheSearchFindABusByTheStripsReceivingIt)
+{
+    struct Cas {
+        const char* nom;
+        bool searchesUsers;
+        QString query;
+        QStringList items;
+        QStringList lines;
+    };
+    const QList<Cas> cas{
+        {"by title only", false, QStringLiteral("STEM"), {}, {}},
+        {"by the receivers, in any case", true, QStringLiteral("STEM"), {QStringLiteral("Bus 104"), QStringLiteral("Bus 105")},
+         {QStringLiteral("Bus 104 \u2192 STEM Cordes, Voix"), QStringLiteral("Bus 105 \u2192 Chœur stem")}},
+        {"the premaster", true, QStringLiteral("PREMASTER"), {QStringLiteral("Bus 255")}, {QStringLiteral("Bus 255 \u2192 PREMASTER")}},
+        {"across the joined names", true, QStringLiteral("Cordes, Vo"), {QStringLiteral("Bus 104")},
+         {QStringLiteral("Bus 104 \u2192 STEM Cordes, Voix")}},
+        {"a title still finds its buses", true, QStringLiteral("Bus 25"), {QStringLiteral("Bus 25"), QStringLiteral("Bus 250"),
+                                                                             QStringLiteral("Bus 251"), QStringLiteral("Bus 252"),
+                                                                             QStringLiteral("Bus 253"), QStringLiteral("Bus 254"),
+                                                                             QStringLiteral("Bus 255"), QStringLiteral("Bus 256")},
+         {QStringLiteral("Bus 25"), QStringLiteral("Bus 250"), QStringLiteral("Bus 251"), QStringLiteral("Bus 252"), QStringLiteral("Bus 253"),
+          QStringLiteral("Bus 254"), QStringLiteral("Bus 255 \u2192 PREMASTER"), QStringLiteral("Bus 256")}},
+    };
+    for (const Cas& c : cas) {
+        Cherche ch(c.searchesUsers, c.query);
+        EXPECT_EQ(ch.items(), c.items) << c.nom;
+        EXPECT_EQ(drawn(), c.lines) << c.nom;
+        EXPECT_EQ(ch.logic.busUsers(104), (QStringList{QStringLiteral("STEM Cordes"), QStringLiteral("Voix")})) << c.nom;
+        EXPECT_EQ(ch.logic.busFound(105, QStringLiteral("stem")), c.searchesUsers) << c.nom;
+    }
+}
