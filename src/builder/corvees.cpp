@@ -12,7 +12,7 @@
 #include "platform/services.h"
 #include "platform/text.h"
 
-#include <QSet>
+#include <QMap>
 
 #include <algorithm>
 
@@ -23,6 +23,7 @@ namespace Builder {
 namespace {
 constexpr int kPasFin = 60;           // steps per pass to the list's end
 constexpr double kPasHauteur = 0.8;   // of the header area's height
+constexpr int kPasLecture = 60;       // steps per pass reading the whole list
 
 QString introuvables()
 {
@@ -72,37 +73,62 @@ bool fermeLeModele(const Header& h)
     return haut.startsWith(QLatin1String("STEM")) || haut.startsWith(QLatin1String("PREMASTER")) || isFX(h.name);
 }
 
-// The header of that track as shown now; the record given when it no longer shows.
-Header relu(LogicBuilder& b, const Header& h)
-{
-    for (const Header& lu : visibleHeaders(b))
-        if (lu.index == h.index && lu.name == h.name)
-            return lu;
-    return h;
-}
-
 bool selectionne(const Header& h)
 {
     const tt::AxReply r = tt::accessibility().attribute(h.el, tt::ax::Selected);
     return r.status == tt::AxStatus::Success && r.boolean().value_or(false);
 }
 
-// Whether the headers shown that read selected are exactly the run's headers
-// shown, or none reads selected at all.
-bool selectionDuBloc(LogicBuilder& b, const QList<Header>& bloc)
+// One end of the run of empty tracks: the header bearing that name beside its
+// neighbour in the run (a loaded track further down may bear the same name),
+// found by scrolling and shown wholly; none when never seen.
+std::optional<Header> bout(LogicBuilder& b, const QStringList& paire, bool dernier)
 {
-    QSet<qint64> duBloc;
-    for (const Header& h : bloc)
-        duBloc.insert(h.index);
-    QList<qint64> choisis;
-    QList<qint64> montres;
-    for (const Header& h : visibleHeaders(b)) {
-        if (selectionne(h))
-            choisis << h.index;
-        if (duBloc.contains(h.index))
-            montres << h.index;
+    const std::optional<QList<Header>> trouve = findBlockScrolling(b, paire);
+    if (!trouve || trouve->isEmpty())
+        return std::nullopt;
+    const QList<Header> montre = ensureVisible(b, *trouve, paire);
+    return dernier ? montre.last() : montre.first();
+}
+
+// A track as the whole list showed it.
+struct Lue {
+    QString name;
+    bool selectionnee = false;
+};
+
+// Every header of the track list, by track number: those shown now, then those
+// the two scroll passes bring into view (one towards each end).
+QMap<qint64, Lue> listeEntiere(LogicBuilder& b)
+{
+    QMap<qint64, Lue> lues;
+    const auto noter = [&lues](const QList<Header>& headers) {
+        for (const Header& h : headers)
+            lues.insert(h.index, Lue{h.name, selectionne(h)});
+        return false;
+    };
+    noter(visibleHeaders(b));
+    scrollPasses(b, kPasLecture, noter);
+    return lues;
+}
+
+// Whether the tracks from the first clicked to the last are exactly the named
+// ones, one after another, and the selection Logic tells is exactly them (or it
+// tells none at all).
+bool selectionDeLaSuite(const QMap<qint64, Lue>& lues, const QStringList& noms, qint64 premier, qint64 dernier)
+{
+    if (dernier - premier + 1 != noms.size())
+        return false;
+    for (qint64 i = 0; i < noms.size(); ++i) {
+        const auto it = lues.constFind(premier + i);
+        if (it == lues.cend() || it->name != tt::text::nfc(noms.at(i)))
+            return false;
     }
-    return choisis.isEmpty() || choisis == montres;
+    QList<qint64> choisies;
+    for (auto it = lues.cbegin(); it != lues.cend(); ++it)
+        if (it->selectionnee)
+            choisies << it.key();
+    return choisies.isEmpty() || (choisies.first() == premier && choisies.last() == dernier && choisies.size() == noms.size());
 }
 
 bool supprimerParMenu(LogicBuilder& b)
@@ -163,20 +189,28 @@ void supprimerPistesVides(LogicBuilder& b, const QStringList& noms)
     const LectureEntiere entiere(b);
     b.headerParent = {};
 
-    // The empty tracks as one run: two clicks select exactly it.
-    const std::optional<QList<Header>> trouve = findBlockScrolling(b, noms);
-    if (!trouve || trouve->isEmpty()) {
+    // The track list shows only the rows in view: the run's first track is
+    // clicked, then its last, scrolled to, Shift-clicked.
+    const std::optional<Header> premier = bout(b, noms.mid(0, 2), false);
+    if (!premier) {
         b.log(introuvables());
         return;
     }
-    const QList<Header> bloc = ensureVisible(b, *trouve, noms);
-    clickHeader(b, bloc.first(), 0);
-    clickHeader(b, relu(b, bloc.last()), tt::keys::ShiftFlag);
+    clickHeader(b, *premier, 0);
+    b.headerParent = {};
+    const std::optional<Header> dernier = bout(b, noms.mid(std::max<qsizetype>(0, noms.size() - 2)), true);
+    if (!dernier) {
+        // The first stays selected; nothing else is done.
+        b.log(introuvables());
+        return;
+    }
+    clickHeader(b, *dernier, tt::keys::ShiftFlag);
     tt::synth::releaseModifiers();
     b.pause(0.3);
 
-    // Deleting whatever else Logic has selected would lose loaded tracks.
-    if (!selectionDuBloc(b, bloc)) {
+    // Deleting whatever else Logic has selected would lose loaded tracks: the
+    // whole list is read first.
+    if (!selectionDeLaSuite(listeEntiere(b), noms, premier->index, dernier->index)) {
         trace(QStringLiteral("pistes vides : la sélection n'est pas celle des %1 pistes").arg(nombre));
         b.log(introuvables());
         return;

@@ -26,12 +26,17 @@ namespace Builder {
 void selectLastTrack(LogicBuilder& b, bool avantStems);
 
 // Deletes the empty tracks of these names, which must lie side by side in this
-// order: finds them as one run (scrolling), shows it, clicks its first header and
-// Shift-clicks its last, and deletes only when the headers that read selected are
-// exactly the run's (or none reads selected at all) — through Track › Delete
-// Tracks, else Delete Track, else Command-Backspace sent to Logic in front.
-// Otherwise the tracks are left for the user with a warning. Nothing for no names.
-// sansCache holds for the whole call and is put back on every way out.
+// order. Logic's track list shows only the rows in view, so the run is taken by
+// its ends: its first track (found by its name beside the second's, scrolling,
+// shown wholly) is clicked, then its last (beside the one before it) is scrolled
+// to and Shift-clicked. Then the whole list is read, scrolling through it, and
+// the tracks are deleted only when those from the first clicked to the last are
+// exactly the named ones and the headers that read selected are exactly them (or
+// none reads selected at all) — through Track › Delete Tracks, else Delete
+// Track, else Command-Backspace sent to Logic in front. Otherwise the tracks are
+// left for the user with a warning (when the last is not found, the first stays
+// selected). Nothing for no names. sansCache holds for the whole call and is put
+// back on every way out.
 void supprimerPistesVides(LogicBuilder& b, const QStringList& noms);
 
 // Forgets the Kontakt track kept for the next instrument, closes the plug-in

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace tt;
@@ -84,6 +85,18 @@ void ajouterALaSelection(sim::SimDesktop& desk, sim::SimTracks& tracks, QStringL
             tracks.select(s);
         }
         ajouterALaSelection(desk, tracks, exacte, extra);
+    });
+}
+
+// Once the scene's selection is exactly these tracks, looked at every 20 ms: the
+// action, once.
+void quandSelectionnees(sim::SimDesktop& desk, sim::SimTracks& tracks, QStringList exacte, std::function<void()> action)
+{
+    desk.clock().schedule(20ms, [&desk, &tracks, exacte, action] {
+        if (tracks.selectedNames() == exacte)
+            action();
+        else
+            quandSelectionnees(desk, tracks, exacte, action);
     });
 }
 
@@ -400,6 +413,122 @@ TEST(SupprimerPistesVides, NamesThatAreNotOneRunOrASelectionThatIsNotTheRunsDele
             EXPECT_TRUE(banc.events(EventKind::KeyDown).isEmpty());
         }
         EXPECT_FALSE(banc.b.sansCache);
+    }
+}
+
+namespace {
+
+// Fifteen rows of 44 points in view.
+sim::SimLogic::Options quinzeRangees()
+{
+    sim::SimLogic::Options options;
+    options.tracks.area = QRectF(220, 140, 260, 15 * 44);
+    return options;
+}
+
+QStringList vides(int n, int depuis = 1)
+{
+    QStringList out;
+    for (int i = depuis; i < depuis + n; ++i)
+        out << QStringLiteral("Vide %1").arg(i);
+    return out;
+}
+
+// Twelve loaded tracks, the empty ones, then five loaded ones.
+QStringList autourDe(const QStringList& milieu)
+{
+    QStringList out;
+    for (int i = 1; i <= 12; ++i)
+        out << QStringLiteral("T%1").arg(i);
+    out << milieu;
+    for (int i = 1; i <= 5; ++i)
+        out << QStringLiteral("S%1").arg(i);
+    return out;
+}
+
+} // namespace
+
+TEST(SupprimerPistesVides, ARunTallerThanTheTracksAreaIsTakenByItsEndsAndDeletedWhenTheWholeListAgrees)
+{
+    const QString attention = QStringLiteral("⚠︎ pistes vides introuvables : à supprimer à la main");
+    struct Case {
+        const char* what;
+        QStringList pistes;     // the project
+        QStringList noms;       // the empty tracks named
+        QString ajout;          // a track Logic adds to the selection once the run is selected
+        bool supprime;
+        QStringList selection;  // left selected when nothing is deleted; empty: not looked at
+    };
+    QStringList brisee = vides(20);
+    brisee.insert(10, QStringLiteral("Violons"));
+    QStringList sansDernier = vides(16);
+    sansDernier << QStringLiteral("Vide 99");
+    const Case cases[] = {
+        {"3", autourDe(vides(3)), vides(3), {}, true, {}},
+        {"15, the rows in view", autourDe(vides(15)), vides(15), {}, true, {}},
+        {"16, one more than in view", autourDe(vides(16)), vides(16), {}, true, {}},
+        {"40", autourDe(vides(40)), vides(40), {}, true, {}},
+        {"58, as 70 patches leave in a skeleton of 128", autourDe(vides(58)), vides(58), {}, true, {}},
+        {"a run broken by a loaded track", autourDe(brisee), vides(20), {}, false, {}},
+        {"the last name missing: the first stays selected", autourDe(vides(16)), sansDernier, {}, false, {QStringLiteral("Vide 1")}},
+        {"a selection grown beyond the run, out of view", autourDe(vides(20)), vides(20), QStringLiteral("T2"), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Banc banc(quinzeRangees());
+        banc.tracks().setTracks(pistes(c.pistes));
+        if (!c.ajout.isEmpty())
+            ajouterALaSelection(banc.desk, banc.tracks(), c.noms, c.ajout);
+        Builder::supprimerPistesVides(banc.b, c.noms);
+        EXPECT_FALSE(banc.b.sansCache);
+        if (c.supprime) {
+            EXPECT_EQ(banc.tracks().names(), autourDe({}));
+            EXPECT_EQ(banc.logic.pressed(), QStringList{QStringLiteral("Track > Delete Tracks")});
+            EXPECT_EQ(banc.journal.textes(), QStringList{QStringLiteral("✓ %1 pistes vides supprimées").arg(c.noms.size())});
+            // One plain click, one Shift-click.
+            const QList<sim::PostedEvent> downs = clics(banc);
+            ASSERT_EQ(downs.size(), 2);
+            EXPECT_EQ(downs.at(0).event.flags, 0u);
+            EXPECT_EQ(downs.at(1).event.flags, keys::ShiftFlag);
+            continue;
+        }
+        EXPECT_EQ(banc.tracks().names(), c.pistes);
+        EXPECT_EQ(banc.journal.textes(), QStringList{attention});
+        EXPECT_TRUE(banc.logic.pressed().isEmpty());
+        EXPECT_TRUE(banc.events(EventKind::KeyDown).isEmpty());
+        if (!c.selection.isEmpty()) {
+            EXPECT_EQ(banc.tracks().selectedNames(), c.selection);
+            EXPECT_EQ(clics(banc).size(), 1);
+        }
+    }
+}
+
+TEST(SupprimerPistesVides, EscapeDuringAScrollDeletesNothingAndPutsSansCacheBack)
+{
+    struct Case {
+        const char* what;
+        bool apresLeShiftClic;  // during the reading of the whole list; else while the last is looked for
+    };
+    for (const Case c : {Case{"looking for the last", false}, Case{"reading the whole list", true}}) {
+        SCOPED_TRACE(c.what);
+        Banc banc(quinzeRangees());
+        banc.tracks().setTracks(pistes(autourDe(vides(40))));
+        if (c.apresLeShiftClic) {
+            // Once the run is selected, 0.3 s of pause, then the scroll steps.
+            quandSelectionnees(banc.desk, banc.tracks(), vides(40), [&banc] {
+                banc.desk.clock().schedule(700ms, [&banc] { banc.b.requestStop(); });
+            });
+        } else {
+            // The first click comes at once: the run's last is looked for after it.
+            banc.desk.clock().schedule(900ms, [&banc] { banc.b.requestStop(); });
+        }
+        EXPECT_THROW(Builder::supprimerPistesVides(banc.b, vides(40)), TaskCancelled);
+        EXPECT_FALSE(banc.wheels().isEmpty());
+        EXPECT_FALSE(banc.b.sansCache);
+        EXPECT_EQ(banc.tracks().count(), 12 + 40 + 5);
+        EXPECT_TRUE(banc.logic.pressed().isEmpty());
+        EXPECT_TRUE(banc.events(EventKind::KeyDown).isEmpty());
+        EXPECT_EQ(clics(banc).size(), c.apresLeShiftClic ? 2 : 1);
     }
 }
 
