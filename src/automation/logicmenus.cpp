@@ -111,6 +111,30 @@ void LogicBuilder::chooseInMenu(const AxElement& el, const QString& item)
         pause(0.8);
     }
 
+    // Not chosen: the menu closed with Escape (twice when one stays open), what was
+    // seen logged, the entry named.
+    const auto echec = [&](const QStringList& vus) {
+        key(keys::Escape);
+        pause(0.2);
+        if (!openMenus().isEmpty())
+            key(keys::Escape);
+        log(tr("[menu sortie] cherché « %@ », vu : %@", item, vus.isEmpty() ? tr("aucun menu ouvert") : vus.join(QStringLiteral(" | "))));
+        return BuildError::msg(tr("« %@ » introuvable dans le menu de sortie", item));
+    };
+    // The labels of the items of the menus open now, the first kVusMax.
+    const auto labelsOuverts = [this](QList<AxElement>* items) {
+        QList<AxElement> tous;
+        for (const AxElement& menu : openMenus())
+            tous << menuItems(menu);
+        QStringList labels;
+        labels.reserve(tous.size());
+        for (const AxElement& i : tous)
+            labels << axlecture::label(i);
+        if (items)
+            *items = tous;
+        return labels;
+    };
+
     if (const AxElement champ = champDuMenu(); !champ.isNull()) {
         // Typing: Logic filters its entries; the first hit is taken.
         synth::releaseModifiers();
@@ -123,66 +147,78 @@ void LogicBuilder::chooseInMenu(const AxElement& el, const QString& item)
         key(keys::Down);
         key(keys::Return);
         pause(0.5);
-        return;
+        // Return takes nothing when no entry holds the text: the menu stays, or
+        // closes with the slot as it was. A slot whose text does not read is
+        // taken at its word.
+        const bool ouvert = !openMenus().isEmpty();
+        if (!ouvert && logicui::popupShows(el, item).value_or(true))
+            return;
+        QStringList vus = labelsOuverts(nullptr).mid(0, kVusMax);
+        if (vus.isEmpty())
+            if (const std::optional<QString> montre = logicui::popupText(el))
+                vus << *montre;
+        throw echec(vus);
     }
 
     // Walking: the entry itself when it shows, else down through "Bus" and the
-    // range holding its number. An item pressed once is not pressed again: a
-    // later pass lists the ranges already opened before those they hold.
+    // range holding its number. An entry whose press failed is pressed again in
+    // the next pass; an item opened once is not pressed again: a later pass lists
+    // the ranges already opened before those they hold, which would be opened
+    // again and again.
     QStringList vus;
-    QSet<AxElement> presses;
+    QSet<AxElement> ouverts;
+    QSet<AxElement> refuses;
     for (int depth = 0, passe = 0;; ++passe) {
         if (passe > 0) {
             if (depth == kProfondeurMax)
                 break;
             ++depth;
         }
-        const QList<AxElement> menus = openMenus();
-        if (menus.isEmpty())
+        if (openMenus().isEmpty())
             break;
         QList<AxElement> items;
-        for (const AxElement& menu : menus)
-            items << menuItems(menu);
-        QStringList labels;
-        labels.reserve(items.size());
-        for (const AxElement& i : items)
-            labels << axlecture::label(i);
+        const QStringList labels = labelsOuverts(&items);
         vus = labels.mid(0, kVusMax);
 
         // The entry itself; an item labelled with a range only opens a sub-menu.
-        for (qsizetype i = 0; i < items.size(); ++i) {
+        // One press a pass: an entry newly shown before one that refused a press
+        // in an earlier pass, which is pressed again when it is the only one.
+        AxElement entree;
+        AxElement dejaRefusee;
+        for (qsizetype i = 0; i < items.size() && entree.isNull(); ++i) {
             const QString label = norm(labels.at(i));
-            if (presses.contains(items.at(i)) || (!plageVoulue && logicui::holdsRange(label)))
+            if (ouverts.contains(items.at(i)) || (!plageVoulue && logicui::holdsRange(label)))
                 continue;
             if (label != wanted && !label.startsWith(wanted + QLatin1Char(' ')))
                 continue;
-            presses.insert(items.at(i));
-            if (accessibility().performAction(items.at(i), ax::Press) == AxStatus::Success) {
+            if (!refuses.contains(items.at(i)))
+                entree = items.at(i);
+            else if (dejaRefusee.isNull())
+                dejaRefusee = items.at(i);
+        }
+        if (entree.isNull())
+            entree = dejaRefusee;
+        if (!entree.isNull()) {
+            if (accessibility().performAction(entree, ax::Press) == AxStatus::Success) {
                 pause(0.4);
                 return;
             }
-            break;
+            refuses.insert(entree);
         }
 
         AxElement suivant;
         for (qsizetype i = 0; i < items.size() && suivant.isNull(); ++i) {
-            if (presses.contains(items.at(i)))
+            if (ouverts.contains(items.at(i)))
                 continue;
             if (depth == 0 ? norm(labels.at(i)) == QLatin1String("bus") : numero && plageContient(labels.at(i), *numero))
                 suivant = items.at(i);
         }
         if (suivant.isNull())
             break;
-        presses.insert(suivant);
+        ouverts.insert(suivant);
         accessibility().performAction(suivant, ax::Press);
         accessibility().setAttribute(suivant, ax::Selected, true);
         pause(0.5);
     }
-
-    key(keys::Escape);
-    pause(0.2);
-    if (!openMenus().isEmpty())
-        key(keys::Escape);
-    log(tr("[menu sortie] cherché « %@ », vu : %@", item, vus.isEmpty() ? tr("aucun menu ouvert") : vus.join(QStringLiteral(" | "))));
-    throw BuildError::msg(tr("« %@ » introuvable dans le menu de sortie", item));
+    throw echec(vus);
 }

@@ -124,4 +124,35 @@ std::optional<qint64> digits(QStringView text)
     return n;
 }
 
+std::optional<QString> popupText(const AxElement& button)
+{
+    for (const QString& attribut : {ax::Value, ax::Title, ax::Description}) {
+        const AxReply r = accessibility().attribute(button, attribut);
+        if (r.status != AxStatus::Success || !r.text() || r.text()->isEmpty())
+            continue;
+        const QString bas = LL::n(*r.text());
+        if (bas.contains(QLatin1String("slot")) || bas.startsWith(QLatin1String("ranura")))
+            continue;
+        return *r.text();
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> popupShows(const AxElement& button, const QString& entry)
+{
+    const std::optional<QString> texte = popupText(button);
+    if (!texte)
+        return std::nullopt;
+    const QString montre = LL::n(*texte);
+    const QString voulu = LL::n(entry);
+    if (voulu.isEmpty())
+        return false;
+    for (qsizetype at = montre.indexOf(voulu); at >= 0; at = montre.indexOf(voulu, at + 1)) {
+        const qsizetype fin = at + voulu.size();
+        if ((at == 0 || montre.at(at - 1) == QLatin1Char(' ')) && (fin == montre.size() || montre.at(fin) == QLatin1Char(' ')))
+            return true;
+    }
+    return false;
+}
+
 } // namespace tt::logicui

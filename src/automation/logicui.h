@@ -2,7 +2,8 @@
 
 // Walkers of Logic Pro's interface shared by the builder and the organiser: its
 // windows, its menu bar read level by level, the menu-title test, the items of a
-// menu, the pop-up menus open and the focused search field of one of them. Each
+// menu, the pop-up menus open and the focused search field of one of them, what
+// a pop-up button shows once its menu has closed. Each
 // reads the accessibility tree afresh, changes nothing and never fails loudly.
 //
 //   for (const AxElement& item : logicui::directCandidates(menuBar, true))
@@ -49,6 +50,17 @@ QList<AxElement> openMenus(const AxElement& app);
 // window, when it can be read, is not titled with ".logicx" (a project window's
 // field). Null otherwise.
 AxElement searchFocused(const AxElement& app);
+
+// The text a pop-up button (a slot) shows: the first of its "AXValue",
+// "AXTitle" and "AXDescription" that is a text, not empty, and names no slot
+// (holds "slot", or begins with "ranura": "Slot de sortie", "Output slot",
+// "Ranura de salida"); none when none is.
+std::optional<QString> popupText(const AxElement& button);
+// Whether a pop-up button shows the entry just chosen in its menu: its text
+// (popupText), in normal form (LL::n), is the entry's or holds it as whole words,
+// between blanks or the text's ends ("Bus 12 STEM CORDES" shows "Bus 12" and
+// "STEM Cordes", never "Bus 1"). None when its text cannot be read.
+std::optional<bool> popupShows(const AxElement& button, const QString& entry);
 
 // The range a sub-menu title names ("Bus 33 – 64", "Bus 1-32"): the first two runs
 // of digits joined by a hyphen or an en dash (blanks allowed around it), in the

@@ -434,6 +434,85 @@ TEST(LogicPopup, AFieldThatDidNotReceiveTheEntryGetsEscapeAndNoReturn)
     EXPECT_FALSE(s.menuOuvert());
 }
 
+TEST(LogicPopup, ATypedChoiceIsReadBackOnTheSlotOnceTheMenuHasClosed)
+{
+    const qint64 ouvert = 150 + 290 + 600;
+    const qint64 apresSaisie = 60 + 200 + 500 + 190 + 190 + 500;
+    struct Case {
+        const char* what;
+        bool slotMuet;          // a pop-up button whose text does not read
+        QString item;
+        QString error;          // empty: chosen
+        QString line;           // the log line; empty: none
+        QString montre;         // what the slot shows afterwards; empty: not looked at
+        int escapes;
+    };
+    const Case cases[] = {
+        {"the read-back agrees", false, QStringLiteral("Bus 12"), {}, {}, QStringLiteral("Bus 12 STEM CORDES"), 0},
+        {"by the bus's name", false, QStringLiteral("stem cordes"), {}, {}, QStringLiteral("Bus 12 STEM CORDES"), 0},
+        // No hit: Return takes nothing, the menu stays over Logic.
+        {"an entry the menu lacks", false, QStringLiteral("Bus 102"), QStringLiteral("« Bus 102 » introuvable dans le menu de sortie"),
+         QStringLiteral("[menu sortie] cherché « Bus 102 », vu : Stereo Output"), QStringLiteral("Stereo Output"), 1},
+        {"a slot whose text does not read: taken at its word", true, QStringLiteral("Bus 12"), {}, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        s.logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
+        s.logic.outputMenu().busCount = 64;
+        s.logic.nameBus(12, QStringLiteral("STEM CORDES"));
+        const AxElement el = c.slotMuet ? s.bouton([&s](QPointF p) { s.logic.openOutputMenu(s.logic.outputMenu(), p); })
+                                        : sim::handle(s.logic.outputSlot());
+        s.desk.clearEvents();
+        EXPECT_EQ(s.choisir(el, c.item), c.error);
+        EXPECT_FALSE(s.menuOuvert());
+        EXPECT_EQ(touches(s.desk, {keys::Escape}).size(), c.escapes);
+        EXPECT_EQ(s.journal.textes(), c.line.isEmpty() ? QStringList() : QStringList{c.line});
+        if (!c.montre.isEmpty()) {
+            EXPECT_EQ(str(el, ax::Title), c.montre);
+        }
+        EXPECT_EQ(s.logic.chosen().size(), c.error.isEmpty() ? 1 : 0);
+        // Nothing walked after the typing.
+        EXPECT_TRUE(s.logic.popupPressed().isEmpty());
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(s.desk.clock().monotonicMs(), ouvert + apresSaisie + 8 * c.item.size());
+        } else {
+            EXPECT_EQ(s.desk.clock().monotonicMs(), ouvert + apresSaisie + 8 * c.item.size() + 190 + 200);
+        }
+    }
+}
+
+TEST(LogicPopup, WhatAPopupShowsIsItsValueTitleOrDescriptionNamingNoSlotAndHoldsTheEntryAsWholeWords)
+{
+    Scene s;
+    const auto bouton = [&s](const QString& value, const QString& title, const QString& description) {
+        sim::El e(QStringLiteral("AXButton"));
+        if (!value.isNull())
+            e.value(value);
+        if (!title.isNull())
+            e.title(title);
+        if (!description.isNull())
+            e.description(description);
+        sim::NodePtr n = e;
+        s.logic.tracksWindow()->add(n);
+        return sim::handle(n);
+    };
+    EXPECT_EQ(logicui::popupText(bouton(QStringLiteral("Bus 3"), QStringLiteral("Autre"), {})), QStringLiteral("Bus 3"));
+    EXPECT_EQ(logicui::popupText(bouton({}, QStringLiteral("Bus 3"), QStringLiteral("Output slot"))), QStringLiteral("Bus 3"));
+    EXPECT_EQ(logicui::popupText(bouton(QString(""), QStringLiteral("Slot de sortie"), QStringLiteral("Bus 4"))), QStringLiteral("Bus 4"));
+    EXPECT_EQ(logicui::popupText(bouton({}, {}, QStringLiteral("Ranura de salida"))), std::nullopt);
+    EXPECT_EQ(logicui::popupText(AxElement()), std::nullopt);
+
+    const AxElement nomme = bouton({}, QStringLiteral("Bus 12 STEM\u00A0CORDES"), {});
+    EXPECT_EQ(logicui::popupShows(nomme, QStringLiteral("Bus 12")), true);
+    EXPECT_EQ(logicui::popupShows(nomme, QStringLiteral("stem cordes")), true);
+    EXPECT_EQ(logicui::popupShows(nomme, QStringLiteral("Bus 1")), false);
+    EXPECT_EQ(logicui::popupShows(nomme, QStringLiteral("12 STEM")), true);
+    EXPECT_EQ(logicui::popupShows(nomme, QStringLiteral("CORDE")), false);
+    EXPECT_EQ(logicui::popupShows(bouton({}, QStringLiteral("Bus 1"), {}), QStringLiteral("Bus 12")), false);
+    EXPECT_EQ(logicui::popupShows(bouton({}, {}, QStringLiteral("Output slot")), QStringLiteral("Bus 12")), std::nullopt);
+}
+
 TEST(LogicPopup, WalkingGoesDownThroughBusAndTheRangeHoldingTheNumber)
 {
     const QString bus = QStringLiteral("Bus");
@@ -505,6 +584,36 @@ TEST(LogicPopup, ADirectMatchWhosePressFailsMovesOnToTheBusSubmenu)
     EXPECT_EQ(s.choisir(el, QStringLiteral("Bus 37")), QString());
     EXPECT_EQ(s.logic.popupPressed(), (QStringList{QStringLiteral("Bus"), QStringLiteral("Bus 33 \u2013 64"), QStringLiteral("Bus 37")}));
     EXPECT_EQ(s.logic.chosen(), QStringList{QStringLiteral("Bus 37")});
+}
+
+TEST(LogicPopup, AnEntryWhosePressFailedIsPressedAgainInTheNextPass)
+{
+    Scene s;
+    QStringList pris;
+    int essais = 0;
+    const AxElement el = s.bouton([&](QPointF p) {
+        const sim::NodePtr menu = s.logic.openOutputMenu(s.logic.outputMenu(), p);
+        // An entry at the top level that Logic does not take at the first press.
+        const sim::NodePtr capricieux = sim::El(QStringLiteral("AXMenuItem")).title(QStringLiteral("Bus 12"));
+        capricieux->actions.insert(ax::Press, [&](sim::Node&) {
+            if (essais++ == 0)
+                return AxStatus::Failure;
+            pris << QStringLiteral("Bus 12");
+            s.logic.closePopups();
+            return AxStatus::Success;
+        });
+        menu->add(capricieux);
+    });
+    EXPECT_EQ(s.choisir(el, QStringLiteral("Bus 12")), QString());
+    EXPECT_EQ(essais, 2);
+    EXPECT_EQ(pris, QStringList{QStringLiteral("Bus 12")});
+    // "Bus" opened in the first pass; no range opened after it.
+    EXPECT_EQ(s.logic.popupPressed(), QStringList{QStringLiteral("Bus")});
+    EXPECT_TRUE(s.logic.chosen().isEmpty());
+    EXPECT_FALSE(s.menuOuvert());
+    EXPECT_TRUE(s.journal.textes().isEmpty());
+    // Two clicks, the Bus sub-menu's 0.5 s, then 0.4 s after the entry.
+    EXPECT_EQ(s.desk.clock().monotonicMs(), 150 + 290 + 600 + 600 + 290 + 800 + 500 + 400);
 }
 
 TEST(LogicPopup, FailuresCloseTheMenuLogWhatWasSeenAndNameTheEntry)

@@ -420,13 +420,17 @@ TEST(CreateStack, TheOutputIsTheBusElseTheStemBusByNameElseLeftWithAWarning)
         bool nomme;                 // a bus named "STEM Cordes", found through the menu's search
         QString sortie;             // the stack's afterwards
         QString derniere;           // the last line
+        bool cherche = false;       // the menu's search field from the first opening on
     };
+    const QString ni = QStringLiteral("⚠︎ « Cordes » : sortie non réglée (« STEM Cordes » introuvable dans le menu de sortie)");
     const Case cases[] = {
         {"no bus: ends after the check", std::nullopt, 128, false, {}, renommee()},
         {"Bus 100", 100, 128, false, QStringLiteral("Bus 100"), ok},
         {"no Bus 100: the stem bus by its name", 100, 64, true, QStringLiteral("Bus 40 STEM Cordes"), ok},
-        {"neither", 100, 64, false, {},
-         QStringLiteral("⚠︎ « Cordes » : sortie non réglée (« STEM Cordes » introuvable dans le menu de sortie)")},
+        {"neither", 100, 64, false, {}, ni},
+        // Typed, then read back on the slot.
+        {"Bus 100 typed", 100, 128, false, QStringLiteral("Bus 100"), ok, true},
+        {"typed, but the menu holds neither", 100, 64, false, {}, ni, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -441,10 +445,15 @@ TEST(CreateStack, TheOutputIsTheBusElseTheStemBusByNameElseLeftWithAWarning)
         };
         if (c.nomme)
             banc.logic.nameBus(40, QStringLiteral("STEM Cordes"));
+        if (c.cherche)
+            banc.logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
         banc.tracks().setTracks(sim::SimTracks::numbered(4));
         EXPECT_EQ(banc.creer(banc.bloc(numeros({1, 2})), kCordes, c.bus), Fin::Vrai);
         EXPECT_EQ(banc.piste(kCordes).output, c.sortie);
         EXPECT_EQ(lignes.last(), c.derniere);
+        // Success is told only of a routing that happened.
+        EXPECT_EQ(lignes.contains(ok), c.derniere == ok);
+        EXPECT_EQ(banc.b.openMenus().size(), 0);
         EXPECT_EQ(banc.piste(QStringLiteral("T1")).output, QString());
         if (!c.bus) {
             EXPECT_TRUE(banc.logic.popupPressed().isEmpty());
