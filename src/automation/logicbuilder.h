@@ -181,8 +181,9 @@ public:
 
     // Opens the project package in the Logic the user works with, asking the user
     // to prepare Logic first when it is not running or shows another project, and
-    // returns once Logic shows a window of that project (2 s after). Shows the
-    // overlay's instruction after 15 failed checks; fails after 120.
+    // returns once Logic shows a window of that project (2 s after). An open the
+    // system refuses is only traced: the project may still be opened by hand.
+    // Shows the overlay's instruction after 15 failed checks; fails after 120.
     // BuildError::msg, BuildError::stop, or tt::TaskCancelled (also when the user
     // does not go on).
     void ouvrirProjet(const QString& package);

@@ -129,18 +129,16 @@ void LogicBuilder::ouvrirProjet(const QString& package)
 
     log(tr("Ouverture du projet de travail « %@ »…", nom));
     {
-        // Logic answers once it has the request; whether it opened is judged below. A request
-        // the system refuses will never show the project: no window is waited for.
+        // The system answers once it has handled the request. A refusal is not the
+        // end: the wait below shows the instruction, and a composer who opens the
+        // project by hand goes on.
         auto fait = std::make_shared<Attendu<QString>>();
         OpenConfiguration configuration;
         configuration.activates = true;
         workspace().open({QUrl::fromLocalFile(package)}, *logicApp, configuration,
                          [fait](std::optional<RunningApplication>, QString erreur) { fait->donner(erreur); });
-        const QString refus = fait->attendre(task);
-        if (!refus.isEmpty()) {
+        if (const QString refus = fait->attendre(task); !refus.isEmpty())
             trace(QStringLiteral("Ouverture refusée par le système : ") + refus);
-            throw BuildError::msg(tr("Le projet de travail « %@ » ne s’est pas ouvert dans Logic.", nom));
-        }
     }
 
     ConsigneMontree consigneProjet([this](const std::optional<QString>& t) { montrerConsigne(t); });

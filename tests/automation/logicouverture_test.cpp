@@ -443,35 +443,55 @@ TEST_F(LogicOuverture, OnARunsThreadTheQuestionWaitsOnTheMainThreadAndEscapeEnds
     }
 }
 
-TEST_F(LogicOuverture, AnOpenRefusedByTheSystemEndsAtOnceWithTheProjectNotOpened)
+TEST_F(LogicOuverture, AnOpenRefusedByTheSystemIsLeftToTheWaitWhichTheComposerEndsByOpeningTheProjectByHand)
 {
     test::TempHome home;
     const QString package = paquet(home, QStringLiteral("Essai"));
-    for (const bool lance : {true, false}) {
-        SCOPED_TRACE(lance ? "Logic running" : "Logic not running");
+    struct Case {
+        const char* what;
+        bool lance;        // Logic running at the start
+        bool aLaMain;      // the composer opens the project by hand at 19.5 s
+    };
+    const Case cases[] = {
+        {"Logic running, the project opened by hand", true, true},
+        {"Logic not running, started and the project opened by hand", false, true},
+        {"nobody opens it", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         sim::SimDesktop desk;
         test::livrerPeriodiquement(desk.clock());
         LogicInstallee installee(desk);
         const QString& bundle = installee.bundle;
         std::unique_ptr<sim::SimLogic>& logic = installee.logic;
-        if (lance)
+        if (c.lance)
             logic = std::make_unique<sim::SimLogic>(desk, sim::SimLogic::Options{.projectOpen = false, .bundlePath = bundle});
         desk.refuseOpening(bundle, QStringLiteral("The application “Logic Pro” can’t be opened."));
+        if (c.aLaMain)
+            desk.clock().schedule(19500ms, [&] {
+                if (!logic)
+                    logic = std::make_unique<sim::SimLogic>(desk, sim::SimLogic::Options{.projectOpen = false, .bundlePath = bundle});
+                logic->openProject(QStringLiteral("Essai"), package);
+            });
         LogicBuilder b;
         test::Consignes consignes(b);
         test::Reponses reponses(b, {0});
         EXPECT_EQ(appeler([&] { b.ouvrirProjet(package); }),
-                  message(QStringLiteral("Le projet de travail « Essai » ne s’est pas ouvert dans Logic.")));
-        // Nothing waits for a window that will not come: no second of the project wait passes.
-        EXPECT_LT(desk.clock().monotonicMs(), 1000);
-        EXPECT_EQ(reponses.questions().size(), lance ? 0 : 1);
+                  c.aLaMain ? retour() : message(QStringLiteral("Le projet de travail « Essai » ne s’est pas ouvert dans Logic.")));
+        EXPECT_EQ(reponses.questions().size(), c.lance ? 0 : 1);
         ASSERT_EQ(desk.openRequests().size(), 1);
         EXPECT_EQ(desk.openRequests().first().urls, urls(package));
         EXPECT_EQ(installee.lancements, 0);
-        if (logic) {
+        // The instruction at the sixteenth check, hidden when the call ends.
+        EXPECT_EQ(consignes.textes(), (QList<std::optional<QString>>{kConsigneProjet, std::nullopt}));
+        if (c.aLaMain) {
+            // Seen at the check that follows, then 2 s.
+            EXPECT_EQ(desk.clock().monotonicMs(), 20000 + 2000);
+            EXPECT_EQ(logic->projectNames(), QStringList{QStringLiteral("Essai")});
+        } else {
+            EXPECT_EQ(desk.clock().monotonicMs(), 120000);
             EXPECT_TRUE(logic->projectNames().isEmpty());
         }
-        EXPECT_TRUE(consignes.appels().isEmpty());
     }
 }
 
