@@ -105,12 +105,17 @@ AxElement bouton(const AxElement& racine, int budget, const QString& libelle)
 
 std::optional<QString> texteDeRefus(const AxElement& fenetre)
 {
-    static const QString impossible = QStringLiteral("impossible");
-    static const QString dejaOuvert = text::nfc(QStringLiteral("déjà ouvert"));
+    // Logic's words in its three languages, in normal form.
+    static const QStringList mots = [] {
+        QStringList out;
+        for (const QString& mot : LL::v(QStringLiteral("impossible")) + LL::v(QStringLiteral("déjà ouvert")))
+            out << LL::n(mot);
+        return out;
+    }();
     for (const AxElement& t : deRoles(fenetre, kBudgetRefus, {kStaticText})) {
         const QString valeur = str(t, ax::Value);
-        const QString bas = text::lower(text::nfc(valeur));
-        if (bas.contains(impossible) || bas.contains(dejaOuvert))
+        const QString bas = LL::n(valeur);
+        if (std::any_of(mots.cbegin(), mots.cend(), [&bas](const QString& mot) { return bas.contains(mot); }))
             return valeur;
     }
     return std::nullopt;

@@ -47,8 +47,9 @@ AxElement bouton(const AxElement& racine, int budget, const QString& libelle);
 
 // Logic's refusal shown in a window: among the "AXValue"s of its "AXStaticText"s
 // (a value that is no text counts as empty; kBudgetRefus elements examined), the
-// first that holds "impossible" or "déjà ouvert", letter case ignored; none when
-// no text does.
+// first that holds "impossible" or "déjà ouvert" in one of Logic's languages
+// ("no se puede", "imposible"; "already open", "ya está abierto"), in normal
+// form (LL::n: letter case ignored); none when no text does.
 std::optional<QString> texteDeRefus(const AxElement& fenetre);
 // The button that answers it: the first "AXButton" labelled Logic's "Annuler" or
 // exactly "OK", kBudgetRefus elements examined; null when none.

@@ -90,6 +90,9 @@ const QHash<QString, QStringList>& table()
             {"maître/vca", words({"Master/VCA", "Maestro/VCA"})},
             {"instr", words({"Inst", "Inst."})},
             {"piste:", words({"Track:", "Pista:"})},
+            // Words of Logic's refusal of an import, looked for inside its text.
+            {"impossible", words({"no se puede", "imposible"})},
+            {"déjà ouvert", words({"already open", "ya está abierto"})},
         };
         QHash<QString, QStringList> out;
         for (const auto& [key, forms] : rows)

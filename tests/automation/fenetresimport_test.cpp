@@ -116,7 +116,7 @@ TEST(FenetresImport, AButtonIsFoundByItsLabelInLogicsWordsWithinItsBudget)
     EXPECT_TRUE(bouton({}, kBudgetAnnuler, QStringLiteral("annuler")).isNull());
 }
 
-TEST(FenetresImport, ARefusalIsTheFirstTextHoldingImpossibleOrDejaOuvertWhateverTheCase)
+TEST(FenetresImport, ARefusalIsTheFirstTextHoldingImpossibleOrDejaOuvertInLogicsLanguagesWhateverTheCase)
 {
     Scene s;
     const struct {
@@ -134,7 +134,14 @@ TEST(FenetresImport, ARefusalIsTheFirstTextHoldingImpossibleOrDejaOuvertWhatever
         {"the first of two", {El(QStringLiteral("AXGroup")).add(El(QStringLiteral("AXStaticText")).value(QStringLiteral("Impossible A"))),
                               El(QStringLiteral("AXStaticText")).value(QStringLiteral("impossible B"))},
          QStringLiteral("Impossible A")},
+        {"English", {El(QStringLiteral("AXStaticText")).value(QStringLiteral("The project “X” is Already Open."))},
+         QStringLiteral("The project “X” is Already Open.")},
+        {"Spanish, cannot", {El(QStringLiteral("AXStaticText")).value(QStringLiteral("No se puede importar: no se encuentra «X»."))},
+         QStringLiteral("No se puede importar: no se encuentra «X».")},
+        {"Spanish, already open", {El(QStringLiteral("AXStaticText")).value(QStringLiteral("El proyecto «X» YA ESTÁ ABIERTO."))},
+         QStringLiteral("El proyecto «X» YA ESTÁ ABIERTO.")},
         {"possible alone", {El(QStringLiteral("AXStaticText")).value(QStringLiteral("Est-ce possible ?"))}, std::nullopt},
+        {"open alone", {El(QStringLiteral("AXStaticText")).value(QStringLiteral("The project is open."))}, std::nullopt},
         {"ouvert alone", {El(QStringLiteral("AXStaticText")).value(QStringLiteral("Projet ouvert"))}, std::nullopt},
         {"no text but a title", {El(QStringLiteral("AXStaticText")).title(QStringLiteral("impossible")).value(1.0)}, std::nullopt},
         {"a field is no text", {El(QStringLiteral("AXTextField")).value(QStringLiteral("impossible"))}, std::nullopt},

@@ -533,6 +533,53 @@ TEST(ImportTemplate, LogicsRefusalIsAnsweredAndLoggedButPossibleAloneIsNoRefusal
     }
 }
 
+TEST(ImportTemplate, LogicsRefusalInEachOfItsLanguagesIsAnsweredWithOkAndReported)
+{
+    const QString refuse = QStringLiteral("✗ import refusé par Logic : ");
+    struct Case {
+        const char* what;
+        Language language;
+        QString alerte;     // empty: no template, Logic cannot find it
+        QString texte;      // the refusal as reported
+    };
+    const Case cases[] = {
+        {"not found, French", Language::French, {}, QStringLiteral("Importation impossible : « Stems.logicx » est introuvable.")},
+        {"not found, English", Language::English, {}, QStringLiteral("Import impossible: “Stems.logicx” cannot be found.")},
+        {"not found, Spanish", Language::Spanish, {}, QStringLiteral("No se puede importar: no se encuentra «Stems.logicx».")},
+        {"already open, French", Language::French, QStringLiteral("Le projet « Stems.logicx » est déjà ouvert."), {}},
+        {"already open, English", Language::English, QStringLiteral("The project “Stems.logicx” is already open."), {}},
+        {"already open, Spanish", Language::Spanish, QStringLiteral("El proyecto «Stems.logicx» ya está abierto."), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s({.language = c.language});
+        if (c.alerte.isEmpty()) {
+            QDir(s.modele).removeRecursively();
+        } else {
+            // Logic's alert once the chooser has gone, instead of its browser.
+            s.logic().importScene().browser = std::chrono::hours(1);
+            auto vu = std::make_shared<bool>(false);
+            surveiller(s.desk(), [&s, vu, alerte = c.alerte] {
+                if (s.logic().importChooser()) {
+                    *vu = true;
+                    return false;
+                }
+                if (!*vu)
+                    return false;
+                s.logic().showAlert({alerte}, {QStringLiteral("OK")});
+                return true;
+            });
+        }
+        EXPECT_FALSE(s.importer());
+        EXPECT_EQ(s.lignes(), QStringList{refuse + (c.alerte.isEmpty() ? c.texte : c.alerte)});
+        EXPECT_EQ(s.logic().alertAnswers(), QStringList{QStringLiteral("OK")});
+        // Nothing left open over Logic.
+        EXPECT_EQ(s.desk().modalWindow(s.logic().app()), nullptr);
+        EXPECT_EQ(s.logic().importChooser(), nullptr);
+        EXPECT_EQ(s.banc.tracks().count(), 3);
+    }
+}
+
 TEST(ImportTemplate, AStopDuringTheWaitAfterReturnEndsTheImportBeforeTheChooserIsConfirmed)
 {
     // The Escape cancels the wait; a stop request alone ends it when it ends.

@@ -410,7 +410,14 @@ TEST(ImportAlert, ARefusalGivesItsTextAndOneOtherPressingTheFirstOfCancelAndOk)
         // Neither word: no refusal seen, nothing pressed.
         {Language::French, {QStringLiteral("Le projet a été modifié."), QStringLiteral("Enregistrer ?")},
          {QStringLiteral("Annuler"), QStringLiteral("OK")}, std::nullopt, QString()},
-        {Language::English, {QStringLiteral("No se puede importar.")}, {QStringLiteral("OK")}, std::nullopt, QString()},
+        {Language::English, {QStringLiteral("The project was changed.")}, {QStringLiteral("OK")}, std::nullopt, QString()},
+        // Logic's words in English and Spanish.
+        {Language::English, {QStringLiteral("The project “X” is ALREADY OPEN.")}, {QStringLiteral("OK")},
+         QStringLiteral("The project “X” is ALREADY OPEN."), QStringLiteral("OK")},
+        {Language::Spanish, {QStringLiteral("No se puede importar.")}, {QStringLiteral("OK")}, QStringLiteral("No se puede importar."),
+         QStringLiteral("OK")},
+        {Language::Spanish, {QStringLiteral("El proyecto «X» ya está abierto.")}, {QStringLiteral("OK")},
+         QStringLiteral("El proyecto «X» ya está abierto."), QStringLiteral("OK")},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.textes.first().toStdString());
@@ -428,7 +435,8 @@ TEST(ImportAlert, ARefusalGivesItsTextAndOneOtherPressingTheFirstOfCancelAndOk)
 
 TEST(ImportTemplate, LogicsRefusalIsLoggedAnsweredAndGivesFalse)
 {
-    for (const Language langue : {Language::French, Language::English}) {
+    for (const Language langue : {Language::French, Language::English, Language::Spanish}) {
+        SCOPED_TRACE(int(langue));
         Import s(langue);
         // A template whose data file does not read: Logic refuses the copy.
         QFile::remove(s.modele + QStringLiteral("/Alternatives/000/ProjectData"));
@@ -438,20 +446,12 @@ TEST(ImportTemplate, LogicsRefusalIsLoggedAnsweredAndGivesFalse)
         const QStringList lignes = s.lignesImport();
         ASSERT_EQ(lignes.size(), 2);
         const QString nom = QFileInfo(copie).fileName();
-        EXPECT_EQ(lignes.at(1), langue == Language::French
-                                    ? QStringLiteral("import refusé par Logic : Importation impossible : « %1 » n’est pas un projet lisible.").arg(nom)
-                                    : QStringLiteral("import refusé par Logic : Import impossible: “%1” is not a readable project.").arg(nom));
+        const QString refus = langue == Language::French  ? QStringLiteral("Importation impossible : « %1 » n’est pas un projet lisible.")
+                              : langue == Language::English ? QStringLiteral("Import impossible: “%1” is not a readable project.")
+                                                            : QStringLiteral("No se puede importar: «%1» no es un proyecto legible.");
+        EXPECT_EQ(lignes.at(1), QStringLiteral("import refusé par Logic : ") + refus.arg(nom));
         EXPECT_EQ(s.logic.alertAnswers(), QStringList{QStringLiteral("OK")});
         EXPECT_EQ(s.desk.modalWindow(s.logic.app()), nullptr);
         EXPECT_TRUE(s.demandes.isEmpty());
     }
-    // A Spanish Logic's refusal holds neither word: unseen, the browser stage runs
-    // and gives false after its own looks.
-    Import s(Language::Spanish);
-    QFile::remove(s.modele + QStringLiteral("/Alternatives/000/ProjectData"));
-    s.logic.importScene().refusal = 500ms;
-    EXPECT_FALSE(s.importer());
-    ASSERT_EQ(s.lignesImport().size(), 2);
-    EXPECT_EQ(s.lignesImport().last(), QStringLiteral("import : navigateur d’import introuvable"));
-    EXPECT_TRUE(s.logic.alertAnswers().isEmpty());
 }
