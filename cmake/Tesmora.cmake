@@ -33,6 +33,27 @@ function(tt_add_translations target)
   qt_add_resources(${target} "${target}_i18n" PREFIX "/i18n" BASE ${CMAKE_CURRENT_BINARY_DIR}/i18n FILES ${qm_files})
 endfunction()
 
+# tt_add_resources(<name> <outputs>...)
+# A target that lays out part of what the application carries (in TT_RESOURCES_DIR).
+# Every such target is registered, and tt_carry_resources makes the application
+# depend on all of them, so that building the application's target alone lays out
+# everything it carries. The test "resources" checks the build graph for a target
+# or a file laid out some other way.
+function(tt_add_resources name)
+  add_custom_target(${name} ALL DEPENDS ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TT_RESOURCE_TARGETS ${name})
+endfunction()
+
+# tt_carry_resources(<target>)
+# The target depends on every target made by tt_add_resources. Called once every
+# folder is read, so that it sees the resources declared anywhere.
+function(tt_carry_resources target)
+  get_property(resources GLOBAL PROPERTY TT_RESOURCE_TARGETS)
+  if(resources)
+    add_dependencies(${target} ${resources})
+  endif()
+endfunction()
+
 # The test programs' own files are compiled with light optimisation (-Og): their
 # long test bodies cost much to optimise and run little; the libraries and the
 # fixtures they call keep the build's optimisation. Debug builds keep -O0.

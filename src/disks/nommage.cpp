@@ -39,21 +39,44 @@ bool significatif(const QString& dossier)
 
 namespace {
 
+// The folders of a home that hold the user's own files, not a library: below a
+// home, the first of them never names a vendor or a bank.
+bool dossierPersonnel(const QString& dossier)
+{
+    static const QSet<QString> set{QStringLiteral("desktop"), QStringLiteral("documents"), QStringLiteral("downloads"),
+                                   QStringLiteral("movies"),  QStringLiteral("music"),     QStringLiteral("pictures"),
+                                   QStringLiteral("public")};
+    return set.contains(text::lower(dossier));
+}
+
+// The folders below a home folder: the home's own folders of files left out.
+QStringList sousLaMaison(QStringList c)
+{
+    if (!c.isEmpty() && dossierPersonnel(c.first()))
+        c.removeFirst();
+    return c;
+}
+
 // The folders above a Kontakt file that can name its library: the volume, or a
-// user's home folder, is left out.
+// user's home folder (and its folder of documents, music…), is left out.
 QStringList dossiersDeLibrairie(const QString& parent)
 {
+    const QString maison = QDir::cleanPath(homePath());
+    if (maison.size() > 1 && parent.startsWith(maison + u'/'))
+        return sousLaMaison(parent.mid(maison.size() + 1).split(u'/', Qt::SkipEmptyParts));
     for (const QString& racine : {QDir::cleanPath(volumesPath()), interne::dossierUtilisateurs()}) {
         if (racine.size() > 1 && parent.startsWith(racine + u'/')) {
             QStringList c = parent.mid(racine.size() + 1).split(u'/', Qt::SkipEmptyParts);
             if (!c.isEmpty())
                 c.removeFirst();
-            return c;
+            return racine == interne::dossierUtilisateurs() ? sousLaMaison(c) : c;
         }
     }
     QStringList c = parent.split(u'/', Qt::SkipEmptyParts);
-    if (!c.isEmpty() && (c.first() == u"Volumes" || c.first() == u"Users"))
+    if (!c.isEmpty() && c.first() == u"Volumes")
         c = c.mid(2);
+    else if (!c.isEmpty() && c.first() == u"Users")
+        c = sousLaMaison(c.mid(2));
     return c;
 }
 

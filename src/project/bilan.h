@@ -23,6 +23,7 @@ struct Bilan {
     QString reserve = {};               // name of the reserve stack's main track
     QString squelette = {};             // skeleton used, without ".logicx"
     std::set<QString> sansSousPile = {}; // banks placed without a sub-stack of their own
+    std::set<QString> sansTranche = {};  // ignored patches whose bundle holds no "#Root.cst"
 
     friend bool operator==(const Bilan&, const Bilan&) = default;
 };

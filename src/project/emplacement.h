@@ -12,7 +12,8 @@
 namespace ProjetDirect {
 
 // Asks where to save a new project. Starts in the folder remembered under
-// "dernierDossierProjet" when it still exists, else in "Music/Logic"; on a choice,
+// "dernierDossierProjet" when it still exists, else in the home's "Music/Logic"
+// (its "Music", or the home, when that folder is missing); on a choice,
 // remembers its folder and returns the path ending in ".logicx". None on cancel
 // (the remembered folder is then unchanged).
 std::optional<QString> demanderEmplacement(tt::IDialogs& dialogues = tt::dialogs());

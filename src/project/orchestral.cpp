@@ -50,11 +50,13 @@ struct Tables {
 // The placement's actions on the chunk list of one try.
 class ActionsProjet final : public IActions {
 public:
-    ActionsProjet(const Morceaux& pistes, Tables& tables, Morceaux& liste, Contexte& contexte)
+    ActionsProjet(const Morceaux& pistes, Tables& tables, Morceaux& liste, Contexte& contexte,
+                  std::set<QString>& sansTranche)
         : m_pistes(pistes)
         , m_tables(tables)
         , m_liste(liste)
         , m_contexte(contexte)
+        , m_sansTranche(sansTranche)
     {
     }
 
@@ -77,6 +79,9 @@ public:
         try {
             ProjetDirect::charger(patch.path, patch.name, tranche, m_liste, m_contexte);
         } catch (const Echec&) {
+            // A bundle without its channel strip is named apart: the summary says why.
+            if (!QFileInfo(QDir(patch.path).filePath(QStringLiteral("#Root.cst"))).isFile())
+                m_sansTranche.insert(patch.name);
             return false;
         }
         m_tables.libres.remove(numeroTranche(*tranche));
@@ -107,6 +112,7 @@ private:
     Tables& m_tables;
     Morceaux& m_liste;
     Contexte& m_contexte;
+    std::set<QString>& m_sansTranche;
     mutable Morceaux m_tranches;
     mutable QHash<const Morceau*, int> m_ids;
 };
@@ -161,7 +167,7 @@ Bilan creerOrchestralDepuis(const QList<Patch>& patches, const QString& squelett
 
         Tables tables(liste);
         Contexte contexte;
-        ActionsProjet actions(pistes, tables, liste, contexte);
+        ActionsProjet actions(pistes, tables, liste, contexte, bilan.sansTranche);
         const Placement placement = placer(patches, disposition, modele, actions, bilan);
 
         const QList<Rang> ordre = nouvelOrdre(disposition, placement);

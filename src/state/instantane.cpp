@@ -65,8 +65,13 @@ QString resume(const ProjetDirect::Bilan& bilan, bool parcoursComplet)
         s += u' ' + ::tr("Piles trop petites (ajoute des pistes vides dans le squelette orchestral) : ")
             + pleines.join(QStringLiteral(", ")) + u'.';
     }
-    if (!bilan.ignores.isEmpty())
-        s += u' ' + ::tr("Non créés : ") + bilan.ignores.join(QStringLiteral(", "));
+    if (!bilan.ignores.isEmpty()) {
+        // A patch whose bundle holds no channel strip says so after its name.
+        QStringList ignores;
+        for (const QString& nom : bilan.ignores)
+            ignores << (bilan.sansTranche.count(nom) ? ::tr("%@ (patch sans tranche de console « #Root.cst »)", nom) : nom);
+        s += u' ' + ::tr("Non créés : ") + ignores.join(QStringLiteral(", "));
+    }
     return s;
 }
 

@@ -147,6 +147,37 @@ TEST(EtatDisques, ACompleteScanIsPublishedStoredAndAnnounced)
     EXPECT_TRUE(QTest::qWaitFor([&] { return annonces == 1; }, 2000));
 }
 
+TEST(EtatDisques, TheSummaryCountsTheWholeIndexAndAHomeNamesNoVendor)
+{
+    tt::test::TempHome home;
+    const QString samples = tt::volumesPath(u8("Samples"));
+    ecrire(samples + u8("/Acme/Lib/Cello.nki"));
+    ecrire(samples + u8("/Acme/Lib/Viola.nki"));
+    ecrire(samples + u8("/Spitfire Audio - Albion/Patches/Horns.zmulti"));
+    ecrire(samples + u8("/Spitfire Audio - Albion/Patches/Strings.zmulti"));
+    const QString ajoute = home.home(u8("Documents/Sample Libraries"));
+    ecrire(ajoute + u8("/Echo Winds/Instruments/Flute.nki"));
+    ecrire(ajoute + u8("/Echo Winds/Instruments/Oboe.nki"));
+    ecrire(ajoute + u8("/Echo Winds/Instruments/Clarinet.nki"));
+    Disques::setDossiersAjoutes({ajoute});
+
+    EtatDisques etat;
+    etat.analyser();
+    ASSERT_TRUE(attendreFin(etat));
+
+    // The summary counts every instrument and bank the scan found, Spitfire's
+    // included; the list leaves the Spitfire bank out, as it does SINE's.
+    EXPECT_EQ(etat.message(), u8("7 instrument(s) dans 3 banque(s), dont 0 avec empreinte."));
+    EXPECT_EQ(ids(Disques::banques(etat.instruments())),
+              (QStringList{u8("Kontakt\tAcme\tLib"), u8("Kontakt\tKontakt\tEcho Winds"),
+                           u8("Spitfire\tSpitfire Audio\tAlbion")}));
+    EXPECT_EQ(ids(etat.banques()), (QStringList{u8("Kontakt\tAcme\tLib"), u8("Kontakt\tKontakt\tEcho Winds")}));
+    // The library below the home's "Documents" takes no vendor from it: the scan's
+    // own name for an unknown vendor stands.
+    for (const InstrumentDisque& i : etat.instruments())
+        EXPECT_NE(i.editeur, u8("Documents")) << i.chemin.toStdString();
+}
+
 TEST(EtatDisques, AScanThatFindsNothingSaysWhereToLook)
 {
     tt::test::TempHome home;

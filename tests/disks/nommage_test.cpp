@@ -33,10 +33,19 @@ TEST(NomsKontakt, VendorAndBankFromTheFolders)
         // The last "Instruments" folder counts; generic and hidden folders name nothing.
         {u8("/Volumes/S/Instruments/Acme/Lib/Instruments/x.nki"), u8("Acme"), u8("Lib")},
         {u8("/Volumes/S/_Acme/.Lib/Soundbank 2/Lib.nki/x.nki"), u8(""), u8("Lib.nki")},
-        {u8("/Users/me/Music/Acme/Lib/x.nki"), u8("Music"), u8("Acme")},
-        // Under the volumes root in force.
+        // Below a home, neither the home nor its own folder of files (Music,
+        // Documents…) names the library.
+        {u8("/Users/me/Music/Acme/Lib/x.nki"), u8("Acme"), u8("Lib")},
+        {u8("/Users/me/Documents/Sample Libraries/Echo Winds/x.nki"), u8(""), u8("Echo Winds")},
+        {u8("/Users/me/Acme/Lib/x.nki"), u8("Acme"), u8("Lib")},
+        // Under the volumes root and the home in force.
         {vol + u8("/Samples/Acme/Lib/x.nki"), u8("Acme"), u8("Lib")},
-        {home.home(u8("Music/Acme/Lib/x.nki")), u8("Music"), u8("Acme")},
+        {home.home(u8("Music/Acme/Lib/x.nki")), u8("Acme"), u8("Lib")},
+        {home.home(u8("Documents/Sample Libraries/Echo Winds/Instruments/x.nki")), u8(""), u8("Echo Winds")},
+        {home.home(u8("Echo Winds/Instruments/x.nki")), u8(""), u8("Echo Winds")},
+        {home.home(u8("Music/Instruments/x.nki")), u8(""), u8("Banque")},
+        // Elsewhere such a folder is a folder like any other.
+        {vol + u8("/S/Documents/Acme/Lib/x.nki"), u8("Documents"), u8("Acme")},
     };
     for (const Case& c : cases) {
         const Disques::Noms n = Disques::nomsKontakt(c.fichier);

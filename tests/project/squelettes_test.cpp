@@ -206,6 +206,7 @@ TEST(CopierSquelette, NeverTouchesAnExistingDestination)
 TEST(DemanderEmplacement, RemembersTheFolderAndAddsTheExtension)
 {
     tt::test::TempHome home;
+    QDir().mkpath(home.home("Music/Logic"));
     tt::test::ScriptedDialogs panneau;
     panneau.saveAnswers = {home.home("Projets/Film.txt"), std::nullopt, home.home("Autre/Déjà.logicx")};
     EXPECT_EQ(demanderEmplacement(), home.home("Projets/Film.txt.logicx"));
@@ -226,4 +227,36 @@ TEST(DemanderEmplacement, RemembersTheFolderAndAddsTheExtension)
     EXPECT_EQ(demanderEmplacement(), home.home("Autre/Déjà.logicx"));
     EXPECT_EQ(panneau.savePanels.last().startFolder, home.home("Music/Logic"));
     EXPECT_EQ(panneau.savePanels.size(), 3);
+}
+
+TEST(DemanderEmplacement, StartsInTheNearestFolderOfTheHomeThatExists)
+{
+    // Without a remembered folder, or when it has gone: "Music/Logic", else
+    // "Music", else the home; never the process's working folder.
+    struct Cas {
+        const char* dossiers; // folders made in the home, separated by "|"
+        const char* memorise; // the remembered folder, relative to the home
+        const char* depart;   // the panel's start folder, relative to the home
+    };
+    const Cas cas[] = {
+        {"Music/Logic", "", "Music/Logic"},
+        {"Music", "", "Music"},
+        {"", "", ""},
+        {"Music|Projets", "Projets", "Projets"},
+        {"Music", "Projets", "Music"},
+        {"Documents", "Projets", ""},
+    };
+    for (const Cas& c : cas) {
+        tt::test::TempHome home;
+        for (const QString& dossier : QString::fromUtf8(c.dossiers).split(u'|', Qt::SkipEmptyParts))
+            QDir().mkpath(home.home(dossier));
+        if (*c.memorise)
+            tt::Defaults::setValue("dernierDossierProjet", home.home(QString::fromUtf8(c.memorise)));
+        tt::test::ScriptedDialogs panneau;
+        EXPECT_FALSE(demanderEmplacement());
+        ASSERT_EQ(panneau.savePanels.size(), 1);
+        const QString attendu = *c.depart ? home.home(QString::fromUtf8(c.depart)) : QDir::cleanPath(home.home(""));
+        EXPECT_EQ(QDir::cleanPath(panneau.savePanels.last().startFolder), attendu) << c.dossiers << " / " << c.memorise;
+        EXPECT_NE(QDir::cleanPath(panneau.savePanels.last().startFolder), QDir::cleanPath(QDir::currentPath()));
+    }
 }

@@ -80,6 +80,11 @@ TEST(InstantaneTextes, BankListAndSummary)
          "déplacée(s) vers les piles trop petites. Piles trop petites (ajoute des pistes vides dans le squelette "
          "orchestral) : Alpha, Zeta. Non créés : Harpe, Cor",
          false},
+        // A patch whose bundle holds no channel strip says why.
+        {{.pistes = 2, .ignores = {"Harpe", "Cor"}, .duree = 0.5, .sansTranche = {"Cor"}}, false,
+         "Projet créé en 0.50 s : 2 piste(s), rangées dans leurs piles et routées vers les stems. Non créés : Harpe, "
+         "Cor (patch sans tranche de console « #Root.cst »)",
+         false},
     };
     for (const Cas& c : cas) {
         EXPECT_EQ(::Instantane::resume(c.bilan, c.complet), QString::fromUtf8(c.texte));
@@ -145,6 +150,36 @@ TEST_F(Instantane, WritesTheTicksIntoANewProjectAndOpensItInLogic)
         << etat->bilan()->toStdString();
     EXPECT_TRUE(etat->bilanReussi());
     EXPECT_EQ(desk.openRequests().size(), 1);
+}
+
+TEST_F(Instantane, APatchWithoutChannelStripIsListedWithItsReason)
+{
+    squelette();
+    etat->setOuvrirDansLogic(false);
+    const QString sansTranche = fx::writePatch(home.home("Patches"), QStringLiteral("Alto"), {.withRootCst = false});
+    etat->cocher({patch("Violons 1", "violon"), Patch(sansTranche, "Acme", "Alpha", "Alto", "alto", 1),
+                  patch("Cor 1", "cor")},
+                 true);
+    const struct {
+        const char* langue;
+        const char* pistes;
+        const char* nonCrees;
+    } cas[] = {
+        {"fr", " : 2 piste(s), rangées",
+         " Non créés : Alto (patch sans tranche de console « #Root.cst ») Enregistré dans « Logic », sans ouvrir Logic."},
+        {"en", ": 2 track(s), ", " Not created: Alto (patch without a channel strip “#Root.cst”) Saved in “Logic”"},
+    };
+    for (const auto& c : cas) {
+        const tt::test::Language langue(c.langue);
+        const QString dest = home.home(QStringLiteral("Music/Logic/Film %1.logicx").arg(c.langue));
+        dialogues.saveAnswers = {dest};
+        etat->creerProjetDirect();
+        EXPECT_TRUE(QFileInfo(dest).isDir());
+        ASSERT_TRUE(etat->bilan());
+        EXPECT_TRUE(etat->bilan()->contains(QString::fromUtf8(c.pistes))) << etat->bilan()->toStdString();
+        EXPECT_TRUE(etat->bilan()->contains(QString::fromUtf8(c.nonCrees))) << etat->bilan()->toStdString();
+        EXPECT_FALSE(etat->bilanReussi());
+    }
 }
 
 TEST_F(Instantane, SineInstrumentsBecomePatchesAndTheRestIsAskedAbout)
