@@ -15,6 +15,7 @@ packages=(
   lua5.4
   zip
   lsof
+  dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
   libmsgpack-dev
   fonts-inter fonts-sora

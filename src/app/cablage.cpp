@@ -116,7 +116,8 @@ Cablage::Cablage()
     const auto audioUnits = std::make_shared<tt::AbsentAudioUnits>();
     m_services.install<tt::IAudioUnitCatalog>(audioUnits);
     m_services.install<tt::IAudioUnitHost>(audioUnits);
-    m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::AbsentDistributedNotifications>());
+    // The overlay's notifications go out on the session bus.
+    m_services.install<tt::IDistributedNotifications>(std::make_shared<tt::SessionBusNotifications>());
     // The library's neighbours: the Logic lookup reads Logic's windows.
     m_services.install<tt::IApplicationsLogic>(std::make_shared<tt::ApplicationsLogicDossier>());
     // The disk index, with the fingerprint keys of the fingerprint files; the

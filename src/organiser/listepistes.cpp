@@ -117,7 +117,9 @@ QList<ProjectOrganizer::Header> ProjectOrganizer::visibleHeaders()
 
 void ProjectOrganizer::wheel(double delta)
 {
-    const std::optional<QRectF> zone = headerArea.isNull() ? std::nullopt : frame(headerArea);
+    std::optional<QRectF> zone;
+    if (!headerArea.isNull())
+        zone = frame(headerArea);
     if (!zone || std::isnan(delta))
         return;
     // Wheel events reach whatever lies under the pointer: only Logic may be in front.
@@ -143,7 +145,9 @@ QList<ProjectOrganizer::Header> ProjectOrganizer::collectAllHeaders()
         }
         trace(QStringLiteral("enfants non reconnus : ") + rejetes.join(QStringLiteral(" | ")));
     }
-    const std::optional<QRectF> zone = headerArea.isNull() ? std::nullopt : frame(headerArea);
+    std::optional<QRectF> zone;
+    if (!headerArea.isNull())
+        zone = frame(headerArea);
     trace(QStringLiteral("en-têtes visibles : %1 (%2…%3), parent %4 avec %5 enfants, zone %6")
               .arg(lecture.size())
               .arg(plusBas(lecture))

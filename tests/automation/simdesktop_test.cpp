@@ -623,8 +623,9 @@ TEST(SimDesktop, ABusyElementAnswersAfterItsDelayOrFailsPastTheTimeOut)
         const AxReply title = accessibility().attribute(c.element, ax::Title);
         EXPECT_EQ(title.status, c.status);
         EXPECT_EQ(desk.clock().monotonicMs() - before, c.waitMs);
-        if (c.status == AxStatus::Success)
+        if (c.status == AxStatus::Success) {
             EXPECT_TRUE(title.text() && *title.text() == QStringLiteral("After"));
+        }
         before = desk.clock().monotonicMs();
         EXPECT_EQ(accessibility().setAttribute(c.element, ax::Main, true), c.status);
         EXPECT_EQ(desk.clock().monotonicMs() - before, c.waitMs);

@@ -1853,8 +1853,9 @@ TEST(SimLogicInspector, ConfirmingTheNameFieldRenamesTheInspectedTrackWithoutThe
             logic.tracks().select({0});
         const AxElement field = sim::handle(logic.inspectorNameField());
         EXPECT_EQ(accessibility().setAttribute(field, ax::Value, QString::fromUtf8(c.value)), AxStatus::Success);
-        if (c.confirm)
+        if (c.confirm) {
             EXPECT_EQ(accessibility().performAction(field, ax::Confirm), AxStatus::Success);
+        }
         EXPECT_EQ(logic.tracks().names(), (QStringList{QString::fromUtf8(c.track), QStringLiteral("Cors")}));
         EXPECT_EQ(valueOf(field), QString::fromUtf8(c.shown));
         EXPECT_EQ(axlecture::label(headerNumbered(logic, 1)), QStringLiteral("Track 1 “%1”").arg(QString::fromUtf8(c.track)));
@@ -2725,8 +2726,9 @@ TEST(SimLogicTracks, TheShownHeadersMoveSidewaysWithTheAreaWhenTheLibraryShows)
         ASSERT_TRUE(f);
         EXPECT_EQ(f->left(), area.left());
         for (const AxElement& k : kids(h))
-            if (const std::optional<QRectF> kf = frame(k))
+            if (const std::optional<QRectF> kf = frame(k)) {
                 EXPECT_GE(kf->left(), area.left());
+            }
     }
     // Scrolled afterwards, the headers that stay keep to the area too.
     logic.tracks().scrollTo(0);

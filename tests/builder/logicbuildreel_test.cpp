@@ -107,12 +107,13 @@ TEST(LogicBuildReel, AWholeBuildWithTheRealOperationsReadBackFromLogicAndFromThe
                      + kStemsAnglais));
     EXPECT_EQ(piles(pistes), attendues);
     for (const Track& t : pistes) {
-        if (t.name == QStringLiteral("Brass"))
+        if (t.name == QStringLiteral("Brass")) {
             EXPECT_EQ(t.output, QStringLiteral("Bus 101"));
-        else if (t.name == QStringLiteral("STEMS"))
+        } else if (t.name == QStringLiteral("STEMS")) {
             EXPECT_EQ(t.kind, Kind::FolderStack);
-        else if (t.name == QStringLiteral("Cellos"))
+        } else if (t.name == QStringLiteral("Cellos")) {
             EXPECT_EQ(banc.logic->trackInstrument(int(noms.indexOf(t.name))), QStringLiteral("Cellos"));
+        }
     }
     EXPECT_EQ(banc.progres().last(), QStringLiteral("Done"));
     // The template was imported from its dated working copy, never in place.

@@ -141,8 +141,9 @@ TEST(SimKontaktRack, SeveralInstrumentsShowAsHeadersWithTheirOutputAndMidiFields
         EXPECT_TRUE(auDessus(*nom, *sortie));
         EXPECT_TRUE(memeRangee(*sortie, *midi));
         EXPECT_GT(midi->box.x(), sortie->box.right());
-        if (i > 0) // the rack runs down the window in its order
+        if (i > 0) { // the rack runs down the window in its order
             EXPECT_LT(nom->box.y(), ligne(lues, options.rack.at(i - 1))->box.y());
+        }
     }
 
     // The load script empties the rack before it loads.

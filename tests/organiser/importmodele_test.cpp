@@ -360,8 +360,9 @@ TEST(ImportTemplate, EachFailureOfTheChooserLogsItsLinePressesItsKeysAndAnswersF
         }
         s.desk.clock().advance(s.logic.importScene().browser + 100ms);
         EXPECT_EQ(s.logic.importsRead(), c.navigateur ? QStringList{copie} : QStringList{});
-        if (c.selecteur == Selecteur::Confirme)
+        if (c.selecteur == Selecteur::Confirme) {
             EXPECT_EQ(s.logic.chooserPath(), copie);
+        }
     }
 }
 

@@ -111,8 +111,9 @@ TEST(OrganiserKontakt, TheRackSlotAboveItsChannelFieldAndOut)
         EXPECT_EQ(ProjectOrganizer::kontaktEmplacement(c.lignes), c.attendu);
         EXPECT_EQ(test::etapes(), c.attendu ? QStringList{slotLine(*c.attendu)} : QStringList());
         // The rack slot decides Kontakt's reading when it gives a name.
-        if (c.attendu)
+        if (c.attendu) {
             EXPECT_EQ(ProjectOrganizer::parseKontakt(c.lignes), kontakt(*c.attendu));
+        }
     }
 }
 

@@ -302,8 +302,9 @@ TEST(OrganiserPluginWindow, KontaktTrustedAtOnceDoubtfulAskedThroughLuaWhoseAnsw
         EXPECT_EQ(!vue->entriesClicked().isEmpty(), c.demande);
         EXPECT_FALSE(s.fenetres().contains(kTitre));
         EXPECT_EQ(test::etapes().filter(QStringLiteral("Kontakt sans instrument chargé")).size(), c.rack.isEmpty() ? 1 : 0);
-        if (c.rack.isEmpty())
+        if (c.rack.isEmpty()) {
             EXPECT_TRUE(test::etapes().contains(QStringLiteral("« Violons » : Kontakt sans instrument chargé")));
+        }
     }
 }
 

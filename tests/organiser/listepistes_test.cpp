@@ -248,8 +248,9 @@ TEST(CollectAllHeaders, TheWrongSignIsTurnedAndTheClimbGoesOnToTrackOne)
         const qint32 haut = qint32(0.9 * s.zone().height());
         ASSERT_FALSE(m.isEmpty());
         EXPECT_EQ(m.first(), haut);
-        if (inverse)
+        if (inverse) {
             EXPECT_EQ(m.at(1), -haut);
+        }
         EXPECT_EQ(test::etapes().last(), QStringLiteral("en-têtes parcourus : 60 (jusqu’à la piste 60), sens molette %1")
                                              .arg(inverse ? QStringLiteral("1.0") : QStringLiteral("-1.0")));
     }
@@ -425,8 +426,9 @@ TEST(Wheel, ClampedTruncatedAndOnlyWithLogicInFront)
     EXPECT_EQ(molettes(s.desk), (QList<qint32>{4000, -4000, -123, 17}));
     EXPECT_EQ(s.desk.clock().monotonicMs() - debut, 4 * 150);
     for (const sim::PostedEvent& e : s.desk.events())
-        if (e.event.kind == EventKind::MouseMoved)
+        if (e.event.kind == EventKind::MouseMoved) {
             EXPECT_EQ(e.event.point, QPointF(zone.left() + 60, zone.center().y()));
+        }
 
     // Another application kept in front: neither wheel nor click.
     auto& autre = s.desk.addApp(QStringLiteral("com.example.other"), QStringLiteral("Other"));

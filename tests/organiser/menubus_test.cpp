@@ -287,8 +287,9 @@ TEST(MenuBus, TheStripIsChosenEightyPointsInsideTheMixerElseAnyWithAnOutputButto
         const QRectF premier = *s.slotDe(QStringLiteral("S1"));
         ASSERT_LE(premier.left(), mixer.left() + 80);
         const QRectF attendu = n == 1 ? premier : *s.slotDe(QStringLiteral("S2"));
-        if (n > 1)
+        if (n > 1) {
             ASSERT_GT(attendu.left(), mixer.left() + 80);
+        }
         ASSERT_FALSE(s.clics().isEmpty());
         EXPECT_EQ(s.clics().first(), attendu.center());
     }

@@ -478,8 +478,9 @@ TEST(OrganiserSlotMenu, ASlotWithoutFrameOrWithoutLogicGetsNoClickAndKeysReachOn
         EXPECT_EQ(s.choisir(rev.outputButton, QStringLiteral("Bus 12"), rev), kErreurRecherche.arg(QStringLiteral("Bus 12")));
         EXPECT_EQ(s.tape(), QString());
         for (const sim::PostedEvent& e : s.desk.events())
-            if (e.event.kind == EventKind::KeyDown)
+            if (e.event.kind == EventKind::KeyDown) {
                 EXPECT_EQ(e.frontmostPid, s.logic.pid());
+            }
         EXPECT_TRUE(s.logic.chosen().isEmpty());
     }
 }

@@ -154,10 +154,11 @@ TEST(OutilsLignes, TheRegionRowRuleTheRoleCountAndTheRowDescriptions)
     for (const Cas& c : cas) {
         EXPECT_EQ(ProjectOrganizer::elementDeRangee(c.bord, entete, c.element), c.garde) << c.quoi;
         // The position rule is the track list's own.
-        if (c.element.height() > 4)
+        if (c.element.height() > 4) {
             EXPECT_EQ(ProjectOrganizer::surLaRangee(QRectF(entete.left(), entete.top(), c.bord - entete.left(), entete.height()), c.element),
                       c.garde)
                 << c.quoi;
+        }
     }
 
     EXPECT_EQ(ProjectOrganizer::compteRoles({}), QString());

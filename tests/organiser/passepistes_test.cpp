@@ -29,7 +29,7 @@ struct Piste {
     bool open = true;
     bool champ = true;
     bool inspecteur = true;
-    QString sortie;
+    QString sortie{};
     int regions = 1;
     std::optional<Lu> lu = Lu{QStringLiteral("Kontakt"), QStringLiteral("EHS - Violins"), QStringLiteral("Epic Hall Strings")};
     bool refuse = false;

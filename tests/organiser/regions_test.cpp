@@ -97,7 +97,7 @@ TEST(RegionsSur, OnTheSimulatedLogicsRows)
 
 TEST(DezoomerHorizontal, EscapeOnlyWhenATextFieldHasTheFocusThenFourteenStepsOut)
 {
-    for (const QString role : {QString(), QStringLiteral("AXTextField"), QStringLiteral("AXTextArea"), QStringLiteral("AXSearchField"),
+    for (const QString& role : {QString(), QStringLiteral("AXTextField"), QStringLiteral("AXTextArea"), QStringLiteral("AXSearchField"),
                                QStringLiteral("AXButton")}) {
         SCOPED_TRACE(role.toStdString());
         test::OrganiserScene s;
@@ -130,8 +130,9 @@ TEST(DezoomerHorizontal, EscapeOnlyWhenATextFieldHasTheFocusThenFourteenStepsOut
         // A press takes 190 ms, then 80 ms; Escape is followed by 200 ms.
         for (qsizetype i = texte ? 2 : 1; i < temps.size(); ++i)
             EXPECT_EQ(temps.at(i) - temps.at(i - 1), 270);
-        if (texte)
+        if (texte) {
             EXPECT_EQ(temps.at(1) - temps.at(0), 190 + 200);
+        }
         EXPECT_EQ(s.desk.clock().monotonicMs() - temps.last(), 190 + 80 + 600);
         // Logic zoomed out fourteen steps, the field left first.
         EXPECT_EQ(s.logic.zoomSteps().size(), 14);

@@ -70,7 +70,7 @@ struct Stems : test::OrganiserScene {
     // What the pass ended with: nothing, "cancelled" or the tidy error's text.
     QString finir(const QList<StemDef>& aInstaller, bool enPlace = false, const QString& nom = QStringLiteral("PREMASTER"), bool reussi = true)
     {
-        return attraper([&] { o.apresImportStems({.importe = reussi, .aInstaller = aInstaller, .premasterNom = nom, .premasterEnPlace = enPlace}, bilan); });
+        return attraper([&] { o.apresImportStems({.importe = reussi, .installes = {}, .aInstaller = aInstaller, .premasterNom = nom, .premasterEnPlace = enPlace, .noms = {}}, bilan); });
     }
     template <typename F>
     static QString attraper(F&& f)
@@ -305,8 +305,9 @@ TEST(OrganiserStemsImportes, EachStemIsMovedOntoItsBusAndItsOutputOntoThePremast
         s.o.premasterBus = c.premasterBus;
         EXPECT_EQ(s.finir(kDeux), c.erreur);
         EXPECT_EQ(s.progres, c.progres);
-        if (c.cordes)
+        if (c.cordes) {
             EXPECT_EQ((QStringList{s.strip(QStringLiteral("STEM Cordes")).input, s.strip(QStringLiteral("STEM Cordes")).output}), c.cordesSlots);
+        }
         EXPECT_EQ((QStringList{s.strip(QStringLiteral("STEM Bois")).input, s.strip(QStringLiteral("STEM Bois")).output}), c.boisSlots);
         EXPECT_EQ(s.lignesDebutant(QStringLiteral("stems en place")).size(), c.erreur.isEmpty() ? 1 : 0);
     }

@@ -459,11 +459,13 @@ TEST(OrganiserOpenMixer, ASeparateMixerWindowIsClosedFirstButNeverATracksWindowN
         s.logic.showMixerPane();
         EXPECT_EQ(s.ouvrir(), QString());
         EXPECT_EQ(s.textes(), c.lines);
-        if (!c.lines.isEmpty())
+        if (!c.lines.isEmpty()) {
             EXPECT_EQ(s.lignes.first().atMs, 0);
+        }
         EXPECT_EQ(s.maintenant(), c.elapsed);
-        if (fenetre)
+        if (fenetre) {
             EXPECT_EQ(fenetre->parent.lock() != nullptr, c.mixerWindowAfter);
+        }
         EXPECT_FALSE(s.logic.tracksWindow()->parent.expired());
         EXPECT_EQ(str(s.o.mainWindow(), ax::Title), c.project + QStringLiteral(" - Tracks"));
         EXPECT_EQ(s.o.mixer, sim::handle(s.logic.mixerPane()));

@@ -167,8 +167,9 @@ TEST(ValueTree, TypesOfATreeThatEndsEarly)
         // What was collected is right, whatever is missing.
         for (auto it = t.cbegin(); it != t.cend(); ++it) {
             const quint8 attendu = it.key() == u"un" ? 1 : it.key() == u"deux" ? 5 : 4;
-            if (it.value() != 0)
+            if (it.value() != 0) {
                 EXPECT_EQ(it.value(), attendu) << n << " " << it.key().toStdString();
+            }
         }
     }
     EXPECT_EQ(ValueTree::types(arbre).size(), 3);

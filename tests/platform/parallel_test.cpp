@@ -28,8 +28,9 @@ TEST(Parallel, ChunksCoverTheRangeOnceInOrder)
         for (const auto& [debut, fin] : bornes) {
             EXPECT_EQ(debut, attendu);
             EXPECT_GE(fin, debut);
-            if (k > 1)
+            if (k > 1) {
                 EXPECT_GE(fin - debut, 100 - 1);
+            }
             attendu = fin;
         }
         EXPECT_EQ(attendu, n);

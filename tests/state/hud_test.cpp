@@ -3,8 +3,15 @@
 #include "fakes.h"
 
 #include "platform/localisation.h"
+#include "platform/notifications.h"
 #include "simdesktop/simdesktop.h"
 #include "support/guards.h"
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +29,55 @@ protected:
     fakes::Panneaux panneaux;
     tt::ScopedServices scope;
     Hud hud;
+};
+
+// A bus of the test's own: dbus-daemon with the session configuration, listening in
+// a temporary folder. Its address stays empty when the daemon is not installed.
+class BusPrive {
+public:
+    BusPrive()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty() || !dossier.isValid())
+            return;
+        process.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                               QStringLiteral("--print-address"), QStringLiteral("--address=unix:dir=") + dossier.path()});
+        while (process.waitForReadyRead(10000) && !process.canReadLine()) {
+        }
+        adresse = QString::fromUtf8(process.readLine()).remove(QLatin1Char('\n'));
+    }
+    ~BusPrive()
+    {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+
+    QTemporaryDir dossier;
+    QProcess process;
+    QString adresse;
+};
+
+// Listens on a bus to the automation notifications, as the sibling application does.
+class Ecoute final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Ecoute(const QString& adresse)
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(adresse, m_nom);
+        connecte = bus.connect(QString(), QStringLiteral("/com/brenvale/tesmora/automation"), Hud::kNotification,
+                               tt::SessionBusNotifications::kMember, this, SLOT(recu(QString)));
+    }
+    ~Ecoute() override { QDBusConnection::disconnectFromBus(m_nom); }
+
+    bool connecte = false;
+    QStringList objets;
+
+public Q_SLOTS:
+    void recu(const QString& objet) { objets << objet; }
+
+private:
+    const QString m_nom = QStringLiteral("ecoute");
 };
 
 } // namespace
@@ -55,6 +111,51 @@ TEST_F(HudTest, ShowingAndHidingTellTheSiblingApplication)
 
     const tt::test::Language anglais("en");
     EXPECT_EQ(Hud::contenuTravail().titre, QStringLiteral("Do not touch the mouse or the keyboard"));
+}
+
+TEST_F(HudTest, TheNotificationsGoOutOnTheSessionBus)
+{
+    BusPrive bus;
+    if (bus.adresse.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    Ecoute ecoute(bus.adresse);
+    ASSERT_TRUE(ecoute.connecte);
+    tt::SessionBusNotifications notifications(bus.adresse);
+    scope.install<tt::IDistributedNotifications>(notifications);
+
+    // Hiding what is not shown posts nothing; the signals keep their order.
+    hud.cacher();
+    hud.montrer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ecoute.objets.isEmpty(); }, 10000));
+    EXPECT_EQ(ecoute.objets, QStringList{QStringLiteral("debut")});
+    hud.cacher();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ecoute.objets.size() > 1; }, 10000));
+    EXPECT_EQ(ecoute.objets, (QStringList{QStringLiteral("debut"), QStringLiteral("fin")}));
+}
+
+TEST_F(HudTest, WithoutABusTheOverlayShowsAndHidesAndNothingIsReported)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    tt::SessionBusNotifications notifications(QStringLiteral("unix:path=") + dossier.filePath(QStringLiteral("absent")));
+    scope.install<tt::IDistributedNotifications>(notifications);
+
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler avant = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { messages << message; });
+    hud.montrer();
+    const bool montre = hud.panneauMontre();
+    hud.cacher();
+    hud.montrer();
+    hud.cacher();
+    qInstallMessageHandler(avant);
+
+    EXPECT_TRUE(montre);
+    EXPECT_FALSE(hud.panneauMontre());
+    EXPECT_EQ(panneaux.visibles, 0);
+    EXPECT_EQ(panneaux.montres.size(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(HudTest, OneInstructionAtATimeRemovedByHiding)
@@ -93,3 +194,5 @@ TEST(HudPlace, PanelsAreCentredAndTheInstructionSitsAbove)
     // Lower edge 90 points above the middle (512.5).
     EXPECT_EQ(Hud::origine(ContenuPanneau::Genre::Consigne, ecran, QSizeF(300, 60)), QPointF(650, 362.5));
 }
+
+#include "hud_test.moc"

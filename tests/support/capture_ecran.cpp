@@ -1,8 +1,7 @@
 // Saves what the screen of the X display shows as a PNG file, to look at the
 // application started under Xvfb:
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c \
-//     './build/bin/TesmoraTemplate & sleep 4; ./build/tests/support/tt_capture_ecran /tmp/fenetre.png; kill $!'
+//   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c './build/bin/TesmoraTemplate & sleep 4; ./build/tests/support/tt_capture_ecran /tmp/fenetre.png; kill $!'
 //
 // With four more numbers (x y width height), only that part; with a fifth, the
 // part enlarged that many times, to look at details.

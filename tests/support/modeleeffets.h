@@ -52,8 +52,8 @@ inline QString ecrireModeleEffets(QString path = {})
 // whether the package could be read.
 struct ImportFictif {
     sim::SimLogic& logic;
-    QStringList demandes;
-    QStringList prises;
+    QStringList demandes{};
+    QStringList prises{};
     // False: the import answers true and brings nothing.
     bool apporte = true;
 

@@ -214,7 +214,8 @@ int main(int argc, char** argv)
     etat.setRangerParFamille(false);
 
     etat.setRecherche(QStringLiteral("legato"));
-    QTest::qWaitFor([&] { return etat.resultats().total > 0; }, 3000);
+    // Taken even when no result comes in time; then the program ends in failure.
+    const bool trouves = QTest::qWaitFor([&] { return etat.resultats().total > 0; }, 3000);
     enregistrer(&vue, sortie, QStringLiteral("recherche"), langue);
-    return 0;
+    return trouves ? 0 : 1;
 }

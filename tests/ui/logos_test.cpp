@@ -346,8 +346,9 @@ TEST(Logos, TheBestCandidateIsTheFirstOfTheGreatestWidthAndAWideOneEndsTheSearch
         }
         const std::optional<QImage> meilleure = Logos::meilleur(adresses, client);
         EXPECT_EQ(meilleure ? meilleure->width() : 0, c.retenue);
-        if (meilleure)
+        if (meilleure) {
             EXPECT_EQ(couleurDe(*meilleure), c.couleur);
+        }
         ASSERT_EQ(client.demandes.size(), c.demandes);
         for (const tt::HttpRequest& r : client.demandes) {
             EXPECT_EQ(r.timeout, std::chrono::milliseconds(6000));

@@ -554,8 +554,9 @@ TEST(ListePatchesVue, TicksFoldsAndExplainsADuplicateName)
     EXPECT_TRUE(l.liste->popover()->textes().contains(QStringLiteral("• Beta › B")));
     // Its wrapped paragraphs have every line they need.
     for (const QLabel* paragraphe : l.liste->popover()->findChildren<QLabel*>()) {
-        if (paragraphe->wordWrap())
+        if (paragraphe->wordWrap()) {
             EXPECT_GE(paragraphe->height(), paragraphe->heightForWidth(paragraphe->width())) << paragraphe->text().toStdString();
+        }
     }
     EXPECT_GT(l.liste->popover()->y(), l.liste->vue()->viewport()->mapToGlobal(triangle->rect.bottomLeft()).y() - 1);
 }

@@ -19,10 +19,10 @@ namespace parcourir {
 struct Champs {
     QString famille;
     qint64 rang = 99;
-    QString groupe;
+    QString groupe{};
     QString source = QStringLiteral("patch");
     bool empreinte = false;
-    QString chemin; // default: made of vendor, bank and name
+    QString chemin{}; // default: made of vendor, bank and name
 };
 
 inline Patch entree(const QString& editeur, const QString& banque, const QString& nom, const Champs& c = {})

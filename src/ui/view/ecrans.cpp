@@ -11,10 +11,6 @@
 #include "ui/view/vueranger.h"
 
 #include "state/etat.h"
-#include "widgets/palette.h"
-#include "widgets/style.h"
-
-#include <QPainter>
 
 namespace Ecrans {
 
@@ -47,7 +43,7 @@ QWidget* contenu(VuePrincipale::Contenu quoi, Etat& etat, QWidget* parent)
     case VuePrincipale::Contenu::grilleEditeurs:
         return new GrilleEditeurs(etat, parent);
     }
-    return new EcranProvisoire(QString(), parent);
+    Q_UNREACHABLE();
 }
 
 QWidget* champRecherche(Etat& etat, QWidget* parent)
@@ -56,25 +52,3 @@ QWidget* champRecherche(Etat& etat, QWidget* parent)
 }
 
 } // namespace Ecrans
-
-EcranProvisoire::EcranProvisoire(const QString& nom, QWidget* parent)
-    : QWidget(parent)
-    , m_nom(nom)
-{
-    setObjectName(nom);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMinimumSize(120, 80);
-}
-
-void EcranProvisoire::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen trait(Color::vkrLine2, 1, Qt::DashLine);
-    p.setPen(trait);
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    p.setPen(Color::vkrDim);
-    p.setFont(Style::policeMono(11, QFont::Medium, 1));
-    p.drawText(rect(), Qt::AlignCenter, m_nom);
-}

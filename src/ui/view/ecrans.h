@@ -3,16 +3,13 @@
 // Where the screens of the main window plug in. Each function makes, for one
 // window, the widget of one screen or region; the main view calls them when the
 // work mode or the browsing position asks for that screen, and deletes the widget
-// when it goes. A screen that is not built yet is an EcranProvisoire naming what
-// will stand there: a later screen replaces its placeholder by returning its own
-// widget from its function here.
+// when it goes.
 //
 // Every screen gets the window's state (Etat); those that change the work mode
 // get the process's ModeApp too.
 
 #include "ui/vueprincipale.h"
 
-#include <QString>
 #include <QWidget>
 
 class Etat;
@@ -34,18 +31,3 @@ QWidget* contenu(VuePrincipale::Contenu quoi, Etat& etat, QWidget* parent);
 QWidget* champRecherche(Etat& etat, QWidget* parent);
 
 } // namespace Ecrans
-
-// A placeholder screen: a framed area with the name of what will stand there.
-class EcranProvisoire final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit EcranProvisoire(const QString& nom, QWidget* parent = nullptr);
-    const QString& nom() const { return m_nom; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_nom;
-};

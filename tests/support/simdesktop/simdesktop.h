@@ -235,7 +235,7 @@ struct SimLine {
     QString text;
     QRectF box = QRectF(0.1, 0.45, 0.8, 0.1); // normalised, origin bottom left
     // Box of a range; by default the line's box cut in equal parts per UTF-16 unit.
-    std::function<std::optional<QRectF>(qsizetype from, qsizetype length)> boxFor;
+    std::function<std::optional<QRectF>(qsizetype from, qsizetype length)> boxFor{};
 };
 
 // The box of a range of a line's text (UTF-16 units): its boxFor, else the line's
