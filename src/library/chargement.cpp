@@ -38,13 +38,34 @@ const QString kMarqueur = QStringLiteral("@@P");
 const QString kSeparateurGroupe = QStringLiteral(" \u203A ");
 const QString kMesTrackStacks = QStringLiteral("Mes Track Stacks");
 
-QString lireTexte(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
+// A file's bytes, mapped rather than copied when the system allows it: the
+// library cache is read once, field by field, never whole into a text. Empty when
+// the file is missing or unreadable. The cache is only ever replaced whole, by a
+// rename, so a mapped file never changes under its reader.
+class Octets {
+public:
+    explicit Octets(const QString& path)
+        : m_fichier(path)
+    {
+        if (!m_fichier.open(QIODevice::ReadOnly))
+            return;
+        const qint64 taille = m_fichier.size();
+        if (taille > 0) {
+            if (const uchar* carte = m_fichier.map(0, taille)) {
+                m_vue = QByteArrayView(carte, taille);
+                return;
+            }
+        }
+        m_lus = m_fichier.readAll();
+        m_vue = m_lus;
+    }
+    QByteArrayView vue() const { return m_vue; }
+
+private:
+    QFile m_fichier;
+    QByteArray m_lus;
+    QByteArrayView m_vue;
+};
 
 // ---- The user patch scan ---------------------------------------------------------
 
@@ -218,18 +239,18 @@ QString groupeDe(const QString& path, const QString& banque)
 
 QList<Patch> depuisLesCaches()
 {
-    QList<Patch> liste = Bibliotheque::analyser(lireTexte(Bibliotheque::cache()));
+    QList<Patch> liste = Bibliotheque::analyser(Octets(Bibliotheque::cache()).vue());
     liste += PatchesApple::lireCache();
     return Bibliotheque::appliquerNomsBanques(Bibliotheque::fusionner(std::move(liste)));
 }
 
 QList<Patch> parUnScan()
 {
-    const QString texte = Bibliotheque::lirePatches();
-    QList<Patch> liste = Bibliotheque::analyser(texte);
+    const QByteArray texte = Bibliotheque::lirePatches().toUtf8();
+    QList<Patch> liste = Bibliotheque::analyser(QByteArrayView(texte));
     QDir().mkpath(Dossiers::racine());
     if (!liste.isEmpty())
-        tt::writeFileAtomically(Bibliotheque::cache(), texte.toUtf8());
+        tt::writeFileAtomically(Bibliotheque::cache(), texte);
     liste += PatchesApple::scanner();
     return Bibliotheque::fusionner(std::move(liste));
 }
@@ -291,8 +312,14 @@ bool Bibliotheque::proposable(const Patch& patch)
 
 QList<Patch> Bibliotheque::analyser(const QString& texte)
 {
+    const QByteArray octets = texte.toUtf8();
+    return analyser(QByteArrayView(octets));
+}
+
+QList<Patch> Bibliotheque::analyser(QByteArrayView texte)
+{
     static const QString divers = QStringLiteral("/Instrument/Divers/");
-    const QList<QStringView> lignes = QStringView(texte).split(u'\n', Qt::SkipEmptyParts);
+    static const QByteArrayView marqueur("@@P");
 
     // One line's fields as read, before its vendor and bank are resolved and cleaned.
     struct Ligne {
@@ -305,37 +332,74 @@ QList<Patch> Bibliotheque::analyser(const QString& texte)
         QString groupe;
         bool divers = false;
     };
-    // Runs of lines are read side by side; every later step keeps their order.
-    constexpr qsizetype kParTache = 4000;
-    QList<QList<Ligne>> lues(tt::chunkCount(lignes.size(), kParTache));
-    tt::parallelChunks(lignes.size(), kParTache, [&](int part, qsizetype debut, qsizetype fin) {
-        QList<Ligne>& out = lues[part];
-        out.reserve(fin - debut);
-        // Families and groups repeat from line to line: the entries share one copy.
-        QHash<QStringView, QString> familles;
-        QHash<QString, QString> groupes;
-        const auto partage = [](auto& textes, const auto& cle, auto faire) {
-            auto it = textes.constFind(cle);
-            if (it == textes.constEnd())
-                it = textes.insert(cle, faire());
-            return *it;
-        };
-        for (qsizetype i = debut; i < fin; ++i) {
-            const QList<QStringView> champs = lignes[i].split(u'\t', Qt::KeepEmptyParts);
-            if (champs.size() < 7 || champs[0] != kMarqueur)
-                continue;
-            Ligne l;
-            l.path = champs[1].toString();
-            l.v = tt::text::nfc(champs[2].toString());
-            l.b = tt::text::nfc(champs[3].toString());
-            l.nom = tt::text::nfc(champs[4].toString());
-            l.famille = partage(familles, champs[5], [&] { return champs[5].toString(); });
-            l.rang = PatchesApple::lireRang(champs[6]);
-            const QString groupe = groupeDe(l.path, l.b);
-            if (!groupe.isEmpty())
-                l.groupe = partage(groupes, groupe, [&] { return groupe; });
-            l.divers = l.path.contains(divers);
-            out.append(std::move(l));
+    // Runs of lines, cut at line feeds, are read side by side; every later step
+    // keeps their order. Each field is decoded from the file's bytes on its own.
+    constexpr qsizetype kOctetsParTache = 512 * 1024;
+    const int k = tt::chunkCount(texte.size(), kOctetsParTache);
+    const auto debutDeTranche = [&](int i) -> qsizetype {
+        if (i == 0)
+            return 0;
+        if (i == k)
+            return texte.size();
+        const qsizetype fin = texte.indexOf('\n', texte.size() * i / k);
+        return fin < 0 ? texte.size() : fin + 1;
+    };
+    QList<QList<Ligne>> lues(k);
+    tt::parallelChunks(k, 1, [&](int, qsizetype premiere, qsizetype derniere) {
+        for (qsizetype part = premiere; part < derniere; ++part) {
+            QList<Ligne>& out = lues[part];
+            // Vendors, banks, families and groups repeat from line to line: the entries
+            // share one copy of each.
+            QHash<QByteArrayView, QString> composes; // vendors and banks, in NFC
+            QHash<QByteArrayView, QString> familles; // taken as written
+            QHash<QString, QString> groupes;
+            const auto partage = [](QHash<QByteArrayView, QString>& textes, QByteArrayView octets, bool composer) {
+                auto it = textes.constFind(octets);
+                if (it == textes.constEnd()) {
+                    const QString s = QString::fromUtf8(octets);
+                    it = textes.insert(octets, composer ? tt::text::nfc(s) : s);
+                }
+                return *it;
+            };
+            qsizetype i = debutDeTranche(int(part));
+            const qsizetype finTranche = debutDeTranche(int(part) + 1);
+            while (i < finTranche) {
+                qsizetype finLigne = texte.sliced(i, finTranche - i).indexOf('\n');
+                finLigne = finLigne < 0 ? finTranche : i + finLigne;
+                const QByteArrayView ligne = texte.sliced(i, finLigne - i);
+                i = finLigne + 1;
+                // The first seven fields; those after are ignored.
+                QByteArrayView champs[7];
+                int n = 0;
+                qsizetype debut = 0;
+                while (n < 7) {
+                    const qsizetype tab = ligne.sliced(debut).indexOf('\t');
+                    if (tab < 0) {
+                        champs[n++] = ligne.sliced(debut);
+                        break;
+                    }
+                    champs[n++] = ligne.sliced(debut, tab);
+                    debut += tab + 1;
+                }
+                if (ligne.isEmpty() || n < 7 || champs[0] != marqueur)
+                    continue;
+                Ligne l;
+                l.path = QString::fromUtf8(champs[1]);
+                l.v = partage(composes, champs[2], true);
+                l.b = partage(composes, champs[3], true);
+                l.nom = tt::text::nfc(QString::fromUtf8(champs[4]));
+                l.famille = partage(familles, champs[5], false);
+                l.rang = PatchesApple::lireRang(QString::fromUtf8(champs[6]));
+                const QString groupe = groupeDe(l.path, l.b);
+                if (!groupe.isEmpty()) {
+                    auto it = groupes.constFind(groupe);
+                    if (it == groupes.constEnd())
+                        it = groupes.insert(groupe, groupe);
+                    l.groupe = *it;
+                }
+                l.divers = l.path.contains(divers);
+                out.append(std::move(l));
+            }
         }
     });
 
@@ -475,7 +539,7 @@ void Bibliotheque::charger(bool forcer)
 
 void Bibliotheque::recharger()
 {
-    QList<Patch> liste = analyser(lireTexte(cache()));
+    QList<Patch> liste = analyser(Octets(cache()).vue());
     liste += PatchesApple::lireCache();
     setTous(appliquerNomsBanques(fusionner(std::move(liste))));
 }
