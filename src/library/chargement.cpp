@@ -31,6 +31,7 @@
 #include <QtConcurrent/qtconcurrenttask.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -321,19 +322,10 @@ QList<Patch> Bibliotheque::analyser(QByteArrayView texte)
     static const QString divers = QStringLiteral("/Instrument/Divers/");
     static const QByteArrayView marqueur("@@P");
 
-    // One line's fields as read, before its vendor and bank are resolved and cleaned.
-    struct Ligne {
-        QString path;
-        QString v;
-        QString b;
-        QString nom;
-        QString famille;
-        qint64 rang = 99;
-        QString groupe;
-        bool divers = false;
-    };
-    // Runs of lines, cut at line feeds, are read side by side; every later step
-    // keeps their order. Each field is decoded from the file's bytes on its own.
+    // The text is cut at line feeds into runs read side by side. Each line has its
+    // place in one list of entries, filled in place: a line that does not parse
+    // leaves an empty entry there, which the offering rule drops at the end with
+    // those it refuses. Each field is decoded from the file's bytes on its own.
     constexpr qsizetype kOctetsParTache = 512 * 1024;
     const int k = tt::chunkCount(texte.size(), kOctetsParTache);
     const auto debutDeTranche = [&](int i) -> qsizetype {
@@ -344,12 +336,35 @@ QList<Patch> Bibliotheque::analyser(QByteArrayView texte)
         const qsizetype fin = texte.indexOf('\n', texte.size() * i / k);
         return fin < 0 ? texte.size() : fin + 1;
     };
-    QList<QList<Ligne>> lues(k);
-    tt::parallelChunks(k, 1, [&](int, qsizetype premiere, qsizetype derniere) {
-        for (qsizetype part = premiere; part < derniere; ++part) {
-            QList<Ligne>& out = lues[part];
-            // Vendors, banks, families and groups repeat from line to line: the entries
-            // share one copy of each.
+    // Calls faire(ligne, position) for every line of run part, empty ones included.
+    const auto lignesDe = [&](int part, const auto& faire) {
+        const qsizetype finTranche = debutDeTranche(part + 1);
+        qsizetype position = 0;
+        for (qsizetype i = debutDeTranche(part); i < finTranche; ++position) {
+            qsizetype finLigne = texte.sliced(i, finTranche - i).indexOf('\n');
+            finLigne = finLigne < 0 ? finTranche : i + finLigne;
+            faire(texte.sliced(i, finLigne - i), position);
+            i = finLigne + 1;
+        }
+        return position;
+    };
+    QList<qsizetype> premieres(k + 1, 0);
+    tt::parallelChunks(k, 1, [&](int, qsizetype debut, qsizetype fin) {
+        for (qsizetype part = debut; part < fin; ++part)
+            premieres[part + 1] = lignesDe(int(part), [](QByteArrayView, qsizetype) {});
+    });
+    for (int part = 0; part < k; ++part)
+        premieres[part + 1] += premieres[part];
+
+    QList<Patch> out(premieres[k]);
+    Patch* const entrees = out.data();
+    // Per line: whether it parsed, and whether it lies under the "Divers" folder.
+    enum : char { kIllisible, kLue, kDivers };
+    std::vector<char> etats(static_cast<size_t>(premieres[k]), kIllisible);
+    tt::parallelChunks(k, 1, [&](int, qsizetype debut, qsizetype fin) {
+        for (qsizetype part = debut; part < fin; ++part) {
+            // Vendors, banks, families and groups repeat from line to line: the
+            // entries share one copy of each.
             QHash<QByteArrayView, QString> composes; // vendors and banks, in NFC
             QHash<QByteArrayView, QString> familles; // taken as written
             QHash<QString, QString> groupes;
@@ -361,45 +376,38 @@ QList<Patch> Bibliotheque::analyser(QByteArrayView texte)
                 }
                 return *it;
             };
-            qsizetype i = debutDeTranche(int(part));
-            const qsizetype finTranche = debutDeTranche(int(part) + 1);
-            while (i < finTranche) {
-                qsizetype finLigne = texte.sliced(i, finTranche - i).indexOf('\n');
-                finLigne = finLigne < 0 ? finTranche : i + finLigne;
-                const QByteArrayView ligne = texte.sliced(i, finLigne - i);
-                i = finLigne + 1;
+            lignesDe(int(part), [&](QByteArrayView ligne, qsizetype position) {
                 // The first seven fields; those after are ignored.
                 QByteArrayView champs[7];
                 int n = 0;
-                qsizetype debut = 0;
+                qsizetype debutChamp = 0;
                 while (n < 7) {
-                    const qsizetype tab = ligne.sliced(debut).indexOf('\t');
+                    const qsizetype tab = ligne.sliced(debutChamp).indexOf('\t');
                     if (tab < 0) {
-                        champs[n++] = ligne.sliced(debut);
+                        champs[n++] = ligne.sliced(debutChamp);
                         break;
                     }
-                    champs[n++] = ligne.sliced(debut, tab);
-                    debut += tab + 1;
+                    champs[n++] = ligne.sliced(debutChamp, tab);
+                    debutChamp += tab + 1;
                 }
                 if (ligne.isEmpty() || n < 7 || champs[0] != marqueur)
-                    continue;
-                Ligne l;
-                l.path = QString::fromUtf8(champs[1]);
-                l.v = partage(composes, champs[2], true);
-                l.b = partage(composes, champs[3], true);
-                l.nom = tt::text::nfc(QString::fromUtf8(champs[4]));
-                l.famille = partage(familles, champs[5], false);
-                l.rang = PatchesApple::lireRang(QString::fromUtf8(champs[6]));
-                const QString groupe = groupeDe(l.path, l.b);
+                    return;
+                const qsizetype j = premieres[part] + position;
+                const QString path = QString::fromUtf8(champs[1]);
+                const QString b = partage(composes, champs[3], true);
+                QString groupe = groupeDe(path, b);
                 if (!groupe.isEmpty()) {
                     auto it = groupes.constFind(groupe);
                     if (it == groupes.constEnd())
                         it = groupes.insert(groupe, groupe);
-                    l.groupe = *it;
+                    groupe = *it;
                 }
-                l.divers = l.path.contains(divers);
-                out.append(std::move(l));
-            }
+                etats[size_t(j)] = path.contains(divers) ? kDivers : kLue;
+                // The vendor and the bank as found, resolved below.
+                entrees[j] = Patch(path, partage(composes, champs[2], true), b, tt::text::nfc(QString::fromUtf8(champs[4])),
+                                   partage(familles, champs[5], false), PatchesApple::lireRang(QString::fromUtf8(champs[6])),
+                                   groupe);
+            });
         }
     });
 
@@ -411,50 +419,40 @@ QList<Patch> Bibliotheque::analyser(QByteArrayView texte)
     const auto typo = [&](const QString& s) -> QString {
         auto it = propres.constFind(s);
         if (it == propres.constEnd())
-            it = propres.insert(s, Disques::typo(s));
+            it = propres.insert(s, tt::text::nfc(Disques::typo(s)));
         return *it;
     };
-    for (QList<Ligne>& part : lues) {
-        for (Ligne& l : part) {
-            if (l.divers) {
-                const QString vendor = table.value(l.v, QStringLiteral("Divers"));
-                l.b = typo(!l.b.isEmpty() && l.b != l.v ? l.v + kSeparateurGroupe + l.b : l.v);
-                l.v = typo(vendor);
-            } else {
-                auto it = resolus.constFind(l.v);
-                if (it == resolus.constEnd())
-                    it = resolus.insert(l.v, Editeurs::resoudre(l.v, table));
-                l.v = typo(*it);
-                l.b = typo(l.b);
-            }
+    for (qsizetype j = 0; j < out.size(); ++j) {
+        Patch& p = entrees[j];
+        if (etats[size_t(j)] == kDivers) {
+            const QString vendor = table.value(p.vendor, QStringLiteral("Divers"));
+            p.bank = typo(!p.bank.isEmpty() && p.bank != p.vendor ? p.vendor + kSeparateurGroupe + p.bank : p.vendor);
+            p.vendor = typo(vendor);
+        } else if (etats[size_t(j)] == kLue) {
+            auto it = resolus.constFind(p.vendor);
+            if (it == resolus.constEnd())
+                it = resolus.insert(p.vendor, Editeurs::resoudre(p.vendor, table));
+            p.vendor = typo(*it);
+            p.bank = typo(p.bank);
         }
     }
 
-    QList<QList<Patch>> parts(lues.size());
-    tt::parallelChunks(lues.size(), 1, [&](int, qsizetype debut, qsizetype fin) {
-        for (qsizetype k = debut; k < fin; ++k) {
-            QList<Patch>& out = parts[k];
-            out.reserve(lues[k].size());
-            for (Ligne& l : lues[k]) {
-                Patch p(std::move(l.path), std::move(l.v), std::move(l.b), std::move(l.nom), std::move(l.famille), l.rang,
-                        std::move(l.groupe));
-                if (proposable(p))
-                    out.append(std::move(p));
-            }
-            lues[k].clear();
+    // The offering rule, side by side; then the entries kept close up, in order.
+    tt::parallelChunks(out.size(), 4000, [&](int, qsizetype debut, qsizetype fin) {
+        for (qsizetype j = debut; j < fin; ++j) {
+            if (etats[size_t(j)] != kIllisible && !proposable(entrees[j]))
+                etats[size_t(j)] = kIllisible;
         }
     });
-    if (parts.size() == 1)
-        return parts.first();
-    QList<Patch> out;
-    qsizetype total = 0;
-    for (const QList<Patch>& part : std::as_const(parts))
-        total += part.size();
-    out.reserve(total);
-    for (QList<Patch>& part : parts) {
-        std::move(part.begin(), part.end(), std::back_inserter(out));
-        part.clear();
+    qsizetype gardes = 0;
+    for (qsizetype j = 0; j < out.size(); ++j) {
+        if (etats[size_t(j)] == kIllisible)
+            continue;
+        if (gardes != j)
+            entrees[gardes] = std::move(entrees[j]);
+        ++gardes;
     }
+    out.resize(gardes);
     return out;
 }
 
