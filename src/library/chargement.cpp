@@ -135,7 +135,8 @@ struct ScanUtilisateur {
     QSet<QString> groupes;
     QHash<qint64, QString> icones;
     QString mesPatchs;
-    QStringList lignes;
+    // The lines, in the cache's form: UTF-8, one line feed between lines.
+    QByteArray texte;
 };
 
 void patchTrouve(ScanUtilisateur& scan, const QString& chemin, QStringList parties)
@@ -162,9 +163,13 @@ void patchTrouve(ScanUtilisateur& scan, const QString& chemin, QStringList parti
     const std::optional<QString> famille = familleDuPatch(chemin, scan.icones);
     if (!famille)
         return;
-    scan.lignes.append(QStringList{kMarqueur, chemin, vendor, banque, nom, *famille,
-                                   QString::number(PatchesApple::rang(*famille))}
-                           .join(u'\t'));
+    if (!scan.texte.isEmpty())
+        scan.texte += '\n';
+    for (const QString& champ : {kMarqueur, chemin, vendor, banque, nom, *famille}) {
+        scan.texte += champ.toUtf8();
+        scan.texte += '\t';
+    }
+    scan.texte += QByteArray::number(PatchesApple::rang(*famille));
 }
 
 // Depth first, names in order. Hidden items, symbolic links, "_" folders, the
@@ -187,6 +192,20 @@ void parcourir(ScanUtilisateur& scan, const QString& dossier, const QStringList&
         }
         patchTrouve(scan, e.filePath(), sous);
     }
+}
+
+// The scan's text as UTF-8, as the cache stores it.
+QByteArray lirePatchesUtf8()
+{
+    ScanUtilisateur scan;
+    scan.racine = Bibliotheque::racineLogic();
+    scan.groupes = lireGroupes(scan.racine);
+    scan.icones = carteIcones();
+    scan.mesPatchs = Bibliotheque::mesPatchs();
+    if (!QFileInfo(scan.racine).isDir())
+        return {};
+    parcourir(scan, scan.racine, {});
+    return scan.texte;
 }
 
 // ---- Parsing ---------------------------------------------------------------------
@@ -247,7 +266,7 @@ QList<Patch> depuisLesCaches()
 
 QList<Patch> parUnScan()
 {
-    const QByteArray texte = Bibliotheque::lirePatches().toUtf8();
+    const QByteArray texte = lirePatchesUtf8();
     QList<Patch> liste = Bibliotheque::analyser(QByteArrayView(texte));
     QDir().mkpath(Dossiers::racine());
     if (!liste.isEmpty())
@@ -260,15 +279,7 @@ QList<Patch> parUnScan()
 
 QString Bibliotheque::lirePatches()
 {
-    ScanUtilisateur scan;
-    scan.racine = racineLogic();
-    scan.groupes = lireGroupes(scan.racine);
-    scan.icones = carteIcones();
-    scan.mesPatchs = mesPatchs();
-    if (!QFileInfo(scan.racine).isDir())
-        return {};
-    parcourir(scan, scan.racine, {});
-    return scan.lignes.join(u'\n');
+    return QString::fromUtf8(lirePatchesUtf8());
 }
 
 QString Bibliotheque::mesPatchs()
