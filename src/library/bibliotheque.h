@@ -220,8 +220,6 @@ public:
     // The text of "bibliotheque.tsv" (or of a scan) made into entries: malformed
     // lines and entries that may not be offered are left out.
     static QList<Patch> analyser(const QString& texte);
-    // The same text as UTF-8 bytes (the cache file as it is stored).
-    static QList<Patch> analyser(QByteArrayView texte);
     // Whether a user's Logic patch may be offered in the library.
     static bool proposable(const Patch& patch);
     // The scan of Logic's user patch folder, one line per patch, in the form of

@@ -257,9 +257,11 @@ QString groupeDe(const QString& path, const QString& banque)
 
 // ---- The load --------------------------------------------------------------------
 
+QList<Patch> analyserOctets(QByteArrayView texte);
+
 QList<Patch> depuisLesCaches()
 {
-    QList<Patch> liste = Bibliotheque::analyser(Octets(Bibliotheque::cache()).vue());
+    QList<Patch> liste = analyserOctets(Octets(Bibliotheque::cache()).vue());
     liste += PatchesApple::lireCache();
     return Bibliotheque::appliquerNomsBanques(Bibliotheque::fusionner(std::move(liste)));
 }
@@ -267,7 +269,7 @@ QList<Patch> depuisLesCaches()
 QList<Patch> parUnScan()
 {
     const QByteArray texte = lirePatchesUtf8();
-    QList<Patch> liste = Bibliotheque::analyser(QByteArrayView(texte));
+    QList<Patch> liste = analyserOctets(QByteArrayView(texte));
     QDir().mkpath(Dossiers::racine());
     if (!liste.isEmpty())
         tt::writeFileAtomically(Bibliotheque::cache(), texte);
@@ -322,13 +324,11 @@ bool Bibliotheque::proposable(const Patch& patch)
     return true;
 }
 
-QList<Patch> Bibliotheque::analyser(const QString& texte)
-{
-    const QByteArray octets = texte.toUtf8();
-    return analyser(QByteArrayView(octets));
-}
+namespace {
 
-QList<Patch> Bibliotheque::analyser(QByteArrayView texte)
+// The parse of Bibliotheque::analyser, on the text as UTF-8 bytes (the cache file
+// as it is stored).
+QList<Patch> analyserOctets(QByteArrayView texte)
 {
     static const QString divers = QStringLiteral("/Instrument/Divers/");
     static const QByteArrayView marqueur("@@P");
@@ -451,7 +451,7 @@ QList<Patch> Bibliotheque::analyser(QByteArrayView texte)
     // The offering rule, side by side; then the entries kept close up, in order.
     tt::parallelChunks(out.size(), 4000, [&](int, qsizetype debut, qsizetype fin) {
         for (qsizetype j = debut; j < fin; ++j) {
-            if (etats[size_t(j)] != kIllisible && !proposable(entrees[j]))
+            if (etats[size_t(j)] != kIllisible && !Bibliotheque::proposable(entrees[j]))
                 etats[size_t(j)] = kIllisible;
         }
     });
@@ -465,6 +465,14 @@ QList<Patch> Bibliotheque::analyser(QByteArrayView texte)
     }
     out.resize(gardes);
     return out;
+}
+
+} // namespace
+
+QList<Patch> Bibliotheque::analyser(const QString& texte)
+{
+    const QByteArray octets = texte.toUtf8();
+    return analyserOctets(QByteArrayView(octets));
 }
 
 void Bibliotheque::charger(bool forcer)
@@ -548,7 +556,7 @@ void Bibliotheque::charger(bool forcer)
 
 void Bibliotheque::recharger()
 {
-    QList<Patch> liste = analyser(Octets(cache()).vue());
+    QList<Patch> liste = analyserOctets(Octets(cache()).vue());
     liste += PatchesApple::lireCache();
     setTous(appliquerNomsBanques(fusionner(std::move(liste))));
 }
