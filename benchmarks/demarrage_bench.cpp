@@ -1,15 +1,24 @@
 // Start-up with a library cache of 50,000 user patches: from the start-up steps to
 // the library published on the main thread and the first screen drawn after it,
-// beside its floor measured in the same run: reading the same cache file and
-// splitting it into owned strings (lines, then fields). The start-up counters give
-// the ratio to that floor ("ratio"; "ratio_processeur" compares the processor time
-// of every thread, which a busy machine does not change) and the longest the event loop waited while
-// the library loaded, once the window was first drawn ("attente_max_ms"), which
-// tells whether the window stayed responsive. It runs as on a machine of 2 cores
-// and of 8 (the argument "coeurs": the process is held to that many processors
-// and its parallel work counts that many). "memoire_mio" is the process's
-// resident memory once the library is published and drawn, and
-// "memoire_bibliotheque_mio" what it grew by since before the start-up.
+// beside its floor: reading the same cache file and splitting it into owned
+// strings (lines, then fields). The floor is taken before the first start-up and
+// again after the last, in the same process, and the smaller is used, so that
+// neither a cold nor a warmed-up process flatters the ratio. It runs as on a
+// machine of 2 cores and of 8 (the argument "coeurs": the process is held to that
+// many processors and its parallel work counts that many); each figure is the
+// median of the start-ups of its run.
+//
+// The counters: "publie_ms", the library published; "ratio", that to the floor
+// taken before ("ratio_processeur" compares the processor time of every thread,
+// which a busy machine does not change); "attente_max_ms", the longest the event
+// loop waited while the library loaded, once the window was first drawn, which
+// tells whether the window stayed responsive; "memoire_mio", the process's
+// resident memory once the library is published and drawn (the first start-up of
+// the run), and "memoire_bibliotheque_mio" what it grew by since before the
+// start-up; "charge_avant" and "charge_apres", the machine's load (one minute).
+// Once every run is over, a summary gives the floor before and after, the ratio of
+// each core count's publication to the smaller floor, and the load before and
+// after the whole.
 //
 //   ./build/benchmarks/tt_bench_demarrage
 
@@ -44,6 +53,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -96,6 +107,29 @@ double mio(qint64 octets)
     return double(octets) / (1024.0 * 1024.0);
 }
 
+double mediane(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The machine's load: the three averages of /proc/loadavg (1, 5 and 15 minutes).
+QString charge()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
+}
+
+double chargeUneMinute()
+{
+    return charge().section(u' ', 0, 0).toDouble();
+}
+
 // The floor: the cache read and split into owned strings.
 qsizetype plancher()
 {
@@ -115,8 +149,13 @@ qsizetype plancher()
     return lignes.size();
 }
 
+struct Plancher {
+    double ms = 0;
+    double processeurMs = 0;
+};
+
 // The floor's median time over a few runs, and its processor time.
-std::pair<double, double> plancherMs()
+Plancher mesurerPlancher()
 {
     std::vector<double> mesures;
     std::vector<double> processeur;
@@ -128,10 +167,20 @@ std::pair<double, double> plancherMs()
         mesures.push_back(t.nsecsElapsed() / 1e6);
         processeur.push_back(processeurMs() - avant);
     }
-    std::sort(mesures.begin(), mesures.end());
-    std::sort(processeur.begin(), processeur.end());
-    return {mesures[mesures.size() / 2], processeur[processeur.size() / 2]};
+    return {mediane(mesures), mediane(processeur)};
 }
+
+// The floor taken before the first start-up (in main), and what each core count's
+// run gave, for the summary.
+Plancher g_plancherAvant;
+struct Resultat {
+    double publieMs = 0;
+    double totalMs = 0;
+    double memoireMio = 0;
+    QString chargeAvant;
+    QString chargeApres;
+};
+std::map<int, Resultat> g_resultats;
 
 // Notes the window's first paint, and the first paint once the library is published.
 class Peinture final : public QObject {
@@ -237,24 +286,26 @@ BENCHMARK(BM_Plancher)->Unit(benchmark::kMillisecond);
 
 void BM_Demarrage(benchmark::State& state)
 {
-    const int coeurs = limiterAuxCoeurs(int(state.range(0)));
-    const auto [plancher, plancherProcesseur] = plancherMs();
+    const int demandes = int(state.range(0));
+    const QString chargeAvant = charge();
+    const double chargeAvantUneMinute = chargeUneMinute();
+    const int coeurs = limiterAuxCoeurs(demandes);
     double memoire = 0;
     double memoireBibliotheque = 0;
-    double total = 0;
-    double publie = 0;
+    std::vector<double> total;
+    std::vector<double> publie;
+    std::vector<double> processeur;
+    std::vector<double> principal;
+    std::vector<double> premiere;
     double attente = 0;
-    double processeur = 0;
-    double principal = 0;
-    double premiere = 0;
     for (auto _ : state) {
         const Mesure m = demarrer();
         state.SetIterationTime(m.totalMs / 1000.0);
-        total += m.totalMs;
-        publie += m.publieMs;
-        processeur += m.processeurMs;
-        principal += m.principalMs;
-        premiere += m.premiereImageMs;
+        total.push_back(m.totalMs);
+        publie.push_back(m.publieMs);
+        processeur.push_back(m.processeurMs);
+        principal.push_back(m.principalMs);
+        premiere.push_back(m.premiereImageMs);
         attente = std::max(attente, m.attenteMaxMs);
         // The first start-up of the run, on a process that has not yet held a library.
         if (memoire == 0) {
@@ -263,21 +314,40 @@ void BM_Demarrage(benchmark::State& state)
         }
     }
     limiterAuxCoeurs(CPU_SETSIZE);
-    const double n = double(state.iterations());
-    state.counters["plancher_ms"] = plancher;
-    state.counters["publie_ms"] = publie / n;
-    state.counters["ratio"] = total / n / plancher;
+    const double plancher = g_plancherAvant.ms;
+    state.counters["plancher_avant_ms"] = plancher;
+    state.counters["publie_ms"] = mediane(publie);
+    state.counters["ratio"] = mediane(publie) / plancher;
     // The work done, whatever the cores: processor time of every thread, to the floor's.
-    state.counters["ratio_processeur"] = processeur / n / plancherProcesseur;
+    state.counters["ratio_processeur"] = mediane(processeur) / g_plancherAvant.processeurMs;
     state.counters["attente_max_ms"] = attente;
     // What the main thread itself did, window included.
-    state.counters["principal_ms"] = principal / n;
-    state.counters["premiere_image_ms"] = premiere / n;
+    state.counters["principal_ms"] = mediane(principal);
+    state.counters["premiere_image_ms"] = mediane(premiere);
     state.counters["coeurs_reels"] = coeurs;
     state.counters["memoire_mio"] = memoire;
     state.counters["memoire_bibliotheque_mio"] = memoireBibliotheque;
+    state.counters["charge_avant"] = chargeAvantUneMinute;
+    state.counters["charge_apres"] = chargeUneMinute();
+    g_resultats[demandes] = Resultat{mediane(publie), mediane(total), memoire, chargeAvant, charge()};
 }
 BENCHMARK(BM_Demarrage)->ArgName("coeurs")->Arg(2)->Arg(8)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The floor before and after the start-ups, each core count's publication to the
+// smaller, and the load.
+void resumer(const QString& chargeDebut, const Plancher& apres)
+{
+    const double plancher = std::min(g_plancherAvant.ms, apres.ms);
+    std::printf("\nFloor (reading and splitting the cache): %.1f ms before the start-ups, %.1f ms after; %.1f ms used\n",
+                g_plancherAvant.ms, apres.ms, plancher);
+    for (const auto& [coeurs, r] : g_resultats) {
+        std::printf("%d cores: library published %.1f ms, %.2f x the floor (drawn %.1f ms, %.2f x); resident %.0f MiB;"
+                    " load before %s, after %s\n",
+                    coeurs, r.publieMs, r.publieMs / plancher, r.totalMs, r.totalMs / plancher, r.memoireMio,
+                    qPrintable(r.chargeAvant), qPrintable(r.chargeApres));
+    }
+    std::printf("Load before the whole run %s, after %s\n", qPrintable(chargeDebut), qPrintable(charge()));
+}
 
 } // namespace
 
@@ -298,5 +368,12 @@ int main(int argc, char** argv)
     tt::Defaults::setValue(Parcours::kCleMode, Parcours::kInstant);
     SurveillancePatches::setDernierCompte(Parcours::signaturePatches());
 
-    return bench::lancer(argc, argv);
+    const QString chargeDebut = charge();
+    g_plancherAvant = mesurerPlancher();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!g_resultats.empty())
+        resumer(chargeDebut, mesurerPlancher());
+    return 0;
 }

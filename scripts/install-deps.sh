@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with.
+# Installs the Debian packages the project builds and tests with, and those of the
+# developer scripts: Xvfb's xvfb-run (with xauth) for scripts/memoire.sh and the
+# window pictures, taskset for memoire.sh's core counts.
 # Idempotent: does nothing (quietly) when everything is already there.
 set -euo pipefail
 
@@ -16,6 +18,7 @@ packages=(
   zip
   lsof
   dbus-daemon
+  xvfb xauth util-linux
   libgtest-dev libgmock-dev libbenchmark-dev
   libmsgpack-dev
   fonts-inter fonts-sora

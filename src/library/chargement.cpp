@@ -31,6 +31,7 @@
 #include <QtConcurrent/qtconcurrenttask.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -38,13 +39,34 @@ const QString kMarqueur = QStringLiteral("@@P");
 const QString kSeparateurGroupe = QStringLiteral(" \u203A ");
 const QString kMesTrackStacks = QStringLiteral("Mes Track Stacks");
 
-QString lireTexte(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
+// A file's bytes, mapped rather than copied when the system allows it: the
+// library cache is read once, field by field, never whole into a text. Empty when
+// the file is missing or unreadable. The cache is only ever replaced whole, by a
+// rename, so a mapped file never changes under its reader.
+class Octets {
+public:
+    explicit Octets(const QString& path)
+        : m_fichier(path)
+    {
+        if (!m_fichier.open(QIODevice::ReadOnly))
+            return;
+        const qint64 taille = m_fichier.size();
+        if (taille > 0) {
+            if (const uchar* carte = m_fichier.map(0, taille)) {
+                m_vue = QByteArrayView(carte, taille);
+                return;
+            }
+        }
+        m_lus = m_fichier.readAll();
+        m_vue = m_lus;
+    }
+    QByteArrayView vue() const { return m_vue; }
+
+private:
+    QFile m_fichier;
+    QByteArray m_lus;
+    QByteArrayView m_vue;
+};
 
 // ---- The user patch scan ---------------------------------------------------------
 
@@ -113,7 +135,8 @@ struct ScanUtilisateur {
     QSet<QString> groupes;
     QHash<qint64, QString> icones;
     QString mesPatchs;
-    QStringList lignes;
+    // The lines, in the cache's form: UTF-8, one line feed between lines.
+    QByteArray texte;
 };
 
 void patchTrouve(ScanUtilisateur& scan, const QString& chemin, QStringList parties)
@@ -140,9 +163,13 @@ void patchTrouve(ScanUtilisateur& scan, const QString& chemin, QStringList parti
     const std::optional<QString> famille = familleDuPatch(chemin, scan.icones);
     if (!famille)
         return;
-    scan.lignes.append(QStringList{kMarqueur, chemin, vendor, banque, nom, *famille,
-                                   QString::number(PatchesApple::rang(*famille))}
-                           .join(u'\t'));
+    if (!scan.texte.isEmpty())
+        scan.texte += '\n';
+    for (const QString& champ : {kMarqueur, chemin, vendor, banque, nom, *famille}) {
+        scan.texte += champ.toUtf8();
+        scan.texte += '\t';
+    }
+    scan.texte += QByteArray::number(PatchesApple::rang(*famille));
 }
 
 // Depth first, names in order. Hidden items, symbolic links, "_" folders, the
@@ -165,6 +192,20 @@ void parcourir(ScanUtilisateur& scan, const QString& dossier, const QStringList&
         }
         patchTrouve(scan, e.filePath(), sous);
     }
+}
+
+// The scan's text as UTF-8, as the cache stores it.
+QByteArray lirePatchesUtf8()
+{
+    ScanUtilisateur scan;
+    scan.racine = Bibliotheque::racineLogic();
+    scan.groupes = lireGroupes(scan.racine);
+    scan.icones = carteIcones();
+    scan.mesPatchs = Bibliotheque::mesPatchs();
+    if (!QFileInfo(scan.racine).isDir())
+        return {};
+    parcourir(scan, scan.racine, {});
+    return scan.texte;
 }
 
 // ---- Parsing ---------------------------------------------------------------------
@@ -216,20 +257,22 @@ QString groupeDe(const QString& path, const QString& banque)
 
 // ---- The load --------------------------------------------------------------------
 
+QList<Patch> analyserOctets(QByteArrayView texte);
+
 QList<Patch> depuisLesCaches()
 {
-    QList<Patch> liste = Bibliotheque::analyser(lireTexte(Bibliotheque::cache()));
+    QList<Patch> liste = analyserOctets(Octets(Bibliotheque::cache()).vue());
     liste += PatchesApple::lireCache();
     return Bibliotheque::appliquerNomsBanques(Bibliotheque::fusionner(std::move(liste)));
 }
 
 QList<Patch> parUnScan()
 {
-    const QString texte = Bibliotheque::lirePatches();
-    QList<Patch> liste = Bibliotheque::analyser(texte);
+    const QByteArray texte = lirePatchesUtf8();
+    QList<Patch> liste = analyserOctets(QByteArrayView(texte));
     QDir().mkpath(Dossiers::racine());
     if (!liste.isEmpty())
-        tt::writeFileAtomically(Bibliotheque::cache(), texte.toUtf8());
+        tt::writeFileAtomically(Bibliotheque::cache(), texte);
     liste += PatchesApple::scanner();
     return Bibliotheque::fusionner(std::move(liste));
 }
@@ -238,15 +281,7 @@ QList<Patch> parUnScan()
 
 QString Bibliotheque::lirePatches()
 {
-    ScanUtilisateur scan;
-    scan.racine = racineLogic();
-    scan.groupes = lireGroupes(scan.racine);
-    scan.icones = carteIcones();
-    scan.mesPatchs = mesPatchs();
-    if (!QFileInfo(scan.racine).isDir())
-        return {};
-    parcourir(scan, scan.racine, {});
-    return scan.lignes.join(u'\n');
+    return QString::fromUtf8(lirePatchesUtf8());
 }
 
 QString Bibliotheque::mesPatchs()
@@ -289,53 +324,101 @@ bool Bibliotheque::proposable(const Patch& patch)
     return true;
 }
 
-QList<Patch> Bibliotheque::analyser(const QString& texte)
+namespace {
+
+// The parse of Bibliotheque::analyser, on the text as UTF-8 bytes (the cache file
+// as it is stored).
+QList<Patch> analyserOctets(QByteArrayView texte)
 {
     static const QString divers = QStringLiteral("/Instrument/Divers/");
-    const QList<QStringView> lignes = QStringView(texte).split(u'\n', Qt::SkipEmptyParts);
+    static const QByteArrayView marqueur("@@P");
 
-    // One line's fields as read, before its vendor and bank are resolved and cleaned.
-    struct Ligne {
-        QString path;
-        QString v;
-        QString b;
-        QString nom;
-        QString famille;
-        qint64 rang = 99;
-        QString groupe;
-        bool divers = false;
+    // The text is cut at line feeds into runs read side by side. Each line has its
+    // place in one list of entries, filled in place: a line that does not parse
+    // leaves an empty entry there, which the offering rule drops at the end with
+    // those it refuses. Each field is decoded from the file's bytes on its own.
+    constexpr qsizetype kOctetsParTache = 512 * 1024;
+    const int k = tt::chunkCount(texte.size(), kOctetsParTache);
+    const auto debutDeTranche = [&](int i) -> qsizetype {
+        if (i == 0)
+            return 0;
+        if (i == k)
+            return texte.size();
+        const qsizetype fin = texte.indexOf('\n', texte.size() * i / k);
+        return fin < 0 ? texte.size() : fin + 1;
     };
-    // Runs of lines are read side by side; every later step keeps their order.
-    constexpr qsizetype kParTache = 4000;
-    QList<QList<Ligne>> lues(tt::chunkCount(lignes.size(), kParTache));
-    tt::parallelChunks(lignes.size(), kParTache, [&](int part, qsizetype debut, qsizetype fin) {
-        QList<Ligne>& out = lues[part];
-        out.reserve(fin - debut);
-        // Families and groups repeat from line to line: the entries share one copy.
-        QHash<QStringView, QString> familles;
-        QHash<QString, QString> groupes;
-        const auto partage = [](auto& textes, const auto& cle, auto faire) {
-            auto it = textes.constFind(cle);
-            if (it == textes.constEnd())
-                it = textes.insert(cle, faire());
-            return *it;
-        };
-        for (qsizetype i = debut; i < fin; ++i) {
-            const QList<QStringView> champs = lignes[i].split(u'\t', Qt::KeepEmptyParts);
-            if (champs.size() < 7 || champs[0] != kMarqueur)
-                continue;
-            Ligne l;
-            l.path = champs[1].toString();
-            l.v = tt::text::nfc(champs[2].toString());
-            l.b = tt::text::nfc(champs[3].toString());
-            l.nom = tt::text::nfc(champs[4].toString());
-            l.famille = partage(familles, champs[5], [&] { return champs[5].toString(); });
-            l.rang = PatchesApple::lireRang(champs[6]);
-            const QString groupe = groupeDe(l.path, l.b);
-            if (!groupe.isEmpty())
-                l.groupe = partage(groupes, groupe, [&] { return groupe; });
-            l.divers = l.path.contains(divers);
-            out.append(std::move(l));
+    // Calls faire(ligne, position) for every line of run part, empty ones included.
+    const auto lignesDe = [&](int part, const auto& faire) {
+        const qsizetype finTranche = debutDeTranche(part + 1);
+        qsizetype position = 0;
+        for (qsizetype i = debutDeTranche(part); i < finTranche; ++position) {
+            qsizetype finLigne = texte.sliced(i, finTranche - i).indexOf('\n');
+            finLigne = finLigne < 0 ? finTranche : i + finLigne;
+            faire(texte.sliced(i, finLigne - i), position);
+            i = finLigne + 1;
+        }
+        return position;
+    };
+    QList<qsizetype> premieres(k + 1, 0);
+    tt::parallelChunks(k, 1, [&](int, qsizetype debut, qsizetype fin) {
+        for (qsizetype part = debut; part < fin; ++part)
+            premieres[part + 1] = lignesDe(int(part), [](QByteArrayView, qsizetype) {});
+    });
+    for (int part = 0; part < k; ++part)
+        premieres[part + 1] += premieres[part];
+
+    QList<Patch> out(premieres[k]);
+    Patch* const entrees = out.data();
+    // Per line: whether it parsed, and whether it lies under the "Divers" folder.
+    enum : char { kIllisible, kLue, kDivers };
+    std::vector<char> etats(static_cast<size_t>(premieres[k]), kIllisible);
+    tt::parallelChunks(k, 1, [&](int, qsizetype debut, qsizetype fin) {
+        for (qsizetype part = debut; part < fin; ++part) {
+            // Vendors, banks, families and groups repeat from line to line: the
+            // entries share one copy of each.
+            QHash<QByteArrayView, QString> composes; // vendors and banks, in NFC
+            QHash<QByteArrayView, QString> familles; // taken as written
+            QHash<QString, QString> groupes;
+            const auto partage = [](QHash<QByteArrayView, QString>& textes, QByteArrayView octets, bool composer) {
+                auto it = textes.constFind(octets);
+                if (it == textes.constEnd()) {
+                    const QString s = QString::fromUtf8(octets);
+                    it = textes.insert(octets, composer ? tt::text::nfc(s) : s);
+                }
+                return *it;
+            };
+            lignesDe(int(part), [&](QByteArrayView ligne, qsizetype position) {
+                // The first seven fields; those after are ignored.
+                QByteArrayView champs[7];
+                int n = 0;
+                qsizetype debutChamp = 0;
+                while (n < 7) {
+                    const qsizetype tab = ligne.sliced(debutChamp).indexOf('\t');
+                    if (tab < 0) {
+                        champs[n++] = ligne.sliced(debutChamp);
+                        break;
+                    }
+                    champs[n++] = ligne.sliced(debutChamp, tab);
+                    debutChamp += tab + 1;
+                }
+                if (ligne.isEmpty() || n < 7 || champs[0] != marqueur)
+                    return;
+                const qsizetype j = premieres[part] + position;
+                const QString path = QString::fromUtf8(champs[1]);
+                const QString b = partage(composes, champs[3], true);
+                QString groupe = groupeDe(path, b);
+                if (!groupe.isEmpty()) {
+                    auto it = groupes.constFind(groupe);
+                    if (it == groupes.constEnd())
+                        it = groupes.insert(groupe, groupe);
+                    groupe = *it;
+                }
+                etats[size_t(j)] = path.contains(divers) ? kDivers : kLue;
+                // The vendor and the bank as found, resolved below.
+                entrees[j] = Patch(path, partage(composes, champs[2], true), b, tt::text::nfc(QString::fromUtf8(champs[4])),
+                                   partage(familles, champs[5], false), PatchesApple::lireRang(QString::fromUtf8(champs[6])),
+                                   groupe);
+            });
         }
     });
 
@@ -347,51 +430,49 @@ QList<Patch> Bibliotheque::analyser(const QString& texte)
     const auto typo = [&](const QString& s) -> QString {
         auto it = propres.constFind(s);
         if (it == propres.constEnd())
-            it = propres.insert(s, Disques::typo(s));
+            it = propres.insert(s, tt::text::nfc(Disques::typo(s)));
         return *it;
     };
-    for (QList<Ligne>& part : lues) {
-        for (Ligne& l : part) {
-            if (l.divers) {
-                const QString vendor = table.value(l.v, QStringLiteral("Divers"));
-                l.b = typo(!l.b.isEmpty() && l.b != l.v ? l.v + kSeparateurGroupe + l.b : l.v);
-                l.v = typo(vendor);
-            } else {
-                auto it = resolus.constFind(l.v);
-                if (it == resolus.constEnd())
-                    it = resolus.insert(l.v, Editeurs::resoudre(l.v, table));
-                l.v = typo(*it);
-                l.b = typo(l.b);
-            }
+    for (qsizetype j = 0; j < out.size(); ++j) {
+        Patch& p = entrees[j];
+        if (etats[size_t(j)] == kDivers) {
+            const QString vendor = table.value(p.vendor, QStringLiteral("Divers"));
+            p.bank = typo(!p.bank.isEmpty() && p.bank != p.vendor ? p.vendor + kSeparateurGroupe + p.bank : p.vendor);
+            p.vendor = typo(vendor);
+        } else if (etats[size_t(j)] == kLue) {
+            auto it = resolus.constFind(p.vendor);
+            if (it == resolus.constEnd())
+                it = resolus.insert(p.vendor, Editeurs::resoudre(p.vendor, table));
+            p.vendor = typo(*it);
+            p.bank = typo(p.bank);
         }
     }
 
-    QList<QList<Patch>> parts(lues.size());
-    tt::parallelChunks(lues.size(), 1, [&](int, qsizetype debut, qsizetype fin) {
-        for (qsizetype k = debut; k < fin; ++k) {
-            QList<Patch>& out = parts[k];
-            out.reserve(lues[k].size());
-            for (Ligne& l : lues[k]) {
-                Patch p(std::move(l.path), std::move(l.v), std::move(l.b), std::move(l.nom), std::move(l.famille), l.rang,
-                        std::move(l.groupe));
-                if (proposable(p))
-                    out.append(std::move(p));
-            }
-            lues[k].clear();
+    // The offering rule, side by side; then the entries kept close up, in order.
+    tt::parallelChunks(out.size(), 4000, [&](int, qsizetype debut, qsizetype fin) {
+        for (qsizetype j = debut; j < fin; ++j) {
+            if (etats[size_t(j)] != kIllisible && !Bibliotheque::proposable(entrees[j]))
+                etats[size_t(j)] = kIllisible;
         }
     });
-    if (parts.size() == 1)
-        return parts.first();
-    QList<Patch> out;
-    qsizetype total = 0;
-    for (const QList<Patch>& part : std::as_const(parts))
-        total += part.size();
-    out.reserve(total);
-    for (QList<Patch>& part : parts) {
-        std::move(part.begin(), part.end(), std::back_inserter(out));
-        part.clear();
+    qsizetype gardes = 0;
+    for (qsizetype j = 0; j < out.size(); ++j) {
+        if (etats[size_t(j)] == kIllisible)
+            continue;
+        if (gardes != j)
+            entrees[gardes] = std::move(entrees[j]);
+        ++gardes;
     }
+    out.resize(gardes);
     return out;
+}
+
+} // namespace
+
+QList<Patch> Bibliotheque::analyser(const QString& texte)
+{
+    const QByteArray octets = texte.toUtf8();
+    return analyserOctets(QByteArrayView(octets));
 }
 
 void Bibliotheque::charger(bool forcer)
@@ -475,7 +556,7 @@ void Bibliotheque::charger(bool forcer)
 
 void Bibliotheque::recharger()
 {
-    QList<Patch> liste = analyser(lireTexte(cache()));
+    QList<Patch> liste = analyserOctets(Octets(cache()).vue());
     liste += PatchesApple::lireCache();
     setTous(appliquerNomsBanques(fusionner(std::move(liste))));
 }
