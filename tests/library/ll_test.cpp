@@ -28,7 +28,7 @@ TEST(LL, NormalForm)
 TEST(LL, VocabularyTable)
 {
     const QHash<QString, QStringList>& table = LL::table();
-    EXPECT_EQ(table.size(), 41);
+    EXPECT_EQ(table.size(), 43);
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
         EXPECT_EQ(LL::n(it.key()), it.key()) << it.key().toStdString();
         EXPECT_GE(it.value().size(), 2) << it.key().toStdString();
@@ -37,6 +37,7 @@ TEST(LL, VocabularyTable)
     EXPECT_EQ(LL::v("Afficher table de mixage…"),
               QStringList({"Afficher table de mixage…", "Show Mixer", "Mostrar mezclador", "Afficher la table de mixage"}));
     EXPECT_EQ(LL::v("Quantifier"), QStringList({"Quantifier"}));
+    EXPECT_EQ(LL::v("déjà ouvert"), QStringList({"déjà ouvert", "already open", "ya está abierto"}));
 }
 
 TEST(LL, MatchesInThreeLanguages)
