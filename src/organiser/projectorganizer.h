@@ -343,8 +343,11 @@ public:
     // (the last of that name); each step moves the pointer into the mixer, posts a
     // horizontal wheel of 0.8 × the pane's width (400 to 3000 pixels), waits
     // 0.25 s and scans again to learn the wheel's direction (sensMolette: negated
-    // when the strips on show moved the wrong way, or did not move). Returns once
-    // the strip shows, when it or the pane cannot be found, or after 40 steps.
+    // when the strips on show moved the wrong way). A mixer that has not moved yet
+    // is read again, 0.25 s apart, up to three times (it redraws late); one that
+    // still has not, while it shows its end strip the other way than wanted, was
+    // pushed against that end: negated too. Returns once the strip shows, when it
+    // or the pane cannot be found, or after 40 steps.
     void reveal(const Strip& strip);
     // Chooses an item in a slot's pop-up menu ("Bus 12", "Sortie stéréo"): with a
     // strip, reveals it and closes the plug-in windows, then clicks the same slot
