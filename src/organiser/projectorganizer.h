@@ -858,7 +858,7 @@ public:
     // The strips of the whole mixer that pass test, in the mixer's order: those in
     // view; else, the mixer opened again (openMixer(false)), those in view then;
     // else, through the pane's horizontal scroll bar (within its first 3000
-    // elements) set to 0 and to 0.1 … 1, 0.2 s after each, a strip of each name
+    // elements taken last first) set to 0 and to 0.1 … 1, 0.2 s after each, a strip of each name
     // once. Found that way, the bar is left at its right end (1.0, 0.3 s); else it
     // is put back where it was and the list is empty, as it is without a mixer or
     // a bar. Throws openMixer's failures and the cancellation of its pauses.
