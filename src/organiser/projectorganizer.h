@@ -353,11 +353,12 @@ public:
     // strip, reveals it and closes the plug-in windows, then clicks the same slot
     // of the strip found afresh by name (for a bus or the stereo output), else
     // button; types the item into the menu's search field when it takes the focus
-    // (then Down and Return), or walks the open menus down "Bus" and the ranges
-    // holding the bus, at most four levels. Throws ProjetError::echec when the slot
-    // has no frame, when the search field did not get the item (Escape, nothing
-    // validated) and when the item cannot be found (Escape, "nothing was changed
-    // on this strip"). Needs logic: without it nothing is clicked, typed or keyed.
+    // (then Down and Return, the choice made once the slot shows it), or walks the
+    // open menus down "Bus" and the ranges holding the bus, at most four levels.
+    // Throws ProjetError::echec when the slot has no frame, when the search field
+    // did not get the item (Escape, nothing validated) and when the item cannot be
+    // found (Escape, "nothing was changed on this strip"). Needs logic: without it
+    // nothing is clicked, typed or keyed.
     void chooseInMenu(const tt::AxElement& button, const QString& item, const std::optional<Strip>& strip = std::nullopt);
     // The strip of that exact name brought into view with its slots: up to four
     // reveals (0.4 s after each) while its fresh record lacks its input or output
