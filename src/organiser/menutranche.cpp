@@ -41,6 +41,24 @@ QString texteNormal(const AxElement& e)
     return LL::n(axlecture::label(e));
 }
 
+// Whether a slot's shown text holds the item chosen: the same bus ("B 12" for
+// "Bus 12"), the stereo output in any of Logic's forms ("Stereo Out", "Sortie
+// st…"), else the item itself. Kept small: the driver's read-back of a pop-up
+// choice may take its place.
+bool slotMontre(const QString& texte, const QString& item)
+{
+    const QString lu = LL::n(texte);
+    if (lu.isEmpty())
+        return false;
+    if (const std::optional<int> bus = Strip::bus(item))
+        return Strip::bus(texte) == bus;
+    if (LL::n(item) == LL::n(kStereo)) {
+        static const QRegularExpression stereo = Regex::make(QStringLiteral("^(sortie st|stereo out|salida est)"));
+        return titresStereo().contains(lu) || Regex::contains(lu, stereo);
+    }
+    return lu == LL::n(item);
+}
+
 } // namespace
 
 void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item, const std::optional<Strip>& strip)
@@ -59,10 +77,10 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
     // after a scroll.
     const QString voulu = LL::n(item);
     AxElement cible = button;
+    const bool sortie = strip && !strip->outputButton.isNull() && strip->outputButton == button;
     if (strip) {
         const std::optional<Strip> frais = refreshed(strip->name);
         if (frais && (voulu.startsWith(QLatin1String("bus")) || item == kStereo)) {
-            const bool sortie = !strip->outputButton.isNull() && strip->outputButton == button;
             const AxElement bouton = sortie ? frais->outputButton : frais->inputButton;
             if (!bouton.isNull())
                 cible = bouton;
@@ -107,8 +125,13 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
         key(keys::Down);
         key(keys::Return);
         dormir(0.5);
-        // A search that lists nothing leaves the menu open with its field: nothing chosen.
-        if (searchFocused().isNull()) {
+        // What the slot shows says whether the choice was made (a search that lists
+        // nothing chooses nothing); a field that keeps the focus says nothing.
+        QString lu = shown(cible);
+        if (!slotMontre(lu, item) && strip)
+            if (const std::optional<Strip> frais = refreshed(strip->name))
+                lu = sortie ? frais->outputText : frais->inputText;
+        if (slotMontre(lu, item)) {
             log(QStringLiteral("menu : « ") + item + QStringLiteral(" » choisi (recherche)"));
             return;
         }

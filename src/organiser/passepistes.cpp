@@ -61,7 +61,8 @@ bool regionsACompter(const ProjetOptions& options, bool nomParDefaut)
 Decision decider(const ProjetOptions& o, bool nomParDefaut, bool sortieLibre, std::optional<int> regions)
 {
     Decision d;
-    d.sansRegion = regionsACompter(o, nomParDefaut) && regions && *regions == 0;
+    // A count that could not be read (-1) means none, as an empty row does.
+    d.sansRegion = regionsACompter(o, nomParDefaut) && regions && *regions <= 0;
     d.renommer = o.renommer && nomParDefaut && !d.sansRegion;
     d.lire = ((o.couleurs || o.icones) && (o.ecraser || nomParDefaut)) || (o.router && (o.ecraser || sortieLibre))
         || o.grouper;

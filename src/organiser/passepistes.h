@@ -45,8 +45,8 @@ struct Decision {
 };
 
 // The decision for a track: its name a default one, its output free (no bus, or
-// bus 255), and its regions when they were counted (none: not counted; a
-// negative count, unreadable, is not "none").
+// bus 255), and its regions when they were counted (none: not counted; 0 and the
+// unreadable count -1 both mean the track holds no region).
 Decision decider(const ProjetOptions& options, bool nomParDefaut, bool sortieLibre, std::optional<int> regions);
 
 // The operations the pass calls; of() gives the organiser's own.

@@ -343,18 +343,22 @@ public:
     // (the last of that name); each step moves the pointer into the mixer, posts a
     // horizontal wheel of 0.8 × the pane's width (400 to 3000 pixels), waits
     // 0.25 s and scans again to learn the wheel's direction (sensMolette: negated
-    // when the strips on show moved the wrong way, or did not move). Returns once
-    // the strip shows, when it or the pane cannot be found, or after 40 steps.
+    // when the strips on show moved the wrong way). A mixer that has not moved yet
+    // is read again, 0.25 s apart, up to three times (it redraws late); one that
+    // still has not, while it shows its end strip the other way than wanted, was
+    // pushed against that end: negated too. Returns once the strip shows, when it
+    // or the pane cannot be found, or after 40 steps.
     void reveal(const Strip& strip);
     // Chooses an item in a slot's pop-up menu ("Bus 12", "Sortie stéréo"): with a
     // strip, reveals it and closes the plug-in windows, then clicks the same slot
     // of the strip found afresh by name (for a bus or the stereo output), else
     // button; types the item into the menu's search field when it takes the focus
-    // (then Down and Return), or walks the open menus down "Bus" and the ranges
-    // holding the bus, at most four levels. Throws ProjetError::echec when the slot
-    // has no frame, when the search field did not get the item (Escape, nothing
-    // validated) and when the item cannot be found (Escape, "nothing was changed
-    // on this strip"). Needs logic: without it nothing is clicked, typed or keyed.
+    // (then Down and Return, the choice made once the slot shows it), or walks the
+    // open menus down "Bus" and the ranges holding the bus, at most four levels.
+    // Throws ProjetError::echec when the slot has no frame, when the search field
+    // did not get the item (Escape, nothing validated) and when the item cannot be
+    // found (Escape, "nothing was changed on this strip"). Needs logic: without it
+    // nothing is clicked, typed or keyed.
     void chooseInMenu(const tt::AxElement& button, const QString& item, const std::optional<Strip>& strip = std::nullopt);
     // The strip of that exact name brought into view with its slots: up to four
     // reveals (0.4 s after each) while its fresh record lacks its input or output
@@ -855,7 +859,7 @@ public:
     // The strips of the whole mixer that pass test, in the mixer's order: those in
     // view; else, the mixer opened again (openMixer(false)), those in view then;
     // else, through the pane's horizontal scroll bar (within its first 3000
-    // elements) set to 0 and to 0.1 … 1, 0.2 s after each, a strip of each name
+    // elements taken last first) set to 0 and to 0.1 … 1, 0.2 s after each, a strip of each name
     // once. Found that way, the bar is left at its right end (1.0, 0.3 s); else it
     // is put back where it was and the list is empty, as it is without a mixer or
     // a bar. Throws openMixer's failures and the cancellation of its pauses.

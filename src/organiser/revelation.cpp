@@ -23,6 +23,8 @@ constexpr qreal kPasMax = 3000;
 // half its height).
 constexpr qreal kHauteurPointeur = 150;
 constexpr double kAttente = 0.25;
+// Further reads, kAttente apart, of a mixer that has not moved yet after a step.
+constexpr int kRelectures = 3;
 constexpr int kPasMaximum = 40;
 
 // A strip's place: its name field's frame, else its group's.
@@ -87,6 +89,7 @@ void ProjectOrganizer::reveal(const Strip& strip)
         const bool versLaFin = avant.isEmpty() || avant.last() < cible;
         // Read now: a step may take the elements away.
         const std::optional<QRectF> premiereAvant = avant.isEmpty() ? std::nullopt : cadreDeReference(scan.at(avant.first()));
+        const std::optional<QRectF> cibleAvant = cadreDeReference(scan.at(cible));
 
         // The pointer: level with the first strip on show (its output, input or
         // name), else with the first name field inside the mixer, else low in it.
@@ -111,21 +114,32 @@ void ProjectOrganizer::reveal(const Strip& strip)
             input().post(InputEvent::wheel(0, qint32(std::trunc(delta)), 2));
         dormir(kAttente);
 
-        // Learning: the strips on show moved the other way than wanted, or not at
-        // all (the wheel pushed against the end the mixer stands at, while the
-        // strip lies the other way).
-        const QList<Strip> rescan = scanStrips();
+        // Learning. A mixer redraws some time after the wheel: while nothing has
+        // moved, it is read again, a quarter second apart, a few times.
+        const auto immobile = [&](const QList<Strip>& lu) {
+            const qsizetype c = localiser(lu);
+            if (c < 0 || visibles(lu) != avant || cadreDeReference(lu.at(c)) != cibleAvant)
+                return false;
+            const QList<qsizetype> v = visibles(lu);
+            return v.isEmpty() || cadreDeReference(lu.at(v.first())) == premiereAvant;
+        };
+        QList<Strip> rescan = scanStrips();
+        for (int relue = 0; relue < kRelectures && immobile(rescan); ++relue) {
+            dormir(kAttente);
+            rescan = scanStrips();
+        }
+        // The strips on show moved the other way than wanted.
         const QList<qsizetype> apres = visibles(rescan);
-        if (!avant.isEmpty() && !apres.isEmpty()) {
-            if (avant.first() != apres.first()) {
-                const bool recule = apres.first() < avant.first();
-                if (versLaFin == recule)
-                    sensMolette = -sensMolette;
-            } else {
-                const std::optional<QRectF> premiereApres = cadreDeReference(rescan.at(apres.first()));
-                if (premiereAvant && premiereApres && premiereAvant->left() == premiereApres->left())
-                    sensMolette = -sensMolette;
-            }
+        if (!avant.isEmpty() && !apres.isEmpty() && avant.first() != apres.first()) {
+            const bool recule = apres.first() < avant.first();
+            if (versLaFin == recule)
+                sensMolette = -sensMolette;
+        } else if (!avant.isEmpty() && immobile(rescan)) {
+            // Still nothing moved, the view standing at the mixer's end the other
+            // way than wanted: the wheel pushed against that end.
+            const Strip& bout = versLaFin ? rescan.first() : rescan.last();
+            if (dansLaPlage(cadreDeReference(bout)))
+                sensMolette = -sensMolette;
         }
         if (++pas == kPasMaximum)
             return;

@@ -36,15 +36,19 @@ constexpr int kRevelations = 3;
 const QString kCreerAux = QStringLiteral("Créer une tranche de console auxiliaire");
 const QString kCreerPistes = QStringLiteral("Créer des pistes pour les tranches de console sélectionnées");
 
-// The mixer's horizontal scroll bar within its first elements; null when none.
+// The mixer's horizontal scroll bar within its first elements taken last first
+// (the bar comes after the strips); null when none.
 AxElement barreHorizontale(const AxElement& mixer)
 {
     AxElement barre;
-    axlecture::parcourir(mixer, kBudgetBarre, [&](const AxElement& e) {
-        if (str(e, ax::Role) == QLatin1String("AXScrollBar") && str(e, ax::Orientation) == QLatin1String("AXHorizontalOrientation"))
-            barre = e;
-        return barre.isNull();
-    });
+    axlecture::parcourir(
+        mixer, kBudgetBarre,
+        [&](const AxElement& e) {
+            if (str(e, ax::Role) == QLatin1String("AXScrollBar") && str(e, ax::Orientation) == QLatin1String("AXHorizontalOrientation"))
+                barre = e;
+            return barre.isNull();
+        },
+        axlecture::Ordre::DernierDAbord);
     return barre;
 }
 

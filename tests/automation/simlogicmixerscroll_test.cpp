@@ -334,6 +334,47 @@ TEST(SimLogicMixerSlots, TheSlotMenusSearchFieldFollowsTheOutputMenuSceneAndATyp
     }
 }
 
+TEST(SimLogicMixerSlots, AfterAChoiceTheSlotShowsItAtOnceWhileTheMenuLingersWithItsSearchFieldFocused)
+{
+    test::TempHome home;
+    sim::SimDesktop desk;
+    sim::SimLogic::Options options;
+    options.mixer.strips = {MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))};
+    options.mixer.slotMenuLingers = 800ms;
+    sim::SimLogic logic(desk, options);
+    logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
+    desk.setFrontmost(logic.pid());
+    logic.showMixerPane();
+    const sim::NodePtr output = slotOf(logic, QStringLiteral("Rev"), QStringLiteral("Output slot"));
+    ASSERT_NE(output, nullptr);
+    const auto focusedRole = [&] {
+        const AxElement f = accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::FocusedUIElement).element();
+        return str(f, ax::Subrole);
+    };
+    clickAt(output->frame->center());
+    desk.clock().advance(1s);
+    typeText(QStringLiteral("Bus 12"));
+    keyPress(keys::Down);
+    keyPress(keys::Return);
+    // Taken at once; the menu and its focused field still there.
+    EXPECT_EQ(str(sim::handle(output), ax::Value), QStringLiteral("Bus 12"));
+    EXPECT_EQ(logic.mixerStrips().first().output, QStringLiteral("Bus 12"));
+    EXPECT_EQ(openMenus(logic).size(), 1);
+    EXPECT_EQ(focusedRole(), QStringLiteral("AXSearchField"));
+    desk.clock().advance(800ms - 1ms);
+    EXPECT_EQ(openMenus(logic).size(), 1);
+    desk.clock().advance(1ms);
+    EXPECT_TRUE(openMenus(logic).isEmpty());
+    EXPECT_EQ(focusedRole(), QString());
+
+    // A menu closed without a choice goes at once.
+    clickAt(output->frame->center());
+    desk.clock().advance(1s);
+    EXPECT_EQ(openMenus(logic).size(), 1);
+    keyPress(keys::Escape);
+    EXPECT_TRUE(openMenus(logic).isEmpty());
+}
+
 TEST(SimLogicMixerPluginWindows, APluginWindowOverTheMixerHidesTheSlotsUnderItUntilItsCloseButtonClosesIt)
 {
     test::TempHome home;

@@ -31,15 +31,18 @@ QList<MixerStrip> numbered(int n)
 
 // The organiser holding the simulated mixer pane with these strips.
 struct Choix : test::OrganiserScene {
-    explicit Choix(const QList<MixerStrip>& strips = numbered(3), Language language = Language::English)
-        : OrganiserScene(options(strips, language))
+    // lingers: how long a slot menu stays on show after a choice.
+    explicit Choix(const QList<MixerStrip>& strips = numbered(3), Language language = Language::English,
+                   std::chrono::milliseconds lingers = 0ms)
+        : OrganiserScene(options(strips, language, lingers))
     {
         o.mixer = sim::handle(logic.showMixerPane());
     }
-    static sim::SimLogic::Options options(const QList<MixerStrip>& strips, Language language)
+    static sim::SimLogic::Options options(const QList<MixerStrip>& strips, Language language, std::chrono::milliseconds lingers)
     {
         sim::SimLogic::Options opts{.language = language};
         opts.mixer.strips = strips;
+        opts.mixer.slotMenuLingers = lingers;
         return opts;
     }
 
@@ -215,45 +218,58 @@ TEST(OrganiserSlotMenu, TheSearchFieldTakesTheTypedItemThenDownAndReturnValidate
         Search search;
         std::chrono::milliseconds focus;
         int clics;
+        std::chrono::milliseconds lingers = 0ms;
+        Language language = Language::English;
+        QString item = QStringLiteral("Bus 12");
+        QString slot = QStringLiteral("Bus 12");
     };
     const Case cases[] = {
         {"focused at once", Search::AtOpen, 300ms, 1},
         // Focused during the first extra 600 ms: no second click.
         {"focused late", Search::AtOpen, 1000ms, 1},
         {"focused only once clicked", Search::OnClick, 300ms, 2},
+        // The choice is read on the slot, whatever still holds the focus.
+        {"its field still focused after the choice", Search::AtOpen, 300ms, 1, 1500ms},
+        {"the stereo output, shown shortened", Search::AtOpen, 300ms, 1, 1500ms, Language::French, QStringLiteral("Sortie stéréo"),
+         QStringLiteral("Sortie st")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Choix s({MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))});
+        Choix s({MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"), QStringLiteral("Bus 4"))}, c.language, c.lingers);
         s.logic.outputMenu().search = c.search;
         s.logic.delays().searchFocus = c.focus;
         const Strip rev = s.tranche(QStringLiteral("Rev"));
         s.lignes.clear();
-        EXPECT_EQ(s.choisir(rev.outputButton, QStringLiteral("Bus 12"), rev), QString());
-        EXPECT_EQ(s.textes().last(), QStringLiteral("menu : « Bus 12 » choisi (recherche)"));
+        EXPECT_EQ(s.choisir(rev.outputButton, c.item, rev), QString());
+        EXPECT_EQ(s.textes().last(), QStringLiteral("menu : « %1 » choisi (recherche)").arg(c.item));
         EXPECT_EQ(s.clics().size(), c.clics);
-        EXPECT_EQ(s.tape(), QStringLiteral("Bus 12"));
+        EXPECT_EQ(s.tape(), c.item);
         EXPECT_EQ(s.relachements(), 8);
         EXPECT_EQ(s.touchesPressees(), (QList<quint16>{keys::Down, keys::Return}));
-        EXPECT_EQ(s.logic.chosen(), QStringList{QStringLiteral("Bus 12")});
-        EXPECT_EQ(ProjectOrganizer::shown(s.tranche(QStringLiteral("Rev")).outputButton), QStringLiteral("Bus 12"));
+        EXPECT_EQ(s.logic.chosen(), QStringList{c.item});
+        EXPECT_EQ(ProjectOrganizer::shown(s.tranche(QStringLiteral("Rev")).outputButton), c.slot);
+        s.desk.clock().advance(c.lingers);
+        EXPECT_FALSE(s.menuOuvert());
     }
 }
 
 TEST(OrganiserSlotMenu, ASearchThatListsNothingChoosesNothingAndTheItemIsNotFound)
 {
-    Choix s({MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))});
-    s.logic.outputMenu().search = Search::AtOpen;
-    s.logic.outputMenu().busCount = 128;
-    const Strip rev = s.tranche(QStringLiteral("Rev"));
-    s.lignes.clear();
-    EXPECT_EQ(s.choisir(rev.outputButton, QStringLiteral("Bus 170"), rev), kErreurIntrouvable.arg(QStringLiteral("Bus 170")));
-    ASSERT_EQ(s.textes().size(), 1);
-    EXPECT_TRUE(s.textes().first().startsWith(QStringLiteral("menu : « Bus 170 » introuvable \u2014 focus : ")));
-    EXPECT_TRUE(s.logic.chosen().isEmpty());
-    EXPECT_EQ(s.touchesPressees(), (QList<quint16>{keys::Down, keys::Return, keys::Escape}));
-    EXPECT_FALSE(s.menuOuvert());
-    EXPECT_EQ(ProjectOrganizer::shown(s.tranche(QStringLiteral("Rev")).outputButton), QStringLiteral("Stereo Out"));
+    for (const auto lingers : {0ms, 1500ms}) {
+        SCOPED_TRACE(lingers.count());
+        Choix s({MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))}, Language::English, lingers);
+        s.logic.outputMenu().search = Search::AtOpen;
+        s.logic.outputMenu().busCount = 128;
+        const Strip rev = s.tranche(QStringLiteral("Rev"));
+        s.lignes.clear();
+        EXPECT_EQ(s.choisir(rev.outputButton, QStringLiteral("Bus 170"), rev), kErreurIntrouvable.arg(QStringLiteral("Bus 170")));
+        ASSERT_EQ(s.textes().size(), 1);
+        EXPECT_TRUE(s.textes().first().startsWith(QStringLiteral("menu : « Bus 170 » introuvable \u2014 focus : ")));
+        EXPECT_TRUE(s.logic.chosen().isEmpty());
+        EXPECT_EQ(s.touchesPressees(), (QList<quint16>{keys::Down, keys::Return, keys::Escape}));
+        EXPECT_FALSE(s.menuOuvert());
+        EXPECT_EQ(ProjectOrganizer::shown(s.tranche(QStringLiteral("Rev")).outputButton), QStringLiteral("Stereo Out"));
+    }
 }
 
 TEST(OrganiserSlotMenu, AFieldThatDoesNotHoldTheItemInNormalFormGetsEscapeAndNothingIsValidated)

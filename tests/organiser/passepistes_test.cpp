@@ -324,7 +324,8 @@ TEST(PassePistes, TheDecisionTable)
         {choix(true, false, false, false, false, false, true), true, true, std::nullopt, {true, false, false}},
         {choix(true, false, false, false, false), true, true, 2, {true, false, false}},
         {choix(true, false, false, false, false), true, true, 0, {false, false, true}},
-        {choix(true, false, false, false, false), true, true, -1, {true, false, false}},
+        // A count that could not be read means no region.
+        {choix(true, false, false, false, false), true, true, -1, {false, false, true}},
         // ecraser never widens renaming.
         {choix(true, true, false, false, true), false, true, std::nullopt, {false, true, false}},
         // The read formula.
@@ -346,16 +347,20 @@ TEST(PassePistes, TheDecisionTable)
 
 TEST(PassePistes, ATrackWithoutRegionsKeepsItsNameAndIsStillRead)
 {
-    Faux f;
-    f.pistes << Piste{.n = 4, .nom = QStringLiteral("Inst 1"), .regions = 0};
-    ProjetBilan b;
-    const QList<Lecture> l = f.passe(choix(true, true, false, false, false), b);
-    EXPECT_EQ(f.regionsComptees, QList<qint64>{4});
-    EXPECT_TRUE(f.lignes.contains(QStringLiteral("« Inst 1 » : aucune région sur la piste — nom gardé (piste de délimitation ?)")));
-    EXPECT_EQ(f.o.aVerifier, QStringList{QStringLiteral("« Inst 1 » (piste 4) : aucune région, nom gardé")});
-    EXPECT_EQ(b.renommees, 0);
-    ASSERT_EQ(l.size(), 1);
-    EXPECT_EQ(l[0].name, QStringLiteral("Inst 1"));
+    // An empty row, and a row whose regions could not be counted.
+    for (const int regions : {0, -1}) {
+        Faux f;
+        f.pistes << Piste{.n = 4, .nom = QStringLiteral("Inst 1"), .regions = regions};
+        ProjetBilan b;
+        const QList<Lecture> l = f.passe(choix(true, true, false, false, false), b);
+        EXPECT_EQ(f.regionsComptees, QList<qint64>{4}) << regions;
+        EXPECT_TRUE(f.lignes.contains(QStringLiteral("« Inst 1 » : aucune région sur la piste — nom gardé (piste de délimitation ?)")))
+            << regions;
+        EXPECT_EQ(f.o.aVerifier, QStringList{QStringLiteral("« Inst 1 » (piste 4) : aucune région, nom gardé")}) << regions;
+        EXPECT_EQ(b.renommees, 0) << regions;
+        ASSERT_EQ(l.size(), 1) << regions;
+        EXPECT_EQ(l[0].name, QStringLiteral("Inst 1")) << regions;
+    }
 }
 
 TEST(PassePistes, RoutingReadingsFollowTheOutputWithoutEcraser)

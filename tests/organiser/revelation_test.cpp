@@ -231,22 +231,36 @@ TEST(OrganiserReveal, EachStepMovesThePointerIntoTheMixerAndWheelsByEightTenthsO
     }
 }
 
-TEST(OrganiserReveal, AMixerThatNeverMovesGetsFortyStepsAQuarterSecondApartTheDirectionTriedBothWays)
+TEST(OrganiserReveal, AMixerThatNeverMovesGetsFortyStepsEachReadForASecondTheDirectionTriedBothWaysOnlyAtItsEnd)
 {
-    // A strip on show and the target beyond: each step that moves nothing is taken
-    // for the wrong way.
-    Maison s;
-    s.monter(QRectF(0, 100, 1000, 400), {a(QStringLiteral("A"), 100), a(QStringLiteral("B"), 3000)});
-    const Strip cible = s.cible(QStringLiteral("B"));
-    s.desk.clearEvents();
-    s.o.reveal(cible);
-    QList<qint32> attendu;
-    for (int i = 0; i < 40; ++i)
-        attendu << (i % 2 == 0 ? -800 : 800);
-    EXPECT_EQ(molettes(s.desk), attendu);
-    EXPECT_EQ(pointeurs(s.desk).size(), 40);
-    EXPECT_EQ(s.desk.clock().monotonicMs(), 40 * 250);
-    EXPECT_EQ(s.o.sensMolette, 1.0);
+    struct Case {
+        const char* what;
+        QList<Def> defs;
+        bool alterne;
+    };
+    const Case cases[] = {
+        // The view at the mixer's first strip and the target beyond: a step that
+        // still moved nothing a second later pushed against that end.
+        {"at the first strip", {a(QStringLiteral("A"), 100), a(QStringLiteral("B"), 3000)}, true},
+        // A strip before the one on show: the view is not at an end, so nothing
+        // tells the direction.
+        {"between two strips", {a(QStringLiteral("Z"), -500), a(QStringLiteral("A"), 100), a(QStringLiteral("B"), 3000)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Maison s;
+        s.monter(QRectF(0, 100, 1000, 400), c.defs);
+        const Strip cible = s.cible(QStringLiteral("B"));
+        s.desk.clearEvents();
+        s.o.reveal(cible);
+        QList<qint32> attendu;
+        for (int i = 0; i < 40; ++i)
+            attendu << (c.alterne && i % 2 == 1 ? 800 : -800);
+        EXPECT_EQ(molettes(s.desk), attendu);
+        EXPECT_EQ(pointeurs(s.desk).size(), 40);
+        EXPECT_EQ(s.desk.clock().monotonicMs(), 40 * 4 * 250);
+        EXPECT_EQ(s.o.sensMolette, 1.0);
+    }
 }
 
 TEST(OrganiserReveal, TheWheelsDirectionIsLearntOnlyFromStepsWithStripsOnShowBeforeAndAfter)
@@ -323,6 +337,54 @@ TEST(OrganiserReveal, OnTheSimulatedMixerTheStripComesIntoViewAndTheLearntDirect
         EXPECT_EQ(molettes(s.desk), (QList<qint32>{-984, 984, 984}));
         EXPECT_EQ(s.o.sensMolette, -1.0);
     }
+}
+
+TEST(OrganiserReveal, OnAMixerThatRedrawsLateTheStripComesIntoViewAndTheDirectionLearntIsRight)
+{
+    struct Depart {
+        const char* what;
+        bool reversed;
+        double offset;
+        QString cible;
+        QList<qint32> deltas;
+        double sens;
+    };
+    const Depart departs[] = {
+        {"the first guess right", false, 0, QStringLiteral("S30"), {-984, -984}, 1.0},
+        // The first step goes back toward the first strip: learnt from the strips on show.
+        {"reversed, in the middle", true, 1000, QStringLiteral("S38"), {-984, 984, 984}, -1.0},
+        // The first step pushes against the first strip: nothing moves, even after the redraw.
+        {"reversed, at the first strip", true, 0, QStringLiteral("S30"), {-984, 984, 984}, -1.0},
+    };
+    for (const auto delai : {50ms, 200ms, 300ms, 400ms})
+        for (const Depart& d : departs) {
+            SCOPED_TRACE(testing::Message() << d.what << ", redrawn " << delai.count() << " ms after the wheel");
+            Table s(numbered(40), d.reversed);
+            s.logic.delays().scroll = delai;
+            s.logic.scrollMixerTo(d.offset);
+            s.desk.clearEvents();
+            s.o.reveal(s.cible(d.cible));
+            EXPECT_TRUE(s.montre(d.cible));
+            EXPECT_EQ(molettes(s.desk), d.deltas);
+            EXPECT_EQ(s.o.sensMolette, d.sens);
+            // Nothing still on its way: the strip stays in view.
+            s.desk.clock().advance(2s);
+            EXPECT_TRUE(s.montre(d.cible));
+            EXPECT_EQ(s.logic.mixerScrolls(), d.deltas);
+            // The learnt direction serves the next reveal at once: back to the first strip.
+            s.desk.clearEvents();
+            s.o.reveal(s.cible(QStringLiteral("S1")));
+            EXPECT_TRUE(s.montre(QStringLiteral("S1")));
+            EXPECT_EQ(molettes(s.desk), (QList<qint32>{984 * qint32(d.sens), 984 * qint32(d.sens)}));
+            EXPECT_EQ(s.o.sensMolette, d.sens);
+            // A strip the mixer does not have: nothing is posted.
+            s.desk.clearEvents();
+            Strip absente;
+            absente.name = QStringLiteral("S99");
+            s.o.reveal(absente);
+            EXPECT_TRUE(s.desk.events().isEmpty());
+            EXPECT_EQ(s.o.sensMolette, d.sens);
+        }
 }
 
 TEST(OrganiserReveal, ATargetRenamedSinceItsScanIsFoundByItsGroupAndOneWhoseGroupIsGoneByItsNameTheLastWinning)

@@ -4,6 +4,8 @@
 
 #include "scene.h"
 
+#include "automation/axlecture.h"
+
 #include <gtest/gtest.h>
 
 using namespace tt;
@@ -209,6 +211,45 @@ TEST(OrganiserAuxStrips, TheScrollingSearchReadsElevenPositionsKeepsOneStripPerN
         // The two readings, then 0.2 s per position and 0.3 s at the end when found.
         EXPECT_GE(s.desk.clock().monotonicMs() - debut, 2200 + (trouve ? 300 : 0));
     }
+}
+
+TEST(OrganiserAuxStrips, OnALargeMixerTheScrollBarAfterAllItsStripsIsFoundTakingTheLastElementsFirst)
+{
+    QList<MixerStrip> strips = numbered(60);
+    strips[40] = aux(QStringLiteral("Rev"), QStringLiteral("Bus 3"));
+    strips[58] = aux(QStringLiteral("Delay"), QStringLiteral("Bus 4"));
+    Aux s(strips);
+    s.logic.scrollMixerTo(300);
+    const sim::NodePtr pane = sim::nodeOf(s.o.mixer);
+    const sim::NodePtr bar = s.logic.mixerScrollBar();
+    ASSERT_NE(bar, nullptr);
+    // A large mixer's other elements (meters, sends, plug-in slots) between its
+    // strips and its scroll bar.
+    sim::El reste(QStringLiteral("AXGroup"));
+    for (int i = 0; i < 3700; ++i)
+        reste.add(sim::El(QStringLiteral("AXStaticText")).value(QString::number(i)));
+    pane->add(reste);
+    bar->detach();
+    pane->add(bar);
+    // In document order the bar lies beyond the walk's 3,000 elements.
+    int rang = 0;
+    int rangBarre = 0;
+    axlecture::parcourir(s.o.mixer, 100000, [&](const AxElement& e) {
+        ++rang;
+        if (sim::nodeOf(e) == bar)
+            rangBarre = rang;
+        return true;
+    });
+    EXPECT_GT(rang, 3900);
+    EXPECT_LT(rang, 4500);
+    EXPECT_GT(rangBarre, 3000);
+
+    QList<Strip> r;
+    EXPECT_EQ(s.issue([&] { r = s.o.chercherTranches([](const Strip& t) { return ProjectOrganizer::estRetourEffet(t.name); }); }),
+              QString());
+    EXPECT_EQ(noms(r), (QStringList{QStringLiteral("Rev"), QStringLiteral("Delay")}));
+    s.desk.clock().advance(s.logic.delays().scroll);
+    EXPECT_EQ(s.logic.mixerOffset(), s.logic.mixerMaxOffset());
 }
 
 TEST(OrganiserAuxStrips, ANewAuxIsAStripOfADefaultNameTheMixerDidNotHaveLookedForInCyclesThenWithControlN)

@@ -154,6 +154,10 @@ public:
         // (instrument slot and its open button, input, audio effect and output
         // slots) until it is scrolled into view.
         bool slotsOnlyInView = false;
+        // A strip's slot menu after a choice (simlogicmixerscroll.cpp): the choice
+        // shows on the slot at once, while the menu stays on show this long, its
+        // search field keeping the focus, before it closes.
+        std::chrono::milliseconds slotMenuLingers{0};
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -1241,6 +1245,10 @@ private:
     // The slot menus of the strip listed at index (in m_paneStrips) made in group.
     void wireMixerSlots(const NodePtr& group, qsizetype index);
     void showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool output, const QString& chosen);
+    // The slot menu a choice closed, back on show as MixerScene::slotMenuLingers
+    // says (the menu held meanwhile: nothing else keeps a closed menu).
+    void lingerSlotMenu();
+    NodePtr m_lingeringSlotMenu;
     // A pop-up menu of these first entries, then the Bus sub-menus (see
     // openOutputMenu); openOutputMenu is one.
     NodePtr openSlotMenu(const QStringList& entries, const OutputMenu& options, QPointF at, std::function<void(const QString&)> onChosen);

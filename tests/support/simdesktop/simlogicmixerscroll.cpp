@@ -5,6 +5,7 @@
 #include "simdesktop/simlogic.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tt::sim {
 
@@ -89,19 +90,38 @@ void SimLogic::wireMixerSlots(const NodePtr& group, qsizetype index)
             return;
         const std::weak_ptr<Node> weakSlot = slot;
         slot->onClick = [this, weakSlot, index, isOutput](Node&, const InputEvent& e) {
-            const auto shown = [this, weakSlot, index, isOutput](const QString& chosen) { showOnSlot(weakSlot, index, isOutput, chosen); };
+            const auto shown = [this, weakSlot, index, isOutput](const QString& chosen) {
+                showOnSlot(weakSlot, index, isOutput, chosen);
+                lingerSlotMenu();
+            };
+            NodePtr menu;
             if (isOutput) {
-                openOutputMenu(m_outputMenu, e.point, shown);
-                return;
+                menu = openOutputMenu(m_outputMenu, e.point, shown);
+            } else {
+                const QStringList inputs{L3(QStringLiteral("Pas d’entrée"), QStringLiteral("No Input"), QStringLiteral("Sin entrada")),
+                                         L3(QStringLiteral("Entrée 1"), QStringLiteral("Input 1"), QStringLiteral("Entrada 1")),
+                                         L3(QStringLiteral("Entrée 2"), QStringLiteral("Input 2"), QStringLiteral("Entrada 2"))};
+                menu = openSlotMenu(inputs, m_outputMenu, e.point, shown);
             }
-            const QStringList inputs{L3(QStringLiteral("Pas d’entrée"), QStringLiteral("No Input"), QStringLiteral("Sin entrada")),
-                                     L3(QStringLiteral("Entrée 1"), QStringLiteral("Input 1"), QStringLiteral("Entrada 1")),
-                                     L3(QStringLiteral("Entrée 2"), QStringLiteral("Input 2"), QStringLiteral("Entrada 2"))};
-            openSlotMenu(inputs, m_outputMenu, e.point, shown);
+            // Held so that a choice can keep it on show.
+            m_lingeringSlotMenu = m_options.mixer.slotMenuLingers > std::chrono::milliseconds(0) ? menu : nullptr;
         };
     };
     wire(inputSlot, false);
     wire(outputSlot, true);
+}
+
+void SimLogic::lingerSlotMenu()
+{
+    // Closed by the choice: back on show, its focus kept, until it fades.
+    const NodePtr menu = std::exchange(m_lingeringSlotMenu, nullptr);
+    if (!menu || menu->parent.lock())
+        return;
+    m_app->element->add(menu);
+    later(m_options.mixer.slotMenuLingers, [weak = std::weak_ptr<Node>(menu)] {
+        if (const NodePtr closing = weak.lock())
+            closing->detach();
+    });
 }
 
 void SimLogic::showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool output, const QString& chosen)
