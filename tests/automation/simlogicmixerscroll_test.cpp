@@ -298,6 +298,13 @@ TEST(SimLogicMixerSlots, AClickOnAStripsInputOrOutputSlotOpensItsMenuThereAndThe
     }
 }
 
+// The subrole of the element that has Logic's keyboard focus.
+static QString focusedSubrole(const sim::SimLogic& logic)
+{
+    const AxElement f = accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::FocusedUIElement).element();
+    return str(f, ax::Subrole);
+}
+
 TEST(SimLogicMixerSlots, TheSlotMenusSearchFieldFollowsTheOutputMenuSceneAndATypedBusShowsOnTheSlot)
 {
     test::TempHome home;
@@ -313,10 +320,7 @@ TEST(SimLogicMixerSlots, TheSlotMenusSearchFieldFollowsTheOutputMenuSceneAndATyp
         logic.showMixerPane();
         const sim::NodePtr output = slotOf(logic, QStringLiteral("Rev"), QStringLiteral("Output slot"));
         ASSERT_NE(output, nullptr);
-        const auto focusedRole = [&] {
-            const AxElement f = accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::FocusedUIElement).element();
-            return str(f, ax::Subrole);
-        };
+        const auto focusedRole = [&] { return focusedSubrole(logic); };
         clickAt(output->frame->center());
         desk.clock().advance(1s);
         EXPECT_EQ(focusedRole() == QStringLiteral("AXSearchField"), search == Search::AtOpen);
@@ -347,10 +351,7 @@ TEST(SimLogicMixerSlots, AfterAChoiceTheSlotShowsItAtOnceWhileTheMenuLingersWith
     logic.showMixerPane();
     const sim::NodePtr output = slotOf(logic, QStringLiteral("Rev"), QStringLiteral("Output slot"));
     ASSERT_NE(output, nullptr);
-    const auto focusedRole = [&] {
-        const AxElement f = accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::FocusedUIElement).element();
-        return str(f, ax::Subrole);
-    };
+    const auto focusedRole = [&] { return focusedSubrole(logic); };
     clickAt(output->frame->center());
     desk.clock().advance(1s);
     typeText(QStringLiteral("Bus 12"));
