@@ -3,6 +3,7 @@
 #include "library/dossiers.h"
 #include "library/familles.h"
 #include "library/recherche.h"
+#include "platform/memoire.h"
 #include "platform/parallel.h"
 #include "platform/roots.h"
 #include "platform/text.h"
@@ -11,7 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
-#include <thread>
+#include <functional>
 #include <unordered_map>
 
 Bibliotheque::Bibliotheque(QObject* parent)
@@ -106,145 +107,135 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
                 index.patches.append(p);
         }
     }
+    const QList<Patch>& patches = index.patches;
+    const qsizetype n = patches.size();
 
-    // The search texts, folded side by side over runs of entries, then joined in
-    // list order. The part an entry shares with the others of its folder is folded
-    // once per folder, bank and vendor, and kept once per distinct text.
-    const qsizetype n = index.patches.size();
-    struct CleLieu {
-        QStringView bank;
-        QStringView vendor;
-        QStringView dossier;
-        bool operator==(const CleLieu& autre) const
-        {
-            return bank == autre.bank && vendor == autre.vendor && dossier == autre.dossier;
-        }
-    };
-    struct HacheLieu {
-        size_t operator()(const CleLieu& c) const noexcept { return qHashMulti(0, c.bank, c.vendor, c.dossier); }
-    };
-    struct Recherche {
-        QByteArray noms;
-        QList<qint32> debuts;
-        QList<QByteArray> lieux;
-        QList<qint32> lieuDe;
-    };
-    constexpr qsizetype kParTache = 2000;
-    QList<Recherche> recherches(tt::chunkCount(n, kParTache));
-    tt::parallelChunks(n, kParTache, [&](int part, qsizetype debut, qsizetype fin) {
-        Recherche& r = recherches[part];
-        r.debuts.reserve(fin - debut);
-        r.lieuDe.reserve(fin - debut);
-        std::unordered_map<CleLieu, qint32, HacheLieu> lieux;
-        for (qsizetype i = debut; i < fin; ++i) {
-            const Patch& p = index.patches.at(i);
-            r.debuts.append(qint32(r.noms.size()));
-            ajouterTexteNom(r.noms, p);
-            const auto [it, nouveau] =
-                lieux.try_emplace(CleLieu{p.bank, p.vendor, dossierDuLieu(p)}, qint32(r.lieux.size()));
-            if (nouveau) {
-                QByteArray texte;
-                ajouterTexteLieu(texte, p);
-                r.lieux.append(std::move(texte));
-            }
-            r.lieuDe.append(it->second);
-        }
-    });
-    index.debutsNoms.clear();
-    index.debutsNoms.reserve(n + 1);
-    index.lieuDe.reserve(n);
-    qsizetype longueur = 0;
-    for (const Recherche& r : std::as_const(recherches))
-        longueur += r.noms.size();
-    index.textesNoms.reserve(longueur);
-    QHash<QByteArray, qint32> lieuParTexte;
-    for (Recherche& r : recherches) {
-        const qint32 base = qint32(index.textesNoms.size());
-        for (const qint32 d : std::as_const(r.debuts))
-            index.debutsNoms.append(base + d);
-        index.textesNoms += r.noms;
-        QList<qint32> numeros(r.lieux.size());
-        for (qsizetype l = 0; l < r.lieux.size(); ++l) {
-            auto it = lieuParTexte.constFind(r.lieux.at(l));
-            if (it == lieuParTexte.constEnd()) {
-                it = lieuParTexte.insert(r.lieux.at(l), qint32(index.lieux.size()));
-                index.lieux.append(r.lieux.at(l));
-            }
-            numeros[l] = *it;
-        }
-        for (const qint32 l : std::as_const(r.lieuDe))
-            index.lieuDe.append(numeros.at(l));
-        r = Recherche();
-    }
-    index.debutsNoms.append(qint32(index.textesNoms.size()));
+    // Four passes over the entries, each filling its own part of the index, side by
+    // side: each is made whole, in list order, with nothing to join afterwards.
 
-    // Vendor → bank → positions, stem → positions and the name counts, gathered side
-    // by side over runs of entries, then joined run after run so every list keeps the
-    // entries' order.
-    struct Groupes {
+    // The names' search texts, end to end.
+    const auto noms = [&] {
+        index.debutsNoms.clear();
+        index.debutsNoms.reserve(n + 1);
+        // A name's text is at most twice its length and a blank: the whole is made
+        // resident at once, then closed up.
+        qsizetype longueur = 0;
+        for (const Patch& p : patches)
+            longueur += 2 * p.name.size() + 1;
+        index.textesNoms.reserve(longueur);
+        tt::peupler(index.textesNoms.constData(), longueur);
+        for (const Patch& p : patches) {
+            index.debutsNoms.append(qint32(index.textesNoms.size()));
+            ajouterTexteNom(index.textesNoms, p);
+        }
+        index.debutsNoms.append(qint32(index.textesNoms.size()));
+        index.textesNoms.squeeze();
+    };
+
+    // The part an entry shares with the others of its folder: folded once per
+    // folder, bank and vendor, and kept once per distinct text.
+    const auto lieux = [&] {
+        struct CleLieu {
+            QStringView bank;
+            QStringView vendor;
+            QStringView dossier;
+            bool operator==(const CleLieu& autre) const
+            {
+                return bank == autre.bank && vendor == autre.vendor && dossier == autre.dossier;
+            }
+        };
+        // The folder's end tells most folders apart: the hash reads no further.
+        struct HacheLieu {
+            size_t operator()(const CleLieu& c) const noexcept
+            {
+                return qHashMulti(0, c.bank, c.vendor, c.dossier.last(std::min<qsizetype>(24, c.dossier.size())),
+                                  c.dossier.size());
+            }
+        };
+        std::unordered_map<CleLieu, qint32, HacheLieu> parCle;
+        QHash<QByteArray, qint32> parTexte;
+        index.lieuDe.reserve(n);
+        // Entries of one folder follow one another: the previous entry's place is
+        // tried first.
+        CleLieu precedente;
+        qint32 lieuPrecedent = -1;
+        for (const Patch& p : patches) {
+            const CleLieu cle{p.bank, p.vendor, dossierDuLieu(p)};
+            if (lieuPrecedent < 0 || !(cle == precedente)) {
+                const auto [it, nouveau] = parCle.try_emplace(cle, 0);
+                if (nouveau) {
+                    QByteArray texte;
+                    ajouterTexteLieu(texte, p);
+                    auto t = parTexte.constFind(texte);
+                    if (t == parTexte.constEnd()) {
+                        t = parTexte.insert(texte, qint32(index.lieux.size()));
+                        index.lieux.append(texte);
+                    }
+                    it->second = *t;
+                }
+                precedente = cle;
+                lieuPrecedent = it->second;
+            }
+            index.lieuDe.append(lieuPrecedent);
+        }
+    };
+
+    // Vendor → banks in Finder order, "vendor\tbank" → entries, stem → entries.
+    const auto groupes = [&] {
         QHash<QString, QHash<QString, QList<qint32>>> parBanque;
-        QHash<QString, QList<qint32>> parFamille;
-        QHash<QString, int> compteNoms;
-    };
-    constexpr qsizetype kParGroupe = 8000;
-    QList<Groupes> groupes(tt::chunkCount(n, kParGroupe));
-    tt::parallelChunks(n, kParGroupe, [&](int part, qsizetype debut, qsizetype fin) {
-        Groupes& g = groupes[part];
         QHash<QString, QString> stemDe; // family key → stem key, looked up once per family
-        g.compteNoms.reserve(fin - debut);
-        for (qsizetype i = debut; i < fin; ++i) {
-            const Patch& p = index.patches.at(i);
-            g.parBanque[p.vendor][p.bank].append(qint32(i));
-            auto stem = stemDe.constFind(p.family);
-            if (stem == stemDe.constEnd())
-                stem = stemDe.insert(p.family, Familles::stem(p.family).key);
-            g.parFamille[*stem].append(qint32(i));
-            ++g.compteNoms[p.name];
+        // The previous entry's vendor, bank and family are tried first.
+        const Patch* precedent = nullptr;
+        QList<qint32>* banque = nullptr;
+        QList<qint32>* famille = nullptr;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Patch& p = patches.at(i);
+            if (!precedent || p.vendor != precedent->vendor || p.bank != precedent->bank)
+                banque = &parBanque[p.vendor][p.bank];
+            banque->append(qint32(i));
+            if (!precedent || p.family != precedent->family) {
+                auto stem = stemDe.constFind(p.family);
+                if (stem == stemDe.constEnd())
+                    stem = stemDe.insert(p.family, Familles::stem(p.family).key);
+                famille = &index.parFamille[*stem];
+            }
+            famille->append(qint32(i));
+            precedent = &p;
         }
-    });
-    // The name counts are added up beside the joining of the lists.
-    std::thread comptes([&] {
-        if (groupes.isEmpty())
-            return;
-        index.compteNoms = std::move(groupes.first().compteNoms);
+        for (QList<qint32>& positions : index.parFamille)
+            positions.squeeze();
+        for (auto v = parBanque.begin(); v != parBanque.end(); ++v) {
+            QStringList banques = v->keys();
+            tt::sortFinder(banques);
+            index.banquesPar.insert(v.key(), banques);
+            for (auto b = v->begin(); b != v->end(); ++b) {
+                b->squeeze();
+                index.patchesPar.insert(v.key() + u'\t' + b.key(), std::move(*b));
+            }
+        }
+    };
+
+    // How many entries bear each name.
+    const auto comptes = [&] {
         index.compteNoms.reserve(n);
-        for (qsizetype part = 1; part < groupes.size(); ++part) {
-            const QHash<QString, int>& c = groupes.at(part).compteNoms;
-            for (auto it = c.cbegin(); it != c.cend(); ++it)
-                index.compteNoms[it.key()] += it.value();
-        }
-    });
-    QHash<QString, QHash<QString, QList<qint32>>> parBanque;
-    for (Groupes& g : groupes) {
-        for (auto v = g.parBanque.begin(); v != g.parBanque.end(); ++v) {
-            QHash<QString, QList<qint32>>& banques = parBanque[v.key()];
-            for (auto b = v->begin(); b != v->end(); ++b)
-                banques[b.key()].append(std::move(*b));
-        }
-        for (auto f = g.parFamille.begin(); f != g.parFamille.end(); ++f)
-            index.parFamille[f.key()].append(std::move(*f));
-        g.parBanque.clear();
-        g.parFamille.clear();
-    }
-    comptes.join();
-    for (QList<qint32>& positions : index.parFamille)
-        positions.squeeze();
-    for (auto v = parBanque.begin(); v != parBanque.end(); ++v) {
-        QStringList banques = v->keys();
-        tt::sortFinder(banques);
-        index.banquesPar.insert(v.key(), banques);
-        for (auto b = v->begin(); b != v->end(); ++b) {
-            b->squeeze();
-            index.patchesPar.insert(v.key() + u'\t' + b.key(), std::move(*b));
-        }
+        for (const Patch& p : patches)
+            ++index.compteNoms[p.name];
+    };
+
+    const std::function<void()> passes[] = {lieux, noms, groupes, comptes};
+    if (n < 2000) {
+        for (const auto& passe : passes)
+            passe();
+    } else {
+        tt::parallelParts(int(std::size(passes)), [&](int, int passe) { passes[passe](); });
     }
 
-    QSet<QString> noms;
+    QSet<QString> editeurs;
     for (auto it = index.banquesPar.cbegin(); it != index.banquesPar.cend(); ++it)
-        noms.insert(it.key());
+        editeurs.insert(it.key());
     for (const QString& dossier : Editeurs::dossiers())
-        noms.insert(dossier);
-    index.editeurs = QStringList(noms.cbegin(), noms.cend());
+        editeurs.insert(dossier);
+    index.editeurs = QStringList(editeurs.cbegin(), editeurs.cend());
     tt::sortFinder(index.editeurs);
     return index;
 }

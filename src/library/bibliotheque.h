@@ -25,7 +25,9 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Bibliotheque : public QObject {
@@ -285,5 +287,8 @@ private:
     // The numbers of the most recently started load and of the last that published.
     quint64 m_generation = 0;
     quint64 m_publiee = 0;
+    // Set to stop the full scan under way, once a newer one has started: what the
+    // older would find is dropped anyway.
+    std::shared_ptr<std::atomic_bool> m_arretScan;
     QList<QFuture<void>> m_travaux;
 };

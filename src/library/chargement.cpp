@@ -31,6 +31,8 @@
 #include <QtConcurrent/qtconcurrenttask.h>
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -131,6 +133,8 @@ std::optional<QString> familleDuPatch(const QString& bundle, const QHash<qint64,
 }
 
 struct ScanUtilisateur {
+    // Set when a newer scan makes this one useless.
+    const std::atomic_bool* arret = nullptr;
     QString racine;
     QSet<QString> groupes;
     QHash<qint64, QString> icones;
@@ -179,6 +183,8 @@ void parcourir(ScanUtilisateur& scan, const QString& dossier, const QStringList&
     const QFileInfoList entrees =
         QDir(dossier).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& e : entrees) {
+        if (scan.arret && scan.arret->load(std::memory_order_relaxed))
+            return;
         const QString nom = tt::text::nfc(e.fileName());
         if (nom.startsWith(u'_'))
             continue;
@@ -194,10 +200,11 @@ void parcourir(ScanUtilisateur& scan, const QString& dossier, const QStringList&
     }
 }
 
-// The scan's text as UTF-8, as the cache stores it.
-QByteArray lirePatchesUtf8()
+// The scan's text as UTF-8, as the cache stores it; cut short when arret is set.
+QByteArray lirePatchesUtf8(const std::atomic_bool* arret = nullptr)
 {
     ScanUtilisateur scan;
+    scan.arret = arret;
     scan.racine = Bibliotheque::racineLogic();
     scan.groupes = lireGroupes(scan.racine);
     scan.icones = carteIcones();
@@ -266,10 +273,16 @@ QList<Patch> depuisLesCaches()
     return Bibliotheque::appliquerNomsBanques(Bibliotheque::fusionner(std::move(liste)));
 }
 
-QList<Patch> parUnScan()
+// Nothing, and no file written, when arret is set before the scan is over: the
+// newer scan that set it writes the caches.
+QList<Patch> parUnScan(const std::atomic_bool& arret)
 {
-    const QByteArray texte = lirePatchesUtf8();
+    const QByteArray texte = lirePatchesUtf8(&arret);
+    if (arret.load())
+        return {};
     QList<Patch> liste = analyserOctets(QByteArrayView(texte));
+    if (arret.load())
+        return {};
     QDir().mkpath(Dossiers::racine());
     if (!liste.isEmpty())
         tt::writeFileAtomically(Bibliotheque::cache(), texte);
@@ -303,16 +316,21 @@ bool Bibliotheque::proposable(const Patch& patch)
 {
     static const char* const prefixes[] = {"REF ", "TEST ", "CAL ", "VK ", "TESMORA MESURE"};
     // A plain ASCII name is compared without case at once; any other is put in
-    // capitals and in lower case first, as letters may change length.
+    // capitals and in lower case first, as letters may change length. Most names
+    // begin with none of the prefixes' letters and hold no "-": they are let
+    // through without comparing.
     const bool ascii = std::all_of(patch.name.cbegin(), patch.name.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    const QString haut = ascii ? patch.name : tt::text::upper(patch.name);
-    for (const char* prefixe : prefixes) {
-        if (haut.startsWith(QLatin1StringView(prefixe), ascii ? Qt::CaseInsensitive : Qt::CaseSensitive))
-            return false;
+    const char16_t premiere = patch.name.isEmpty() ? u'\0' : char16_t(patch.name.front().unicode() | 0x20);
+    if (!ascii || premiere == u'r' || premiere == u't' || premiere == u'c' || premiere == u'v') {
+        const QString haut = ascii ? patch.name : tt::text::upper(patch.name);
+        for (const char* prefixe : prefixes) {
+            if (haut.startsWith(QLatin1StringView(prefixe), ascii ? Qt::CaseInsensitive : Qt::CaseSensitive))
+                return false;
+        }
     }
     if (patch.name.startsWith(u'~'))
         return false;
-    if (ascii ? patch.name.contains(QLatin1StringView("-scripter"), Qt::CaseInsensitive)
+    if (ascii ? patch.name.contains(u'-') && patch.name.contains(QLatin1StringView("-scripter"), Qt::CaseInsensitive)
               : tt::text::lower(patch.name).contains(QLatin1StringView("-scripter")))
         return false;
     if (patch.vendor.isEmpty())
@@ -326,6 +344,18 @@ bool Bibliotheque::proposable(const Patch& patch)
 
 namespace {
 
+// A rank field read from the file's bytes: as PatchesApple::lireRang reads it.
+qint64 rangDesOctets(QByteArrayView champ)
+{
+    if (champ.size() <= 24 && std::all_of(champ.begin(), champ.end(), [](char c) { return uchar(c) < 0x80; })) {
+        char16_t large[24];
+        for (qsizetype i = 0; i < champ.size(); ++i)
+            large[i] = char16_t(uchar(champ[i]));
+        return PatchesApple::lireRang(QStringView(large, champ.size()));
+    }
+    return PatchesApple::lireRang(QString::fromUtf8(champ));
+}
+
 // The parse of Bibliotheque::analyser, on the text as UTF-8 bytes (the cache file
 // as it is stored).
 QList<Patch> analyserOctets(QByteArrayView texte)
@@ -333,13 +363,14 @@ QList<Patch> analyserOctets(QByteArrayView texte)
     static const QString divers = QStringLiteral("/Instrument/Divers/");
     static const QByteArrayView marqueur("@@P");
 
-    // The text is cut at line feeds into runs read side by side. Each line has its
-    // place in one list of entries, filled in place: a line that does not parse
-    // leaves an empty entry there, which the offering rule drops at the end with
-    // those it refuses. Each field is decoded from the file's bytes on its own.
-    constexpr qsizetype kOctetsParTache = 512 * 1024;
-    const int k = tt::chunkCount(texte.size(), kOctetsParTache);
-    const auto debutDeTranche = [&](int i) -> qsizetype {
+    // The text is cut at line feeds into parts that threads take in turn. Each line
+    // has its place in one list of entries, filled in place: a line that does not
+    // parse, or whose entry the offering rule refuses, leaves its place unused, and
+    // the entries kept are closed up at the end. Each field is decoded from the
+    // file's bytes on its own.
+    constexpr qsizetype kOctetsParPart = 128 * 1024;
+    const int k = int(std::max<qsizetype>(1, std::min<qsizetype>(texte.size() / kOctetsParPart, 4096)));
+    const auto debutDePart = [&](int i) -> qsizetype {
         if (i == 0)
             return 0;
         if (i == k)
@@ -347,117 +378,176 @@ QList<Patch> analyserOctets(QByteArrayView texte)
         const qsizetype fin = texte.indexOf('\n', texte.size() * i / k);
         return fin < 0 ? texte.size() : fin + 1;
     };
-    // Calls faire(ligne, position) for every line of run part, empty ones included.
+    // Calls faire(ligne, position) for every line of part, empty ones included.
     const auto lignesDe = [&](int part, const auto& faire) {
-        const qsizetype finTranche = debutDeTranche(part + 1);
+        const qsizetype finPart = debutDePart(part + 1);
         qsizetype position = 0;
-        for (qsizetype i = debutDeTranche(part); i < finTranche; ++position) {
-            qsizetype finLigne = texte.sliced(i, finTranche - i).indexOf('\n');
-            finLigne = finLigne < 0 ? finTranche : i + finLigne;
+        for (qsizetype i = debutDePart(part); i < finPart; ++position) {
+            qsizetype finLigne = texte.sliced(i, finPart - i).indexOf('\n');
+            finLigne = finLigne < 0 ? finPart : i + finLigne;
             faire(texte.sliced(i, finLigne - i), position);
             i = finLigne + 1;
         }
         return position;
     };
     QList<qsizetype> premieres(k + 1, 0);
-    tt::parallelChunks(k, 1, [&](int, qsizetype debut, qsizetype fin) {
-        for (qsizetype part = debut; part < fin; ++part)
-            premieres[part + 1] = lignesDe(int(part), [](QByteArrayView, qsizetype) {});
-    });
+    tt::parallelParts(k, [&](int, int part) { premieres[part + 1] = lignesDe(part, [](QByteArrayView, qsizetype) {}); });
     for (int part = 0; part < k; ++part)
         premieres[part + 1] += premieres[part];
+    const qsizetype lignes = premieres[k];
 
-    QList<Patch> out(premieres[k]);
+    QList<Patch> out;
+    out.reserve(lignes);
+    tt::peupler(out.constData(), lignes * qsizetype(sizeof(Patch)));
+    out.resize(lignes);
     Patch* const entrees = out.data();
-    // Per line: whether it parsed, and whether it lies under the "Divers" folder.
-    enum : char { kIllisible, kLue, kDivers };
-    std::vector<char> etats(static_cast<size_t>(premieres[k]), kIllisible);
-    tt::parallelChunks(k, 1, [&](int, qsizetype debut, qsizetype fin) {
-        for (qsizetype part = debut; part < fin; ++part) {
-            // Vendors, banks, families and groups repeat from line to line: the
-            // entries share one copy of each.
-            QHash<QByteArrayView, QString> composes; // vendors and banks, in NFC
-            QHash<QByteArrayView, QString> familles; // taken as written
-            QHash<QString, QString> groupes;
-            const auto partage = [](QHash<QByteArrayView, QString>& textes, QByteArrayView octets, bool composer) {
-                auto it = textes.constFind(octets);
-                if (it == textes.constEnd()) {
-                    const QString s = QString::fromUtf8(octets);
-                    it = textes.insert(octets, composer ? tt::text::nfc(s) : s);
-                }
-                return *it;
-            };
-            lignesDe(int(part), [&](QByteArrayView ligne, qsizetype position) {
-                // The first seven fields; those after are ignored.
-                QByteArrayView champs[7];
-                int n = 0;
-                qsizetype debutChamp = 0;
-                while (n < 7) {
-                    const qsizetype tab = ligne.sliced(debutChamp).indexOf('\t');
-                    if (tab < 0) {
-                        champs[n++] = ligne.sliced(debutChamp);
-                        break;
-                    }
-                    champs[n++] = ligne.sliced(debutChamp, tab);
-                    debutChamp += tab + 1;
-                }
-                if (ligne.isEmpty() || n < 7 || champs[0] != marqueur)
-                    return;
-                const qsizetype j = premieres[part] + position;
-                const QString path = QString::fromUtf8(champs[1]);
-                const QString b = partage(composes, champs[3], true);
-                QString groupe = groupeDe(path, b);
-                if (!groupe.isEmpty()) {
-                    auto it = groupes.constFind(groupe);
-                    if (it == groupes.constEnd())
-                        it = groupes.insert(groupe, groupe);
-                    groupe = *it;
-                }
-                etats[size_t(j)] = path.contains(divers) ? kDivers : kLue;
-                // The vendor and the bank as found, resolved below.
-                entrees[j] = Patch(path, partage(composes, champs[2], true), b, tt::text::nfc(QString::fromUtf8(champs[4])),
-                                   partage(familles, champs[5], false), PatchesApple::lireRang(QString::fromUtf8(champs[6])),
-                                   groupe);
-            });
-        }
-    });
+    std::vector<char> gardees(static_cast<size_t>(lignes), false);
 
-    // Vendors and banks repeat from line to line: each distinct text is resolved
-    // and cleaned once, for the whole text.
+    // Vendors and banks repeat from line to line: each distinct text is resolved and
+    // cleaned once for the whole text, whichever thread meets it first.
     const Editeurs::Table table = Editeurs::table();
-    QHash<QString, QString> resolus;
-    QHash<QString, QString> propres;
-    const auto typo = [&](const QString& s) -> QString {
-        auto it = propres.constFind(s);
-        if (it == propres.constEnd())
-            it = propres.insert(s, tt::text::nfc(Disques::typo(s)));
-        return *it;
+    std::mutex verrou;
+    QHash<QString, QString> propres;       // a text → cleaned
+    QHash<QString, QString> resolus;       // a vendor → resolved through the table, cleaned
+    QHash<QString, QString> editeursDivers; // a vendor under "Divers" → the table's, cleaned
+    const auto partage = [&](QHash<QString, QString>& textes, const QString& cle, const auto& faire) {
+        {
+            const std::lock_guard garde(verrou);
+            const auto it = textes.constFind(cle);
+            if (it != textes.constEnd())
+                return *it;
+        }
+        const QString fait = faire();
+        const std::lock_guard garde(verrou);
+        return *textes.insert(cle, fait);
     };
-    for (qsizetype j = 0; j < out.size(); ++j) {
-        Patch& p = entrees[j];
-        if (etats[size_t(j)] == kDivers) {
-            const QString vendor = table.value(p.vendor, QStringLiteral("Divers"));
-            p.bank = typo(!p.bank.isEmpty() && p.bank != p.vendor ? p.vendor + kSeparateurGroupe + p.bank : p.vendor);
-            p.vendor = typo(vendor);
-        } else if (etats[size_t(j)] == kLue) {
-            auto it = resolus.constFind(p.vendor);
-            if (it == resolus.constEnd())
-                it = resolus.insert(p.vendor, Editeurs::resoudre(p.vendor, table));
-            p.vendor = typo(*it);
-            p.bank = typo(p.bank);
-        }
-    }
+    // A thread's own copy of a text, so that the threads never count references on
+    // the same text.
+    const auto aSoi = [](const QString& s) { return s.isEmpty() ? s : QString(s.constData(), s.size()); };
+    const auto propre = [&](const QString& s) {
+        return aSoi(partage(propres, s, [&] { return tt::text::nfc(Disques::typo(s)); }));
+    };
 
-    // The offering rule, side by side; then the entries kept close up, in order.
-    tt::parallelChunks(out.size(), 4000, [&](int, qsizetype debut, qsizetype fin) {
-        for (qsizetype j = debut; j < fin; ++j) {
-            if (etats[size_t(j)] != kIllisible && !Bibliotheque::proposable(entrees[j]))
-                etats[size_t(j)] = kIllisible;
+    // What a thread has met already: vendors, banks, families and groups repeat
+    // from line to line; the entries a thread makes share one copy of each.
+    struct Editeur {
+        QString brut;                       // as found, in NFC
+        std::optional<QString> resolu;      // through the vendor table, cleaned
+        std::optional<QString> commeDivers; // the vendor of a patch under "Divers", cleaned
+    };
+    struct Banque {
+        QString brut;                  // as found, in NFC
+        std::optional<QString> propre; // cleaned
+    };
+    struct CleGroupe {
+        QByteArrayView dossier;
+        QByteArrayView banque;
+        bool operator==(const CleGroupe& autre) const { return dossier == autre.dossier && banque == autre.banque; }
+    };
+    // The folder's end tells most folders apart: the hash reads no further.
+    struct HacheGroupe {
+        size_t operator()(const CleGroupe& c) const noexcept
+        {
+            return qHashMulti(0, c.dossier.last(std::min<qsizetype>(24, c.dossier.size())), c.dossier.size(), c.banque);
         }
+    };
+    struct Memoire {
+        QHash<QByteArrayView, Editeur> editeurs;
+        QHash<QByteArrayView, Banque> banques;
+        QHash<QByteArrayView, QString> familles; // in NFC
+        std::unordered_map<CleGroupe, QString, HacheGroupe> groupes;
+        QHash<QString, QString> banquesDivers; // "vendor › bank" → cleaned
+        // The last line's folder and bank, and its group: lines of one folder follow
+        // one another.
+        CleGroupe derniereCle;
+        QString dernierGroupe;
+    };
+    std::vector<Memoire> memoires(static_cast<size_t>(tt::chunkCount(k, 1)));
+    tt::parallelParts(k, [&](int fil, int part) {
+        Memoire& m = memoires[size_t(fil)];
+        lignesDe(part, [&](QByteArrayView ligne, qsizetype position) {
+            // The first seven fields; those after are ignored.
+            QByteArrayView champs[7];
+            int n = 0;
+            qsizetype debutChamp = 0;
+            while (n < 7) {
+                const qsizetype tab = ligne.sliced(debutChamp).indexOf('\t');
+                if (tab < 0) {
+                    champs[n++] = ligne.sliced(debutChamp);
+                    break;
+                }
+                champs[n++] = ligne.sliced(debutChamp, tab);
+                debutChamp += tab + 1;
+            }
+            if (ligne.isEmpty() || n < 7 || champs[0] != marqueur)
+                return;
+            Patch& p = entrees[premieres[part] + position];
+            p.path = tt::text::nfc(QString::fromUtf8(champs[1]));
+
+            auto e = m.editeurs.find(champs[2]);
+            if (e == m.editeurs.end())
+                e = m.editeurs.insert(champs[2], Editeur{tt::text::nfc(QString::fromUtf8(champs[2])), {}, {}});
+            auto b = m.banques.find(champs[3]);
+            if (b == m.banques.end())
+                b = m.banques.insert(champs[3], Banque{tt::text::nfc(QString::fromUtf8(champs[3])), {}});
+            auto f = m.familles.constFind(champs[5]);
+            if (f == m.familles.constEnd())
+                f = m.familles.insert(champs[5], tt::text::nfc(QString::fromUtf8(champs[5])));
+
+            // The group depends on the bundle's folder and the bank only.
+            const qsizetype barre = champs[1].lastIndexOf('/');
+            const CleGroupe cle{barre < 0 ? QByteArrayView() : champs[1].first(barre), champs[3]};
+            if (!(cle == m.derniereCle) || m.derniereCle.dossier.isNull()) {
+                auto g = m.groupes.find(cle);
+                if (g == m.groupes.end())
+                    g = m.groupes.emplace(cle, groupeDe(p.path, b->brut)).first;
+                m.derniereCle = cle;
+                m.dernierGroupe = g->second;
+            }
+
+            // The vendor and the bank: under the "Divers" folder, the vendor from the
+            // table's exact key, and the vendor folder before the bank; elsewhere the
+            // vendor resolved through the table.
+            if (p.path.contains(divers)) {
+                if (!e->commeDivers) {
+                    e->commeDivers = aSoi(partage(editeursDivers, e->brut, [&] {
+                        return tt::text::nfc(Disques::typo(table.value(e->brut, QStringLiteral("Divers"))));
+                    }));
+                }
+                p.vendor = *e->commeDivers;
+                const QString texteBanque = !b->brut.isEmpty() && b->brut != e->brut ? e->brut + kSeparateurGroupe + b->brut : e->brut;
+                auto d = m.banquesDivers.constFind(texteBanque);
+                if (d == m.banquesDivers.constEnd())
+                    d = m.banquesDivers.insert(texteBanque, propre(texteBanque));
+                p.bank = *d;
+            } else {
+                if (!e->resolu) {
+                    e->resolu = aSoi(partage(resolus, e->brut, [&] {
+                        return tt::text::nfc(Disques::typo(Editeurs::resoudre(e->brut, table)));
+                    }));
+                }
+                if (!b->propre)
+                    b->propre = propre(b->brut);
+                p.vendor = *e->resolu;
+                p.bank = *b->propre;
+            }
+            // The other fields as Patch's constructor leaves them: every text in NFC,
+            // a Logic patch, no disk instrument.
+            p.name = tt::text::nfc(QString::fromUtf8(champs[4]));
+            p.family = *f;
+            p.rank = rangDesOctets(champs[6]);
+            p.groupe = m.dernierGroupe;
+            if (Bibliotheque::proposable(p))
+                gardees[size_t(premieres[part] + position)] = true;
+            else
+                p = Patch();
+        });
     });
+
+    // The entries kept, closed up in order.
     qsizetype gardes = 0;
-    for (qsizetype j = 0; j < out.size(); ++j) {
-        if (etats[size_t(j)] == kIllisible)
+    for (qsizetype j = 0; j < lignes; ++j) {
+        if (!gardees[size_t(j)])
             continue;
         if (gardes != j)
             entrees[gardes] = std::move(entrees[j]);
@@ -486,6 +576,14 @@ void Bibliotheque::charger(bool forcer)
 
     const quint64 generation = ++m_generation;
     const bool depuisCache = !forcer && m_index.patches.isEmpty() && QFileInfo::exists(cache());
+    // A full scan makes any older one under way useless: that one stops.
+    std::shared_ptr<std::atomic_bool> arret;
+    if (!depuisCache) {
+        if (m_arretScan)
+            m_arretScan->store(true);
+        arret = std::make_shared<std::atomic_bool>(false);
+        m_arretScan = arret;
+    }
     const QString onglet = m_onglet;
     // The entries and the indexes of the tab shown when the load started.
     struct Resultat {
@@ -549,7 +647,7 @@ void Bibliotheque::charger(bool forcer)
     if (depuisCache)
         travail = QtConcurrent::task([indexes] { return indexes(depuisLesCaches()); }).withPriority(1).spawn();
     else
-        travail = QtConcurrent::run([indexes] { return indexes(appliquerNomsBanques(parUnScan())); });
+        travail = QtConcurrent::run([indexes, arret] { return indexes(appliquerNomsBanques(parUnScan(*arret))); });
     garder(QFuture<void>(travail));
     watcher->setFuture(travail);
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace tt {
 
@@ -48,7 +49,28 @@ int compareFinder(const QString& a, const QString& b)
 
 void sortFinder(QStringList& list)
 {
-    std::stable_sort(list.begin(), list.end(), lessFinder);
+    if (list.size() < 16) {
+        std::stable_sort(list.begin(), list.end(), lessFinder);
+        return;
+    }
+    // A long list compares the collation's keys, made once per text, rather than
+    // collating the texts again at every comparison: the same order.
+    std::vector<QCollatorSortKey> cles;
+    cles.reserve(size_t(list.size()));
+    for (const QString& s : std::as_const(list))
+        cles.push_back(collator().sortKey(s));
+    std::vector<qsizetype> ordre(size_t(list.size()));
+    for (size_t i = 0; i < ordre.size(); ++i)
+        ordre[i] = qsizetype(i);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) {
+        const int c = cles[size_t(a)].compare(cles[size_t(b)]);
+        return c != 0 ? c < 0 : text::compareCodePoints(list.at(a), list.at(b)) < 0;
+    });
+    QStringList triee;
+    triee.reserve(list.size());
+    for (const qsizetype i : ordre)
+        triee.append(list.at(i));
+    list = std::move(triee);
 }
 
 } // namespace tt
@@ -310,13 +332,36 @@ void Bibliotheque::ajouterTexteLieu(QByteArray& cles, const Patch& patch)
 
 QStringView Bibliotheque::dossierDuLieu(const Patch& patch)
 {
+    // The non-empty parts between "/" from the third to the one before the last,
+    // found from both ends without cutting the whole location.
     const QString& lieu = patch.instrument.isEmpty() ? patch.path : patch.instrument;
-    const PartiesLieu parties = partiesDuLieu(lieu);
-    if (parties.size() <= 3)
+    const QChar* d = lieu.constData();
+    const qsizetype n = lieu.size();
+    qsizetype debut = -1;
+    for (qsizetype i = 0, vues = 0; i < n;) {
+        while (i < n && d[i] == u'/')
+            ++i;
+        if (i == n)
+            break;
+        if (vues++ == 2) {
+            debut = i;
+            break;
+        }
+        while (i < n && d[i] != u'/')
+            ++i;
+    }
+    qsizetype dernier = n;
+    while (dernier > 0 && d[dernier - 1] == u'/')
+        --dernier;
+    while (dernier > 0 && d[dernier - 1] != u'/')
+        --dernier;
+    // Four parts at least: the third begins before the last.
+    if (debut < 0 || debut >= dernier)
         return {};
-    const QStringView premier = parties[2];
-    const QStringView dernier = parties[parties.size() - 2];
-    return QStringView(premier.data(), dernier.data() + dernier.size());
+    qsizetype fin = dernier;
+    while (fin > debut && d[fin - 1] == u'/')
+        --fin;
+    return QStringView(d + debut, d + fin);
 }
 
 Bibliotheque::Resultat Bibliotheque::chercher(const QString& texte, qsizetype limite) const

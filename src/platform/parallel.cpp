@@ -89,4 +89,41 @@ void parallelChunks(qsizetype n, qsizetype minChunk, const std::function<void(in
     }
 }
 
+void parallelParts(int parts, const std::function<void(int thread, int part)>& work)
+{
+    if (parts <= 0)
+        return;
+    const int k = chunkCount(parts, 1);
+    std::atomic<int> suivante{0};
+    const auto travailler = [&](int fil) {
+        for (int part = suivante.fetch_add(1, std::memory_order_relaxed); part < parts;
+             part = suivante.fetch_add(1, std::memory_order_relaxed))
+            work(fil, part);
+    };
+    std::vector<std::exception_ptr> erreurs(static_cast<size_t>(k));
+    std::vector<std::thread> fils;
+    fils.reserve(size_t(k - 1));
+    for (int i = 1; i < k; ++i) {
+        fils.emplace_back([&, i] {
+            cederLaPlace();
+            try {
+                travailler(i);
+            } catch (...) {
+                erreurs[size_t(i)] = std::current_exception();
+            }
+        });
+    }
+    try {
+        travailler(0);
+    } catch (...) {
+        erreurs[0] = std::current_exception();
+    }
+    for (std::thread& f : fils)
+        f.join();
+    for (const std::exception_ptr& e : erreurs) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+}
+
 } // namespace tt

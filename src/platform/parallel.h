@@ -33,4 +33,13 @@ int chunkCount(qsizetype n, qsizetype minChunk);
 
 void parallelChunks(qsizetype n, qsizetype minChunk, const std::function<void(int chunk, qsizetype begin, qsizetype end)>& work);
 
+// Work cut into parts taken in turn: chunkCount(parts, 1) threads (the caller's
+// among them) each take the next part not yet taken until none is left, so that a
+// thread slowed down by other work, such as the window being drawn, takes fewer.
+// work(thread, part): thread, from 0 to chunkCount(parts, 1) - 1, tells which
+// thread runs the part, for what a thread keeps from one part to the next; each
+// thread runs its parts one after the other, in increasing order. Returns once
+// every part is done; an exception is rethrown as by parallelChunks.
+void parallelParts(int parts, const std::function<void(int thread, int part)>& work);
+
 } // namespace tt

@@ -450,6 +450,30 @@ TEST(Charger, OverlappingLoadsEndWithTheLastStartedAndNothingOlderPublishesAfter
     EXPECT_FALSE(bib.chargement());
 }
 
+TEST(Charger, AScanOvertakenByANewerOneStopsAndTheCacheHoldsTheWholeFolder)
+{
+    tt::test::TempHome home;
+    const QString r = Bibliotheque::racineLogic();
+    const qint64 cordes = iconeDe(QStringLiteral("cordes"));
+    for (int i = 0; i < 300; ++i)
+        bundle(r, QStringLiteral("Acme/Bank %1/Patch %2.patch").arg(i % 7).arg(i), canaux({cordes}));
+    const QString attendu = Bibliotheque::lirePatches();
+
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.charger(true);
+    bib.charger(true);
+    ASSERT_TRUE(attendre(bib, fini));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    // The first scan stopped: nothing of it was published, nor written.
+    EXPECT_EQ(fini.count(), 1);
+    EXPECT_EQ(bib.tous().size(), 300);
+    QFile cache(Bibliotheque::cache());
+    ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(cache.readAll()), attendu);
+}
+
 TEST(Charger, AnOlderLoadThatEndsAfterANewerOneIsDropped)
 {
     tt::test::TempHome home;
