@@ -10,6 +10,7 @@
 #include "library/patchesapple.h"
 #include "platform/defaults.h"
 #include "platform/jsonfile.h"
+#include "platform/memoire.h"
 #include "platform/plist.h"
 #include "platform/registry.h"
 #include "platform/roots.h"
@@ -19,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -38,6 +41,28 @@ void BM_ChargerLeCache(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ChargerLeCache)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The whole load from the cache, as at start-up, where every page it writes is new
+// to the process: each iteration begins once the previous one's memory has gone
+// back to the system. Run it held to a few processors (taskset) for a small machine.
+void BM_ChargerLeCacheMemoireNeuve(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    tt::writeFileAtomically(Bibliotheque::cache(), cacheDe(n).toUtf8());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bib = std::make_unique<Bibliotheque>();
+        tt::rendreMemoireLibre();
+        state.ResumeTiming();
+        bib->recharger();
+        benchmark::DoNotOptimize(bib->patches().size());
+        state.PauseTiming();
+        bib.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ChargerLeCacheMemoireNeuve)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The parse alone (vendor table, resolution, clean-up, groups).
 void BM_Analyser(benchmark::State& state)
