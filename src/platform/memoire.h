@@ -15,8 +15,9 @@ void rendreMemoireLibre();
 
 // Makes the pages of a block just allocated resident at once, before it is
 // written: a large list then costs one call to the system instead of one fault
-// per page, many times dearer on virtual machines. The block's contents are not
-// changed. Does nothing where the system cannot, or for a block under a page.
+// per page (on a virtual machine, writing the pages afterwards still costs about
+// half what faulting them did). The block's contents are not changed. Does
+// nothing where the system cannot, or for a block under a page.
 void peupler(const void* debut, qsizetype octets);
 
 // The process's resident memory in bytes; 0 where the system does not tell.
