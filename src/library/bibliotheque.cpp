@@ -8,12 +8,16 @@
 #include "platform/roots.h"
 #include "platform/text.h"
 
+#include <QFutureWatcher>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QThread>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 Bibliotheque::Bibliotheque(QObject* parent)
     : QObject(parent)
@@ -88,11 +92,88 @@ void Bibliotheque::appliquer()
 void Bibliotheque::publier(Index index)
 {
     m_index = std::move(index);
+    ++m_publications;
     Q_EMIT parFamilleChanged();
     Q_EMIT patchesChanged();
 }
 
-Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QString& onglet)
+namespace {
+
+// The names' search texts, end to end.
+void indexerNoms(Bibliotheque::Index& index)
+{
+    const QList<Patch>& patches = index.patches;
+    index.debutsNoms.clear();
+    index.debutsNoms.reserve(patches.size() + 1);
+    // A name's text is at most twice its length and a blank: the whole is made
+    // resident at once, then closed up.
+    qsizetype longueur = 0;
+    for (const Patch& p : patches)
+        longueur += 2 * p.name.size() + 1;
+    index.textesNoms.reserve(longueur);
+    tt::peupler(index.textesNoms.constData(), longueur);
+    for (const Patch& p : patches) {
+        index.debutsNoms.append(qint32(index.textesNoms.size()));
+        Bibliotheque::ajouterTexteNom(index.textesNoms, p);
+    }
+    index.debutsNoms.append(qint32(index.textesNoms.size()));
+    index.textesNoms.squeeze();
+}
+
+// The part an entry shares with the others of its folder: folded once per folder,
+// bank and vendor, and kept once per distinct text.
+void indexerLieux(Bibliotheque::Index& index)
+{
+    struct CleLieu {
+        QStringView bank;
+        QStringView vendor;
+        QStringView dossier;
+        bool operator==(const CleLieu& autre) const
+        {
+            return bank == autre.bank && vendor == autre.vendor && dossier == autre.dossier;
+        }
+    };
+    // The folder's end tells most folders apart: the hash reads no further.
+    struct HacheLieu {
+        size_t operator()(const CleLieu& c) const noexcept
+        {
+            return qHashMulti(0, c.bank, c.vendor, c.dossier.last(std::min<qsizetype>(24, c.dossier.size())),
+                              c.dossier.size());
+        }
+    };
+    std::unordered_map<CleLieu, qint32, HacheLieu> parCle;
+    QHash<QByteArray, qint32> parTexte;
+    index.lieux.clear();
+    index.lieuDe.clear();
+    index.lieuDe.reserve(index.patches.size());
+    // Entries of one folder follow one another: the previous entry's place is
+    // tried first.
+    CleLieu precedente;
+    qint32 lieuPrecedent = -1;
+    for (const Patch& p : std::as_const(index.patches)) {
+        const CleLieu cle{p.bank, p.vendor, Bibliotheque::dossierDuLieu(p)};
+        if (lieuPrecedent < 0 || !(cle == precedente)) {
+            const auto [it, nouveau] = parCle.try_emplace(cle, 0);
+            if (nouveau) {
+                QByteArray texte;
+                Bibliotheque::ajouterTexteLieu(texte, p);
+                auto t = parTexte.constFind(texte);
+                if (t == parTexte.constEnd()) {
+                    t = parTexte.insert(texte, qint32(index.lieux.size()));
+                    index.lieux.append(texte);
+                }
+                it->second = *t;
+            }
+            precedente = cle;
+            lieuPrecedent = it->second;
+        }
+        index.lieuDe.append(lieuPrecedent);
+    }
+}
+
+} // namespace
+
+Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QString& onglet, bool recherche)
 {
     const bool ongletPatches = onglet == kOngletPatches;
     Index index;
@@ -110,75 +191,9 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
     const QList<Patch>& patches = index.patches;
     const qsizetype n = patches.size();
 
-    // Four passes over the entries, each filling its own part of the index, side by
-    // side: each is made whole, in list order, with nothing to join afterwards.
-
-    // The names' search texts, end to end.
-    const auto noms = [&] {
-        index.debutsNoms.clear();
-        index.debutsNoms.reserve(n + 1);
-        // A name's text is at most twice its length and a blank: the whole is made
-        // resident at once, then closed up.
-        qsizetype longueur = 0;
-        for (const Patch& p : patches)
-            longueur += 2 * p.name.size() + 1;
-        index.textesNoms.reserve(longueur);
-        tt::peupler(index.textesNoms.constData(), longueur);
-        for (const Patch& p : patches) {
-            index.debutsNoms.append(qint32(index.textesNoms.size()));
-            ajouterTexteNom(index.textesNoms, p);
-        }
-        index.debutsNoms.append(qint32(index.textesNoms.size()));
-        index.textesNoms.squeeze();
-    };
-
-    // The part an entry shares with the others of its folder: folded once per
-    // folder, bank and vendor, and kept once per distinct text.
-    const auto lieux = [&] {
-        struct CleLieu {
-            QStringView bank;
-            QStringView vendor;
-            QStringView dossier;
-            bool operator==(const CleLieu& autre) const
-            {
-                return bank == autre.bank && vendor == autre.vendor && dossier == autre.dossier;
-            }
-        };
-        // The folder's end tells most folders apart: the hash reads no further.
-        struct HacheLieu {
-            size_t operator()(const CleLieu& c) const noexcept
-            {
-                return qHashMulti(0, c.bank, c.vendor, c.dossier.last(std::min<qsizetype>(24, c.dossier.size())),
-                                  c.dossier.size());
-            }
-        };
-        std::unordered_map<CleLieu, qint32, HacheLieu> parCle;
-        QHash<QByteArray, qint32> parTexte;
-        index.lieuDe.reserve(n);
-        // Entries of one folder follow one another: the previous entry's place is
-        // tried first.
-        CleLieu precedente;
-        qint32 lieuPrecedent = -1;
-        for (const Patch& p : patches) {
-            const CleLieu cle{p.bank, p.vendor, dossierDuLieu(p)};
-            if (lieuPrecedent < 0 || !(cle == precedente)) {
-                const auto [it, nouveau] = parCle.try_emplace(cle, 0);
-                if (nouveau) {
-                    QByteArray texte;
-                    ajouterTexteLieu(texte, p);
-                    auto t = parTexte.constFind(texte);
-                    if (t == parTexte.constEnd()) {
-                        t = parTexte.insert(texte, qint32(index.lieux.size()));
-                        index.lieux.append(texte);
-                    }
-                    it->second = *t;
-                }
-                precedente = cle;
-                lieuPrecedent = it->second;
-            }
-            index.lieuDe.append(lieuPrecedent);
-        }
-    };
+    // The passes over the entries, each filling its own part of the index, side by
+    // side: each is made whole, in list order, with nothing to join afterwards. The
+    // search texts are two of them (places and names).
 
     // Vendor → banks in Finder order, "vendor\tbank" → entries, stem → entries.
     const auto groupes = [&] {
@@ -222,12 +237,16 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
             ++index.compteNoms[p.name];
     };
 
-    const std::function<void()> passes[] = {lieux, noms, groupes, comptes};
+    std::vector<std::function<void()>> passes;
+    if (recherche)
+        passes = {[&] { indexerLieux(index); }, [&] { indexerNoms(index); }};
+    passes.push_back(groupes);
+    passes.push_back(comptes);
     if (n < 2000) {
         for (const auto& passe : passes)
             passe();
     } else {
-        tt::parallelParts(int(std::size(passes)), [&](int, int passe) { passes[passe](); });
+        tt::parallelParts(int(passes.size()), [&](int, int passe) { passes[size_t(passe)](); });
     }
 
     QSet<QString> editeurs;
@@ -238,6 +257,51 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
     index.editeurs = QStringList(editeurs.cbegin(), editeurs.cend());
     tt::sortFinder(index.editeurs);
     return index;
+}
+
+void Bibliotheque::indexerRecherche(Index& index)
+{
+    const std::function<void()> passes[] = {[&] { indexerLieux(index); }, [&] { indexerNoms(index); }};
+    if (index.patches.size() < 2000) {
+        for (const auto& passe : passes)
+            passe();
+    } else {
+        tt::parallelParts(int(std::size(passes)), [&](int, int passe) { passes[passe](); });
+    }
+}
+
+void Bibliotheque::completerRecherche()
+{
+    if (m_index.rechercheFaite())
+        return;
+    const quint64 publication = m_publications;
+    // The job leaves its texts here; this thread takes them into the index.
+    auto faits = std::make_shared<Index>();
+    auto* veilleur = new QFutureWatcher<void>(this);
+    connect(veilleur, &QFutureWatcherBase::finished, this, [this, veilleur, publication, faits] {
+        veilleur->deleteLater();
+        // A newer index was published meanwhile: it has its own.
+        if (publication == m_publications && faits->debutsNoms.size() == m_index.patches.size() + 1) {
+            m_index.textesNoms = std::move(faits->textesNoms);
+            m_index.debutsNoms = std::move(faits->debutsNoms);
+            m_index.lieux = std::move(faits->lieux);
+            m_index.lieuDe = std::move(faits->lieuDe);
+        }
+        *faits = Index();
+        garder(QtConcurrent::run(tt::rendreMemoireLibre));
+    });
+    // One thread is enough once the library shows: the window keeps the others.
+    QFuture<void> travail = QtConcurrent::run([faits, patches = m_index.patches] {
+        Index textes;
+        textes.patches = patches;
+        indexerLieux(textes);
+        indexerNoms(textes);
+        // Let go without keeping the list's room (clearing a shared list would).
+        textes.patches = QList<Patch>();
+        *faits = std::move(textes);
+    });
+    garder(travail);
+    veilleur->setFuture(travail);
 }
 
 QStringList Bibliotheque::banques(const QString& editeur) const

@@ -81,10 +81,14 @@ public:
         // debutsNoms[i + 1])); and the part an entry shares with the others of its
         // folder (bank, vendor, the folders of its location), kept once per folder
         // in lieux, lieuDe[i] being entry i's.
+        // A load publishes its index before these are made (see indexerRecherche).
         QByteArray textesNoms;
         QList<qint32> debutsNoms{0};
         QList<QByteArray> lieux;
         QList<qint32> lieuDe;
+
+        // Whether the search texts are made for every entry.
+        bool rechercheFaite() const { return debutsNoms.size() == patches.size() + 1; }
     };
     // The entries of the tab grouped by stem key, read through the positions the
     // index keeps: a group's entries are made only when asked for.
@@ -107,8 +111,11 @@ public:
         const QHash<QString, QList<qint32>>* m_positions;
     };
 
-    // The indexes of the tab onglet over the entries tous (reads the user folders).
-    static Index indexer(const QList<Patch>& tous, const QString& onglet);
+    // The indexes of the tab onglet over the entries tous (reads the user folders);
+    // without the search texts when recherche is false.
+    static Index indexer(const QList<Patch>& tous, const QString& onglet, bool recherche = true);
+    // Makes the search texts of index over its entries.
+    static void indexerRecherche(Index& index);
 
     static constexpr qsizetype kLimiteRecherche = 400;
     static constexpr qsizetype kPasHistorique = 30;
@@ -269,6 +276,9 @@ private:
     // Takes every entry (the indexes are not rebuilt).
     void remplacerTous(QList<Patch> tous);
     void publier(Index index);
+    // Makes the search texts of the index just published, when it has none, off
+    // this thread; a search asked for meanwhile makes them for itself.
+    void completerRecherche();
     // The entries of patches at the given positions.
     static QList<Patch> aux(const QList<Patch>& patches, const QList<qint32>& positions);
     void noter(const QString& texte);
@@ -287,6 +297,9 @@ private:
     // The numbers of the most recently started load and of the last that published.
     quint64 m_generation = 0;
     quint64 m_publiee = 0;
+    // How many indexes were published: search texts made for an older one are
+    // dropped.
+    quint64 m_publications = 0;
     // Set to stop the full scan under way, once a newer one has started: what the
     // older would find is dropped anyway.
     std::shared_ptr<std::atomic_bool> m_arretScan;

@@ -592,7 +592,8 @@ void Bibliotheque::charger(bool forcer)
     };
     const auto indexes = [onglet](QList<Patch> tous) {
         Resultat r;
-        r.index = indexer(tous, onglet);
+        // The search texts are made once the library shows.
+        r.index = indexer(tous, onglet, false);
         r.tous = std::move(tous);
         return r;
     };
@@ -612,10 +613,12 @@ void Bibliotheque::charger(bool forcer)
         const auto adopter = [&] {
             m_publiee = generation;
             remplacerTous(std::move(r.tous));
-            if (onglet == m_onglet)
+            if (onglet == m_onglet) {
                 publier(std::move(r.index));
-            else
+                completerRecherche();
+            } else {
                 appliquer();
+            }
         };
         if (!derniere) {
             // A newer load is still running: it ends the loading state.

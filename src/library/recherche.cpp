@@ -380,21 +380,30 @@ Bibliotheque::Resultat Bibliotheque::chercher(const QString& texte, qsizetype li
         return memmem(debut, static_cast<size_t>(fin - debut), mot.constData(), static_cast<size_t>(mot.size()))
             != nullptr;
     };
+    // The search texts of a library just loaded may still be in the making beside:
+    // this search then makes them for itself.
+    Index textes;
+    const Index* index = &m_index;
+    if (!m_index.rechercheFaite()) {
+        textes.patches = m_index.patches;
+        indexerRecherche(textes);
+        index = &textes;
+    }
     const qsizetype w = octets.size();
-    QList<bool> dansLieu(m_index.lieux.size() * w);
-    for (qsizetype l = 0; l < m_index.lieux.size(); ++l) {
-        const QByteArray& lieu = m_index.lieux.at(l);
+    QList<bool> dansLieu(index->lieux.size() * w);
+    for (qsizetype l = 0; l < index->lieux.size(); ++l) {
+        const QByteArray& lieu = index->lieux.at(l);
         for (qsizetype k = 0; k < w; ++k)
             dansLieu[l * w + k] = contient(lieu.constData(), lieu.constData() + lieu.size(), octets.at(k));
     }
 
     Resultat resultat;
-    const qsizetype n = std::min({m_index.lieuDe.size(), m_index.debutsNoms.size() - 1, m_index.patches.size()});
-    const char* base = m_index.textesNoms.constData();
+    const qsizetype n = std::min({index->lieuDe.size(), index->debutsNoms.size() - 1, m_index.patches.size()});
+    const char* base = index->textesNoms.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        const char* debut = base + m_index.debutsNoms.at(i);
-        const char* fin = base + m_index.debutsNoms.at(i + 1);
-        const bool* lieu = dansLieu.constData() + m_index.lieuDe.at(i) * w;
+        const char* debut = base + index->debutsNoms.at(i);
+        const char* fin = base + index->debutsNoms.at(i + 1);
+        const bool* lieu = dansLieu.constData() + index->lieuDe.at(i) * w;
         bool tous = true;
         for (qsizetype k = 0; k < w && tous; ++k)
             tous = lieu[k] || contient(debut, fin, octets.at(k));

@@ -450,6 +450,41 @@ TEST(Charger, OverlappingLoadsEndWithTheLastStartedAndNothingOlderPublishesAfter
     EXPECT_FALSE(bib.chargement());
 }
 
+TEST(Charger, ASearchRightAfterALoadFindsWhatItFindsOnceTheSearchTextsAreMade)
+{
+    tt::test::TempHome home;
+    QStringList cache;
+    for (int i = 0; i < 3000; ++i) {
+        const QString vendor = QStringLiteral("Vendor %1").arg(i % 7);
+        const QString bank = QStringLiteral("Bank %1").arg(i % 11);
+        const QString nom = QStringLiteral("%1 %2").arg(i % 3 ? QStringLiteral("Violins") : QStringLiteral("Horns")).arg(i);
+        cache << ligne(QStringLiteral("/u/Instrument/%1/%2/01 Longs/%3.patch").arg(vendor, bank, nom), vendor, bank, nom,
+                       QStringLiteral("violon"), 17);
+    }
+    home.write(Bibliotheque::cache(), cache.join(u'\n').toUtf8());
+    const QStringList recherches{QStringLiteral("violins"), QStringLiteral("bank 3 horns"), QStringLiteral("longs 12"),
+                                 QStringLiteral("vendor 6")};
+    const auto chercher = [&](const Bibliotheque& bib) {
+        QList<QPair<qsizetype, QStringList>> out;
+        for (const QString& texte : recherches) {
+            const Bibliotheque::Resultat r = bib.chercher(texte, 50);
+            out.append({r.total, noms(r.liste)});
+        }
+        return out;
+    };
+
+    Bibliotheque bib;
+    QSignalSpy fini(&bib, &Bibliotheque::chargementFini);
+    bib.charger(false);
+    ASSERT_TRUE(attendre(bib, fini));
+    // At once, while the search texts may still be in the making; then once made.
+    const auto tot = chercher(bib);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tot, chercher(bib));
+    EXPECT_EQ(tot.first().first, 2000);
+}
+
 TEST(Charger, AScanOvertakenByANewerOneStopsAndTheCacheHoldsTheWholeFolder)
 {
     tt::test::TempHome home;
