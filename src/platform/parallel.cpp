@@ -53,31 +53,27 @@ int chunkCount(qsizetype n, qsizetype minChunk)
     return int(std::clamp<qsizetype>(std::min(parTaille, aides), 1, 64));
 }
 
-void parallelChunks(qsizetype n, qsizetype minChunk, const std::function<void(int chunk, qsizetype begin, qsizetype end)>& work)
+namespace {
+
+// Runs faire(i) for i in [0, k) on k threads, the caller's running 0; returns once
+// all have ended, rethrowing the first exception by i.
+void surFils(int k, const std::function<void(int)>& faire)
 {
-    const int k = chunkCount(n, minChunk);
-    const auto bornes = [&](int i) { return std::pair<qsizetype, qsizetype>{n * i / k, n * (i + 1) / k}; };
-    if (k == 1) {
-        work(0, 0, n);
-        return;
-    }
     std::vector<std::exception_ptr> erreurs(static_cast<size_t>(k));
     std::vector<std::thread> fils;
-    fils.reserve(size_t(k - 1));
+    fils.reserve(size_t(std::max(0, k - 1)));
     for (int i = 1; i < k; ++i) {
         fils.emplace_back([&, i] {
             cederLaPlace();
             try {
-                const auto [debut, fin] = bornes(i);
-                work(i, debut, fin);
+                faire(i);
             } catch (...) {
                 erreurs[size_t(i)] = std::current_exception();
             }
         });
     }
     try {
-        const auto [debut, fin] = bornes(0);
-        work(0, debut, fin);
+        faire(0);
     } catch (...) {
         erreurs[0] = std::current_exception();
     }
@@ -89,41 +85,28 @@ void parallelChunks(qsizetype n, qsizetype minChunk, const std::function<void(in
     }
 }
 
+} // namespace
+
+void parallelChunks(qsizetype n, qsizetype minChunk, const std::function<void(int chunk, qsizetype begin, qsizetype end)>& work)
+{
+    const int k = chunkCount(n, minChunk);
+    if (k == 1) {
+        work(0, 0, n);
+        return;
+    }
+    surFils(k, [&](int i) { work(i, n * i / k, n * (i + 1) / k); });
+}
+
 void parallelParts(int parts, const std::function<void(int thread, int part)>& work)
 {
     if (parts <= 0)
         return;
-    const int k = chunkCount(parts, 1);
     std::atomic<int> suivante{0};
-    const auto travailler = [&](int fil) {
+    surFils(chunkCount(parts, 1), [&](int fil) {
         for (int part = suivante.fetch_add(1, std::memory_order_relaxed); part < parts;
              part = suivante.fetch_add(1, std::memory_order_relaxed))
             work(fil, part);
-    };
-    std::vector<std::exception_ptr> erreurs(static_cast<size_t>(k));
-    std::vector<std::thread> fils;
-    fils.reserve(size_t(k - 1));
-    for (int i = 1; i < k; ++i) {
-        fils.emplace_back([&, i] {
-            cederLaPlace();
-            try {
-                travailler(i);
-            } catch (...) {
-                erreurs[size_t(i)] = std::current_exception();
-            }
-        });
-    }
-    try {
-        travailler(0);
-    } catch (...) {
-        erreurs[0] = std::current_exception();
-    }
-    for (std::thread& f : fils)
-        f.join();
-    for (const std::exception_ptr& e : erreurs) {
-        if (e)
-            std::rethrow_exception(e);
-    }
+    });
 }
 
 } // namespace tt
