@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace MsgPack {
 
@@ -25,8 +26,25 @@ Dico Dico::depuis(std::vector<Paire> paires)
 {
     // Sorted by key, equal keys in their order; then the last of each run stays.
     const auto ordre = [](const Paire& a, const Paire& b) { return a.first < b.first; };
-    if (!std::is_sorted(paires.begin(), paires.end(), ordre))
-        std::stable_sort(paires.begin(), paires.end(), ordre);
+    if (!std::is_sorted(paires.begin(), paires.end(), ordre)) {
+        // The places are sorted, not the pairs: each pair then moves once, into
+        // its place in a new list.
+        std::vector<size_t> places(paires.size());
+        std::iota(places.begin(), places.end(), size_t(0));
+        std::stable_sort(places.begin(), places.end(),
+                         [&](size_t a, size_t b) { return paires[a].first < paires[b].first; });
+        std::vector<Paire> triees;
+        triees.reserve(paires.size());
+        for (const size_t i : places) {
+            if (!triees.empty() && triees.back().first == paires[i].first)
+                triees.back().second = std::move(paires[i].second);
+            else
+                triees.push_back(std::move(paires[i]));
+        }
+        Dico d;
+        d.m_paires = std::move(triees);
+        return d;
+    }
     auto fin = paires.begin();
     for (auto it = paires.begin(); it != paires.end(); ++it) {
         if (fin != paires.begin() && (fin - 1)->first == it->first)

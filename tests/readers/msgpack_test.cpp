@@ -393,6 +393,9 @@ TEST(MsgPack, MapKeysBecomeTexts)
         // The later of two equal keys wins, also when one key was an integer.
         {"82 a1 61 01 a1 61 02", M({{"a", I(2)}})},
         {"82 a1 37 01 07 02", M({{"7", I(2)}})},
+        // Keys out of order are sorted, the later of two equal keys still winning.
+        {"83 a1 62 01 a1 61 02 a1 62 03", M({{"a", I(2)}, {"b", I(3)}})},
+        {"84 a1 63 01 a1 61 02 a1 62 03 a1 61 04", M({{"a", I(4)}, {"b", I(3)}, {"c", I(1)}})},
         // Keys of other kinds fail the read.
         {"81 c3 01", std::nullopt},
         {"81 c0 01", std::nullopt},
