@@ -80,8 +80,9 @@ QList<Patch> Bibliotheque::fusionner(QList<Patch> out)
     Patch* const entrees = out.data();
     // Without a fingerprint and without a disk instrument to replace, no key counts.
     const bool sansCles = empreintes.noms.isEmpty() && aRemplacer.isEmpty();
-    QList<QList<QString>> pris(tt::chunkCount(out.size(), 4000));
-    tt::parallelChunks(out.size(), 4000, [&](int part, qsizetype debut, qsizetype fin) {
+    const tt::Split parts = tt::split(out.size(), 4000);
+    QList<QList<QString>> pris(parts.count);
+    tt::parallelChunks(out.size(), parts, [&](int part, qsizetype debut, qsizetype fin) {
         if (sansCles) {
             for (qsizetype i = debut; i < fin; ++i)
                 entrees[i].empreinte = false;

@@ -53,6 +53,11 @@ int chunkCount(qsizetype n, qsizetype minChunk)
     return int(std::clamp<qsizetype>(std::min(parTaille, aides), 1, 64));
 }
 
+Split split(qsizetype n, qsizetype minChunk)
+{
+    return Split{chunkCount(n, minChunk)};
+}
+
 namespace {
 
 // Runs faire(i) for i in [0, k) on k threads, the caller's running 0; returns once
@@ -89,7 +94,12 @@ void surFils(int k, const std::function<void(int)>& faire)
 
 void parallelChunks(qsizetype n, qsizetype minChunk, const std::function<void(int chunk, qsizetype begin, qsizetype end)>& work)
 {
-    const int k = chunkCount(n, minChunk);
+    parallelChunks(n, split(n, minChunk), work);
+}
+
+void parallelChunks(qsizetype n, Split chunks, const std::function<void(int chunk, qsizetype begin, qsizetype end)>& work)
+{
+    const int k = std::max(1, chunks.count);
     if (k == 1) {
         work(0, 0, n);
         return;
@@ -99,10 +109,15 @@ void parallelChunks(qsizetype n, qsizetype minChunk, const std::function<void(in
 
 void parallelParts(int parts, const std::function<void(int thread, int part)>& work)
 {
+    parallelParts(parts, split(parts, 1), work);
+}
+
+void parallelParts(int parts, Split threads, const std::function<void(int thread, int part)>& work)
+{
     if (parts <= 0)
         return;
     std::atomic<int> suivante{0};
-    surFils(chunkCount(parts, 1), [&](int fil) {
+    surFils(std::max(1, threads.count), [&](int fil) {
         for (int part = suivante.fetch_add(1, std::memory_order_relaxed); part < parts;
              part = suivante.fetch_add(1, std::memory_order_relaxed))
             work(fil, part);

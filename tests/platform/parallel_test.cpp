@@ -57,3 +57,53 @@ TEST(Parallel, AnErrorReachesTheCallerOnceEveryChunkHasEnded)
     }
     EXPECT_EQ(finis.load(), k - 1);
 }
+
+// What is kept per chunk or per thread is sized before the run: cores counted
+// anew in between, from this thread or another, never take the run past it.
+TEST(Parallel, ARunKeepsTheCountItWasGivenWhateverTheCoresDoMeanwhile)
+{
+    struct Cas {
+        const char* nom;
+        int avant;
+        int pendant;
+    };
+    const Cas cas[] = {{"more cores", 2, 16}, {"fewer cores", 16, 2}, {"one core", 8, 1}};
+    struct Retour {
+        ~Retour() { tt::forcerCoeurs(0); }
+    } retour;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        tt::forcerCoeurs(c.avant);
+        const tt::Split chunks = tt::split(100000, 100);
+        const tt::Split fils = tt::split(500, 1);
+        tt::forcerCoeurs(c.pendant);
+
+        std::vector<std::atomic<int>> parChunk(static_cast<size_t>(chunks.count));
+        std::atomic<int> horsChunks{0};
+        std::atomic<qsizetype> couverts{0};
+        tt::parallelChunks(100000, chunks, [&](int chunk, qsizetype debut, qsizetype fin) {
+            if (chunk < 0 || chunk >= chunks.count)
+                ++horsChunks;
+            else
+                ++parChunk[size_t(chunk)];
+            couverts += fin - debut;
+        });
+        EXPECT_EQ(horsChunks.load(), 0);
+        EXPECT_EQ(couverts.load(), 100000);
+        for (const std::atomic<int>& n : parChunk)
+            EXPECT_EQ(n.load(), 1);
+
+        std::vector<std::atomic<int>> parFil(static_cast<size_t>(fils.count));
+        std::atomic<int> horsFils{0};
+        std::atomic<int> faites{0};
+        tt::parallelParts(500, fils, [&](int fil, int) {
+            if (fil < 0 || fil >= fils.count)
+                ++horsFils;
+            else
+                ++parFil[size_t(fil)];
+            ++faites;
+        });
+        EXPECT_EQ(horsFils.load(), 0);
+        EXPECT_EQ(faites.load(), 500);
+    }
+}
