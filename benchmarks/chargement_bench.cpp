@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -95,6 +96,49 @@ void BM_Indexer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Indexer)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// 40,000 folders of one length that differ only before their last 24 bytes, read
+// and indexed, against as many ordinary folders of the same length in the same
+// run: "ratio" is the first's time over the second's (near 1 when the folders'
+// tables hash the whole folder).
+void BM_DossiersDeMemeFin(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto texte = [n](bool memeFin) {
+        QStringList lignes;
+        lignes.reserve(n);
+        const QString fin = QStringLiteral("abcdefghijklmnopqrstuvwx");
+        for (int i = 0; i < n; ++i) {
+            const QString numero = QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'));
+            const QString dossier = memeFin ? numero + u'-' + fin : fin + u'-' + numero;
+            lignes << QStringList{QStringLiteral("@@P"), QStringLiteral("/u/Instrument/Acme/Strings/") + dossier + QStringLiteral("/Violins.patch"),
+                                  QStringLiteral("Acme"), QStringLiteral("Strings"), QStringLiteral("Violins %1").arg(i),
+                                  QStringLiteral("Cordes"), QStringLiteral("0")}
+                          .join(u'\t');
+        }
+        return lignes.join(u'\n');
+    };
+    const QString ordinaires = texte(false);
+    const QString memeFin = texte(true);
+    using Horloge = std::chrono::steady_clock;
+    const auto mesurer = [](const QString& t) {
+        const auto debut = Horloge::now();
+        benchmark::DoNotOptimize(Bibliotheque::indexer(Bibliotheque::analyser(t), Bibliotheque::kOngletPatches));
+        return std::chrono::duration<double, std::milli>(Horloge::now() - debut).count();
+    };
+    double msOrdinaires = 0;
+    double msMemeFin = 0;
+    for (auto _ : state) {
+        msOrdinaires += mesurer(ordinaires);
+        msMemeFin += mesurer(memeFin);
+    }
+    const double k = static_cast<double>(state.iterations());
+    state.counters["ordinary_ms"] = msOrdinaires / k;
+    state.counters["shared_end_ms"] = msMemeFin / k;
+    state.counters["ratio"] = msOrdinaires > 0 ? msMemeFin / msOrdinaires : 0;
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+BENCHMARK(BM_DossiersDeMemeFin)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A patch folder of n bundles: 20 vendors, 25 banks each, one sub-folder level,
 // half the data.plist files binary, a few multi-channel and "_" folders.

@@ -133,13 +133,8 @@ void indexerLieux(Bibliotheque::Index& index)
             return bank == autre.bank && vendor == autre.vendor && dossier == autre.dossier;
         }
     };
-    // The folder's end tells most folders apart: the hash reads no further.
     struct HacheLieu {
-        size_t operator()(const CleLieu& c) const noexcept
-        {
-            return qHashMulti(0, c.bank, c.vendor, c.dossier.last(std::min<qsizetype>(24, c.dossier.size())),
-                              c.dossier.size());
-        }
+        size_t operator()(const CleLieu& c) const noexcept { return qHashMulti(0, c.bank, c.vendor, c.dossier); }
     };
     std::unordered_map<CleLieu, qint32, HacheLieu> parCle;
     QHash<QByteArray, qint32> parTexte;

@@ -444,12 +444,8 @@ QList<Patch> analyserOctets(QByteArrayView texte)
         QByteArrayView banque;
         bool operator==(const CleGroupe& autre) const { return dossier == autre.dossier && banque == autre.banque; }
     };
-    // The folder's end tells most folders apart: the hash reads no further.
     struct HacheGroupe {
-        size_t operator()(const CleGroupe& c) const noexcept
-        {
-            return qHashMulti(0, c.dossier.last(std::min<qsizetype>(24, c.dossier.size())), c.dossier.size(), c.banque);
-        }
+        size_t operator()(const CleGroupe& c) const noexcept { return qHashMulti(0, c.dossier, c.banque); }
     };
     struct Memoire {
         QHash<QByteArrayView, Editeur> editeurs;
@@ -462,8 +458,9 @@ QList<Patch> analyserOctets(QByteArrayView texte)
         CleGroupe derniereCle;
         QString dernierGroupe;
     };
-    std::vector<Memoire> memoires(static_cast<size_t>(tt::chunkCount(k, 1)));
-    tt::parallelParts(k, [&](int fil, int part) {
+    const tt::Split fils = tt::split(k, 1);
+    std::vector<Memoire> memoires(static_cast<size_t>(fils.count));
+    tt::parallelParts(k, fils, [&](int fil, int part) {
         Memoire& m = memoires[size_t(fil)];
         lignesDe(part, [&](QByteArrayView ligne, qsizetype position) {
             // The first seven fields; those after are ignored.
@@ -494,9 +491,13 @@ QList<Patch> analyserOctets(QByteArrayView texte)
             if (f == m.familles.constEnd())
                 f = m.familles.insert(champs[5], tt::text::nfc(QString::fromUtf8(champs[5])));
 
-            // The group depends on the bundle's folder and the bank only.
-            const qsizetype barre = champs[1].lastIndexOf('/');
-            const CleGroupe cle{barre < 0 ? QByteArrayView() : champs[1].first(barre), champs[3]};
+            // The group depends on the bundle's folder and the bank only: the path
+            // without its last name (a path ending in "/" names its last folder).
+            QByteArrayView chemin = champs[1];
+            while (chemin.endsWith('/'))
+                chemin.chop(1);
+            const qsizetype barre = chemin.lastIndexOf('/');
+            const CleGroupe cle{barre < 0 ? QByteArrayView() : chemin.first(barre), champs[3]};
             if (!(cle == m.derniereCle) || m.derniereCle.dossier.isNull()) {
                 auto g = m.groupes.find(cle);
                 if (g == m.groupes.end())

@@ -3,6 +3,7 @@
 #include "library/patchesapple.h"
 #include "support/patchbundles.h"
 #include "platform/defaults.h"
+#include "platform/parallel.h"
 #include "support/guards.h"
 #include "support/temphome.h"
 
@@ -274,6 +275,81 @@ TEST(Analyser, GroupsFromTheFoldersBelowTheBank)
         ASSERT_EQ(out.size(), 1) << c.chemin;
         EXPECT_EQ(out[0].groupe, QString::fromUtf8(c.groupe)) << c.chemin;
     }
+}
+
+// A path may end in "/": its last folder is then its last name, and a line's group
+// never depends on the lines read before it, on how the text is cut or on the
+// cores.
+TEST(Analyser, AGroupDependsOnItsOwnLineOnlyWhateverTheOrderAndTheCores)
+{
+    tt::test::TempHome home;
+    struct Retour {
+        ~Retour() { tt::forcerCoeurs(0); }
+    } retour;
+    const QString dossier = ligne(QStringLiteral("/Instrument/S/g/"), QStringLiteral("V"), QStringLiteral("S"),
+                                  QStringLiteral("dossier"), QString(), 0);
+    const QString dedans = ligne(QStringLiteral("/Instrument/S/g/x"), QStringLiteral("V"), QStringLiteral("S"),
+                                 QStringLiteral("dedans"), QString(), 0);
+    // Enough other lines for the text to be read in several parts.
+    QStringList autres;
+    for (int i = 0; i < 6000; ++i)
+        autres << ligne(QStringLiteral("/Instrument/Acme/Strings/Longs %1/Violins %1.patch").arg(i),
+                        QStringLiteral("Acme"), QStringLiteral("Strings"), QStringLiteral("Violins %1").arg(i),
+                        QString(), 0);
+    const struct {
+        const char* nom;
+        QStringList lignes;
+    } textes[] = {
+        {"folder first", {dossier, dedans}},
+        {"folder last", {dedans, dossier}},
+        {"apart, folder first", QStringList{dossier} + autres + QStringList{dedans}},
+        {"apart, folder last", QStringList{dedans} + autres + QStringList{dossier}},
+    };
+    for (const int coeurs : {1, 2, 8}) {
+        tt::forcerCoeurs(coeurs);
+        for (const auto& t : textes) {
+            SCOPED_TRACE(std::string(t.nom) + ", " + std::to_string(coeurs) + " cores");
+            QHash<QString, QString> groupes;
+            for (const Patch& p : Bibliotheque::analyser(t.lignes.join(u'\n')))
+                groupes.insert(p.name, p.groupe);
+            EXPECT_EQ(groupes.value(QStringLiteral("dossier"), QStringLiteral("?")), QString());
+            EXPECT_EQ(groupes.value(QStringLiteral("dedans")), QStringLiteral("g"));
+        }
+    }
+}
+
+// The cores counted may change during a load (the affinity mask, or a forced
+// count from another thread): each thread of the parse stays inside what was made
+// for it, and the result is the same.
+TEST(Analyser, TheCoresChangingDuringALoadLeaveTheResultAsItIs)
+{
+    tt::test::TempHome home;
+    struct Retour {
+        ~Retour() { tt::forcerCoeurs(0); }
+    } retour;
+    QStringList lignes;
+    for (int i = 0; i < 8000; ++i)
+        lignes << ligne(QStringLiteral("/Instrument/Acme/Strings/Longs %1/Violins %1.patch").arg(i % 700),
+                        QStringLiteral("Acme %1").arg(i % 13), QStringLiteral("Strings %1").arg(i % 29),
+                        QStringLiteral("Violins %1").arg(i), QStringLiteral("Cordes"), i);
+    const QString texte = lignes.join(u'\n');
+    tt::forcerCoeurs(1);
+    const QList<Patch> attendu = Bibliotheque::analyser(texte);
+    ASSERT_EQ(attendu.size(), 8000);
+
+    std::atomic_bool fini{false};
+    std::thread bascule([&] {
+        for (int i = 0; !fini.load(); ++i)
+            tt::forcerCoeurs(i % 2 == 0 ? 16 : 1);
+    });
+    for (int i = 0; i < 40; ++i) {
+        if (Bibliotheque::analyser(texte) != attendu) {
+            ADD_FAILURE() << "load " << i << " differs";
+            break;
+        }
+    }
+    fini = true;
+    bascule.join();
 }
 
 TEST(Proposable, RefusesTheAppsOwnAndHiddenPatches)
