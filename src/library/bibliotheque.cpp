@@ -166,6 +166,18 @@ void indexerLieux(Bibliotheque::Index& index)
     }
 }
 
+// The index's passes over n entries: side by side on a long list, one after the
+// other on a short one, where starting threads costs more than it saves.
+void lancerPasses(const std::vector<std::function<void()>>& passes, qsizetype n)
+{
+    if (n < 2000) {
+        for (const auto& passe : passes)
+            passe();
+    } else {
+        tt::parallelParts(int(passes.size()), [&](int, int passe) { passes[size_t(passe)](); });
+    }
+}
+
 } // namespace
 
 Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QString& onglet, bool recherche)
@@ -237,12 +249,7 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
         passes = {[&] { indexerLieux(index); }, [&] { indexerNoms(index); }};
     passes.push_back(groupes);
     passes.push_back(comptes);
-    if (n < 2000) {
-        for (const auto& passe : passes)
-            passe();
-    } else {
-        tt::parallelParts(int(passes.size()), [&](int, int passe) { passes[size_t(passe)](); });
-    }
+    lancerPasses(passes, n);
 
     QSet<QString> editeurs;
     for (auto it = index.banquesPar.cbegin(); it != index.banquesPar.cend(); ++it)
@@ -256,13 +263,7 @@ Bibliotheque::Index Bibliotheque::indexer(const QList<Patch>& tous, const QStrin
 
 void Bibliotheque::indexerRecherche(Index& index)
 {
-    const std::function<void()> passes[] = {[&] { indexerLieux(index); }, [&] { indexerNoms(index); }};
-    if (index.patches.size() < 2000) {
-        for (const auto& passe : passes)
-            passe();
-    } else {
-        tt::parallelParts(int(std::size(passes)), [&](int, int passe) { passes[passe](); });
-    }
+    lancerPasses({[&] { indexerLieux(index); }, [&] { indexerNoms(index); }}, index.patches.size());
 }
 
 void Bibliotheque::completerRecherche()
