@@ -98,17 +98,18 @@ struct Lue {
 };
 
 // Every header of the track list, by track number: those shown now, then those
-// the two scroll passes bring into view (one towards each end).
-QMap<qint64, Lue> listeEntiere(LogicBuilder& b)
+// the two scroll passes bring into view (one towards each end). None when a pass
+// ran out of steps before its end: tracks beyond it went unread.
+std::optional<QMap<qint64, Lue>> listeEntiere(LogicBuilder& b)
 {
     QMap<qint64, Lue> lues;
     const auto noter = [&lues](const QList<Header>& headers) {
         for (const Header& h : headers)
             lues.insert(h.index, Lue{h.name, selectionne(h)});
-        return false;
     };
     noter(visibleHeaders(b));
-    scrollPasses(b, kPasLecture, noter);
+    if (!readWholeList(b, kPasLecture, noter))
+        return std::nullopt;
     return lues;
 }
 
@@ -209,8 +210,14 @@ void supprimerPistesVides(LogicBuilder& b, const QStringList& noms)
     b.pause(0.3);
 
     // Deleting whatever else Logic has selected would lose loaded tracks: the
-    // whole list is read first.
-    if (!selectionDeLaSuite(listeEntiere(b), noms, premier->index, dernier->index)) {
+    // whole list is read first, and a list read only in part proves nothing.
+    const std::optional<QMap<qint64, Lue>> lues = listeEntiere(b);
+    if (!lues) {
+        trace(QStringLiteral("pistes vides : liste des pistes trop longue pour être lue en entier"));
+        b.log(introuvables());
+        return;
+    }
+    if (!selectionDeLaSuite(*lues, noms, premier->index, dernier->index)) {
         trace(QStringLiteral("pistes vides : la sélection n'est pas celle des %1 pistes").arg(nombre));
         b.log(introuvables());
         return;

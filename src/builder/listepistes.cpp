@@ -95,26 +95,55 @@ std::optional<QList<Header>> findBlock(const QList<Header>& headers, const QStri
     return std::nullopt;
 }
 
-bool scrollPasses(LogicBuilder& b, int maxSteps, const std::function<bool(const QList<Header>&)>& test)
+namespace {
+// How the passes of a scroll ended.
+enum class Passes {
+    Accepted,   // the test accepted a reading
+    AtTheEnds,  // both passes ran until the list stopped moving
+    OnBudget,   // a pass ran out of steps first
+};
+
+Passes passes(LogicBuilder& b, int maxSteps, const std::function<bool(const QList<Header>&)>& test)
 {
     const std::optional<QRectF> area = areaFrame(b);
     if (!area)
-        return false;
+        return Passes::AtTheEnds;
     const double height = area->height();
+    Passes out = Passes::AtTheEnds;
     for (const double direction : {-1.0, 1.0}) {
         QString previous;
         for (int step = 1;; ++step) {
             b.wheel(direction * kPassStep * height);
             const QList<Header> headers = visibleHeaders(b);
             if (test(headers))
-                return true;
+                return Passes::Accepted;
             const QString now = signature(headers);
-            if (now == previous || step >= maxSteps)
+            if (now == previous)
                 break;
+            // Whether the last step reached the end, only one more could tell.
+            if (step >= maxSteps) {
+                out = Passes::OnBudget;
+                break;
+            }
             previous = now;
         }
     }
-    return false;
+    return out;
+}
+} // namespace
+
+bool scrollPasses(LogicBuilder& b, int maxSteps, const std::function<bool(const QList<Header>&)>& test)
+{
+    return passes(b, maxSteps, test) == Passes::Accepted;
+}
+
+bool readWholeList(LogicBuilder& b, int maxSteps, const std::function<void(const QList<Header>&)>& note)
+{
+    return passes(b, maxSteps, [&note](const QList<Header>& headers) {
+               note(headers);
+               return false;
+           })
+        == Passes::AtTheEnds;
 }
 
 std::optional<QList<Header>> findBlockScrolling(LogicBuilder& b, const QStringList& names)

@@ -42,6 +42,12 @@ std::optional<QList<Header>> findBlock(const QList<Header>& headers, const QStri
 // false at once without a header area.
 bool scrollPasses(LogicBuilder& b, int maxSteps, const std::function<bool(const QList<Header>&)>& test);
 
+// Scrolls the track list as scrollPasses does, to both its ends, handing every
+// reading to note. Whether both passes got there, the list having stopped moving,
+// rather than stopping after maxSteps steps; true at once without a header area,
+// where nothing scrolls and the headers shown are all that can be read.
+bool readWholeList(LogicBuilder& b, int maxSteps, const std::function<void(const QList<Header>&)>& note);
+
 // The block bearing the names, as shown now, else found by scrolling (60 steps per
 // pass); none when never seen.
 std::optional<QList<Header>> findBlockScrolling(LogicBuilder& b, const QStringList& names);

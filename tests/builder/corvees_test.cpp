@@ -434,14 +434,14 @@ QStringList vides(int n, int depuis = 1)
     return out;
 }
 
-// Twelve loaded tracks, the empty ones, then five loaded ones.
-QStringList autourDe(const QStringList& milieu)
+// Twelve loaded tracks, the empty ones, then loaded ones (five unless told).
+QStringList autourDe(const QStringList& milieu, int apres = 5)
 {
     QStringList out;
     for (int i = 1; i <= 12; ++i)
         out << QStringLiteral("T%1").arg(i);
     out << milieu;
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= apres; ++i)
         out << QStringLiteral("S%1").arg(i);
     return out;
 }
@@ -458,6 +458,7 @@ TEST(SupprimerPistesVides, ARunTallerThanTheTracksAreaIsTakenByItsEndsAndDeleted
         QString ajout;          // a track Logic adds to the selection once the run is selected
         bool supprime;
         QStringList selection;  // left selected when nothing is deleted; empty: not looked at
+        int clics = 1;          // with the selection: the clicks made
     };
     QStringList brisee = vides(20);
     brisee.insert(10, QStringLiteral("Violons"));
@@ -472,6 +473,12 @@ TEST(SupprimerPistesVides, ARunTallerThanTheTracksAreaIsTakenByItsEndsAndDeleted
         {"a run broken by a loaded track", autourDe(brisee), vides(20), {}, false, {}},
         {"the last name missing: the first stays selected", autourDe(vides(16)), sansDernier, {}, false, {QStringLiteral("Vide 1")}},
         {"a selection grown beyond the run, out of view", autourDe(vides(20)), vides(20), QStringLiteral("T2"), false, {}},
+        // The whole list is read in passes of 60 steps of 461 points (0.7 of the
+        // area). 633 tracks of 44 points, 15 in view: the end comes in 59 steps
+        // and the 60th sees the list stopped. One more: the end comes only in the
+        // 60th, and the read cannot tell it from a list going on.
+        {"633 tracks, read to the end in the last step", autourDe(vides(3), 618), vides(3), {}, true, {}},
+        {"634 tracks, more than the read's steps reach: left selected", autourDe(vides(3), 619), vides(3), {}, false, vides(3), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -482,7 +489,10 @@ TEST(SupprimerPistesVides, ARunTallerThanTheTracksAreaIsTakenByItsEndsAndDeleted
         Builder::supprimerPistesVides(banc.b, c.noms);
         EXPECT_FALSE(banc.b.sansCache);
         if (c.supprime) {
-            EXPECT_EQ(banc.tracks().names(), autourDe({}));
+            QStringList reste = c.pistes;
+            for (const QString& n : c.noms)
+                reste.removeOne(n);
+            EXPECT_EQ(banc.tracks().names(), reste);
             EXPECT_EQ(banc.logic.pressed(), QStringList{QStringLiteral("Track > Delete Tracks")});
             EXPECT_EQ(banc.journal.textes(), QStringList{QStringLiteral("✓ %1 pistes vides supprimées").arg(c.noms.size())});
             // One plain click, one Shift-click.
@@ -498,7 +508,7 @@ TEST(SupprimerPistesVides, ARunTallerThanTheTracksAreaIsTakenByItsEndsAndDeleted
         EXPECT_TRUE(banc.events(EventKind::KeyDown).isEmpty());
         if (!c.selection.isEmpty()) {
             EXPECT_EQ(banc.tracks().selectedNames(), c.selection);
-            EXPECT_EQ(clics(banc).size(), 1);
+            EXPECT_EQ(clics(banc).size(), c.clics);
         }
     }
 }

@@ -12,6 +12,8 @@
 
 #include "scenepistes.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using namespace tt;
@@ -210,6 +212,53 @@ TEST(FindBlockScrolling, WithoutAScrollAreaNoneAtOnce)
     EXPECT_FALSE(Builder::findBlockScrolling(a.b, {QStringLiteral("B")}));
     EXPECT_TRUE(a.desk.events().isEmpty());
     EXPECT_EQ(a.desk.clock().sleptMs(), 0);
+}
+
+TEST(ReadWholeList, EveryReadingNotedAndWhetherBothPassesStoppedAtTheListsEnds)
+{
+    // 40 tracks, about 16 in view: 1060 points to scroll, in steps of 489.
+    struct Case {
+        const char* what;
+        bool depuisLaFin;  // the list shown at its end, else at its top
+        int pas;           // steps per pass
+        bool entiere;
+        QList<qint32> molette;
+    };
+    const Case cases[] = {
+        {"room to spare", false, 60, true, {-489, -489, -489, -489, 489, 489, 489, 489}},
+        {"the end reached in the last step, seen still only by one more", false, 3, false, {-489, -489, -489, 489, 489, 489}},
+        {"the end reached and seen still in the last step", false, 4, true, {-489, -489, -489, -489, 489, 489, 489, 489}},
+        {"at the end already: the first pass ends in time, the second not", true, 2, false, {-489, -489, 489, 489}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Banc banc;
+        banc.tracks().setTracks(sim::SimTracks::numbered(40));
+        if (c.depuisLaFin)
+            banc.tracks().scrollTo(banc.tracks().maxOffset());
+        Builder::visibleHeaders(banc.b);
+        QSet<qint64> vues;
+        int lectures = 0;
+        const bool entiere = Builder::readWholeList(banc.b, c.pas, [&](const QList<Header>& headers) {
+            ++lectures;
+            for (const Header& h : headers)
+                vues.insert(h.index);
+        });
+        EXPECT_EQ(entiere, c.entiere);
+        EXPECT_EQ(banc.wheels(), c.molette);
+        EXPECT_EQ(lectures, c.molette.size());
+        if (entiere) {
+            EXPECT_EQ(vues.size(), 40);
+        }
+    }
+
+    // Without a scroll area nothing scrolls: the headers shown are the whole list.
+    Arbre a;
+    a.window->add(El(QStringLiteral("AXGroup")).add(Arbre::header(1, QStringLiteral("A"), {220, 140, 245, 44})));
+    int lectures = 0;
+    EXPECT_TRUE(Builder::readWholeList(a.b, 60, [&](const QList<Header>&) { ++lectures; }));
+    EXPECT_EQ(lectures, 0);
+    EXPECT_TRUE(a.desk.events().isEmpty());
 }
 
 TEST(EnsureVisible, ScrollsTheBlockIntoTheAreaLearningTheWheelsDirection)
