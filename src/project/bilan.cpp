@@ -6,17 +6,61 @@
 
 namespace ProjetDirect {
 
-Erreur::Erreur(Cas cas, QString texte, qint64 nombre)
+QString Raison::texte() const
+{
+    switch (motif) {
+    case Motif::aucune:
+        return {};
+    case Motif::sansPatch:
+        return ::tr("instrument sans patch");
+    case Motif::pileTropPetite:
+        return ::tr("pile trop petite");
+    case Motif::sansPiste:
+        return ::tr("plus de piste libre");
+    case Motif::sansTranche:
+        return ::tr("patch sans tranche de console « #Root.cst »");
+    case Motif::trancheIllisible:
+        return ::tr("tranche de console « #Root.cst » illisible");
+    case Motif::trancheCourte:
+        return ::tr("tranche de console trop courte");
+    case Motif::versionInconnue:
+        return ::tr("tranche de console de version %lld, non prise en charge", valeur);
+    case Motif::formeInconnue:
+        return ::tr("tranche de console de forme inconnue");
+    case Motif::piste:
+        return ::tr("piste du squelette inutilisable");
+    case Motif::articulation:
+        return ::tr("jeu d’articulations impossible à écrire");
+    }
+    return {};
+}
+
+void Bilan::ignorer(const QString& nom, Raison raison)
+{
+    ignores.append(nom);
+    if (raison.motif != Raison::Motif::aucune)
+        raisons.emplace(nom, raison);
+}
+
+Erreur::Erreur(Cas cas, QString texte, qint64 nombre, Raison raison)
     : m_cas(cas)
     , m_texte(std::move(texte))
     , m_nombre(nombre)
+    , m_raison(raison)
 {
 }
 
 Erreur Erreur::illisible(const QString& quoi) { return Erreur(Cas::illisible, quoi, 0); }
 Erreur Erreur::tropDePistes(qint64 libres) { return Erreur(Cas::tropDePistes, {}, libres); }
-Erreur Erreur::patch(const QString& nom) { return Erreur(Cas::patch, nom, 0); }
+Erreur Erreur::patch(const QString& nom, Raison raison) { return Erreur(Cas::patch, nom, 0, raison); }
 Erreur Erreur::squelette() { return Erreur(Cas::squelette, {}, 0); }
+
+Raison Erreur::raison() const
+{
+    if (m_cas == Cas::tropDePistes)
+        return {Raison::Motif::sansPiste};
+    return m_cas == Cas::patch ? m_raison : Raison{};
+}
 
 QString Erreur::description() const
 {

@@ -7,9 +7,35 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <set>
 
 namespace ProjetDirect {
+
+// Why an entry got no track in a directly written project.
+struct Raison {
+    enum class Motif {
+        aucune,           // none known
+        sansPatch,        // not a Logic patch: only its player can load it, in Logic
+        pileTropPetite,   // its stack had no room left
+        sansPiste,        // no free track left for it
+        sansTranche,      // the bundle holds no "#Root.cst"
+        trancheIllisible, // "#Root.cst" cannot be read or does not begin with a channel strip
+        trancheCourte,    // the strip is shorter than its conversion needs
+        versionInconnue,  // a strip format version the loader does not know (valeur: the version)
+        formeInconnue,    // the strip lacks the end marker its layout puts there
+        piste,            // the project's track cannot take a patch
+        articulation,     // the patch's articulation set cannot be archived
+    };
+
+    Motif motif = Motif::aucune;
+    qint64 valeur = 0;
+
+    // One short clause in the interface language of the moment; empty for aucune.
+    QString texte() const;
+
+    friend bool operator==(const Raison&, const Raison&) = default;
+};
 
 // The report of one build. Every build starts from the empty report (Bilan{}) and
 // fills the fields it owns; the others stay empty.
@@ -23,7 +49,11 @@ struct Bilan {
     QString reserve = {};               // name of the reserve stack's main track
     QString squelette = {};             // skeleton used, without ".logicx"
     std::set<QString> sansSousPile = {}; // banks placed without a sub-stack of their own
-    std::set<QString> sansTranche = {};  // ignored patches whose bundle holds no "#Root.cst"
+    std::map<QString, Raison> raisons = {}; // why the entries of ignores got no track, by name
+
+    // Lists an entry that gets no track, with its reason (the first one given for
+    // a name stands; a reason "aucune" records nothing).
+    void ignorer(const QString& nom, Raison raison = {});
 
     friend bool operator==(const Bilan&, const Bilan&) = default;
 };
@@ -43,28 +73,32 @@ public:
     static Erreur illisible(const QString& quoi);
     // The skeleton has fewer free instrument tracks than patches (0: none left).
     static Erreur tropDePistes(qint64 libres);
-    // A patch cannot be loaded; the text is the patch's name.
-    static Erreur patch(const QString& nom);
+    // A patch cannot be loaded; the text is the patch's name, the reason says why.
+    static Erreur patch(const QString& nom, Raison raison = {});
     // No skeleton project is installed.
     static Erreur squelette();
 
     Cas cas() const { return m_cas; }
     const QString& texte() const { return m_texte; }
     qint64 nombre() const { return m_nombre; }
+    // Why a patch got no track: the reason of patch(), sansPiste for
+    // tropDePistes, none for the others.
+    Raison raison() const;
 
     QString description() const override;
 
     friend bool operator==(const Erreur& a, const Erreur& b)
     {
-        return a.m_cas == b.m_cas && a.m_texte == b.m_texte && a.m_nombre == b.m_nombre;
+        return a.m_cas == b.m_cas && a.m_texte == b.m_texte && a.m_nombre == b.m_nombre && a.m_raison == b.m_raison;
     }
 
 private:
-    Erreur(Cas cas, QString texte, qint64 nombre);
+    Erreur(Cas cas, QString texte, qint64 nombre, Raison raison = {});
 
     Cas m_cas;
     QString m_texte;
     qint64 m_nombre = 0;
+    Raison m_raison;
 };
 
 // A file could not be read or written; carries the file system's message.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -54,8 +55,10 @@ QByteArray trancheConvertie(QByteArray s, const QByteArray& d, bool cibleNommee,
     using namespace OctetsTranche;
     const auto marqueur = [](const QByteArray& b) { return u8(b, b.size() - kMarqueurFin); };
     if (version == 11) {
-        if (s.size() < kTrancheV11Min || marqueur(s) != 0xFF)
-            throw Erreur::patch(nom);
+        if (s.size() < kTrancheV11Min)
+            throw Erreur::patch(nom, {Raison::Motif::trancheCourte});
+        if (marqueur(s) != 0xFF)
+            throw Erreur::patch(nom, {Raison::Motif::formeInconnue});
         s.insert(kInsertionV11, QByteArray(kTailleInsertionV11, '\0'));
         poser8(s, kVersion, 14);
         poser8(s, kCompte28, quint8(u8(s, kCompte28) + 3));
@@ -74,8 +77,10 @@ QByteArray trancheConvertie(QByteArray s, const QByteArray& d, bool cibleNommee,
         s.replace(kSortie, 2, d.mid(kSortie, 2));
     else
         s.replace(kSortie, 2, QByteArray(2, '\0'));
-    if (marqueur(s) != 0xFF || marqueur(d) != 0xFF)
-        throw Erreur::patch(nom);
+    if (marqueur(s) != 0xFF)
+        throw Erreur::patch(nom, {Raison::Motif::formeInconnue});
+    if (marqueur(d) != 0xFF)
+        throw Erreur::patch(nom, {Raison::Motif::piste});
     s.replace(s.size() - kBlocFin, kTailleFin, d.mid(d.size() - kBlocFin, kTailleFin));
     const QByteArray sortie = d.mid(d.size() - kSortieFin, kTailleFin);
     const bool sortiePropre = cibleNommee && sortie.count('\0') != sortie.size();
@@ -144,20 +149,25 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
         throw Erreur::tropDePistes(0);
     }
     if (!tranche->est(Tag::auco) || tranche->corps.size() < kTrancheMin || tranche->entete.size() < kTailleEntete)
-        throw Erreur::patch(nom);
+        throw Erreur::patch(nom, {Raison::Motif::piste});
     const qint64 k = numeroTranche(*tranche);
 
     QFile fichier(QDir(patch).filePath(QStringLiteral("#Root.cst")));
-    if (!fichier.open(QIODevice::ReadOnly))
-        throw Erreur::patch(nom);
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        throw Erreur::patch(nom, {QFileInfo(fichier).isFile() ? Raison::Motif::trancheIllisible
+                                                               : Raison::Motif::sansTranche});
+    }
     const Lecture cst = lire(fichier.readAll(), 0);
-    if (cst.morceaux.empty() || !cst.morceaux.front()->est(Tag::auco) || cst.morceaux.front()->corps.size() < kTranchePatchMin)
-        throw Erreur::patch(nom);
-    const QVariantMap canal = donneesPatch(patch);
-
+    if (cst.morceaux.empty() || !cst.morceaux.front()->est(Tag::auco))
+        throw Erreur::patch(nom, {Raison::Motif::trancheIllisible});
+    // A version the loader does not know says so before the length: the length
+    // each layout needs is only known for the known ones.
     const int version = versionTranche(*cst.morceaux.front());
-    if (!versionTrancheConnue(version))
-        throw Erreur::patch(nom);
+    if (version >= 0 && !versionTrancheConnue(version))
+        throw Erreur::patch(nom, {Raison::Motif::versionInconnue, version});
+    if (cst.morceaux.front()->corps.size() < kTranchePatchMin)
+        throw Erreur::patch(nom, {Raison::Motif::trancheCourte});
+    const QVariantMap canal = donneesPatch(patch);
     QByteArray corps = trancheConvertie(cst.morceaux.front()->corps, tranche->corps, cible != nullptr, version, nom);
 
     Morceaux plugins;
@@ -167,7 +177,7 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
 
     const MorceauPtr envi = libres.env.value(k);
     if (!envi)
-        throw Erreur::patch(nom);
+        throw Erreur::patch(nom, {Raison::Motif::piste});
 
     // The articulation set is archived before anything changes, so that a failure
     // leaves the project as it was.
@@ -176,7 +186,7 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
     if (articulation != canal.constEnd() && estMap(*articulation)) {
         const QByteArray archive = archiveArticulation(articulation->toMap());
         if (archive.isEmpty())
-            throw Erreur::patch(nom);
+            throw Erreur::patch(nom, {Raison::Motif::articulation});
         genm = morceauGenM(prochainGenM(liste), objetEnvi(*envi), archive);
     }
 

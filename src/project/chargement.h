@@ -30,8 +30,10 @@ void nommer(const QString& patch, const QString& nom, Morceaux& liste, Contexte&
 // target, the track takes the patch's name, icon and colour, and its articulation
 // set becomes a GenM chunk. All or nothing: on failure the list is unchanged.
 // Throws Erreur::tropDePistes(0) (no strip left, or the target was already loaded
-// in this build) or Erreur::patch(nom) (unreadable or unsupported patch, a target
-// that cannot take one, or an articulation set that cannot be archived).
+// in this build) or Erreur::patch(nom, raison) (unreadable or unsupported patch, a
+// target that cannot take one, or an articulation set that cannot be archived; the
+// reason tells which). A strip of a version other than 11, 14 and 16 is refused as
+// such, whatever its length.
 void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, Morceaux& liste, Contexte& contexte);
 
 // Largest GenM object number of the list (0 when there is none) plus 4.

@@ -116,7 +116,7 @@ public:
         const QList<Patch> patches = patchesLogic(entrees);
         if (m_nombre == 0) {
             for (const Patch& p : patches)
-                m_bilan.ignores.append(p.name);
+                m_bilan.ignorer(p.name, {Raison::Motif::sansPiste});
             return m_placement;
         }
         QList<int> familles;
@@ -141,7 +141,7 @@ private:
             if (p.estPatch())
                 patches.append(p);
             else
-                m_bilan.ignores.append(p.name);
+                m_bilan.ignorer(p.name, {Raison::Motif::sansPatch});
         }
         return patches;
     }
@@ -180,8 +180,13 @@ private:
     bool charger(const Patch& patch, int piste)
     {
         const int tranche = m_actions.tranche(piste);
-        if (tranche < 0 || !m_actions.charger(patch, tranche)) {
-            m_bilan.ignores.append(patch.name);
+        if (tranche < 0) {
+            m_bilan.ignorer(patch.name, {Raison::Motif::sansPiste});
+            return false;
+        }
+        Raison raison;
+        if (!m_actions.charger(patch, tranche, raison)) {
+            m_bilan.ignorer(patch.name, raison);
             return false;
         }
         m_chargees.insert(piste);
@@ -273,7 +278,7 @@ private:
                 ordre.append(libres[i]);
         if (libres.size() < lot.size()) {
             for (qsizetype i = libres.size(); i < lot.size(); ++i)
-                m_bilan.ignores.append(lot[i].name);
+                m_bilan.ignorer(lot[i].name, {Raison::Motif::pileTropPetite});
             m_bilan.pleines.insert(banque);
         }
         for (int m : std::as_const(sousPile.membres))
@@ -307,7 +312,7 @@ private:
                 }
             }
             if (piste < 0) {
-                m_bilan.ignores.append(p.name);
+                m_bilan.ignorer(p.name, {Raison::Motif::pileTropPetite});
                 const QList<Stem>& stems = Familles::stems();
                 m_bilan.pleines.insert(::tr(stems[std::min<qsizetype>(f, stems.size() - 1)].label));
                 continue;

@@ -92,8 +92,9 @@ public:
     virtual void copierSortie(int de, int vers) = 0;
     // Sets a track's stack level.
     virtual void poserNiveau(int piste, int niveau) = 0;
-    // Loads a patch into a free strip; false when the patch cannot be loaded.
-    virtual bool charger(const Patch& patch, int tranche) = 0;
+    // Loads a patch into a free strip; false when the patch cannot be loaded, with
+    // the reason in `raison` when one is known.
+    virtual bool charger(const Patch& patch, int tranche, Raison& raison) = 0;
 };
 
 // A track the template leaves unused, and the level it takes under the reserve.
@@ -112,8 +113,8 @@ struct Placement {
 };
 
 // Places the patches (in the order chosen) in the family stacks, filling the
-// report's pistes, ignores, pleines, empruntees and sansSousPile. Entries that are
-// not Logic patches are only listed in ignores.
+// report's pistes, ignores (with their raisons), pleines, empruntees and
+// sansSousPile. Entries that are not Logic patches are only listed in ignores.
 Placement placer(const QList<Patch>& patches, const Disposition& disposition, const QList<PisteModele>& pistes,
                  IActions& actions, Bilan& bilan);
 

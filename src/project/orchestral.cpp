@@ -9,7 +9,6 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
@@ -50,13 +49,11 @@ struct Tables {
 // The placement's actions on the chunk list of one try.
 class ActionsProjet final : public IActions {
 public:
-    ActionsProjet(const Morceaux& pistes, Tables& tables, Morceaux& liste, Contexte& contexte,
-                  std::set<QString>& sansTranche)
+    ActionsProjet(const Morceaux& pistes, Tables& tables, Morceaux& liste, Contexte& contexte)
         : m_pistes(pistes)
         , m_tables(tables)
         , m_liste(liste)
         , m_contexte(contexte)
-        , m_sansTranche(sansTranche)
     {
     }
 
@@ -73,15 +70,16 @@ public:
 
     void poserNiveau(int piste, int niveau) override { poserNiveauPiste(*m_pistes[piste], niveau); }
 
-    bool charger(const Patch& patch, int t) override
+    bool charger(const Patch& patch, int t, Raison& raison) override
     {
         const MorceauPtr tranche = m_tranches[t];
         try {
             ProjetDirect::charger(patch.path, patch.name, tranche, m_liste, m_contexte);
+        } catch (const Erreur& e) {
+            // The summary says why after the patch's name.
+            raison = e.raison();
+            return false;
         } catch (const Echec&) {
-            // A bundle without its channel strip is named apart: the summary says why.
-            if (!QFileInfo(QDir(patch.path).filePath(QStringLiteral("#Root.cst"))).isFile())
-                m_sansTranche.insert(patch.name);
             return false;
         }
         m_tables.libres.remove(numeroTranche(*tranche));
@@ -112,7 +110,6 @@ private:
     Tables& m_tables;
     Morceaux& m_liste;
     Contexte& m_contexte;
-    std::set<QString>& m_sansTranche;
     mutable Morceaux m_tranches;
     mutable QHash<const Morceau*, int> m_ids;
 };
@@ -167,7 +164,7 @@ Bilan creerOrchestralDepuis(const QList<Patch>& patches, const QString& squelett
 
         Tables tables(liste);
         Contexte contexte;
-        ActionsProjet actions(pistes, tables, liste, contexte, bilan.sansTranche);
+        ActionsProjet actions(pistes, tables, liste, contexte);
         const Placement placement = placer(patches, disposition, modele, actions, bilan);
 
         const QList<Rang> ordre = nouvelOrdre(disposition, placement);

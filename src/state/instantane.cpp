@@ -66,10 +66,13 @@ QString resume(const ProjetDirect::Bilan& bilan, bool parcoursComplet)
             + pleines.join(QStringLiteral(", ")) + u'.';
     }
     if (!bilan.ignores.isEmpty()) {
-        // A patch whose bundle holds no channel strip says so after its name.
+        // Each entry left out says why after its name, when the writer gave a reason.
         QStringList ignores;
-        for (const QString& nom : bilan.ignores)
-            ignores << (bilan.sansTranche.count(nom) ? ::tr("%@ (patch sans tranche de console « #Root.cst »)", nom) : nom);
+        for (const QString& nom : bilan.ignores) {
+            const auto raison = bilan.raisons.find(nom);
+            const QString pourquoi = raison == bilan.raisons.end() ? QString() : raison->second.texte();
+            ignores << (pourquoi.isEmpty() ? nom : nom + QStringLiteral(" (") + pourquoi + u')');
+        }
         s += u' ' + ::tr("Non créés : ") + ignores.join(QStringLiteral(", "));
     }
     return s;

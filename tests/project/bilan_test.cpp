@@ -80,3 +80,62 @@ TEST(Bilan, EmptyReportAndFields)
     EXPECT_NE(b, vide);
     EXPECT_EQ(Bilan{}, vide);
 }
+
+TEST(Raison, OneShortClauseInEachLanguage)
+{
+    using M = Raison::Motif;
+    struct Cas {
+        Raison raison;
+        const char* fr;
+        const char* en;
+        const char* es;
+    };
+    const Cas cas[] = {
+        {{M::aucune}, "", "", ""},
+        {{M::sansPatch}, "instrument sans patch", "instrument without a patch", "instrumento sin patch"},
+        {{M::pileTropPetite}, "pile trop petite", "stack too small", "pila demasiado pequeña"},
+        {{M::sansPiste}, "plus de piste libre", "no free track left", "no quedan pistas libres"},
+        {{M::sansTranche}, "patch sans tranche de console « #Root.cst »", "patch without a channel strip “#Root.cst”",
+         "patch sin canal «#Root.cst»"},
+        {{M::trancheIllisible}, "tranche de console « #Root.cst » illisible", "unreadable channel strip “#Root.cst”",
+         "canal «#Root.cst» ilegible"},
+        {{M::trancheCourte}, "tranche de console trop courte", "channel strip too short", "canal demasiado corto"},
+        {{M::versionInconnue, 18}, "tranche de console de version 18, non prise en charge",
+         "channel strip of version 18, not supported", "canal de la versión 18, no compatible"},
+        {{M::formeInconnue}, "tranche de console de forme inconnue", "channel strip of an unknown layout",
+         "canal con una estructura desconocida"},
+        {{M::piste}, "piste du squelette inutilisable", "unusable skeleton track", "pista del esqueleto inutilizable"},
+        {{M::articulation}, "jeu d’articulations impossible à écrire", "articulation set that cannot be written",
+         "juego de articulaciones imposible de escribir"},
+    };
+    for (const Cas& c : cas) {
+        for (const auto& [langue, texte] : {std::pair{"fr", c.fr}, std::pair{"en", c.en}, std::pair{"es", c.es}}) {
+            const Langue l(langue);
+            EXPECT_EQ(c.raison.texte(), QString::fromUtf8(texte)) << langue << " " << int(c.raison.motif);
+        }
+    }
+}
+
+TEST(Raison, CarriedByTheLoaderErrorAndKeptByNameInTheReport)
+{
+    using M = Raison::Motif;
+    // The reason does not change the error's own text; it is part of its identity.
+    const Erreur version = Erreur::patch(QStringLiteral("Cor"), {M::versionInconnue, 18});
+    EXPECT_EQ(version.description(), QStringLiteral("Patch illisible : Cor"));
+    EXPECT_EQ(version.raison(), (Raison{M::versionInconnue, 18}));
+    EXPECT_FALSE(version == Erreur::patch(QStringLiteral("Cor"), {M::versionInconnue, 15}));
+    EXPECT_FALSE(version == Erreur::patch(QStringLiteral("Cor")));
+    EXPECT_EQ(Erreur::patch(QStringLiteral("Cor")).raison(), Raison{});
+    EXPECT_EQ(Erreur::tropDePistes(0).raison(), Raison{M::sansPiste});
+    EXPECT_EQ(Erreur::squelette().raison(), Raison{});
+    EXPECT_EQ(Erreur::illisible(QStringLiteral("gnoS")).raison(), Raison{});
+
+    Bilan b;
+    b.ignorer(QStringLiteral("Cor"), {M::trancheCourte});
+    b.ignorer(QStringLiteral("Harpe"));
+    b.ignorer(QStringLiteral("Cor"), {M::pileTropPetite});
+    EXPECT_EQ(b.ignores, (QStringList{"Cor", "Harpe", "Cor"}));
+    // The first reason of a name stands; none recorded for an entry without one.
+    EXPECT_EQ(b.raisons, (std::map<QString, Raison>{{"Cor", {M::trancheCourte}}}));
+    EXPECT_NE(b, (Bilan{.ignores = {"Cor", "Harpe", "Cor"}}));
+}

@@ -223,7 +223,8 @@ TEST_F(Chargement, RefusalsLeaveTheProjectUnchanged)
     b.add(fx::strip(77)); // a strip without Envi
     Morceaux list = b.chunks();
     const MorceauPtr orphan = list.back();
-    const Erreur bad = Erreur::patch(QStringLiteral("X"));
+    using M = Raison::Motif;
+    const auto bad = [](Raison raison) { return Erreur::patch(QStringLiteral("X"), raison); };
 
     auto load = [&](const fx::PatchSpec& spec, MorceauPtr target = nullptr) {
         return [&, spec, target] { charger(patch(QStringLiteral("X"), spec), QStringLiteral("X"), target, list, contexte); };
@@ -236,18 +237,28 @@ TEST_F(Chargement, RefusalsLeaveTheProjectUnchanged)
         return std::optional<QByteArray>(ecrire({fx::chunk(tag, fx::header(), body)}));
     };
 
-    expectRefused(list, bad, load({.withRootCst = false}), "no #Root.cst");
-    expectRefused(list, bad, load({.rootCst = QByteArray("not chunks")}), "garbage #Root.cst");
-    expectRefused(list, bad, load({.rootCst = cst(fx::patchStripBody(14), Tag::aucu)}), "first chunk not AuCO");
-    expectRefused(list, bad, load({.rootCst = cst(fx::patchStripBody(14, 200))}), "strip of 200 bytes");
-    expectRefused(list, bad, load({.version = 13}), "version 13");
-    expectRefused(list, bad, load({.version = 15}), "version 15");
-    expectRefused(list, bad, load({.rootCst = cst(noMarker)}), "patch without marker");
-    expectRefused(list, bad, load({.version = 11, .rootCst = cst(v11NoMarker)}), "version 11 without marker");
-    expectRefused(list, bad, load({}, b.tracks()[2].strip), "project strip without marker");
-    expectRefused(list, bad, load({}, orphan), "target without Envi");
-    expectRefused(list, bad, load({}, b.tracks()[0].envi), "target that is no strip");
-    expectRefused(list, bad, load({.plugins = {1}}, fx::strip(10, 100)), "target of 100 bytes");
+    // Each refusal carries the reason the summary of a written project gives.
+    expectRefused(list, bad({M::sansTranche}), load({.withRootCst = false}), "no #Root.cst");
+    expectRefused(list, bad({M::trancheIllisible}), load({.rootCst = QByteArray("not chunks")}), "garbage #Root.cst");
+    expectRefused(list, bad({M::trancheIllisible}), load({.rootCst = cst(fx::patchStripBody(14), Tag::aucu)}),
+                  "first chunk not AuCO");
+    expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::patchStripBody(14, 200))}), "strip of 200 bytes");
+    expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::patchStripBody(16, 196))}),
+                  "version 16 of 196 bytes");
+    expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::pattern(20, 0x30))}),
+                  "strip too short to hold a version");
+    expectRefused(list, bad({M::versionInconnue, 13}), load({.version = 13}), "version 13");
+    expectRefused(list, bad({M::versionInconnue, 15}), load({.version = 15}), "version 15");
+    // An unknown version is told as such even when the strip is short as well.
+    expectRefused(list, bad({M::versionInconnue, 18}), load({.rootCst = cst(fx::patchStripBody(18, 196))}),
+                  "version 18 of 196 bytes");
+    expectRefused(list, bad({M::formeInconnue}), load({.rootCst = cst(noMarker)}), "patch without marker");
+    expectRefused(list, bad({M::formeInconnue}), load({.version = 11, .rootCst = cst(v11NoMarker)}),
+                  "version 11 without marker");
+    expectRefused(list, bad({M::piste}), load({}, b.tracks()[2].strip), "project strip without marker");
+    expectRefused(list, bad({M::piste}), load({}, orphan), "target without Envi");
+    expectRefused(list, bad({M::piste}), load({}, b.tracks()[0].envi), "target that is no strip");
+    expectRefused(list, bad({M::piste}), load({.plugins = {1}}, fx::strip(10, 100)), "target of 100 bytes");
 
     // Every free strip loaded in this build: nothing left for a load without target.
     fx::ProjectBuilder two;
@@ -258,6 +269,7 @@ TEST_F(Chargement, RefusalsLeaveTheProjectUnchanged)
     charger(patch(QStringLiteral("B")), QStringLiteral("B"), nullptr, list2, ctx);
     expectRefused(list2, Erreur::tropDePistes(0), [&] { charger(patch(QStringLiteral("D")), QStringLiteral("D"), nullptr, list2, ctx); },
                   "all free strips loaded");
+    EXPECT_EQ(Erreur::tropDePistes(0).raison(), Raison{M::sansPiste});
 }
 
 TEST_F(Chargement, AStripIsLoadedOncePerBuild)

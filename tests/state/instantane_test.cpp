@@ -80,10 +80,18 @@ TEST(InstantaneTextes, BankListAndSummary)
          "déplacée(s) vers les piles trop petites. Piles trop petites (ajoute des pistes vides dans le squelette "
          "orchestral) : Alpha, Zeta. Non créés : Harpe, Cor",
          false},
-        // A patch whose bundle holds no channel strip says why.
-        {{.pistes = 2, .ignores = {"Harpe", "Cor"}, .duree = 0.5, .sansTranche = {"Cor"}}, false,
+        // Each entry left out says why, when the writer gave a reason.
+        {{.pistes = 2,
+          .ignores = {"Harpe", "Cor", "Tuba", "Disque"},
+          .duree = 0.5,
+          .raisons = {{"Cor", {ProjetDirect::Raison::Motif::sansTranche}},
+                      {"Tuba", {ProjetDirect::Raison::Motif::versionInconnue, 18}},
+                      {"Disque", {ProjetDirect::Raison::Motif::sansPatch}},
+                      {"Absent", {ProjetDirect::Raison::Motif::trancheCourte}}}},
+         false,
          "Projet créé en 0.50 s : 2 piste(s), rangées dans leurs piles et routées vers les stems. Non créés : Harpe, "
-         "Cor (patch sans tranche de console « #Root.cst »)",
+         "Cor (patch sans tranche de console « #Root.cst »), Tuba (tranche de console de version 18, non prise en "
+         "charge), Disque (instrument sans patch)",
          false},
     };
     for (const Cas& c : cas) {
@@ -182,6 +190,56 @@ TEST_F(Instantane, APatchWithoutChannelStripIsListedWithItsReason)
     }
 }
 
+TEST_F(Instantane, RealPatchesTheWriterRefusesAreListedWithTheirReasons)
+{
+    const QString shared = tt::test::sharedDir();
+    const QString corpus = shared + QStringLiteral("/corpus/patches");
+    if (shared.isEmpty() || !QFileInfo(corpus).isDir())
+        GTEST_SKIP() << "corpus/patches is not available";
+    squelette();
+    etat->setOuvrirDansLogic(false);
+    // Four patches saved by Logic, read where they are, and a bundle without its
+    // channel strip, beside one patch the writer takes. Within a bank the entries
+    // come in name order, as the build groups give them.
+    const auto reel = [&](const char* nom, const char* famille, const char* banque) {
+        const QString bundle = QDir(corpus).filePath(QString::fromUtf8(nom) + QStringLiteral(".patch"));
+        return Patch(bundle, QStringLiteral("Acme"), QString::fromUtf8(banque), QString::fromUtf8(nom),
+                     QString::fromUtf8(famille), 1);
+    };
+    const QString sansTranche = fx::writePatch(home.home("Patches"), QStringLiteral("Alto"), {.withRootCst = false});
+    etat->cocher({patch("Violons 1", "violon"), reel("Arena Ready", "violon", "Alpha"),
+                  reel("Brit and Clean", "violon", "Alpha"), reel("Echo Stack", "cor", "Beta"),
+                  reel("Maelstrom", "cor", "Beta"), Patch(sansTranche, "Acme", "Beta", "Alto", "cor", 1)},
+                 true);
+    const struct {
+        const char* langue;
+        const char* texte;
+    } cas[] = {
+        {"fr",
+         "^Projet créé en \\d+\\.\\d\\d s : 1 piste\\(s\\), rangées dans leurs piles et routées vers les stems\\. "
+         "Non créés : Arena Ready \\(tranche de console trop courte\\), Brit and Clean \\(tranche de console trop "
+         "courte\\), Alto \\(patch sans tranche de console « #Root\\.cst »\\), Echo Stack \\(tranche de console de "
+         "version 15, non prise en charge\\), Maelstrom \\(tranche de console de version 18, non prise en charge\\) "
+         "Enregistré dans « Logic », sans ouvrir Logic\\.$"},
+        {"en",
+         "^Project created in \\d+\\.\\d\\d s: 1 track\\(s\\), .* Not created: Arena Ready \\(channel strip too "
+         "short\\), Brit and Clean \\(channel strip too short\\), Alto \\(patch without a channel strip "
+         "“#Root\\.cst”\\), Echo Stack \\(channel strip of version 15, not supported\\), Maelstrom \\(channel strip "
+         "of version 18, not supported\\) Saved in “Logic”, without opening Logic\\.$"},
+    };
+    for (const auto& c : cas) {
+        const tt::test::Language langue(c.langue);
+        const QString dest = home.home(QStringLiteral("Music/Logic/Corpus %1.logicx").arg(c.langue));
+        dialogues.saveAnswers = {dest};
+        etat->creerProjetDirect();
+        EXPECT_TRUE(QFileInfo(dest).isDir());
+        ASSERT_TRUE(etat->bilan());
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.texte)).match(*etat->bilan()).hasMatch())
+            << etat->bilan()->toStdString();
+        EXPECT_FALSE(etat->bilanReussi());
+    }
+}
+
 TEST_F(Instantane, SineInstrumentsBecomePatchesAndTheRestIsAskedAbout)
 {
     squelette();
@@ -212,8 +270,11 @@ TEST_F(Instantane, SineInstrumentsBecomePatchesAndTheRestIsAskedAbout)
     EXPECT_EQ(alerte.buttons, (QStringList{"Créer sans eux", "Créer dans Logic", "Annuler"}));
     ASSERT_TRUE(etat->bilan());
     EXPECT_TRUE(etat->bilan()->contains(QStringLiteral(" : 2 piste(s), rangées")));
+    // The SINE instrument that could not be made is left out as an instrument
+    // without patch, like the Kontakt one.
     EXPECT_TRUE(etat->bilan()->contains(QStringLiteral(" Non créés : ")));
-    EXPECT_TRUE(etat->bilan()->contains(QStringLiteral("Sine B")));
+    EXPECT_TRUE(etat->bilan()->contains(QStringLiteral("Sine B (instrument sans patch)"))) << etat->bilan()->toStdString();
+    EXPECT_TRUE(etat->bilan()->contains(QStringLiteral("K (instrument sans patch)"))) << etat->bilan()->toStdString();
     EXPECT_FALSE(etat->bilanReussi());
     // The selection itself is not changed.
     EXPECT_EQ(etat->selection().value(QStringLiteral("/i/Sine A")).source, QStringLiteral("SINE"));

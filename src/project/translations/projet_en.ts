@@ -27,5 +27,45 @@
         <source>Impossible d’écrire « %@ » : %@</source>
         <translation>Cannot write “%@”: %@</translation>
     </message>
+    <message>
+        <source>instrument sans patch</source>
+        <translation>instrument without a patch</translation>
+    </message>
+    <message>
+        <source>pile trop petite</source>
+        <translation>stack too small</translation>
+    </message>
+    <message>
+        <source>plus de piste libre</source>
+        <translation>no free track left</translation>
+    </message>
+    <message>
+        <source>patch sans tranche de console « #Root.cst »</source>
+        <translation>patch without a channel strip “#Root.cst”</translation>
+    </message>
+    <message>
+        <source>tranche de console « #Root.cst » illisible</source>
+        <translation>unreadable channel strip “#Root.cst”</translation>
+    </message>
+    <message>
+        <source>tranche de console trop courte</source>
+        <translation>channel strip too short</translation>
+    </message>
+    <message>
+        <source>tranche de console de version %lld, non prise en charge</source>
+        <translation>channel strip of version %lld, not supported</translation>
+    </message>
+    <message>
+        <source>tranche de console de forme inconnue</source>
+        <translation>channel strip of an unknown layout</translation>
+    </message>
+    <message>
+        <source>piste du squelette inutilisable</source>
+        <translation>unusable skeleton track</translation>
+    </message>
+    <message>
+        <source>jeu d’articulations impossible à écrire</source>
+        <translation>articulation set that cannot be written</translation>
+    </message>
 </context>
 </TS>

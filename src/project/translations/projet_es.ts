@@ -27,5 +27,45 @@
         <source>Impossible d’écrire « %@ » : %@</source>
         <translation>No se puede escribir «%@»: %@</translation>
     </message>
+    <message>
+        <source>instrument sans patch</source>
+        <translation>instrumento sin patch</translation>
+    </message>
+    <message>
+        <source>pile trop petite</source>
+        <translation>pila demasiado pequeña</translation>
+    </message>
+    <message>
+        <source>plus de piste libre</source>
+        <translation>no quedan pistas libres</translation>
+    </message>
+    <message>
+        <source>patch sans tranche de console « #Root.cst »</source>
+        <translation>patch sin canal «#Root.cst»</translation>
+    </message>
+    <message>
+        <source>tranche de console « #Root.cst » illisible</source>
+        <translation>canal «#Root.cst» ilegible</translation>
+    </message>
+    <message>
+        <source>tranche de console trop courte</source>
+        <translation>canal demasiado corto</translation>
+    </message>
+    <message>
+        <source>tranche de console de version %lld, non prise en charge</source>
+        <translation>canal de la versión %lld, no compatible</translation>
+    </message>
+    <message>
+        <source>tranche de console de forme inconnue</source>
+        <translation>canal con una estructura desconocida</translation>
+    </message>
+    <message>
+        <source>piste du squelette inutilisable</source>
+        <translation>pista del esqueleto inutilizable</translation>
+    </message>
+    <message>
+        <source>jeu d’articulations impossible à écrire</source>
+        <translation>juego de articulaciones imposible de escribir</translation>
+    </message>
 </context>
 </TS>

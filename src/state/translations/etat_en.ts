@@ -108,10 +108,6 @@
         <translation>Not created: </translation>
     </message>
     <message>
-        <source>%@ (patch sans tranche de console « #Root.cst »)</source>
-        <translation>%@ (patch without a channel strip “#Root.cst”)</translation>
-    </message>
-    <message>
         <source>Enregistré dans « %@ », sans ouvrir Logic.</source>
         <translation>Saved in “%@”, without opening Logic.</translation>
     </message>

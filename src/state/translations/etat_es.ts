@@ -108,10 +108,6 @@
         <translation>No creados: </translation>
     </message>
     <message>
-        <source>%@ (patch sans tranche de console « #Root.cst »)</source>
-        <translation>%@ (patch sin canal «#Root.cst»)</translation>
-    </message>
-    <message>
         <source>Enregistré dans « %@ », sans ouvrir Logic.</source>
         <translation>Guardado en «%@», sin abrir Logic.</translation>
     </message>
