@@ -769,7 +769,7 @@ NodePtr SimLogic::showRegionWindow(const QString& region)
     return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
 }
 
-NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole)
+NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole, std::optional<qsizetype> defaultButton)
 {
     std::lock_guard lock(m_desktop.mutex());
     El alert = El(kWindow).subrole(subrole).title(QString()).frame({500, 300, 460, 200}).modal();
@@ -778,12 +778,16 @@ NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons
     NodePtr window = alert.node();
     std::weak_ptr<Node> weak = window;
     qreal x = 860;
-    for (const QString& b : buttons) {
-        alert.add(El(kButton).title(b).frame({x, 460, 90, 24}).onPress([this, weak, b](Node&) {
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const QString b = buttons.at(i);
+        const NodePtr button = El(kButton).title(b).frame({x, 460, 90, 24}).onPress([this, weak, b](Node&) {
             m_alertAnswers << b;
             if (NodePtr w = weak.lock())
                 w->detach();
-        }));
+        });
+        alert.add(button);
+        if (defaultButton && *defaultButton == i)
+            window->attrs.insert(ax::DefaultButton, handle(button));
         x -= 100;
     }
     return m_desktop.addWindow(*m_app, window);

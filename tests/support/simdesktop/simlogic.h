@@ -363,8 +363,11 @@ public:
     NodePtr showRegionWindow(const QString& region);
     // A modal alert (untitled window of subrole AXDialog): static texts and
     // buttons; pressing or clicking a button closes it and records the title.
-    // While it shows, Logic answers nothing else.
-    NodePtr showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole = QStringLiteral("AXDialog"));
+    // While it shows, Logic answers nothing else. As the system's alerts, its
+    // "AXDefaultButton" is the button at index defaultButton (the first, by
+    // default: Return's); none: the alert has no such attribute.
+    NodePtr showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole = QStringLiteral("AXDialog"),
+                      std::optional<qsizetype> defaultButton = 0);
     QStringList alertAnswers() const { return m_alertAnswers; }
 
     // Pop-up menu (an AXMenu child of the application element). With a search
