@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -291,7 +292,7 @@ NodePtr SimLogic::openSlotMenu(const QStringList& outputs, const OutputMenu& opt
                     choose(t);
                 }));
             drawBusHits(p, value);
-        });
+        }, options.emptyReturnCloses);
         keepOlderText(field);
         popup->children.prepend(field);
         field->parent = popup;
@@ -319,6 +320,24 @@ void SimLogic::nameBus(int bus, const QString& name)
 {
     std::lock_guard lock(m_desktop.mutex());
     m_busNames.insert(bus, name);
+}
+
+void SimLogic::showBusNamesOnSlots(bool on)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_busNamesOnSlots = on;
+}
+
+QString SimLogic::slotShows(const QString& routing) const
+{
+    if (!m_busNamesOnSlots)
+        return routing;
+    static const QRegularExpression entree(QStringLiteral("^Bus (\\d+)\\b"));
+    const QRegularExpressionMatch m = entree.match(routing);
+    if (!m.hasMatch())
+        return routing;
+    const QString name = m_busNames.value(m.captured(1).toInt());
+    return name.isEmpty() ? routing : name;
 }
 
 QString SimLogic::L3(const QString& fr, const QString& en, const QString& es) const
@@ -794,10 +813,10 @@ NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons
 }
 
 void SimLogic::searchField(const NodePtr& field, const std::weak_ptr<Node>& popup, std::function<void(const QString&)> choose,
-                           std::function<void(Node& popup, const QString& value)> filter)
+                           std::function<void(Node& popup, const QString& value)> filter, bool emptyReturnCloses)
 {
     auto highlighted = std::make_shared<bool>(false);
-    field->onKey = [this, popup, highlighted, choose, filter](Node& f, const InputEvent& e) {
+    field->onKey = [this, popup, highlighted, choose, filter, emptyReturnCloses](Node& f, const InputEvent& e) {
         if (e.kind == EventKind::KeyUp && !e.text.isEmpty())
             return true;
         if (e.kind != EventKind::KeyDown)
@@ -823,12 +842,15 @@ void SimLogic::searchField(const NodePtr& field, const std::weak_ptr<Node>& popu
             return true;
         }
         if (e.keyCode == keys::Return && *highlighted) {
-            if (p)
+            if (p) {
                 for (const NodePtr& c : p->children)
                     if (c->role() == kItem) {
                         choose(c->title());
-                        break;
+                        return true;
                     }
+                if (emptyReturnCloses)
+                    p->detach();
+            }
             return true;
         }
         if (e.keyCode == keys::Escape) {
