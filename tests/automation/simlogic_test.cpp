@@ -506,6 +506,13 @@ TEST(SimLogicModal, AnAlertsDefaultButtonIsItsFirstOrTheOneTheSceneNamesOrNone)
         EXPECT_EQ(logic.alertAnswers(), QStringList{c.pressed});
         EXPECT_EQ(desk.modalWindow(logic.app()), nullptr);
     }
+    // The system's OK word in each of Logic's languages.
+    for (const auto& [language, ok] : {std::pair{sim::SimLogic::Language::French, "OK"}, std::pair{sim::SimLogic::Language::English, "OK"},
+                                       std::pair{sim::SimLogic::Language::Spanish, "Aceptar"}}) {
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {.language = language});
+        EXPECT_EQ(logic.okButton(), QString::fromUtf8(ok));
+    }
 }
 
 TEST(SimLogicMenus, TheBusRangesOfTheOutputMenuExistOnlyOnceSelected)

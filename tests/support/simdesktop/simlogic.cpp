@@ -650,7 +650,7 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
             showAlert({L3(QStringLiteral("Le projet « %1 » n’a pas pu être ouvert."), QStringLiteral("The project “%1” could not be opened."),
                           QStringLiteral("No se ha podido abrir el proyecto “%1”."))
                            .arg(name)},
-                      {QStringLiteral("OK")});
+                      {okButton()});
             return;
         }
         project->data = std::move(*data);
@@ -810,6 +810,11 @@ NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons
         x -= 100;
     }
     return m_desktop.addWindow(*m_app, window);
+}
+
+QString SimLogic::okButton() const
+{
+    return L3(QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("Aceptar"));
 }
 
 void SimLogic::searchField(const NodePtr& field, const std::weak_ptr<Node>& popup, std::function<void(const QString&)> choose,

@@ -375,6 +375,10 @@ public:
     // default: Return's); none: the alert has no such attribute.
     NodePtr showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole = QStringLiteral("AXDialog"),
                       std::optional<qsizetype> defaultButton = 0);
+    // The system's OK button in Logic's language: "OK", "OK", "Aceptar". Logic's
+    // own one-button alerts (a project that does not open, an import refused)
+    // carry it.
+    QString okButton() const;
     QStringList alertAnswers() const { return m_alertAnswers; }
 
     // Pop-up menu (an AXMenu child of the application element). With a search
@@ -940,7 +944,7 @@ public:
     // cancels the chooser. Return with the sheet closed, or the Import button,
     // confirms the path gone to (nothing before one): the chooser closes and,
     // ImportScene::refusal later, Logic refuses with its alert (showAlert, button
-    // "OK") a path that is no readable project, "Importation impossible : « X »
+    // okButton(): "Aceptar" in Spanish) a path that is no readable project, "Importation impossible : « X »
     // est introuvable" or "… n’est pas un projet lisible" ("Import impossible:
     // …"; "No se puede importar: …"), or a project open in Logic, "Le projet « X »
     // est déjà ouvert." ("The project “X” is already open.", "El proyecto «X» ya
