@@ -353,7 +353,8 @@ public:
     // strip, reveals it and closes the plug-in windows, then clicks the same slot
     // of the strip found afresh by name (for a bus or the stereo output), else
     // button; types the item into the menu's search field when it takes the focus
-    // (then Down and Return, the choice made once the slot shows it), or walks the
+    // (then Down and Return, the choice judged once the menu has closed by what the
+    // slot shows: logicui::typedChoice), or walks the
     // open menus down "Bus" and the ranges holding the bus, at most four levels.
     // Throws ProjetError::echec when the slot has no frame, when the search field
     // did not get the item (Escape, nothing validated) and when the item cannot be
