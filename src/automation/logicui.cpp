@@ -83,6 +83,26 @@ AxElement searchFocused(const AxElement& app)
     return champ;
 }
 
+AxElement alertButton(const AxElement& alert, int budget, const QStringList& also)
+{
+    if (alert.isNull())
+        return {};
+    if (const AxElement defaut = axlecture::elementOf(alert, ax::DefaultButton); !defaut.isNull())
+        return defaut;
+    AxElement trouve;
+    axlecture::parcourir(alert, budget, [&](const AxElement& e) {
+        if (str(e, ax::Role) != QLatin1String("AXButton"))
+            return true;
+        const QString libelle = axlecture::label(e);
+        if (libelle == QLatin1String("OK") || libelle == QLatin1String("Aceptar") || (!also.isEmpty() && LL::est(libelle, also))) {
+            trouve = e;
+            return false;
+        }
+        return true;
+    });
+    return trouve;
+}
+
 namespace {
 // Two numbers joined by a hyphen or an en dash: a range of buses ("Bus 33 – 64").
 const QRegularExpression& rangePattern()

@@ -97,6 +97,15 @@ TypedChoice typedChoice(const QString& entry, const std::optional<QString>& befo
 inline constexpr int kTypedChoiceLooks = 20;
 inline constexpr double kTypedChoiceStep = 0.1;
 
+// The button that answers one of Logic's alerts with its OK: the alert's default
+// button ("AXDefaultButton": Return's, whatever the system's language calls it)
+// when it has one, else the first "AXButton" under the alert (document order,
+// budget elements examined, the alert included) labelled exactly with the
+// system's OK in one of its languages ("OK", "Aceptar"), or with one of the
+// French labels of also in any of Logic's languages (LL::est: "annuler" for an
+// alert that Cancel answers as well). Null when none is.
+AxElement alertButton(const AxElement& alert, int budget, const QStringList& also = {});
+
 // The range a sub-menu title names ("Bus 33 – 64", "Bus 1-32"): the first two runs
 // of digits joined by a hyphen or an en dash (blanks allowed around it), in the
 // order written, so a reversed range stays reversed; each caller decides what such

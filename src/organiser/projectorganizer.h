@@ -709,8 +709,9 @@ public:
     // Logic's refusal of an import: in the first of windows() one of whose static
     // texts (its first 300 elements) holds "impossible" or "déjà ouvert" in any
     // case, that text and the first other text of the window that differs from
-    // it, joined by a space, once the window's first Cancel or "OK" button (its
-    // first 300 elements) is pressed. None when no window shows a refusal.
+    // it, joined by a space, once the window's answer is pressed: its default
+    // button, else its first Cancel or OK ("OK", "Aceptar") button (its first 300
+    // elements; fenetresimport::boutonDeRefus). None when no window shows a refusal.
     std::optional<QString> importAlert();
     // The browser stage of importTemplate, whose answer is the import's: Logic's
     // import browser found in the main window by its "Global" box and an "Aux."
