@@ -1,6 +1,7 @@
 #include "automation/fenetresimport.h"
 
 #include "automation/axlecture.h"
+#include "automation/logicui.h"
 #include "library/ll.h"
 #include "platform/regex.h"
 #include "platform/services.h"
@@ -123,18 +124,7 @@ std::optional<QString> texteDeRefus(const AxElement& fenetre)
 
 AxElement boutonDeRefus(const AxElement& fenetre)
 {
-    AxElement trouve;
-    axlecture::parcourir(fenetre, kBudgetRefus, [&](const AxElement& e) {
-        if (role(e) != kButton)
-            return true;
-        const QString libelle = axlecture::label(e);
-        if (LL::est(libelle, QStringLiteral("annuler")) || libelle == QLatin1String("OK")) {
-            trouve = e;
-            return false;
-        }
-        return true;
-    });
-    return trouve;
+    return logicui::alertButton(fenetre, kBudgetRefus, {QStringLiteral("annuler")});
 }
 
 std::optional<Categories> categories(const AxElement& fenetre)

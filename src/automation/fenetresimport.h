@@ -51,8 +51,9 @@ AxElement bouton(const AxElement& racine, int budget, const QString& libelle);
 // ("no se puede", "imposible"; "already open", "ya está abierto"), in normal
 // form (LL::n: letter case ignored); none when no text does.
 std::optional<QString> texteDeRefus(const AxElement& fenetre);
-// The button that answers it: the first "AXButton" labelled Logic's "Annuler" or
-// exactly "OK", kBudgetRefus elements examined; null when none.
+// The button that answers it: its default button when it has one, else the first
+// "AXButton" labelled Logic's "Annuler" or the system's OK ("OK", "Aceptar"),
+// kBudgetRefus elements examined (logicui::alertButton); null when none.
 AxElement boutonDeRefus(const AxElement& fenetre);
 
 // The browser's category boxes: among the "AXCheckBox"es labelled exactly

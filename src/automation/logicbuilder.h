@@ -220,10 +220,11 @@ public:
     tt::AxElement searchFocused() const;
 
     // Opens the pop-up button el (an output slot) and chooses item in its menu:
-    // typed into the menu's search field when Logic puts the focus there, else
-    // found by walking the menu, down through "Bus" and the sub-menus of bus
-    // ranges. BuildError::msg naming the entry when it cannot (the menu closed with
-    // Escape), BuildError::stop during a pause.
+    // typed into the menu's search field when Logic puts the focus there (the
+    // choice judged once the menu has closed by what the slot shows:
+    // logicui::typedChoice), else found by walking the menu, down through "Bus"
+    // and the sub-menus of bus ranges. BuildError::msg naming the entry when it
+    // cannot (the menu closed with Escape), BuildError::stop during a pause.
     void chooseInMenu(const tt::AxElement& el, const QString& item);
 
     // ---- Saving and closing

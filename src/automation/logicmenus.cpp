@@ -101,6 +101,8 @@ void LogicBuilder::chooseInMenu(const AxElement& el, const QString& item)
         const AxElement champ = searchFocused();
         return !champ.isNull() && champ == avant ? AxElement() : champ;
     };
+    // What the slot shows before its menu opens: a typed choice is judged against it.
+    const std::optional<QString> montreAvant = logicui::popupText(el);
     const QPointF centre = cadre->center();
     click(centre);
     pause(0.6);
@@ -150,8 +152,10 @@ void LogicBuilder::chooseInMenu(const AxElement& el, const QString& item)
         // Return takes nothing when no entry holds the text: the menu stays, or
         // closes with the slot as it was. A slot whose text does not read is
         // taken at its word.
-        const bool ouvert = !openMenus().isEmpty();
-        if (!ouvert && logicui::popupShows(el, item).value_or(true))
+        const logicui::TypedChoice fin = logicui::typedChoice(
+            item, montreAvant, [this] { return !openMenus().isEmpty(); }, [&el] { return logicui::popupText(el); },
+            [this](double secondes) { pause(secondes); });
+        if (fin == logicui::TypedChoice::Taken || fin == logicui::TypedChoice::Unread)
             return;
         QStringList vus = labelsOuverts(nullptr).mid(0, kVusMax);
         if (vus.isEmpty())

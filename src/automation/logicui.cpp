@@ -83,6 +83,26 @@ AxElement searchFocused(const AxElement& app)
     return champ;
 }
 
+AxElement alertButton(const AxElement& alert, int budget, const QStringList& also)
+{
+    if (alert.isNull())
+        return {};
+    if (const AxElement defaut = axlecture::elementOf(alert, ax::DefaultButton); !defaut.isNull())
+        return defaut;
+    AxElement trouve;
+    axlecture::parcourir(alert, budget, [&](const AxElement& e) {
+        if (str(e, ax::Role) != QLatin1String("AXButton"))
+            return true;
+        const QString libelle = axlecture::label(e);
+        if (libelle == QLatin1String("OK") || libelle == QLatin1String("Aceptar") || (!also.isEmpty() && LL::est(libelle, also))) {
+            trouve = e;
+            return false;
+        }
+        return true;
+    });
+    return trouve;
+}
+
 namespace {
 // Two numbers joined by a hyphen or an en dash: a range of buses ("Bus 33 – 64").
 const QRegularExpression& rangePattern()
@@ -138,21 +158,70 @@ std::optional<QString> popupText(const AxElement& button)
     return std::nullopt;
 }
 
-std::optional<bool> popupShows(const AxElement& button, const QString& entry)
+bool slotShows(const QString& text, const QString& entry)
 {
-    const std::optional<QString> texte = popupText(button);
-    if (!texte)
-        return std::nullopt;
-    const QString montre = LL::n(*texte);
+    const QString montre = LL::n(text);
     const QString voulu = LL::n(entry);
-    if (voulu.isEmpty())
+    if (montre.isEmpty() || voulu.isEmpty())
         return false;
     for (qsizetype at = montre.indexOf(voulu); at >= 0; at = montre.indexOf(voulu, at + 1)) {
         const qsizetype fin = at + voulu.size();
         if ((at == 0 || montre.at(at - 1) == QLatin1Char(' ')) && (fin == montre.size() || montre.at(fin) == QLatin1Char(' ')))
             return true;
     }
+    if (const std::optional<int> bus = busNumber(entry); bus && busNumber(text) == bus)
+        return true;
+    if (voulu == LL::n(QStringLiteral("Sortie stéréo"))) {
+        static const QRegularExpression raccourci = Regex::make(QStringLiteral("^(sortie st|stereo out|salida est)"));
+        return stereoTitles().contains(montre) || Regex::contains(montre, raccourci);
+    }
     return false;
+}
+
+std::optional<bool> popupShows(const AxElement& button, const QString& entry)
+{
+    const std::optional<QString> texte = popupText(button);
+    if (!texte)
+        return std::nullopt;
+    return slotShows(*texte, entry);
+}
+
+std::optional<int> busNumber(const QString& text)
+{
+    static const QRegularExpression motif = Regex::make(QStringLiteral("(?i)\\bB(?:us)?\\s*(\\d{1,3})\\b"));
+    const QRegularExpressionMatch m = motif.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int n = m.captured(1).toInt(&ok, 10);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+const QStringList& stereoTitles()
+{
+    static const QStringList titres{QStringLiteral("sortie stéréo"), QStringLiteral("stereo out"), QStringLiteral("stereo output"),
+                                    QStringLiteral("out"), QStringLiteral("salida estéreo"), QStringLiteral("salida")};
+    return titres;
+}
+
+TypedChoice typedChoice(const QString& entry, const std::optional<QString>& before, const std::function<bool()>& menuOpen,
+                        const std::function<std::optional<QString>()>& slotText, const std::function<void(double)>& pause)
+{
+    // Logic may keep the menu on show a moment after taking the choice.
+    for (int look = 0; menuOpen(); ++look) {
+        if (look == kTypedChoiceLooks)
+            return TypedChoice::MenuOpen;
+        pause(kTypedChoiceStep);
+    }
+    const std::optional<QString> apres = slotText();
+    if (!apres)
+        return TypedChoice::Unread;
+    if (slotShows(*apres, entry))
+        return TypedChoice::Taken;
+    // Logic may show the entry otherwise (a bus by its name alone): a change is a choice.
+    if (!before || LL::n(*before) != LL::n(*apres))
+        return TypedChoice::Taken;
+    return TypedChoice::Unchanged;
 }
 
 } // namespace tt::logicui

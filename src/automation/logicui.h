@@ -13,7 +13,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tt::logicui {
@@ -56,11 +58,53 @@ AxElement searchFocused(const AxElement& app);
 // (holds "slot", or begins with "ranura": "Slot de sortie", "Output slot",
 // "Ranura de salida"); none when none is.
 std::optional<QString> popupText(const AxElement& button);
+// Whether a slot's text shows an entry chosen in its menu, in any of the forms
+// Logic gives it, compared in normal form (LL::n):
+// - the entry's words, whole, between blanks or the text's ends ("Bus 12 STEM
+//   CORDES" shows "Bus 12" and "STEM Cordes", never "Bus 1");
+// - the entry's bus, written short or long ("B 12", "Bus 12 STEM CORDES" for
+//   "Bus 12"; busNumber);
+// - for the stereo output ("Sortie stéréo"), any of its titles (stereoTitles)
+//   or of their shortened forms ("Sortie st", "Stereo Out", "Salida est").
+// False for an empty text or entry.
+bool slotShows(const QString& text, const QString& entry);
 // Whether a pop-up button shows the entry just chosen in its menu: its text
-// (popupText), in normal form (LL::n), is the entry's or holds it as whole words,
-// between blanks or the text's ends ("Bus 12 STEM CORDES" shows "Bus 12" and
-// "STEM Cordes", never "Bus 1"). None when its text cannot be read.
+// (popupText) shows it (slotShows). None when its text cannot be read.
 std::optional<bool> popupShows(const AxElement& button, const QString& entry);
+// The bus a slot's text or an entry names: the number after "Bus" or "B" (a
+// word of its own, blanks allowed before the number, one to three digits, any
+// letter case): 12 for "Bus 12 STEM", "B 12" and "bus12"; none otherwise.
+std::optional<int> busNumber(const QString& text);
+// The stereo output's titles in Logic's three languages, in normal form:
+// "sortie stéréo", "stereo out", "stereo output", "out", "salida estéreo", "salida".
+const QStringList& stereoTitles();
+
+// A choice typed into a pop-up menu's search field, once Down and Return were
+// pressed and the pause after them made:
+// 1. The menu is given time to close: while menuOpen says a menu is open, pause
+//    0.1 s and ask again, 2 s at most in all (a menu already closed costs no
+//    wait). Still open then: Return took nothing (MenuOpen).
+// 2. Closed: the slot is read again (slotText). Unread: the choice is taken at
+//    its word. Showing the entry (slotShows), or a text other than before (in
+//    normal form; a before that could not be read counts as other): Taken.
+//    The same text as before: Unchanged, nothing was chosen.
+// The caller reads before from the slot before opening its menu; pause is its
+// own (the run's stop or cancellation passes through it unchanged).
+enum class TypedChoice { Taken, Unread, MenuOpen, Unchanged };
+TypedChoice typedChoice(const QString& entry, const std::optional<QString>& before, const std::function<bool()>& menuOpen,
+                        const std::function<std::optional<QString>()>& slotText, const std::function<void(double)>& pause);
+// How long typedChoice waits for a menu to close, and the step of its looks.
+inline constexpr int kTypedChoiceLooks = 20;
+inline constexpr double kTypedChoiceStep = 0.1;
+
+// The button that answers one of Logic's alerts with its OK: the alert's default
+// button ("AXDefaultButton": Return's, whatever the system's language calls it)
+// when it has one, else the first "AXButton" under the alert (document order,
+// budget elements examined, the alert included) labelled exactly with the
+// system's OK in one of its languages ("OK", "Aceptar"), or with one of the
+// French labels of also in any of Logic's languages (LL::est: "annuler" for an
+// alert that Cancel answers as well). Null when none is.
+AxElement alertButton(const AxElement& alert, int budget, const QStringList& also = {});
 
 // The range a sub-menu title names ("Bus 33 – 64", "Bus 1-32"): the first two runs
 // of digits joined by a hyphen or an en dash (blanks allowed around it), in the

@@ -28,35 +28,10 @@ constexpr qsizetype kVusMax = 60;
 
 const QString kStereo = QStringLiteral("Sortie stéréo");
 
-// The stereo output's titles in Logic's three languages, in normal form.
-QStringList titresStereo()
-{
-    return {QStringLiteral("sortie stéréo"), QStringLiteral("stereo out"), QStringLiteral("stereo output"),
-            QStringLiteral("out"), QStringLiteral("salida estéreo"), QStringLiteral("salida")};
-}
-
 // A menu element's text shown to the user, in normal form.
 QString texteNormal(const AxElement& e)
 {
     return LL::n(axlecture::label(e));
-}
-
-// Whether a slot's shown text holds the item chosen: the same bus ("B 12" for
-// "Bus 12"), the stereo output in any of Logic's forms ("Stereo Out", "Sortie
-// st…"), else the item itself. Kept small: the driver's read-back of a pop-up
-// choice may take its place.
-bool slotMontre(const QString& texte, const QString& item)
-{
-    const QString lu = LL::n(texte);
-    if (lu.isEmpty())
-        return false;
-    if (const std::optional<int> bus = Strip::bus(item))
-        return Strip::bus(texte) == bus;
-    if (LL::n(item) == LL::n(kStereo)) {
-        static const QRegularExpression stereo = Regex::make(QStringLiteral("^(sortie st|stereo out|salida est)"));
-        return titresStereo().contains(lu) || Regex::contains(lu, stereo);
-    }
-    return lu == LL::n(item);
 }
 
 } // namespace
@@ -78,8 +53,9 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
     const QString voulu = LL::n(item);
     AxElement cible = button;
     const bool sortie = strip && !strip->outputButton.isNull() && strip->outputButton == button;
+    std::optional<Strip> frais;
     if (strip) {
-        const std::optional<Strip> frais = refreshed(strip->name);
+        frais = refreshed(strip->name);
         if (frais && (voulu.startsWith(QLatin1String("bus")) || item == kStereo)) {
             const AxElement bouton = sortie ? frais->outputButton : frais->inputButton;
             if (!bouton.isNull())
@@ -89,6 +65,15 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
     const std::optional<QRectF> cadre = frame(cible);
     if (!cadre)
         throw ProjetError::echec(tr("emplacement introuvable pour « %@ »", item));
+
+    // What the slot shows before its menu opens, on its button, else as the scan
+    // read its strip; none when neither reads. A typed choice is judged against it.
+    std::optional<QString> montreAvant;
+    if (const QString lu = shown(cible); !lu.isEmpty())
+        montreAvant = lu;
+    else if (frais)
+        if (const QString t = sortie ? frais->outputText : frais->inputText; !t.isEmpty())
+            montreAvant = t;
 
     // A click opens the menu; a second one when its search field has not taken
     // the focus by then (a field that takes it only once clicked lies there).
@@ -125,13 +110,23 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
         key(keys::Down);
         key(keys::Return);
         dormir(0.5);
-        // What the slot shows says whether the choice was made (a search that lists
-        // nothing chooses nothing); a field that keeps the focus says nothing.
-        QString lu = shown(cible);
-        if (!slotMontre(lu, item) && strip)
-            if (const std::optional<Strip> frais = refreshed(strip->name))
-                lu = sortie ? frais->outputText : frais->inputText;
-        if (slotMontre(lu, item)) {
+        // Once the menu has closed, what the slot shows says whether the choice
+        // was made (a search that lists nothing chooses nothing); a field that
+        // keeps the focus says nothing. A slot that does not show the item on its
+        // button is read again from a fresh scan of its strip.
+        const auto apres = [&]() -> std::optional<QString> {
+            const QString lu = shown(cible);
+            if (!lu.isEmpty() && logicui::slotShows(lu, item))
+                return lu;
+            if (strip)
+                if (const std::optional<Strip> rescan = refreshed(strip->name))
+                    if (const QString t = sortie ? rescan->outputText : rescan->inputText; !t.isEmpty())
+                        return t;
+            return lu.isEmpty() ? std::nullopt : std::optional<QString>(lu);
+        };
+        const logicui::TypedChoice fin = logicui::typedChoice(
+            item, montreAvant, [this] { return !openMenus().isEmpty(); }, apres, [this](double secondes) { dormir(secondes); });
+        if (fin == logicui::TypedChoice::Taken || fin == logicui::TypedChoice::Unread) {
             log(QStringLiteral("menu : « ") + item + QStringLiteral(" » choisi (recherche)"));
             return;
         }
@@ -140,7 +135,7 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
 
     // Walked: the item itself when a menu lists it, else down "Bus" and the ranges
     // holding its bus.
-    const QStringList voulus = voulu == LL::n(kStereo) ? titresStereo() : QStringList{voulu};
+    const QStringList voulus = voulu == LL::n(kStereo) ? logicui::stereoTitles() : QStringList{voulu};
     // A range label ("Bus 1 – 32") begins like its first bus followed by a space,
     // but only opens a sub-menu: a title that goes on with a dash and a number is
     // never the item.

@@ -353,7 +353,8 @@ public:
     // strip, reveals it and closes the plug-in windows, then clicks the same slot
     // of the strip found afresh by name (for a bus or the stereo output), else
     // button; types the item into the menu's search field when it takes the focus
-    // (then Down and Return, the choice made once the slot shows it), or walks the
+    // (then Down and Return, the choice judged once the menu has closed by what the
+    // slot shows: logicui::typedChoice), or walks the
     // open menus down "Bus" and the ranges holding the bus, at most four levels.
     // Throws ProjetError::echec when the slot has no frame, when the search field
     // did not get the item (Escape, nothing validated) and when the item cannot be
@@ -708,8 +709,9 @@ public:
     // Logic's refusal of an import: in the first of windows() one of whose static
     // texts (its first 300 elements) holds "impossible" or "déjà ouvert" in any
     // case, that text and the first other text of the window that differs from
-    // it, joined by a space, once the window's first Cancel or "OK" button (its
-    // first 300 elements) is pressed. None when no window shows a refusal.
+    // it, joined by a space, once the window's answer is pressed: its default
+    // button, else its first Cancel or OK ("OK", "Aceptar") button (its first 300
+    // elements; fenetresimport::boutonDeRefus). None when no window shows a refusal.
     std::optional<QString> importAlert();
     // The browser stage of importTemplate, whose answer is the import's: Logic's
     // import browser found in the main window by its "Global" box and an "Aux."

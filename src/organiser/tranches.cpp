@@ -5,6 +5,7 @@
 #include "organiser/projectorganizer.h"
 
 #include "automation/axlecture.h"
+#include "automation/logicui.h"
 #include "automation/steplog.h"
 #include "automation/syntheticinput.h"
 #include "library/ll.h"
@@ -75,13 +76,7 @@ void ecrireDump(const QStringList& lignes)
 
 std::optional<int> Strip::bus(const QString& text)
 {
-    static const QRegularExpression motif = Regex::make(QStringLiteral("(?i)\\bB(?:us)?\\s*(\\d{1,3})\\b"));
-    const QRegularExpressionMatch m = motif.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const int n = m.captured(1).toInt(&ok, 10);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    return logicui::busNumber(text);
 }
 
 bool ProjectOrganizer::estSlot(const QString& label)

@@ -98,6 +98,7 @@ inline const QString Window = QStringLiteral("AXWindow");
 inline const QString MenuBar = QStringLiteral("AXMenuBar");
 inline const QString FocusedUIElement = QStringLiteral("AXFocusedUIElement");
 inline const QString CloseButton = QStringLiteral("AXCloseButton");
+inline const QString DefaultButton = QStringLiteral("AXDefaultButton");
 inline const QString Position = QStringLiteral("AXPosition");
 inline const QString Size = QStringLiteral("AXSize");
 inline const QString Enabled = QStringLiteral("AXEnabled");

@@ -158,19 +158,27 @@ TEST(FenetresImport, ARefusalIsTheFirstTextHoldingImpossibleOrDejaOuvertInLogics
     }
 }
 
-TEST(FenetresImport, TheRefusalsButtonIsTheFirstCancelOrExactlyOK)
+TEST(FenetresImport, TheRefusalsButtonIsItsDefaultElseTheFirstCancelOrExactlyOkInTheSystemsLanguages)
 {
     Scene s;
     const struct {
         const char* what;
         QStringList titres;
         int attendu;   // -1: none
+        int defaut = -1;   // the button the window gives as its default; -1: none
     } cases[] = {
         {"OK", {QStringLiteral("Aide"), QStringLiteral("OK")}, 1},
         {"Cancel before OK", {QStringLiteral("Cancel"), QStringLiteral("OK")}, 0},
         {"Cancelar", {QStringLiteral("Ok"), QStringLiteral("Cancelar")}, 1},
         {"Ok is not OK", {QStringLiteral("Ok"), QStringLiteral("OK ")}, -1},
         {"none", {}, -1},
+        // A Spanish system's OK.
+        {"Aceptar", {QStringLiteral("Detalles"), QStringLiteral("Aceptar")}, 1},
+        {"aceptar is not Aceptar", {QStringLiteral("aceptar"), QStringLiteral("Aceptar ")}, -1},
+        // The default button first, whatever it reads and wherever it lies.
+        {"the default, after Cancel", {QStringLiteral("Annuler"), QStringLiteral("OK")}, 1, 1},
+        {"the default, titled otherwise", {QStringLiteral("OK"), QStringLiteral("Vale")}, 1, 1},
+        {"the default, alone", {QStringLiteral("Continuar")}, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,6 +186,8 @@ TEST(FenetresImport, TheRefusalsButtonIsTheFirstCancelOrExactlyOK)
         for (const QString& t : c.titres)
             fenetre.add(bouton(t));
         const sim::NodePtr f = s.window(fenetre);
+        if (c.defaut >= 0)
+            f->attrs.insert(ax::DefaultButton, sim::handle(f->children.at(c.defaut)));
         const AxElement b = boutonDeRefus(sim::handle(f));
         if (c.attendu < 0)
             EXPECT_TRUE(b.isNull());

@@ -474,10 +474,12 @@ TEST(LogicPopup, ATypedChoiceIsReadBackOnTheSlotOnceTheMenuHasClosed)
         EXPECT_EQ(s.logic.chosen().size(), c.error.isEmpty() ? 1 : 0);
         // Nothing walked after the typing.
         EXPECT_TRUE(s.logic.popupPressed().isEmpty());
+        // A menu closed by the choice costs no wait; one still open is looked at
+        // for 2 s more before Escape.
         if (c.error.isEmpty()) {
             EXPECT_EQ(s.desk.clock().monotonicMs(), ouvert + apresSaisie + 8 * c.item.size());
         } else {
-            EXPECT_EQ(s.desk.clock().monotonicMs(), ouvert + apresSaisie + 8 * c.item.size() + 190 + 200);
+            EXPECT_EQ(s.desk.clock().monotonicMs(), ouvert + apresSaisie + 8 * c.item.size() + 2000 + 190 + 200);
         }
     }
 }
@@ -511,6 +513,43 @@ TEST(LogicPopup, WhatAPopupShowsIsItsValueTitleOrDescriptionNamingNoSlotAndHolds
     EXPECT_EQ(logicui::popupShows(nomme, QStringLiteral("CORDE")), false);
     EXPECT_EQ(logicui::popupShows(bouton({}, QStringLiteral("Bus 1"), {}), QStringLiteral("Bus 12")), false);
     EXPECT_EQ(logicui::popupShows(bouton({}, {}, QStringLiteral("Output slot")), QStringLiteral("Bus 12")), std::nullopt);
+}
+
+TEST(LogicPopup, ASlotShowsAnEntryByItsWordsItsBusShortOrLongOrForTheStereoOutputAnyOfItsForms)
+{
+    struct Case {
+        const char* text;
+        const char* entry;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"Bus 12", "Bus 12", true},
+        {"bus 12", "Bus 12", true},
+        {"B 12", "Bus 12", true},
+        {"Bus 12 STEM CORDES", "Bus 12", true},
+        {"Bus 12 STEM CORDES", "stem cordes", true},
+        {"Bus 120", "Bus 12", false},
+        {"Bus 1", "Bus 12", false},
+        {"STEM CORDES", "Bus 12", false},
+        {"Sub 12", "Bus 12", false},
+        {"Stereo Out", "Sortie stéréo", true},
+        {"Sortie st", "Sortie stéréo", true},
+        {"Salida est", "Sortie stéréo", true},
+        {"Salida estéreo", "Sortie stéréo", true},
+        {"Out", "Sortie stéréo", true},
+        {"No Output", "Sortie stéréo", false},
+        {"Stereo Out", "Bus 3", false},
+        {"", "Bus 3", false},
+        {"Bus 3", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.entry);
+        EXPECT_EQ(logicui::slotShows(QString::fromUtf8(c.text), QString::fromUtf8(c.entry)), c.shows);
+    }
+    EXPECT_EQ(logicui::busNumber(QStringLiteral("bus12")), 12);
+    EXPECT_EQ(logicui::busNumber(QStringLiteral("B 7 Reverb")), 7);
+    EXPECT_EQ(logicui::busNumber(QStringLiteral("Bus 1234")), std::nullopt);
+    EXPECT_EQ(logicui::busNumber(QStringLiteral("Stereo Out")), std::nullopt);
 }
 
 TEST(LogicPopup, WalkingGoesDownThroughBusAndTheRangeHoldingTheNumber)

@@ -475,6 +475,46 @@ TEST(SimLogicModal, PressesKeysAndClicksAreIgnoredUnderAnAlertUntilItIsAnswered)
     EXPECT_EQ(logic.alertAnswers(), (QStringList{QStringLiteral("OK"), QStringLiteral("Two"), QStringLiteral("One")}));
 }
 
+TEST(SimLogicModal, AnAlertsDefaultButtonIsItsFirstOrTheOneTheSceneNamesOrNone)
+{
+    test::TempHome home;
+    const QStringList buttons{QStringLiteral("Recover"), QStringLiteral("Cancel")};
+    struct Case {
+        const char* what;
+        std::optional<qsizetype> defaultButton;
+        QString pressed;   // the button the attribute gives, pressed; empty: none
+    };
+    const Case cases[] = {
+        {"the first", 0, QStringLiteral("Recover")},
+        {"the second", 1, QStringLiteral("Cancel")},
+        {"none", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {});
+        const sim::NodePtr alert = logic.showAlert({QStringLiteral("The Audio Unit “Kontakt 8” had a problem.")}, buttons,
+                                                   QStringLiteral("AXDialog"), c.defaultButton);
+        const AxReply r = accessibility().attribute(sim::handle(alert), ax::DefaultButton);
+        if (c.pressed.isEmpty()) {
+            EXPECT_EQ(r.status, AxStatus::NoValue);
+            continue;
+        }
+        EXPECT_EQ(r.element(), sim::handle(alert->find(QStringLiteral("AXButton"), c.pressed)));
+        EXPECT_EQ(str(r.element(), ax::Title), c.pressed);
+        EXPECT_EQ(accessibility().performAction(r.element(), ax::Press), AxStatus::Success);
+        EXPECT_EQ(logic.alertAnswers(), QStringList{c.pressed});
+        EXPECT_EQ(desk.modalWindow(logic.app()), nullptr);
+    }
+    // The system's OK word in each of Logic's languages.
+    for (const auto& [language, ok] : {std::pair{sim::SimLogic::Language::French, "OK"}, std::pair{sim::SimLogic::Language::English, "OK"},
+                                       std::pair{sim::SimLogic::Language::Spanish, "Aceptar"}}) {
+        sim::SimDesktop desk;
+        sim::SimLogic logic(desk, {.language = language});
+        EXPECT_EQ(logic.okButton(), QString::fromUtf8(ok));
+    }
+}
+
 TEST(SimLogicMenus, TheBusRangesOfTheOutputMenuExistOnlyOnceSelected)
 {
     test::TempHome home;

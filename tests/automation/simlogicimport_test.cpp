@@ -320,6 +320,7 @@ TEST(SimLogicImport, APathThatIsNoReadableProjectOrAProjectOpenInLogicIsRefusedW
         {"missing, English", Language::English, 0, QStringLiteral("Import impossible: “Absent.logicx” cannot be found.")},
         {"open, English", Language::English, 2, QStringLiteral("The project “Essai.logicx” is already open.")},
         {"no data, Spanish", Language::Spanish, 1, QStringLiteral("No se puede importar: «Vide.logicx» no es un proyecto legible.")},
+        {"open, Spanish", Language::Spanish, 2, QStringLiteral("El proyecto «Essai.logicx» ya está abierto.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -339,9 +340,15 @@ TEST(SimLogicImport, APathThatIsNoReadableProjectOrAProjectOpenInLogicIsRefusedW
         EXPECT_EQ(s.alertText(), QString());
         s.desk.clock().advance(1ms);
         EXPECT_EQ(s.alertText(), c.text);
+        // Its one button, the system's OK in Logic's language ("Aceptar" in
+        // Spanish), is its default.
         const sim::NodePtr alert = s.desk.modalWindow(s.logic.app());
-        EXPECT_EQ(press(button(alert, QStringLiteral("OK"))), AxStatus::Success);
-        EXPECT_EQ(s.logic.alertAnswers(), QStringList{QStringLiteral("OK")});
+        const QString ok = c.language == Language::Spanish ? QStringLiteral("Aceptar") : QStringLiteral("OK");
+        EXPECT_EQ(button(alert, QStringLiteral("OK")) == nullptr, c.language == Language::Spanish);
+        ASSERT_NE(button(alert, ok), nullptr);
+        EXPECT_EQ(accessibility().attribute(sim::handle(alert), ax::DefaultButton).element(), sim::handle(button(alert, ok)));
+        EXPECT_EQ(press(button(alert, ok)), AxStatus::Success);
+        EXPECT_EQ(s.logic.alertAnswers(), QStringList{ok});
         s.desk.clock().advance(10s);
         EXPECT_EQ(s.logic.importBrowser(), nullptr);
         EXPECT_TRUE(s.logic.importsRead().isEmpty());

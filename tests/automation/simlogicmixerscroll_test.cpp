@@ -418,3 +418,92 @@ TEST(SimLogicMixerPluginWindows, APluginWindowOverTheMixerHidesTheSlotsUnderItUn
     EXPECT_EQ(accessibility().performAction(dialogClose, ax::Press), AxStatus::Success);
     EXPECT_EQ(accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::Windows).elements().size(), 1);
 }
+
+TEST(SimLogicSlotMenus, TheInspectorsOutputSlotAndAStripsShowATypedChoiceAsTheSceneSaysWhileTheMenuLingers)
+{
+    using SlotText = sim::SimLogic::SlotText;
+    test::TempHome home;
+    struct Case {
+        const char* what;
+        bool inspector;           // the inspector's output slot, else a strip's
+        QString typed;
+        std::chrono::milliseconds lingers;
+        bool busNames;            // slots show a named bus by its name
+        bool emptyReturnCloses;
+        SlotText text;
+        QString chosen;           // the entry taken; empty: none
+        QString shown;            // what the slot's text attribute reads afterwards
+        bool menuAfterReturn;     // the menu still listed right after Return
+    };
+    const QString named = QStringLiteral("Bus 12 STEM CORDES");
+    const QString avant = QStringLiteral("Stereo Output");
+    const QString avantTranche = QStringLiteral("Stereo Out");
+    const Case cases[] = {
+        {"inspector: taken at once, the menu lingering", true, QStringLiteral("Bus 12"), 800ms, false, false, SlotText::Title, named, named, true},
+        {"strip: taken at once, the menu lingering", false, QStringLiteral("Bus 12"), 800ms, false, false, SlotText::Value, named, named, true},
+        {"inspector: the bus by its name", true, QStringLiteral("Bus 12"), 0ms, true, false, SlotText::Title, named, QStringLiteral("STEM CORDES"), false},
+        {"strip: the bus by its name", false, QStringLiteral("Bus 12"), 0ms, true, false, SlotText::Value, named, QStringLiteral("STEM CORDES"), false},
+        {"inspector: an unnamed bus by its title", true, QStringLiteral("Bus 13"), 0ms, true, false, SlotText::Title, QStringLiteral("Bus 13"),
+         QStringLiteral("Bus 13"), false},
+        {"inspector: no hit, the menu stays", true, QStringLiteral("Bus 200"), 0ms, false, false, SlotText::Title, {}, avant, true},
+        {"strip: no hit, the menu stays", false, QStringLiteral("Bus 200"), 0ms, false, false, SlotText::Value, {}, avantTranche, true},
+        {"inspector: no hit, the menu closes", true, QStringLiteral("Bus 200"), 0ms, false, true, SlotText::Title, {}, avant, false},
+        {"strip: no hit, the menu closes", false, QStringLiteral("Bus 200"), 800ms, false, true, SlotText::Value, {}, avantTranche, false},
+        {"inspector: its text in its value", true, QStringLiteral("Bus 12"), 0ms, false, false, SlotText::Value, named, named, false},
+        {"inspector: its text nowhere", true, QStringLiteral("Bus 12"), 0ms, false, false, SlotText::None, named, {}, false},
+        {"strip: its text nowhere", false, QStringLiteral("Bus 12"), 0ms, false, false, SlotText::None, named, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options;
+        options.mixer.strips = {MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))};
+        options.mixer.slotMenuLingers = c.inspector ? 0ms : c.lingers;
+        options.inspector.outputMenuLingers = c.inspector ? c.lingers : 0ms;
+        (c.inspector ? options.inspector.outputSlotText : options.mixer.slotText) = c.text;
+        sim::SimLogic logic(desk, options);
+        logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
+        logic.outputMenu().emptyReturnCloses = c.emptyReturnCloses;
+        logic.nameBus(12, QStringLiteral("STEM CORDES"));
+        logic.showBusNamesOnSlots(c.busNames);
+        desk.setFrontmost(logic.pid());
+        logic.tracks().setTracks(sim::SimTracks::numbered(2));
+        logic.tracks().select({1});
+        if (!c.inspector)
+            logic.showMixerPane();
+        const auto slot = [&] { return c.inspector ? logic.outputSlot() : slotOf(logic, QStringLiteral("Rev"), QStringLiteral("Output slot")); };
+        ASSERT_NE(slot(), nullptr);
+        // Before: the stereo output, where the scene puts the text.
+        const auto texte = [&]() -> QString {
+            const AxElement el = sim::handle(slot());
+            return str(el, ax::Title) + str(el, ax::Value);
+        };
+        EXPECT_EQ(texte(), c.text == SlotText::None ? QString() : c.inspector ? avant : avantTranche);
+
+        clickAt(slot()->frame->center());
+        desk.clock().advance(1s);
+        typeText(c.typed);
+        keyPress(keys::Down);
+        keyPress(keys::Return);
+        EXPECT_EQ(logic.chosen(), c.chosen.isEmpty() ? QStringList() : QStringList{c.chosen});
+        EXPECT_EQ(texte(), c.shown);
+        EXPECT_EQ(str(sim::handle(slot()), c.text == SlotText::Value ? ax::Title : ax::Value), QString());
+        // The routing kept is the entry, whatever the slot shows.
+        if (!c.chosen.isEmpty()) {
+            EXPECT_EQ(c.inspector ? logic.tracks().tracks().at(1).output : logic.mixerStrips().first().output, c.chosen);
+        }
+        EXPECT_EQ(openMenus(logic).size(), c.menuAfterReturn ? 1 : 0);
+        if (c.chosen.isEmpty())
+            continue;
+        // Lingering, the menu keeps its field focused, then goes.
+        if (c.lingers > 0ms) {
+            EXPECT_EQ(str(accessibility().attribute(accessibility().applicationElement(logic.pid()), ax::FocusedUIElement).element(), ax::Subrole),
+                      QStringLiteral("AXSearchField"));
+            desk.clock().advance(c.lingers - 1ms);
+            EXPECT_EQ(openMenus(logic).size(), 1);
+            desk.clock().advance(1ms);
+        }
+        EXPECT_TRUE(openMenus(logic).isEmpty());
+        EXPECT_EQ(texte(), c.shown);
+    }
+}

@@ -533,7 +533,7 @@ TEST(ImportTemplate, LogicsRefusalIsAnsweredAndLoggedButPossibleAloneIsNoRefusal
     }
 }
 
-TEST(ImportTemplate, LogicsRefusalInEachOfItsLanguagesIsAnsweredWithOkAndReported)
+TEST(ImportTemplate, LogicsRefusalInEachOfItsLanguagesIsAnsweredWithTheSystemsOkAndReported)
 {
     const QString refuse = QStringLiteral("✗ import refusé par Logic : ");
     struct Case {
@@ -566,13 +566,14 @@ TEST(ImportTemplate, LogicsRefusalInEachOfItsLanguagesIsAnsweredWithOkAndReporte
                 }
                 if (!*vu)
                     return false;
-                s.logic().showAlert({alerte}, {QStringLiteral("OK")});
+                s.logic().showAlert({alerte}, {s.logic().okButton()});
                 return true;
             });
         }
         EXPECT_FALSE(s.importer());
         EXPECT_EQ(s.lignes(), QStringList{refuse + (c.alerte.isEmpty() ? c.texte : c.alerte)});
-        EXPECT_EQ(s.logic().alertAnswers(), QStringList{QStringLiteral("OK")});
+        // The system's OK: "Aceptar" in Spanish.
+        EXPECT_EQ(s.logic().alertAnswers(), QStringList{c.language == Language::Spanish ? QStringLiteral("Aceptar") : QStringLiteral("OK")});
         // Nothing left open over Logic.
         EXPECT_EQ(s.desk().modalWindow(s.logic().app()), nullptr);
         EXPECT_EQ(s.logic().importChooser(), nullptr);

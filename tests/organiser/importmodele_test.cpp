@@ -387,7 +387,7 @@ TEST(ImportTemplate, CancelledWhileTheChooserIsAwaitedItThrowsAndLeavesTheChoose
 
 // ---- Logic's refusal ----------------------------------------------------------------------
 
-TEST(ImportAlert, ARefusalGivesItsTextAndOneOtherPressingTheFirstOfCancelAndOk)
+TEST(ImportAlert, ARefusalGivesItsTextAndOneOtherPressingItsDefaultButtonElseTheFirstOfCancelAndOk)
 {
     const struct {
         Language langue;
@@ -395,6 +395,7 @@ TEST(ImportAlert, ARefusalGivesItsTextAndOneOtherPressingTheFirstOfCancelAndOk)
         QStringList boutons;
         std::optional<QString> message;
         QString presse;
+        std::optional<qsizetype> defaut = 0;   // the alert's default button, the first as the system's
     } cas[] = {
         {Language::French,
          {QStringLiteral("Attention"), QStringLiteral("Import IMPOSSIBLE : le projet est verrouillé."), QStringLiteral("Détails"),
@@ -406,8 +407,16 @@ TEST(ImportAlert, ARefusalGivesItsTextAndOneOtherPressingTheFirstOfCancelAndOk)
         {Language::English, {QStringLiteral("Import impossible: “X” cannot be found."), QStringLiteral("Check the path.")},
          {QStringLiteral("Cancel"), QStringLiteral("OK")}, QStringLiteral("Import impossible: “X” cannot be found. Check the path."),
          QStringLiteral("Cancel")},
+        // A Spanish system's OK, the alert's default or not.
         {Language::Spanish, {QStringLiteral("Importación impossible"), QString()}, {QStringLiteral("Aceptar")},
-         QStringLiteral("Importación impossible"), QString()},
+         QStringLiteral("Importación impossible"), QStringLiteral("Aceptar")},
+        {Language::Spanish, {QStringLiteral("No se puede importar.")}, {QStringLiteral("Detalles"), QStringLiteral("Aceptar")},
+         QStringLiteral("No se puede importar."), QStringLiteral("Aceptar"), std::nullopt},
+        // The default button before the first of Cancel and OK.
+        {Language::French, {QStringLiteral("Import impossible.")}, {QStringLiteral("Annuler"), QStringLiteral("OK")},
+         QStringLiteral("Import impossible."), QStringLiteral("OK"), 1},
+        {Language::French, {QStringLiteral("Import impossible.")}, {QStringLiteral("Annuler"), QStringLiteral("OK")},
+         QStringLiteral("Import impossible."), QStringLiteral("Annuler"), std::nullopt},
         // Neither word: no refusal seen, nothing pressed.
         {Language::French, {QStringLiteral("Le projet a été modifié."), QStringLiteral("Enregistrer ?")},
          {QStringLiteral("Annuler"), QStringLiteral("OK")}, std::nullopt, QString()},
@@ -423,7 +432,7 @@ TEST(ImportAlert, ARefusalGivesItsTextAndOneOtherPressingTheFirstOfCancelAndOk)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.textes.first().toStdString());
         Import s(c.langue);
-        s.logic.showAlert(c.textes, c.boutons);
+        s.logic.showAlert(c.textes, c.boutons, QStringLiteral("AXDialog"), c.defaut);
         const std::optional<QString> message = s.o.importAlert();
         EXPECT_EQ(message.value_or(QStringLiteral("<none>")).toStdString(), c.message.value_or(QStringLiteral("<none>")).toStdString());
         EXPECT_EQ(s.logic.alertAnswers(), c.presse.isEmpty() ? QStringList{} : QStringList{c.presse});
@@ -451,8 +460,10 @@ TEST(ImportTemplate, LogicsRefusalIsLoggedAnsweredAndGivesFalse)
                               : langue == Language::English ? QStringLiteral("Import impossible: “%1” is not a readable project.")
                                                             : QStringLiteral("No se puede importar: «%1» no es un proyecto legible.");
         EXPECT_EQ(lignes.at(1), QStringLiteral("import refusé par Logic : ") + refus.arg(nom));
-        EXPECT_EQ(s.logic.alertAnswers(), QStringList{QStringLiteral("OK")});
+        // Answered with the system's OK, "Aceptar" in Spanish: nothing left open over Logic.
+        EXPECT_EQ(s.logic.alertAnswers(), QStringList{langue == Language::Spanish ? QStringLiteral("Aceptar") : QStringLiteral("OK")});
         EXPECT_EQ(s.desk.modalWindow(s.logic.app()), nullptr);
+        EXPECT_EQ(s.logic.importChooser(), nullptr);
         EXPECT_TRUE(s.demandes.isEmpty());
     }
 }

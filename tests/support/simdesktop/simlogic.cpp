@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -291,7 +292,7 @@ NodePtr SimLogic::openSlotMenu(const QStringList& outputs, const OutputMenu& opt
                     choose(t);
                 }));
             drawBusHits(p, value);
-        });
+        }, options.emptyReturnCloses);
         keepOlderText(field);
         popup->children.prepend(field);
         field->parent = popup;
@@ -319,6 +320,24 @@ void SimLogic::nameBus(int bus, const QString& name)
 {
     std::lock_guard lock(m_desktop.mutex());
     m_busNames.insert(bus, name);
+}
+
+void SimLogic::showBusNamesOnSlots(bool on)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_busNamesOnSlots = on;
+}
+
+QString SimLogic::slotShows(const QString& routing) const
+{
+    if (!m_busNamesOnSlots)
+        return routing;
+    static const QRegularExpression entree(QStringLiteral("^Bus (\\d+)\\b"));
+    const QRegularExpressionMatch m = entree.match(routing);
+    if (!m.hasMatch())
+        return routing;
+    const QString name = m_busNames.value(m.captured(1).toInt());
+    return name.isEmpty() ? routing : name;
 }
 
 QString SimLogic::L3(const QString& fr, const QString& en, const QString& es) const
@@ -631,7 +650,7 @@ void SimLogic::openProject(const QString& name, const QString& packagePath)
             showAlert({L3(QStringLiteral("Le projet « %1 » n’a pas pu être ouvert."), QStringLiteral("The project “%1” could not be opened."),
                           QStringLiteral("No se ha podido abrir el proyecto “%1”."))
                            .arg(name)},
-                      {QStringLiteral("OK")});
+                      {okButton()});
             return;
         }
         project->data = std::move(*data);
@@ -769,7 +788,7 @@ NodePtr SimLogic::showRegionWindow(const QString& region)
     return project ? addProjectWindow(project, window) : m_desktop.addWindow(*m_app, window);
 }
 
-NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole)
+NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole, std::optional<qsizetype> defaultButton)
 {
     std::lock_guard lock(m_desktop.mutex());
     El alert = El(kWindow).subrole(subrole).title(QString()).frame({500, 300, 460, 200}).modal();
@@ -778,22 +797,31 @@ NodePtr SimLogic::showAlert(const QStringList& texts, const QStringList& buttons
     NodePtr window = alert.node();
     std::weak_ptr<Node> weak = window;
     qreal x = 860;
-    for (const QString& b : buttons) {
-        alert.add(El(kButton).title(b).frame({x, 460, 90, 24}).onPress([this, weak, b](Node&) {
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const QString b = buttons.at(i);
+        const NodePtr button = El(kButton).title(b).frame({x, 460, 90, 24}).onPress([this, weak, b](Node&) {
             m_alertAnswers << b;
             if (NodePtr w = weak.lock())
                 w->detach();
-        }));
+        });
+        alert.add(button);
+        if (defaultButton && *defaultButton == i)
+            window->attrs.insert(ax::DefaultButton, handle(button));
         x -= 100;
     }
     return m_desktop.addWindow(*m_app, window);
 }
 
+QString SimLogic::okButton() const
+{
+    return L3(QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("Aceptar"));
+}
+
 void SimLogic::searchField(const NodePtr& field, const std::weak_ptr<Node>& popup, std::function<void(const QString&)> choose,
-                           std::function<void(Node& popup, const QString& value)> filter)
+                           std::function<void(Node& popup, const QString& value)> filter, bool emptyReturnCloses)
 {
     auto highlighted = std::make_shared<bool>(false);
-    field->onKey = [this, popup, highlighted, choose, filter](Node& f, const InputEvent& e) {
+    field->onKey = [this, popup, highlighted, choose, filter, emptyReturnCloses](Node& f, const InputEvent& e) {
         if (e.kind == EventKind::KeyUp && !e.text.isEmpty())
             return true;
         if (e.kind != EventKind::KeyDown)
@@ -819,12 +847,15 @@ void SimLogic::searchField(const NodePtr& field, const std::weak_ptr<Node>& popu
             return true;
         }
         if (e.keyCode == keys::Return && *highlighted) {
-            if (p)
+            if (p) {
                 for (const NodePtr& c : p->children)
                     if (c->role() == kItem) {
                         choose(c->title());
-                        break;
+                        return true;
                     }
+                if (emptyReturnCloses)
+                    p->detach();
+            }
             return true;
         }
         if (e.keyCode == keys::Escape) {

@@ -103,8 +103,9 @@ public:
     // Where the slot buttons carry their slot label ("Slot d’entrée", "Input slot",
     // "Ranura de entrada", "Slot de sortie" ...): description, help, or nowhere.
     enum class SlotLabel { Description, Help, None };
-    // Where the slot buttons show their text: value or title.
-    enum class SlotText { Value, Title };
+    // Where the slot buttons show their text: value or title; or nowhere (None: the
+    // text is drawn only, no attribute of the button gives it).
+    enum class SlotText { Value, Title, None };
     // The pane's views: the selected track's strip, the tracks' strips, all strips.
     enum class MixerView { Single, Tracks, All };
     struct MixerScene {
@@ -197,6 +198,12 @@ public:
         // "Cerrar") that closes it, or none at all.
         enum class PaletteClose { CloseButton, TitledButton, None };
         PaletteClose paletteClose = PaletteClose::CloseButton;
+        // The output slot's menu after a choice (simlogicvoletgauche.cpp): the
+        // choice shows on the slot at once, while the menu stays on show this long,
+        // its search field keeping the focus, before it closes.
+        std::chrono::milliseconds outputMenuLingers{0};
+        // Where the output slot shows its routing: its title, its value, or nowhere.
+        SlotText outputSlotText = SlotText::Title;
     };
     // ---------------------------------------------------------------- end of inspector scene
 
@@ -363,8 +370,15 @@ public:
     NodePtr showRegionWindow(const QString& region);
     // A modal alert (untitled window of subrole AXDialog): static texts and
     // buttons; pressing or clicking a button closes it and records the title.
-    // While it shows, Logic answers nothing else.
-    NodePtr showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole = QStringLiteral("AXDialog"));
+    // While it shows, Logic answers nothing else. As the system's alerts, its
+    // "AXDefaultButton" is the button at index defaultButton (the first, by
+    // default: Return's); none: the alert has no such attribute.
+    NodePtr showAlert(const QStringList& texts, const QStringList& buttons, const QString& subrole = QStringLiteral("AXDialog"),
+                      std::optional<qsizetype> defaultButton = 0);
+    // The system's OK button in Logic's language: "OK", "OK", "Aceptar". Logic's
+    // own one-button alerts (a project that does not open, an import refused)
+    // carry it.
+    QString okButton() const;
     QStringList alertAnswers() const { return m_alertAnswers; }
 
     // Pop-up menu (an AXMenu child of the application element). With a search
@@ -383,6 +397,11 @@ public:
     // closes the menu.
     NodePtr openOutputMenu(int busCount = 128, QChar dash = QChar(0x2013));
     void nameBus(int bus, const QString& name);
+    // With on, a slot routed to a named bus (the inspector's output slot, a mixer
+    // strip's input and output slots) shows the bus's name alone ("STEM CORDES"
+    // for "Bus 12 STEM CORDES"), as Logic does once a bus is named; the routing
+    // kept is the entry chosen all the same. Off at first: the entry's title.
+    void showBusNamesOnSlots(bool on);
 
     // The output menu that the inspector's output slot opens.
     // search: Logic's search field at the top of the menu, if any, takes the focus
@@ -402,6 +421,9 @@ public:
         MenuSearch search = MenuSearch::None;
         // A range's label; by default "Bus <first> <dash> <last>".
         std::function<QString(int first, int last)> rangeLabel;
+        // Down then Return in a search that lists no hit: the menu closes, nothing
+        // chosen; false: the menu stays as it is.
+        bool emptyReturnCloses = false;
     };
     // The menu the slot opens; a test may change it at any time.
     OutputMenu& outputMenu() { return m_outputMenu; }
@@ -922,7 +944,7 @@ public:
     // cancels the chooser. Return with the sheet closed, or the Import button,
     // confirms the path gone to (nothing before one): the chooser closes and,
     // ImportScene::refusal later, Logic refuses with its alert (showAlert, button
-    // "OK") a path that is no readable project, "Importation impossible : « X »
+    // okButton(): "Aceptar" in Spanish) a path that is no readable project, "Importation impossible : « X »
     // est introuvable" or "… n’est pas un projet lisible" ("Import impossible:
     // …"; "No se puede importar: …"), or a project open in Logic, "Le projet « X »
     // est déjà ouvert." ("The project “X” is already open.", "El proyecto «X» ya
@@ -1163,10 +1185,10 @@ private:
                    const std::function<void(const QString&)>& choose);
     QString busTitle(int bus) const;
     // Makes field a menu's search field: typing or Delete sets its value and
-    // filter refills the menu; Down then Return chooses the first item; Escape
-    // closes the menus.
+    // filter refills the menu; Down then Return chooses the first item (with no
+    // item, closes the menu when emptyReturnCloses); Escape closes the menus.
     void searchField(const NodePtr& field, const std::weak_ptr<Node>& popup, std::function<void(const QString&)> choose,
-                     std::function<void(Node& popup, const QString& value)> filter);
+                     std::function<void(Node& popup, const QString& value)> filter, bool emptyReturnCloses = false);
     // Runs fn after delay on the virtual clock (at once for no delay), under the
     // desktop's lock, unless Logic has quit or this object is gone by then.
     void later(std::chrono::milliseconds delay, std::function<void()> fn);
@@ -1245,10 +1267,15 @@ private:
     // The slot menus of the strip listed at index (in m_paneStrips) made in group.
     void wireMixerSlots(const NodePtr& group, qsizetype index);
     void showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool output, const QString& chosen);
-    // The slot menu a choice closed, back on show as MixerScene::slotMenuLingers
-    // says (the menu held meanwhile: nothing else keeps a closed menu).
-    void lingerSlotMenu();
+    // The slot menu a choice closed, back on show for lingers (MixerScene::
+    // slotMenuLingers, InspectorScene::outputMenuLingers) (the menu held meanwhile: nothing else keeps a closed menu).
+    void lingerSlotMenu(std::chrono::milliseconds lingers);
     NodePtr m_lingeringSlotMenu;
+    // The inspector's output slot showing text where InspectorScene::outputSlotText says.
+    void showOnOutputSlot(const NodePtr& slot, const QString& text) const;
+    // What a slot routed to that entry shows (showBusNamesOnSlots).
+    QString slotShows(const QString& routing) const;
+    bool m_busNamesOnSlots = false;
     // A pop-up menu of these first entries, then the Bus sub-menus (see
     // openOutputMenu); openOutputMenu is one.
     NodePtr openSlotMenu(const QStringList& entries, const OutputMenu& options, QPointF at, std::function<void(const QString&)> onChosen);

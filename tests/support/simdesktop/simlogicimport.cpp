@@ -279,7 +279,7 @@ struct SimLogic::Import {
 
     void refuse(const QString& text)
     {
-        logic.later(logic.m_importScene.refusal, [this, text] { logic.showAlert({text}, {QStringLiteral("OK")}); });
+        logic.later(logic.m_importScene.refusal, [this, text] { logic.showAlert({text}, {logic.okButton()}); });
     }
 
     // ---- The browser

@@ -271,7 +271,7 @@ NodePtr SimLogic::makeMixerStrip(const MixerStrip& strip, qreal x, qreal width)
             b.description(label);
         else if (labelAt == SlotLabel::Help)
             b.help(label);
-        if (!text.isEmpty())
+        if (!text.isEmpty() && textAt != SlotText::None)
             b.attr(textAt == SlotText::Value ? ax::Value : ax::Title, text);
         return b;
     };
@@ -286,12 +286,12 @@ NodePtr SimLogic::makeMixerStrip(const MixerStrip& strip, qreal x, qreal width)
                        onRow(kInputRow, x + 14, width - 28)));
         group.add(El(kButton).title(L3(QStringLiteral("ouvrir"), QStringLiteral("open"), QStringLiteral("abrir"))).frame(onRow(kInputRow, x + width - 13, 11)));
     } else {
-        group.add(slot(L3(QStringLiteral("Slot d’entrée"), QStringLiteral("Input slot"), QStringLiteral("Ranura de entrada")), strip.input,
+        group.add(slot(L3(QStringLiteral("Slot d’entrée"), QStringLiteral("Input slot"), QStringLiteral("Ranura de entrada")), slotShows(strip.input),
                        onRow(kInputRow, x + 14, width - 16)));
     }
     group.add(slot(L3(QStringLiteral("Slot d’effet audio 1"), QStringLiteral("Audio FX slot 1"), QStringLiteral("Ranura de efecto de audio 1")), {},
                    onRow(kEffectRow, x + 2, width - 4)));
-    const QString output = strip.output.isEmpty() ? L3(QStringLiteral("Sortie st"), QStringLiteral("Stereo Out"), QStringLiteral("Salida est")) : strip.output;
+    const QString output = strip.output.isEmpty() ? L3(QStringLiteral("Sortie st"), QStringLiteral("Stereo Out"), QStringLiteral("Salida est")) : slotShows(strip.output);
     group.add(slot(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")), output,
                    onRow(kOutputRow, x + 2, width - 4)));
     const QString volume = L3(QStringLiteral("Volume"), QStringLiteral("Volume"), QStringLiteral("Volumen"));

@@ -92,7 +92,7 @@ void SimLogic::wireMixerSlots(const NodePtr& group, qsizetype index)
         slot->onClick = [this, weakSlot, index, isOutput](Node&, const InputEvent& e) {
             const auto shown = [this, weakSlot, index, isOutput](const QString& chosen) {
                 showOnSlot(weakSlot, index, isOutput, chosen);
-                lingerSlotMenu();
+                lingerSlotMenu(m_options.mixer.slotMenuLingers);
             };
             NodePtr menu;
             if (isOutput) {
@@ -111,14 +111,14 @@ void SimLogic::wireMixerSlots(const NodePtr& group, qsizetype index)
     wire(outputSlot, true);
 }
 
-void SimLogic::lingerSlotMenu()
+void SimLogic::lingerSlotMenu(std::chrono::milliseconds lingers)
 {
     // Closed by the choice: back on show, its focus kept, until it fades.
     const NodePtr menu = std::exchange(m_lingeringSlotMenu, nullptr);
-    if (!menu || menu->parent.lock())
+    if (!menu || menu->parent.lock() || lingers <= std::chrono::milliseconds(0))
         return;
     m_app->element->add(menu);
-    later(m_options.mixer.slotMenuLingers, [weak = std::weak_ptr<Node>(menu)] {
+    later(lingers, [weak = std::weak_ptr<Node>(menu)] {
         if (const NodePtr closing = weak.lock())
             closing->detach();
     });
@@ -136,8 +136,8 @@ void SimLogic::showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool
             MixerStrip& s = (*list)[index];
             (output ? s.output : s.input) = toStereo ? QString() : chosen;
         }
-    if (const NodePtr s = slot.lock())
-        s->attrs.insert(m_options.mixer.slotText == SlotText::Value ? ax::Value : ax::Title, toStereo ? stereoOut : chosen);
+    if (const NodePtr s = slot.lock(); s && m_options.mixer.slotText != SlotText::None)
+        s->attrs.insert(m_options.mixer.slotText == SlotText::Value ? ax::Value : ax::Title, toStereo ? stereoOut : slotShows(chosen));
 }
 
 NodePtr SimLogic::addPluginWindow(const QString& title, const QRectF& frame, bool dialog)

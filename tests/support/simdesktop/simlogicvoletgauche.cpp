@@ -73,19 +73,22 @@ NodePtr SimLogic::makeInspector(const ProjectPtr& project)
         return AxStatus::Success;
     });
     // The output slot opens the output menu where it is clicked; the choice shows
-    // on the slot.
+    // on the slot (the menu lingering as the scene says).
     project->outputSlot = El(kButton)
-                              .title(L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")))
                               .help(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")))
                               .frame({20, 520, 160, 18});
+    showOnOutputSlot(project->outputSlot, L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")));
     const std::weak_ptr<Node> weakSlot = project->outputSlot;
     project->outputSlot->onClick = [this, weakSlot, weakProject](Node&, const InputEvent& e) {
-        openOutputMenu(m_outputMenu, e.point, [this, weakSlot, weakProject](const QString& chosen) {
+        const NodePtr menu = openOutputMenu(m_outputMenu, e.point, [this, weakSlot, weakProject](const QString& chosen) {
             if (NodePtr slot = weakSlot.lock())
-                slot->attrs.insert(ax::Title, chosen);
+                showOnOutputSlot(slot, slotShows(chosen));
             if (const ProjectPtr p = weakProject.lock())
                 routeSelected(p, chosen);   // every selected track keeps it
+            lingerSlotMenu(m_options.inspector.outputMenuLingers);
         });
+        // Held so that a choice can keep it on show.
+        m_lingeringSlotMenu = m_options.inspector.outputMenuLingers > std::chrono::milliseconds(0) ? menu : nullptr;
     };
 
     inspector->label = El(QStringLiteral("AXStaticText"))
@@ -347,6 +350,15 @@ void SimLogic::renameTrackStrip(const QString& before, const QString& name)
                 break;
             }
     layoutMixerStrips();
+}
+
+void SimLogic::showOnOutputSlot(const NodePtr& slot, const QString& text) const
+{
+    switch (m_options.inspector.outputSlotText) {
+    case SlotText::Title: slot->attrs.insert(ax::Title, text); break;
+    case SlotText::Value: slot->attrs.insert(ax::Value, text); break;
+    case SlotText::None: break;
+    }
 }
 
 } // namespace tt::sim

@@ -1,0 +1,186 @@
+// A choice typed into a slot's pop-up menu, judged once the menu has closed by
+// what the slot shows, one rule for the builder's output pop-up and the
+// organiser's strip slots: the same table run on both, against the simulated
+// Logic in virtual time.
+
+#include "scene.h"
+
+#include "automation/logicbuilder.h"
+#include "automation/logicui.h"
+
+#include <gtest/gtest.h>
+
+using namespace tt;
+using namespace std::chrono_literals;
+
+namespace {
+
+using MixerStrip = sim::SimLogic::MixerStrip;
+using SlotText = sim::SimLogic::SlotText;
+
+// How Logic answers the choice.
+struct Logique {
+    std::chrono::milliseconds lingers = 0ms;   // the menu on show after a choice
+    bool busNames = false;                     // a named bus shown by its name alone
+    bool emptyReturnCloses = false;            // Return on no hit closes the menu
+    bool unreadable = false;                   // the slot shows its text to the eye only
+};
+
+struct Issue {
+    QString builder;     // the builder's error; empty: chosen
+    QString organiser;   // the organiser's error; empty: chosen
+};
+
+// One side: the builder on the inspector's output slot, or the organiser on a
+// strip's output slot, the menu's search field taking the focus at once.
+struct Cote {
+    test::OrganiserScene s;
+    LogicBuilder b;
+    bool builder;
+
+    Cote(bool builder, const Logique& l)
+        : s(options(l)), builder(builder)
+    {
+        s.logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
+        s.logic.outputMenu().busCount = 128;
+        s.logic.outputMenu().emptyReturnCloses = l.emptyReturnCloses;
+        s.logic.nameBus(12, QStringLiteral("STEM CORDES"));
+        s.logic.showBusNamesOnSlots(l.busNames);
+        if (builder) {
+            // The inspector shows the selected track's strip.
+            s.logic.tracks().setTracks(sim::SimTracks::numbered(2));
+            s.logic.tracks().select({1});
+            b.logic = workspace().runningApplication(s.logic.pid());
+            b.app = accessibility().applicationElement(s.logic.pid());
+        } else {
+            s.o.mixer = sim::handle(s.logic.showMixerPane());
+        }
+    }
+    static sim::SimLogic::Options options(const Logique& l)
+    {
+        sim::SimLogic::Options opts;
+        opts.mixer.strips = {MixerStrip(QStringLiteral("Rev"), MixerStrip::Kind::Aux, QStringLiteral("Bus 3"))};
+        opts.mixer.slotMenuLingers = l.lingers;
+        opts.inspector.outputMenuLingers = l.lingers;
+        if (l.unreadable) {
+            opts.mixer.slotText = SlotText::None;
+            opts.inspector.outputSlotText = SlotText::None;
+        }
+        return opts;
+    }
+
+    Strip rev()
+    {
+        for (const Strip& strip : s.o.scanStrips())
+            if (strip.name == QStringLiteral("Rev"))
+                return strip;
+        ADD_FAILURE() << "no strip Rev";
+        return {};
+    }
+
+    // What the choice ended with: nothing, or the error's text.
+    QString choisir(const QString& item)
+    {
+        if (builder) {
+            try {
+                b.chooseInMenu(sim::handle(s.logic.outputSlot()), item);
+            } catch (const BuildError& e) {
+                return e.isStop() ? QStringLiteral("stop") : e.description();
+            }
+            return {};
+        }
+        const Strip r = rev();
+        try {
+            return test::fin([&] { s.o.chooseInMenu(r.outputButton, item, r); });
+        } catch (const ProjetError& e) {
+            return e.description();
+        }
+    }
+
+    // What the slot shows now, as the side reads it.
+    std::optional<QString> slot()
+    {
+        return logicui::popupText(builder ? sim::handle(s.logic.outputSlot()) : rev().outputButton);
+    }
+
+    QList<qint64> touches(quint16 code) const
+    {
+        QList<qint64> out;
+        for (const sim::PostedEvent& e : s.desk.events())
+            if (e.event.kind == EventKind::KeyDown && e.event.keyCode == code)
+                out << e.atMs;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(TypedChoice, OnTheBuildersOutputPopupAndTheOrganisersSlotTheChoiceIsJudgedOnceTheMenuHasClosed)
+{
+    const QString introuvable = QStringLiteral("« %1 » introuvable dans le menu de sortie");
+    const QString rienModifie =
+        QStringLiteral("Je n’ai pas trouvé « %1 » dans le menu de l’emplacement. Rien n’a été modifié sur cette tranche.");
+    // From Return's key-down: its own 190 ms and the 0.5 s pause; then the looks
+    // for the menu 0.1 s apart; a failure's Escape (190 ms) and 0.2 s.
+    constexpr qint64 kRetour = 190 + 500;
+    constexpr qint64 kEchec = 190 + 200;
+    struct Case {
+        const char* what;
+        Logique logique;
+        QString item;
+        bool chosen;            // Logic took the entry
+        bool erreur;            // the not-found error on both sides
+        std::optional<QString> apres;   // what the slot shows afterwards (none: unread)
+        qint64 depuisRetour;    // from Return's key-down to the end of the call
+    };
+    const QString named = QStringLiteral("Bus 12 STEM CORDES");
+    const Case cases[] = {
+        {"the menu closed at once", {}, QStringLiteral("Bus 12"), true, false, named, kRetour},
+        // Closed 1 s after Return: seen at the fifth look.
+        {"the menu lingering 1 s after a choice Logic made", {.lingers = 1000ms}, QStringLiteral("Bus 12"), true, false, named, kRetour + 400},
+        {"the slot showing the bus by its name only", {.busNames = true}, QStringLiteral("Bus 12"), true, false, QStringLiteral("STEM CORDES"),
+         kRetour},
+        {"the bus by its name, the menu lingering", {.lingers = 1000ms, .busNames = true}, QStringLiteral("Bus 12"), true, false,
+         QStringLiteral("STEM CORDES"), kRetour + 400},
+        // Nothing matched: the menu stays, 2 s of looks, then Escape.
+        {"the menu staying open: nothing matched", {}, QStringLiteral("Bus 200"), false, true, std::nullopt, kRetour + 2000 + kEchec},
+        {"the menu closing with the slot as before", {.emptyReturnCloses = true}, QStringLiteral("Bus 200"), false, true, std::nullopt,
+         kRetour + kEchec},
+        // A slot that does not read: the choice taken at its word, made or not.
+        {"an unreadable slot", {.unreadable = true}, QStringLiteral("Bus 12"), true, false, std::nullopt, kRetour},
+        {"an unreadable slot, nothing matched", {.emptyReturnCloses = true, .unreadable = true}, QStringLiteral("Bus 200"), false, false,
+         std::nullopt, kRetour},
+    };
+    for (const bool builder : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(builder ? "builder: " : "organiser: ") + c.what);
+            Cote cote(builder, c.logique);
+            const std::optional<QString> avant = cote.slot();
+            cote.s.lignes.clear();
+            const QString erreur = cote.choisir(c.item);
+            const qint64 finMs = cote.s.desk.clock().monotonicMs();
+            const QString derniereLigne = cote.s.textes().value(cote.s.textes().size() - 1);
+
+            EXPECT_EQ(erreur, !c.erreur ? QString() : (builder ? introuvable : rienModifie).arg(c.item));
+            EXPECT_EQ(cote.s.logic.chosen(), c.chosen ? QStringList{named} : QStringList());
+            // Down and Return once; Escape only after a failure, once the menu is closed.
+            ASSERT_EQ(cote.touches(keys::Return).size(), 1);
+            EXPECT_EQ(cote.touches(keys::Down).size(), 1);
+            EXPECT_EQ(cote.touches(keys::Escape).size(), c.erreur ? 1 : 0);
+            EXPECT_EQ(finMs - cote.touches(keys::Return).first(), c.depuisRetour);
+            EXPECT_TRUE(cote.s.o.openMenus().isEmpty());
+            if (c.apres) {
+                EXPECT_EQ(cote.slot(), c.apres);
+            } else if (!c.logique.unreadable) {
+                EXPECT_EQ(cote.slot(), avant);
+            } else {
+                EXPECT_EQ(cote.slot(), std::nullopt);
+            }
+            if (!builder) {
+                EXPECT_TRUE(derniereLigne.startsWith(QStringLiteral("menu : « %1 » ").arg(c.item)
+                                                     + (c.erreur ? QStringLiteral("introuvable") : QStringLiteral("choisi (recherche)"))))
+                    << derniereLigne.toStdString();
+            }
+        }
+    }
+}
