@@ -1,6 +1,8 @@
 #include "app/dialogs.h"
 #include "automation/languelogic.h"
+#include "platform/localisation.h"
 #include "platform/registry.h"
+#include "support/guards.h"
 #include "support/temphome.h"
 
 #include <QAbstractButton>
@@ -11,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -95,6 +98,11 @@ QList<Panneau> lesDeuxPanneaux(const QString& depart)
     sauver.startFolder = depart;
     EXPECT_FALSE(montreur.savePanel(sauver));
     return {choix, enregistrer};
+}
+
+bool traductionQt(const QString& langue)
+{
+    return QFileInfo(QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_%1.qm").arg(langue))).isFile();
 }
 
 } // namespace
@@ -194,6 +202,62 @@ TEST(QtDialogs, TheCheckBoxStateComesBackWithTheAnswer)
     });
     EXPECT_EQ(montreur.alertAnswer({QStringLiteral("Message"), QString(), {}}), (tt::AlertAnswer{0, false}));
     EXPECT_TRUE(sansCase);
+}
+
+// Qt's own file panels speak the interface language, and switch with it, as they
+// do for any application of the desktop.
+TEST(QtDialogs, FilePanelsSpeakTheInterfaceLanguage)
+{
+    if (!traductionQt(QStringLiteral("fr")))
+        GTEST_SKIP() << "Qt's French translation (qtbase_fr.qm) is not installed";
+    tt::test::TempHome home;
+    tt::test::Language retour;
+    struct Cas {
+        const char* langue;
+        const char* annuler;
+        const char* regarderDans;
+        const char* nomFichier;
+    };
+    const Cas cas[] = {
+        {"fr", "Annuler", "Voir dans :", "&Nom de fichier :"},
+        {"es", "Cancelar", "Ver en:", "&Nombre de fichero:"},
+        {"en", "Cancel", "Look in:", "File &name:"},
+        {"fr", "Annuler", "Voir dans :", "&Nom de fichier :"},
+    };
+    for (const Cas& c : cas) {
+        const QString langue = QString::fromUtf8(c.langue);
+        if (langue != u"en" && !traductionQt(langue))
+            continue;
+        tt::installTranslations(langue);
+        for (const Panneau& lu : lesDeuxPanneaux(home.home())) {
+            EXPECT_EQ(lu.annuler, QString::fromUtf8(c.annuler)) << c.langue;
+            EXPECT_EQ(lu.regarderDans, QString::fromUtf8(c.regarderDans)) << c.langue;
+            EXPECT_EQ(lu.nomFichier, QString::fromUtf8(c.nomFichier)) << c.langue;
+        }
+    }
+}
+
+// Without Qt's translations, Qt's texts stay in English and the program's own
+// still load.
+TEST(QtDialogs, WithoutQtsTranslationsItsTextsStayEnglish)
+{
+    tt::test::TempHome home;
+    QTemporaryDir vide;
+    ASSERT_TRUE(vide.isValid());
+    for (const QString& dossier : {vide.path(), vide.filePath(QStringLiteral("absent")), QString()}) {
+        tt::ScopedServices scope;
+        scope.set(tt::QtTranslations{dossier});
+        tt::test::Language retour;
+        for (const char* langue : {"fr", "es"}) {
+            const int chargees = tt::installTranslations(QString::fromUtf8(langue));
+            EXPECT_EQ(chargees > 0, std::string_view(langue) == "es") << langue;
+            EXPECT_EQ(tt::installedLanguage(), QString::fromUtf8(langue));
+            for (const Panneau& lu : lesDeuxPanneaux(home.home())) {
+                EXPECT_EQ(lu.annuler, QStringLiteral("Cancel")) << langue;
+                EXPECT_EQ(lu.regarderDans, QStringLiteral("Look in:")) << langue;
+            }
+        }
+    }
 }
 
 // A panel given no folder, or one that has gone, opens in the home's Music/Logic
