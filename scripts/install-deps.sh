@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds and tests with, and those of the
 # developer scripts: Xvfb's xvfb-run (with xauth) for scripts/memoire.sh and the
-# window pictures, taskset for memoire.sh's core counts.
+# window pictures, taskset for memoire.sh's core counts. Qt's own translations
+# (qt6-translations-l10n) put Qt's standard dialogs and buttons in the interface
+# language.
 # Idempotent: does nothing (quietly) when everything is already there.
 set -euo pipefail
 
@@ -9,6 +11,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config python3
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-svg-dev
+  qt6-translations-l10n
   qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev
   libplist-dev libplist-utils

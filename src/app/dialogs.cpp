@@ -105,6 +105,13 @@ void feuille(const tt::AlertRequest& request, QWidget* parent, std::function<voi
     }
 }
 
+// The folder a panel opens in: the one asked while it exists, else the program's
+// default one (Qt would take the process's working folder).
+QString depart(const QString& dossier)
+{
+    return !dossier.isEmpty() && QFileInfo(dossier).isDir() ? dossier : tt::defaultPanelFolder();
+}
+
 // The chooser, which may also accept the folder chosen (not only enter it) when
 // both files and folders may be chosen.
 class ChoixFichiers final : public QFileDialog {
@@ -163,7 +170,7 @@ void QtDialogs::alertSheetOn(quintptr window, const tt::AlertRequest& request, s
 
 std::optional<QString> QtDialogs::savePanel(const tt::SavePanelRequest& request)
 {
-    QFileDialog dialogue(nullptr, request.title, QDir(request.startFolder).filePath(request.proposedName));
+    QFileDialog dialogue(nullptr, request.title, QDir(depart(request.startFolder)).filePath(request.proposedName));
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
     dialogue.setOption(QFileDialog::ReadOnly, !request.canCreateFolders);
@@ -176,7 +183,7 @@ std::optional<QString> QtDialogs::savePanel(const tt::SavePanelRequest& request)
 
 QStringList QtDialogs::openPanel(const tt::OpenPanelRequest& request)
 {
-    ChoixFichiers dialogue(request.chooseFiles && request.chooseFolders, request.title, request.startFolder);
+    ChoixFichiers dialogue(request.chooseFiles && request.chooseFolders, request.title, depart(request.startFolder));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     if (!request.prompt.isEmpty())
         dialogue.setLabelText(QFileDialog::Accept, request.prompt);

@@ -271,6 +271,7 @@ void EtatDisques::ajouterDossier()
     demande.chooseFiles = false;
     demande.chooseFolders = true;
     demande.multiple = true;
+    demande.startFolder = tt::defaultPanelFolder();
     const QStringList choisis = tt::dialogs().openPanel(demande);
     if (choisis.isEmpty())
         return;

@@ -1,6 +1,9 @@
 #include "platform/dialogs.h"
 
 #include "platform/registry.h"
+#include "platform/roots.h"
+
+#include <QFileInfo>
 
 namespace tt {
 
@@ -24,6 +27,16 @@ void IDialogs::alertSheetOn(quintptr, const AlertRequest& request, std::function
 IDialogs& dialogs()
 {
     return service<IDialogs, HeadlessDialogs>();
+}
+
+QString defaultPanelFolder()
+{
+    for (const QString& dossier : {QStringLiteral("Music/Logic"), QStringLiteral("Music")}) {
+        const QString chemin = homePath(dossier);
+        if (QFileInfo(chemin).isDir())
+            return chemin;
+    }
+    return homePath();
 }
 
 } // namespace tt

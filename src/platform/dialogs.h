@@ -102,4 +102,10 @@ public:
 // The dialogs installed in the registry, else HeadlessDialogs.
 IDialogs& dialogs();
 
+// Where a save panel or a chooser opens when its caller has no folder of its own
+// (none remembered, or the one remembered has gone): the home's "Music/Logic",
+// else its "Music", else the home itself. Never the process's working folder,
+// where a panel given no folder, or one that does not exist, would open.
+QString defaultPanelFolder();
+
 } // namespace tt

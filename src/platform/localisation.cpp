@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMetaObject>
 #include <QMutex>
 #include <QTranslator>
@@ -186,10 +187,36 @@ private:
     QTranslator m_inner;
 };
 
-// The translations of the interface language, installed into the application.
+// The translations of the interface language, installed into the application:
+// the program's, and Qt's own for Qt's texts.
 QMutex g_translatorsMutex;
 std::vector<std::unique_ptr<ContextFreeTranslator>> g_translators;
+std::unique_ptr<QTranslator> g_qtTranslator;
 QString g_language = QStringLiteral("fr");
+
+QString qtTranslationsFolder()
+{
+    if (const auto installed = registry().find<QtTranslations>())
+        return installed->folder;
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+// Qt's translation of a language, installed last so that it is asked first: it
+// answers Qt's own classes only, where the program's translators, which answer
+// whatever the context, could take one of Qt's English texts for one of their
+// French keys.
+void installQtTranslation(const QString& language)
+{
+    const QString folder = qtTranslationsFolder();
+    if (folder.isEmpty())
+        return;
+    const QString file = QDir(folder).filePath(QStringLiteral("qtbase_%1.qm").arg(language));
+    if (!QFileInfo(file).isFile())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(file) && QCoreApplication::installTranslator(translator.get()))
+        g_qtTranslator = std::move(translator);
+}
 } // namespace
 
 QString translate(const QString& frenchKey)
@@ -203,12 +230,17 @@ QString translate(const QString& frenchKey)
 int installTranslations(const QString& code)
 {
     QMutexLocker lock(&g_translatorsMutex);
+    if (g_qtTranslator)
+        QCoreApplication::removeTranslator(g_qtTranslator.get());
+    g_qtTranslator.reset();
     for (const auto& t : g_translators)
         QCoreApplication::removeTranslator(t.get());
     g_translators.clear();
     g_language = code.left(2);
-    if (g_language == u"fr")
+    if (g_language == u"fr") {
+        installQtTranslation(g_language);
         return 0;
+    }
     int loaded = 0;
     const QDir dir(QStringLiteral(":/i18n"));
     const QStringList files = dir.entryList({QStringLiteral("*_%1.qm").arg(g_language)}, QDir::Files, QDir::Name);
@@ -219,6 +251,7 @@ int installTranslations(const QString& code)
             ++loaded;
         }
     }
+    installQtTranslation(g_language);
     return loaded;
 }
 

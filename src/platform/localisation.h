@@ -49,7 +49,10 @@ QString formatPrintf(const QString& format, const QList<FormatArg>& args);
 QString translate(const QString& frenchKey);
 
 // Loads the translations of a language code ("en", "es"; "fr" loads none) from
-// :/i18n into the application. Returns the number of files loaded.
+// :/i18n into the application. Returns the number of files loaded. Qt's own texts
+// (its file panels, its standard buttons) follow the same language: Qt's
+// translation of it ("qtbase_fr.qm" ...) from QtTranslations is installed beside,
+// when there is one; without it they stay in English.
 int installTranslations(const QString& code);
 // The language the translations were installed for ("fr" until installTranslations).
 QString installedLanguage();
@@ -77,6 +80,13 @@ QString tr(const QString& frenchKey, Args&&... args)
 QString L(const QString& en, const QString& fr, const QString& es);
 
 namespace tt {
+// Where Qt's own translations are read from. A value of the registry: tests
+// install another folder (scope.set(QtTranslations{dir}); an empty text: none);
+// without one, the folder of this Qt's installation (QLibraryInfo::TranslationsPath).
+struct QtTranslations {
+    QString folder;
+};
+
 // Who this program is. A value of the registry: tests that play the sibling
 // application, or an application installed elsewhere, install another one
 // (scope.set(ApplicationIdentity{...})).

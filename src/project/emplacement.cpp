@@ -2,7 +2,6 @@
 
 #include "platform/defaults.h"
 #include "platform/localisation.h"
-#include "platform/roots.h"
 #include "platform/text.h"
 
 #include <QDir>
@@ -14,19 +13,6 @@ namespace {
 
 const QString kDernierDossier = QStringLiteral("dernierDossierProjet");
 
-// Where the panel opens when no remembered folder is left: the composer's
-// "Music/Logic", else the home's "Music", else the home itself; a panel given a
-// folder that does not exist would open in the process's working folder.
-QString dossierDeDepart()
-{
-    for (const QString& dossier : {QStringLiteral("Music/Logic"), QStringLiteral("Music")}) {
-        const QString chemin = tt::homePath(dossier);
-        if (QFileInfo(chemin).isDir())
-            return chemin;
-    }
-    return tt::homePath();
-}
-
 } // namespace
 
 std::optional<QString> demanderEmplacement(tt::IDialogs& dialogues)
@@ -36,7 +22,7 @@ std::optional<QString> demanderEmplacement(tt::IDialogs& dialogues)
     demande.proposedName = tr("Nouveau projet");
     demande.canCreateFolders = true;
     const QString memorise = tt::Defaults::stringValue(kDernierDossier);
-    demande.startFolder = !memorise.isEmpty() && QFileInfo::exists(memorise) ? memorise : dossierDeDepart();
+    demande.startFolder = !memorise.isEmpty() && QFileInfo::exists(memorise) ? memorise : tt::defaultPanelFolder();
 
     const std::optional<QString> choix = dialogues.savePanel(demande);
     if (!choix || choix->isEmpty())

@@ -83,6 +83,7 @@ void importerEmpreintes(Etat& etat)
     demande.chooseFolders = true;
     demande.multiple = false;
     demande.suffixes = {QStringLiteral("json")};
+    demande.startFolder = tt::defaultPanelFolder();
     const QStringList choix = tt::dialogs().openPanel(demande);
     if (choix.isEmpty() || choix.first().isEmpty())
         return;

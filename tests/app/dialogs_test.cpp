@@ -1,12 +1,22 @@
 #include "app/dialogs.h"
 #include "automation/languelogic.h"
+#include "platform/localisation.h"
+#include "platform/registry.h"
+#include "support/guards.h"
+#include "support/temphome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -40,6 +50,59 @@ void repondre(const QString& bouton, QStringList* textes, QStringList* boutons)
             if (b->text() == bouton)
                 b->click();
     });
+}
+
+// What the next file panel shows, read once it shows; the panel is then cancelled.
+struct Panneau {
+    QString dossier;
+    QString annuler;      // its cancel button
+    QString regarderDans; // the label of the folder menu
+    QString nomFichier;   // the label of the name field
+};
+
+void lirePanneau(Panneau* lu)
+{
+    QTimer::singleShot(0, [lu] {
+        auto* panneau = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!panneau) {
+            lirePanneau(lu);
+            return;
+        }
+        lu->dossier = QFileInfo(panneau->directory().absolutePath()).canonicalFilePath();
+        if (auto* boutons = panneau->findChild<QDialogButtonBox*>())
+            if (QPushButton* annuler = boutons->button(QDialogButtonBox::Cancel))
+                lu->annuler = annuler->text();
+        if (auto* label = panneau->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+            lu->regarderDans = label->text();
+        if (auto* label = panneau->findChild<QLabel*>(QStringLiteral("fileNameLabel")))
+            lu->nomFichier = label->text();
+        panneau->reject();
+    });
+}
+
+// The chooser and the save panel, as the program shows them.
+QList<Panneau> lesDeuxPanneaux(const QString& depart)
+{
+    QtDialogs montreur;
+    Panneau choix;
+    lirePanneau(&choix);
+    tt::OpenPanelRequest ouvrir;
+    ouvrir.title = QStringLiteral("Choisir");
+    ouvrir.startFolder = depart;
+    EXPECT_TRUE(montreur.openPanel(ouvrir).isEmpty());
+    Panneau enregistrer;
+    lirePanneau(&enregistrer);
+    tt::SavePanelRequest sauver;
+    sauver.title = QStringLiteral("Enregistrer");
+    sauver.proposedName = QStringLiteral("Projet");
+    sauver.startFolder = depart;
+    EXPECT_FALSE(montreur.savePanel(sauver));
+    return {choix, enregistrer};
+}
+
+bool traductionQt(const QString& langue)
+{
+    return QFileInfo(QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_%1.qm").arg(langue))).isFile();
 }
 
 } // namespace
@@ -139,4 +202,88 @@ TEST(QtDialogs, TheCheckBoxStateComesBackWithTheAnswer)
     });
     EXPECT_EQ(montreur.alertAnswer({QStringLiteral("Message"), QString(), {}}), (tt::AlertAnswer{0, false}));
     EXPECT_TRUE(sansCase);
+}
+
+// Qt's own file panels speak the interface language, and switch with it, as they
+// do for any application of the desktop.
+TEST(QtDialogs, FilePanelsSpeakTheInterfaceLanguage)
+{
+    if (!traductionQt(QStringLiteral("fr")))
+        GTEST_SKIP() << "Qt's French translation (qtbase_fr.qm) is not installed";
+    tt::test::TempHome home;
+    tt::test::Language retour;
+    struct Cas {
+        const char* langue;
+        const char* annuler;
+        const char* regarderDans;
+        const char* nomFichier;
+    };
+    const Cas cas[] = {
+        {"fr", "Annuler", "Voir dans :", "&Nom de fichier :"},
+        {"es", "Cancelar", "Ver en:", "&Nombre de fichero:"},
+        {"en", "Cancel", "Look in:", "File &name:"},
+        {"fr", "Annuler", "Voir dans :", "&Nom de fichier :"},
+    };
+    for (const Cas& c : cas) {
+        const QString langue = QString::fromUtf8(c.langue);
+        if (langue != u"en" && !traductionQt(langue))
+            continue;
+        tt::installTranslations(langue);
+        for (const Panneau& lu : lesDeuxPanneaux(home.home())) {
+            EXPECT_EQ(lu.annuler, QString::fromUtf8(c.annuler)) << c.langue;
+            EXPECT_EQ(lu.regarderDans, QString::fromUtf8(c.regarderDans)) << c.langue;
+            EXPECT_EQ(lu.nomFichier, QString::fromUtf8(c.nomFichier)) << c.langue;
+        }
+    }
+}
+
+// Without Qt's translations, Qt's texts stay in English and the program's own
+// still load.
+TEST(QtDialogs, WithoutQtsTranslationsItsTextsStayEnglish)
+{
+    tt::test::TempHome home;
+    QTemporaryDir vide;
+    ASSERT_TRUE(vide.isValid());
+    for (const QString& dossier : {vide.path(), vide.filePath(QStringLiteral("absent")), QString()}) {
+        tt::ScopedServices scope;
+        scope.set(tt::QtTranslations{dossier});
+        tt::test::Language retour;
+        for (const char* langue : {"fr", "es"}) {
+            const int chargees = tt::installTranslations(QString::fromUtf8(langue));
+            EXPECT_EQ(chargees > 0, std::string_view(langue) == "es") << langue;
+            EXPECT_EQ(tt::installedLanguage(), QString::fromUtf8(langue));
+            for (const Panneau& lu : lesDeuxPanneaux(home.home())) {
+                EXPECT_EQ(lu.annuler, QStringLiteral("Cancel")) << langue;
+                EXPECT_EQ(lu.regarderDans, QStringLiteral("Look in:")) << langue;
+            }
+        }
+    }
+}
+
+// A panel given no folder, or one that has gone, opens in the home's Music/Logic
+// (else Music, else the home), never in the process's working folder.
+TEST(QtDialogs, PanelsWithoutAFolderOpenInTheHome)
+{
+    tt::test::TempHome home;
+    QTemporaryDir ailleurs;
+    ASSERT_TRUE(ailleurs.isValid());
+    struct Retour {
+        QString dossier = QDir::currentPath();
+        ~Retour() { QDir::setCurrent(dossier); }
+    } retour;
+    ASSERT_TRUE(QDir::setCurrent(ailleurs.path()));
+    const auto canonique = [](const QString& chemin) { return QFileInfo(chemin).canonicalFilePath(); };
+
+    for (const QString& depart : {QString(), home.home(QStringLiteral("Absent"))}) {
+        for (const Panneau& lu : lesDeuxPanneaux(depart))
+            EXPECT_EQ(lu.dossier, canonique(home.home())) << depart.toStdString();
+        ASSERT_TRUE(QDir().mkpath(home.home(QStringLiteral("Music/Logic"))));
+        for (const Panneau& lu : lesDeuxPanneaux(depart))
+            EXPECT_EQ(lu.dossier, canonique(home.home(QStringLiteral("Music/Logic")))) << depart.toStdString();
+        ASSERT_TRUE(QDir(home.home(QStringLiteral("Music"))).removeRecursively());
+    }
+    // A folder that exists is kept.
+    ASSERT_TRUE(QDir().mkpath(home.home(QStringLiteral("Projets"))));
+    for (const Panneau& lu : lesDeuxPanneaux(home.home(QStringLiteral("Projets"))))
+        EXPECT_EQ(lu.dossier, canonique(home.home(QStringLiteral("Projets"))));
 }

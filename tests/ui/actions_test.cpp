@@ -4,6 +4,7 @@
 
 #include "fenetretest.h"
 
+#include "disks/etatdisques.h"
 #include "library/bibliotheque.h"
 #include "library/dossiers.h"
 #include "platform/defaults.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -144,4 +146,49 @@ TEST(ActionsSupport, FingerprintImport)
     dialogues.openAnswers = {{f.home.home(QStringLiteral("Downloads/Empreintes"))}};
     ActionsSupport::importerEmpreintes(*f.etat);
     EXPECT_EQ(bib.message(), QStringLiteral("Empreintes mises à jour : 3 instrument(s)."));
+}
+
+// Step 1's "Ajouter un dossier…" and the gear menu's fingerprint import open where
+// the save panel opens when it remembers nothing: the home's "Music/Logic", else
+// its "Music", else the home; never the folder the program was started from.
+TEST(ActionsSupport, PickersStartInTheHome)
+{
+    struct Cas {
+        const char* dossiers; // folders made in the home, separated by "|"
+        const char* depart;   // where both pickers open, relative to the home
+    };
+    const Cas cas[] = {
+        {"Music/Logic|Documents", "Music/Logic"},
+        {"Music", "Music"},
+        {"Documents", ""},
+        {"", ""},
+    };
+    QTemporaryDir ailleurs; // the working folder, outside the home
+    ASSERT_TRUE(ailleurs.isValid());
+    struct Retour {
+        QString dossier = QDir::currentPath();
+        ~Retour() { QDir::setCurrent(dossier); }
+    } retour;
+    ASSERT_TRUE(QDir::setCurrent(ailleurs.path()));
+    for (const Cas& c : cas) {
+        fenetre::Fenetre f;
+        // The window state makes the program's folder under "Music": each case
+        // starts from a home without it.
+        ASSERT_TRUE(QDir(f.home.home(QStringLiteral("Music"))).removeRecursively());
+        for (const QString& dossier : QString::fromUtf8(c.dossiers).split(u'|', Qt::SkipEmptyParts))
+            ASSERT_TRUE(QDir().mkpath(f.home.home(dossier)));
+        EtatDisques disques;
+        tt::test::ScriptedDialogs dialogues;
+        disques.ajouterDossier();
+        ActionsSupport::importerEmpreintes(*f.etat);
+        ASSERT_EQ(dialogues.openPanels.size(), 2);
+        const QString attendu = QDir::cleanPath(f.home.home(QString::fromUtf8(c.depart)));
+        for (const tt::OpenPanelRequest& demande : dialogues.openPanels) {
+            EXPECT_EQ(QDir::cleanPath(demande.startFolder).toStdString(), attendu.toStdString()) << c.dossiers << " / " << demande.prompt.toStdString();
+            EXPECT_NE(QDir::cleanPath(demande.startFolder), QDir::cleanPath(QDir::currentPath()));
+        }
+        // Cancelled: nothing was added and no scan started.
+        EXPECT_TRUE(disques.ajoutes().isEmpty());
+        EXPECT_FALSE(disques.enCours());
+    }
 }
