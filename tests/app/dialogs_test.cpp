@@ -265,13 +265,8 @@ TEST(QtDialogs, WithoutQtsTranslationsItsTextsStayEnglish)
 TEST(QtDialogs, PanelsWithoutAFolderOpenInTheHome)
 {
     tt::test::TempHome home;
-    QTemporaryDir ailleurs;
-    ASSERT_TRUE(ailleurs.isValid());
-    struct Retour {
-        QString dossier = QDir::currentPath();
-        ~Retour() { QDir::setCurrent(dossier); }
-    } retour;
-    ASSERT_TRUE(QDir::setCurrent(ailleurs.path()));
+    const tt::test::WorkingFolderElsewhere ailleurs;
+    ASSERT_EQ(QDir::currentPath(), ailleurs.path());
     const auto canonique = [](const QString& chemin) { return QFileInfo(chemin).canonicalFilePath(); };
 
     for (const QString& depart : {QString(), home.home(QStringLiteral("Absent"))}) {

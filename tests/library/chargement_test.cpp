@@ -283,9 +283,6 @@ TEST(Analyser, GroupsFromTheFoldersBelowTheBank)
 TEST(Analyser, AGroupDependsOnItsOwnLineOnlyWhateverTheOrderAndTheCores)
 {
     tt::test::TempHome home;
-    struct Retour {
-        ~Retour() { tt::forcerCoeurs(0); }
-    } retour;
     const QString dossier = ligne(QStringLiteral("/Instrument/S/g/"), QStringLiteral("V"), QStringLiteral("S"),
                                   QStringLiteral("dossier"), QString(), 0);
     const QString dedans = ligne(QStringLiteral("/Instrument/S/g/x"), QStringLiteral("V"), QStringLiteral("S"),
@@ -306,7 +303,7 @@ TEST(Analyser, AGroupDependsOnItsOwnLineOnlyWhateverTheOrderAndTheCores)
         {"apart, folder last", QStringList{dedans} + autres + QStringList{dossier}},
     };
     for (const int coeurs : {1, 2, 8}) {
-        tt::forcerCoeurs(coeurs);
+        const tt::test::ForcedCores forces(coeurs);
         for (const auto& t : textes) {
             SCOPED_TRACE(std::string(t.nom) + ", " + std::to_string(coeurs) + " cores");
             QHash<QString, QString> groupes;
@@ -324,16 +321,13 @@ TEST(Analyser, AGroupDependsOnItsOwnLineOnlyWhateverTheOrderAndTheCores)
 TEST(Analyser, TheCoresChangingDuringALoadLeaveTheResultAsItIs)
 {
     tt::test::TempHome home;
-    struct Retour {
-        ~Retour() { tt::forcerCoeurs(0); }
-    } retour;
+    const tt::test::ForcedCores unCoeur(1);
     QStringList lignes;
     for (int i = 0; i < 8000; ++i)
         lignes << ligne(QStringLiteral("/Instrument/Acme/Strings/Longs %1/Violins %1.patch").arg(i % 700),
                         QStringLiteral("Acme %1").arg(i % 13), QStringLiteral("Strings %1").arg(i % 29),
                         QStringLiteral("Violins %1").arg(i), QStringLiteral("Cordes"), i);
     const QString texte = lignes.join(u'\n');
-    tt::forcerCoeurs(1);
     const QList<Patch> attendu = Bibliotheque::analyser(texte);
     ASSERT_EQ(attendu.size(), 8000);
 

@@ -1,4 +1,5 @@
 #include "platform/parallel.h"
+#include "support/guards.h"
 
 #include <QList>
 #include <QThread>
@@ -68,12 +69,9 @@ TEST(Parallel, ARunKeepsTheCountItWasGivenWhateverTheCoresDoMeanwhile)
         int pendant;
     };
     const Cas cas[] = {{"more cores", 2, 16}, {"fewer cores", 16, 2}, {"one core", 8, 1}};
-    struct Retour {
-        ~Retour() { tt::forcerCoeurs(0); }
-    } retour;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        tt::forcerCoeurs(c.avant);
+        const tt::test::ForcedCores forces(c.avant);
         const tt::Split chunks = tt::split(100000, 100);
         const tt::Split fils = tt::split(500, 1);
         tt::forcerCoeurs(c.pendant);

@@ -1,7 +1,9 @@
 #include "support/guards.h"
 
 #include "platform/localisation.h"
+#include "platform/parallel.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace tt::test {
@@ -26,6 +28,28 @@ Language::Language(const QString& code)
 Language::~Language()
 {
     installTranslations(m_previous);
+}
+
+ForcedCores::ForcedCores(int n)
+{
+    forcerCoeurs(n);
+}
+
+ForcedCores::~ForcedCores()
+{
+    forcerCoeurs(0);
+}
+
+WorkingFolderElsewhere::WorkingFolderElsewhere()
+    : m_previous(QDir::currentPath())
+{
+    if (m_folder.isValid())
+        QDir::setCurrent(m_folder.path());
+}
+
+WorkingFolderElsewhere::~WorkingFolderElsewhere()
+{
+    QDir::setCurrent(m_previous);
 }
 
 QByteArray readFile(const QString& path)

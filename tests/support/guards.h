@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace tt::test {
 
@@ -41,6 +42,33 @@ public:
 
 private:
     QString m_previous;
+};
+
+// The program working as on a machine of n cores (tt::forcerCoeurs) for the life
+// of the object; the processor's count comes back at the end.
+class ForcedCores {
+public:
+    explicit ForcedCores(int n);
+    ~ForcedCores();
+    ForcedCores(const ForcedCores&) = delete;
+    ForcedCores& operator=(const ForcedCores&) = delete;
+};
+
+// The process's working folder moved to a new empty folder outside any home for
+// the life of the object, so that nothing can pass for it; the previous one comes
+// back at the end.
+class WorkingFolderElsewhere {
+public:
+    WorkingFolderElsewhere();
+    ~WorkingFolderElsewhere();
+    WorkingFolderElsewhere(const WorkingFolderElsewhere&) = delete;
+    WorkingFolderElsewhere& operator=(const WorkingFolderElsewhere&) = delete;
+
+    QString path() const { return m_folder.path(); }
+
+private:
+    QString m_previous;
+    QTemporaryDir m_folder;
 };
 
 // The bytes of a file; empty when it cannot be read.

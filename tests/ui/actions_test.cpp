@@ -8,6 +8,7 @@
 #include "library/bibliotheque.h"
 #include "library/dossiers.h"
 #include "platform/defaults.h"
+#include "support/guards.h"
 #include "support/scripteddialogs.h"
 
 #include <QDir>
@@ -163,13 +164,8 @@ TEST(ActionsSupport, PickersStartInTheHome)
         {"Documents", ""},
         {"", ""},
     };
-    QTemporaryDir ailleurs; // the working folder, outside the home
-    ASSERT_TRUE(ailleurs.isValid());
-    struct Retour {
-        QString dossier = QDir::currentPath();
-        ~Retour() { QDir::setCurrent(dossier); }
-    } retour;
-    ASSERT_TRUE(QDir::setCurrent(ailleurs.path()));
+    const tt::test::WorkingFolderElsewhere ailleurs;
+    ASSERT_EQ(QDir::currentPath(), ailleurs.path());
     for (const Cas& c : cas) {
         fenetre::Fenetre f;
         // The window state makes the program's folder under "Music": each case
