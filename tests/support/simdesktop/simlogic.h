@@ -1267,12 +1267,14 @@ private:
     // The slot menus of the strip listed at index (in m_paneStrips) made in group.
     void wireMixerSlots(const NodePtr& group, qsizetype index);
     void showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool output, const QString& chosen);
-    // The slot menu a choice closed, back on show for lingers (MixerScene::
-    // slotMenuLingers, InspectorScene::outputMenuLingers) (the menu held meanwhile: nothing else keeps a closed menu).
+    // The slot menu a choice closed, back on show for lingers
+    // (MixerScene::slotMenuLingers, InspectorScene::outputMenuLingers); the menu
+    // is held meanwhile: nothing else keeps a closed menu.
     void lingerSlotMenu(std::chrono::milliseconds lingers);
     NodePtr m_lingeringSlotMenu;
-    // The inspector's output slot showing text where InspectorScene::outputSlotText says.
-    void showOnOutputSlot(const NodePtr& slot, const QString& text) const;
+    // A slot button showing text where at says (MixerScene::slotText,
+    // InspectorScene::outputSlotText): its title, its value, or nowhere.
+    static void showSlotText(Node& slot, SlotText at, const QString& text);
     // What a slot routed to that entry shows (showBusNamesOnSlots).
     QString slotShows(const QString& routing) const;
     bool m_busNamesOnSlots = false;

@@ -271,8 +271,8 @@ NodePtr SimLogic::makeMixerStrip(const MixerStrip& strip, qreal x, qreal width)
             b.description(label);
         else if (labelAt == SlotLabel::Help)
             b.help(label);
-        if (!text.isEmpty() && textAt != SlotText::None)
-            b.attr(textAt == SlotText::Value ? ax::Value : ax::Title, text);
+        if (!text.isEmpty())
+            showSlotText(*b.node(), textAt, text);
         return b;
     };
     const auto toggle = [](const QString& title, const QRectF& frame) { return El(kButton).subrole(kSwitch).title(title).frame(frame); };

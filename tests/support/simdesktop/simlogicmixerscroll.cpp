@@ -136,8 +136,8 @@ void SimLogic::showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool
             MixerStrip& s = (*list)[index];
             (output ? s.output : s.input) = toStereo ? QString() : chosen;
         }
-    if (const NodePtr s = slot.lock(); s && m_options.mixer.slotText != SlotText::None)
-        s->attrs.insert(m_options.mixer.slotText == SlotText::Value ? ax::Value : ax::Title, toStereo ? stereoOut : slotShows(chosen));
+    if (const NodePtr s = slot.lock())
+        showSlotText(*s, m_options.mixer.slotText, toStereo ? stereoOut : slotShows(chosen));
 }
 
 NodePtr SimLogic::addPluginWindow(const QString& title, const QRectF& frame, bool dialog)

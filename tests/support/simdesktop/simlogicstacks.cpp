@@ -238,8 +238,8 @@ void SimLogic::showOutput(const ProjectPtr& project)
     if (i < 0 || !project->outputSlot)
         return;
     const QString output = project->tracks->tracks().at(i).output;
-    showOnOutputSlot(project->outputSlot,
-                     output.isEmpty() ? L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")) : slotShows(output));
+    showSlotText(*project->outputSlot, m_options.inspector.outputSlotText,
+                 output.isEmpty() ? L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")) : slotShows(output));
 }
 
 } // namespace tt::sim

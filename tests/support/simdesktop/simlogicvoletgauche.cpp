@@ -77,12 +77,12 @@ NodePtr SimLogic::makeInspector(const ProjectPtr& project)
     project->outputSlot = El(kButton)
                               .help(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")))
                               .frame({20, 520, 160, 18});
-    showOnOutputSlot(project->outputSlot, L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")));
+    showSlotText(*project->outputSlot, m_options.inspector.outputSlotText, L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")));
     const std::weak_ptr<Node> weakSlot = project->outputSlot;
     project->outputSlot->onClick = [this, weakSlot, weakProject](Node&, const InputEvent& e) {
         const NodePtr menu = openOutputMenu(m_outputMenu, e.point, [this, weakSlot, weakProject](const QString& chosen) {
             if (NodePtr slot = weakSlot.lock())
-                showOnOutputSlot(slot, slotShows(chosen));
+                showSlotText(*slot, m_options.inspector.outputSlotText, slotShows(chosen));
             if (const ProjectPtr p = weakProject.lock())
                 routeSelected(p, chosen);   // every selected track keeps it
             lingerSlotMenu(m_options.inspector.outputMenuLingers);
@@ -352,11 +352,11 @@ void SimLogic::renameTrackStrip(const QString& before, const QString& name)
     layoutMixerStrips();
 }
 
-void SimLogic::showOnOutputSlot(const NodePtr& slot, const QString& text) const
+void SimLogic::showSlotText(Node& slot, SlotText at, const QString& text)
 {
-    switch (m_options.inspector.outputSlotText) {
-    case SlotText::Title: slot->attrs.insert(ax::Title, text); break;
-    case SlotText::Value: slot->attrs.insert(ax::Value, text); break;
+    switch (at) {
+    case SlotText::Title: slot.attrs.insert(ax::Title, text); break;
+    case SlotText::Value: slot.attrs.insert(ax::Value, text); break;
     case SlotText::None: break;
     }
 }
