@@ -434,6 +434,7 @@ TEST(SimLogicSlotMenus, TheInspectorsOutputSlotAndAStripsShowATypedChoiceAsTheSc
         QString chosen;           // the entry taken; empty: none
         QString shown;            // what the slot's text attribute reads afterwards
         bool menuAfterReturn;     // the menu still listed right after Return
+        std::chrono::milliseconds late{};   // the slot's text this long after the menu has gone
     };
     const QString named = QStringLiteral("Bus 12 STEM CORDES");
     const QString avant = QStringLiteral("Stereo Output");
@@ -452,6 +453,10 @@ TEST(SimLogicSlotMenus, TheInspectorsOutputSlotAndAStripsShowATypedChoiceAsTheSc
         {"inspector: its text in its value", true, QStringLiteral("Bus 12"), 0ms, false, false, SlotText::Value, named, named, false},
         {"inspector: its text nowhere", true, QStringLiteral("Bus 12"), 0ms, false, false, SlotText::None, named, {}, false},
         {"strip: its text nowhere", false, QStringLiteral("Bus 12"), 0ms, false, false, SlotText::None, named, {}, false},
+        // The routing kept at once, the slot's text a moment after the menu has gone.
+        {"inspector: the text late", true, QStringLiteral("Bus 12"), 0ms, false, false, SlotText::Title, named, named, false, 150ms},
+        {"strip: the text late after the lingering menu", false, QStringLiteral("Bus 12"), 800ms, false, false, SlotText::Value, named, named,
+         true, 150ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -460,6 +465,8 @@ TEST(SimLogicSlotMenus, TheInspectorsOutputSlotAndAStripsShowATypedChoiceAsTheSc
         options.mixer.strips = {MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))};
         options.mixer.slotMenuLingers = c.inspector ? 0ms : c.lingers;
         options.inspector.outputMenuLingers = c.inspector ? c.lingers : 0ms;
+        options.mixer.slotShowsLate = c.inspector ? 0ms : c.late;
+        options.inspector.outputSlotShowsLate = c.inspector ? c.late : 0ms;
         (c.inspector ? options.inspector.outputSlotText : options.mixer.slotText) = c.text;
         sim::SimLogic logic(desk, options);
         logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
@@ -486,7 +493,8 @@ TEST(SimLogicSlotMenus, TheInspectorsOutputSlotAndAStripsShowATypedChoiceAsTheSc
         keyPress(keys::Down);
         keyPress(keys::Return);
         EXPECT_EQ(logic.chosen(), c.chosen.isEmpty() ? QStringList() : QStringList{c.chosen});
-        EXPECT_EQ(texte(), c.shown);
+        const QString avantChoix = c.inspector ? avant : avantTranche;
+        EXPECT_EQ(texte(), c.late > 0ms ? avantChoix : c.shown);
         EXPECT_EQ(str(sim::handle(slot()), c.text == SlotText::Value ? ax::Title : ax::Value), QString());
         // The routing kept is the entry, whatever the slot shows.
         if (!c.chosen.isEmpty()) {
@@ -504,6 +512,12 @@ TEST(SimLogicSlotMenus, TheInspectorsOutputSlotAndAStripsShowATypedChoiceAsTheSc
             desk.clock().advance(1ms);
         }
         EXPECT_TRUE(openMenus(logic).isEmpty());
+        if (c.late > 0ms) {
+            EXPECT_EQ(texte(), avantChoix);
+            desk.clock().advance(c.late - 1ms);
+            EXPECT_EQ(texte(), avantChoix);
+            desk.clock().advance(1ms);
+        }
         EXPECT_EQ(texte(), c.shown);
     }
 }

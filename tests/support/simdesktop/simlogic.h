@@ -159,6 +159,10 @@ public:
         // shows on the slot at once, while the menu stays on show this long, its
         // search field keeping the focus, before it closes.
         std::chrono::milliseconds slotMenuLingers{0};
+        // A strip's slot after a choice: the strip keeps the routing at once, but
+        // its slot takes the new text only this long after the menu has gone
+        // (after its lingering, when it lingers).
+        std::chrono::milliseconds slotShowsLate{0};
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -204,6 +208,10 @@ public:
         std::chrono::milliseconds outputMenuLingers{0};
         // Where the output slot shows its routing: its title, its value, or nowhere.
         SlotText outputSlotText = SlotText::Title;
+        // The output slot after a choice: the tracks keep the routing at once, but
+        // the slot takes the new text only this long after the menu has gone
+        // (after its lingering, when it lingers).
+        std::chrono::milliseconds outputSlotShowsLate{0};
     };
     // ---------------------------------------------------------------- end of inspector scene
 
@@ -1152,6 +1160,9 @@ private:
         NodePtr nameField;
         std::shared_ptr<SimTracks> tracks;
         NodePtr outputSlot;
+        // What the output slot goes on showing while a choice shows late
+        // (InspectorScene::outputSlotShowsLate); none: the inspected track's output.
+        std::optional<QString> outputHeld;
         QList<std::weak_ptr<Node>> windows;     // every window of the project
         std::shared_ptr<Inspector> inspector;
         std::shared_ptr<Regions> regions;       // simlogictracklist.cpp; none until used
@@ -1275,6 +1286,10 @@ private:
     // A slot button showing text where at says (MixerScene::slotText,
     // InspectorScene::outputSlotText): its title, its value, or nowhere.
     static void showSlotText(Node& slot, SlotText at, const QString& text);
+    // The same, once the menu of a choice has gone: after lingers and late, when
+    // late is not zero (MixerScene::slotShowsLate).
+    void showSlotTextAfterMenu(const std::weak_ptr<Node>& slot, SlotText at, const QString& text, std::chrono::milliseconds lingers,
+                               std::chrono::milliseconds late);
     // What a slot routed to that entry shows (showBusNamesOnSlots).
     QString slotShows(const QString& routing) const;
     bool m_busNamesOnSlots = false;

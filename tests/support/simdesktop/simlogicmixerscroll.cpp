@@ -136,8 +136,8 @@ void SimLogic::showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool
             MixerStrip& s = (*list)[index];
             (output ? s.output : s.input) = toStereo ? QString() : chosen;
         }
-    if (const NodePtr s = slot.lock())
-        showSlotText(*s, m_options.mixer.slotText, toStereo ? stereoOut : slotShows(chosen));
+    showSlotTextAfterMenu(slot, m_options.mixer.slotText, toStereo ? stereoOut : slotShows(chosen), m_options.mixer.slotMenuLingers,
+                          m_options.mixer.slotShowsLate);
 }
 
 NodePtr SimLogic::addPluginWindow(const QString& title, const QRectF& frame, bool dialog)

@@ -234,6 +234,10 @@ void SimLogic::routeInspected(const ProjectPtr& project, const QString& chosen)
 
 void SimLogic::showOutput(const ProjectPtr& project)
 {
+    if (project->outputSlot && project->outputHeld) {
+        showSlotText(*project->outputSlot, m_options.inspector.outputSlotText, *project->outputHeld);
+        return;
+    }
     const int i = project->tracks->inspected();
     if (i < 0 || !project->outputSlot)
         return;

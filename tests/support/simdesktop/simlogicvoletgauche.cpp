@@ -81,9 +81,22 @@ NodePtr SimLogic::makeInspector(const ProjectPtr& project)
     const std::weak_ptr<Node> weakSlot = project->outputSlot;
     project->outputSlot->onClick = [this, weakSlot, weakProject](Node&, const InputEvent& e) {
         const NodePtr menu = openOutputMenu(m_outputMenu, e.point, [this, weakSlot, weakProject](const QString& chosen) {
-            if (NodePtr slot = weakSlot.lock())
+            const ProjectPtr p = weakProject.lock();
+            const std::chrono::milliseconds late = m_options.inspector.outputSlotShowsLate;
+            if (p && late > std::chrono::milliseconds(0)) {
+                // The slot goes on showing what it showed until the menu has gone and late is past.
+                if (NodePtr slot = weakSlot.lock(); slot && !p->outputHeld)
+                    p->outputHeld = slot->text(m_options.inspector.outputSlotText == SlotText::Value ? ax::Value : ax::Title);
+                later(std::max(m_options.inspector.outputMenuLingers, std::chrono::milliseconds(0)) + late, [this, weakProject] {
+                    if (const ProjectPtr held = weakProject.lock()) {
+                        held->outputHeld.reset();
+                        showOutput(held);
+                    }
+                });
+            } else if (NodePtr slot = weakSlot.lock()) {
                 showSlotText(*slot, m_options.inspector.outputSlotText, slotShows(chosen));
-            if (const ProjectPtr p = weakProject.lock())
+            }
+            if (p)
                 routeSelected(p, chosen);   // every selected track keeps it
             lingerSlotMenu(m_options.inspector.outputMenuLingers);
         });
@@ -359,6 +372,19 @@ void SimLogic::showSlotText(Node& slot, SlotText at, const QString& text)
     case SlotText::Value: slot.attrs.insert(ax::Value, text); break;
     case SlotText::None: break;
     }
+}
+
+void SimLogic::showSlotTextAfterMenu(const std::weak_ptr<Node>& slot, SlotText at, const QString& text, std::chrono::milliseconds lingers,
+                                     std::chrono::milliseconds late)
+{
+    const auto show = [slot, at, text] {
+        if (const NodePtr s = slot.lock())
+            showSlotText(*s, at, text);
+    };
+    if (late <= std::chrono::milliseconds(0))
+        show();
+    else
+        later(std::max(lingers, std::chrono::milliseconds(0)) + late, show);
 }
 
 } // namespace tt::sim
