@@ -150,12 +150,12 @@ void LogicBuilder::chooseInMenu(const AxElement& el, const QString& item)
         key(keys::Return);
         pause(0.5);
         // Return takes nothing when no entry holds the text: the menu stays, or
-        // closes with the slot as it was. A slot whose text does not read is
-        // taken at its word.
+        // closes with the slot as it was. A slot whose text does not read, or
+        // says nothing of a routing, is taken at its word.
         const logicui::TypedChoice fin = logicui::typedChoice(
             item, montreAvant, [this] { return !openMenus().isEmpty(); }, [&el] { return logicui::popupText(el); },
             [this](double secondes) { pause(secondes); });
-        if (fin == logicui::TypedChoice::Taken || fin == logicui::TypedChoice::Unread)
+        if (logicui::choiceStands(fin))
             return;
         QStringList vus = labelsOuverts(nullptr).mid(0, kVusMax);
         if (vus.isEmpty())

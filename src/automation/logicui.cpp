@@ -2,6 +2,7 @@
 
 #include "automation/axlecture.h"
 #include "library/ll.h"
+#include "platform/clock.h"
 #include "platform/regex.h"
 #include "platform/services.h"
 
@@ -204,24 +205,49 @@ const QStringList& stereoTitles()
     return titres;
 }
 
+bool readsAsRouting(const QString& text)
+{
+    if (busNumber(text))
+        return true;
+    if (slotShows(text, QStringLiteral("Sortie stéréo")))
+        return true;
+    static const QStringList sansSortie{LL::n(QStringLiteral("Pas de sortie")), LL::n(QStringLiteral("No Output")),
+                                        LL::n(QStringLiteral("Sin salida"))};
+    return sansSortie.contains(LL::n(text));
+}
+
 TypedChoice typedChoice(const QString& entry, const std::optional<QString>& before, const std::function<bool()>& menuOpen,
                         const std::function<std::optional<QString>()>& slotText, const std::function<void(double)>& pause)
 {
-    // Logic may keep the menu on show a moment after taking the choice.
-    for (int look = 0; menuOpen(); ++look) {
-        if (look == kTypedChoiceLooks)
+    // Logic may keep the menu on show a moment after taking the choice. The wait
+    // is counted on the clock, whatever each look costs.
+    constexpr qint64 kWaitMs = qint64(kTypedChoiceWait * 1000);
+    constexpr qint64 kStepMs = qint64(kTypedChoiceStep * 1000);
+    const qint64 start = tt::clock().monotonicMs();
+    while (menuOpen()) {
+        const qint64 left = kWaitMs - (tt::clock().monotonicMs() - start);
+        if (left <= 0)
             return TypedChoice::MenuOpen;
-        pause(kTypedChoiceStep);
+        pause(left >= kStepMs ? kTypedChoiceStep : double(left) / 1000.0);
     }
+    const auto judge = [&](const std::optional<QString>& apres) -> std::optional<TypedChoice> {
+        if (!apres)
+            return TypedChoice::Unread;
+        if (slotShows(*apres, entry))
+            return TypedChoice::Taken;
+        // Logic may show the entry otherwise (a bus by its name alone): a change is a choice.
+        if (!before || LL::n(*before) != LL::n(*apres))
+            return TypedChoice::Taken;
+        return std::nullopt;
+    };
+    if (const std::optional<TypedChoice> first = judge(slotText()))
+        return *first;
+    // Logic may take the menu away a moment before the slot shows the new routing.
+    pause(kTypedChoiceReread);
     const std::optional<QString> apres = slotText();
-    if (!apres)
-        return TypedChoice::Unread;
-    if (slotShows(*apres, entry))
-        return TypedChoice::Taken;
-    // Logic may show the entry otherwise (a bus by its name alone): a change is a choice.
-    if (!before || LL::n(*before) != LL::n(*apres))
-        return TypedChoice::Taken;
-    return TypedChoice::Unchanged;
+    if (const std::optional<TypedChoice> second = judge(apres))
+        return *second;
+    return readsAsRouting(*apres) ? TypedChoice::Unchanged : TypedChoice::Untold;
 }
 
 } // namespace tt::logicui

@@ -79,23 +79,43 @@ std::optional<int> busNumber(const QString& text);
 // "sortie stéréo", "stereo out", "stereo output", "out", "salida estéreo", "salida".
 const QStringList& stereoTitles();
 
+// Whether a slot's text says where the slot is routed, so that the same text
+// before and after a choice says nothing was chosen: a bus in any form busNumber
+// reads, the stereo output in any of its forms (slotShows), or no output ("Pas
+// de sortie", "No Output", "Sin salida"). A bus shown by its name alone ("STEM
+// CORDES") says nothing of the kind.
+bool readsAsRouting(const QString& text);
+
 // A choice typed into a pop-up menu's search field, once Down and Return were
 // pressed and the pause after them made:
 // 1. The menu is given time to close: while menuOpen says a menu is open, pause
-//    0.1 s and ask again, 2 s at most in all (a menu already closed costs no
-//    wait). Still open then: Return took nothing (MenuOpen).
+//    0.1 s and ask again, until 2 s have passed on the program's clock (a menu
+//    already closed costs no wait; a slow look counts). Still open then: Return
+//    took nothing (MenuOpen).
 // 2. Closed: the slot is read again (slotText). Unread: the choice is taken at
 //    its word. Showing the entry (slotShows), or a text other than before (in
 //    normal form; a before that could not be read counts as other): Taken.
-//    The same text as before: Unchanged, nothing was chosen.
+// 3. The same text as before: Logic may show the new routing a moment after the
+//    menu has gone, so after 0.2 s the slot is read once more and judged on that
+//    reading as in 2. Still the same: Unchanged, nothing was chosen, when that
+//    text reads as a routing (readsAsRouting); otherwise the text cannot tell
+//    (a bus shown by its name, already on that bus) and the choice is taken at
+//    its word (Untold).
 // The caller reads before from the slot before opening its menu; pause is its
 // own (the run's stop or cancellation passes through it unchanged).
-enum class TypedChoice { Taken, Unread, MenuOpen, Unchanged };
+enum class TypedChoice { Taken, Unread, Untold, MenuOpen, Unchanged };
 TypedChoice typedChoice(const QString& entry, const std::optional<QString>& before, const std::function<bool()>& menuOpen,
                         const std::function<std::optional<QString>()>& slotText, const std::function<void(double)>& pause);
-// How long typedChoice waits for a menu to close, and the step of its looks.
-inline constexpr int kTypedChoiceLooks = 20;
+// Whether typedChoice's answer lets the run go on as though the entry was chosen.
+inline bool choiceStands(TypedChoice choice)
+{
+    return choice == TypedChoice::Taken || choice == TypedChoice::Unread || choice == TypedChoice::Untold;
+}
+// How long typedChoice waits for a menu to close, the step of its looks, and the
+// pause before it reads an unchanged slot again, in seconds.
+inline constexpr double kTypedChoiceWait = 2.0;
 inline constexpr double kTypedChoiceStep = 0.1;
+inline constexpr double kTypedChoiceReread = 0.2;
 
 // The button that answers one of Logic's alerts with its OK: the alert's default
 // button ("AXDefaultButton": Return's, whatever the system's language calls it)

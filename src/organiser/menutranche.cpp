@@ -112,7 +112,7 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
         dormir(0.5);
         // Once the menu has closed, what the slot shows says whether the choice
         // was made (a search that lists nothing chooses nothing); a field that
-        // keeps the focus says nothing. A slot that does not show the item on its
+        // keeps the focus, or a text that says nothing of a routing, says nothing. A slot that does not show the item on its
         // button is read again from a fresh scan of its strip.
         const auto apres = [&]() -> std::optional<QString> {
             const QString lu = shown(cible);
@@ -126,7 +126,7 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
         };
         const logicui::TypedChoice fin = logicui::typedChoice(
             item, montreAvant, [this] { return !openMenus().isEmpty(); }, apres, [this](double secondes) { dormir(secondes); });
-        if (fin == logicui::TypedChoice::Taken || fin == logicui::TypedChoice::Unread) {
+        if (logicui::choiceStands(fin)) {
             log(QStringLiteral("menu : « ") + item + QStringLiteral(" » choisi (recherche)"));
             return;
         }

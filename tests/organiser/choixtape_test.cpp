@@ -24,6 +24,8 @@ struct Logique {
     bool busNames = false;                     // a named bus shown by its name alone
     bool emptyReturnCloses = false;            // Return on no hit closes the menu
     bool unreadable = false;                   // the slot shows its text to the eye only
+    std::chrono::milliseconds late = 0ms;      // the slot's new text this long after the menu has gone
+    std::chrono::milliseconds slowLook = 0ms;  // every read of Logic's element and of the mixer costs this
 };
 
 struct Issue {
@@ -62,6 +64,8 @@ struct Cote {
         opts.mixer.strips = {MixerStrip(QStringLiteral("Rev"), MixerStrip::Kind::Aux, QStringLiteral("Bus 3"))};
         opts.mixer.slotMenuLingers = l.lingers;
         opts.inspector.outputMenuLingers = l.lingers;
+        opts.mixer.slotShowsLate = l.late;
+        opts.inspector.outputSlotShowsLate = l.late;
         if (l.unreadable) {
             opts.mixer.slotText = SlotText::None;
             opts.inspector.outputSlotText = SlotText::None;
@@ -103,11 +107,21 @@ struct Cote {
         return logicui::popupText(builder ? sim::handle(s.logic.outputSlot()) : rev().outputButton);
     }
 
-    QList<qint64> touches(quint16 code) const
+    // Looks at Logic's element (its menus) and the organiser's walks of the
+    // mixer made slow from now on.
+    void slowLooks(std::chrono::milliseconds cost)
+    {
+        s.logic.app().element->answerDelay = cost;
+        if (!builder)
+            s.logic.mixerPane()->answerDelay = cost;
+    }
+
+    // The key-downs of a key since a time.
+    QList<qint64> touches(quint16 code, qint64 sinceMs = 0) const
     {
         QList<qint64> out;
         for (const sim::PostedEvent& e : s.desk.events())
-            if (e.event.kind == EventKind::KeyDown && e.event.keyCode == code)
+            if (e.event.kind == EventKind::KeyDown && e.event.keyCode == code && e.atMs >= sinceMs)
                 out << e.atMs;
         return out;
     }
@@ -121,8 +135,10 @@ TEST(TypedChoice, OnTheBuildersOutputPopupAndTheOrganisersSlotTheChoiceIsJudgedO
     const QString rienModifie =
         QStringLiteral("Je n’ai pas trouvé « %1 » dans le menu de l’emplacement. Rien n’a été modifié sur cette tranche.");
     // From Return's key-down: its own 190 ms and the 0.5 s pause; then the looks
-    // for the menu 0.1 s apart; a failure's Escape (190 ms) and 0.2 s.
+    // for the menu 0.1 s apart; a slot as before read again 0.2 s later; a
+    // failure's Escape (190 ms) and 0.2 s.
     constexpr qint64 kRetour = 190 + 500;
+    constexpr qint64 kRelu = 200;
     constexpr qint64 kEchec = 190 + 200;
     struct Case {
         const char* what;
@@ -131,7 +147,8 @@ TEST(TypedChoice, OnTheBuildersOutputPopupAndTheOrganisersSlotTheChoiceIsJudgedO
         bool chosen;            // Logic took the entry
         bool erreur;            // the not-found error on both sides
         std::optional<QString> apres;   // what the slot shows afterwards (none: unread)
-        qint64 depuisRetour;    // from Return's key-down to the end of the call
+        qint64 depuisRetour;    // from Return's key-down to the end of the call; -1: see below
+        bool deja = false;      // the slot already routed to "Bus 12" by a first choice
     };
     const QString named = QStringLiteral("Bus 12 STEM CORDES");
     const Case cases[] = {
@@ -144,30 +161,68 @@ TEST(TypedChoice, OnTheBuildersOutputPopupAndTheOrganisersSlotTheChoiceIsJudgedO
          QStringLiteral("STEM CORDES"), kRetour + 400},
         // Nothing matched: the menu stays, 2 s of looks, then Escape.
         {"the menu staying open: nothing matched", {}, QStringLiteral("Bus 200"), false, true, std::nullopt, kRetour + 2000 + kEchec},
+        // The same routing read twice: "Bus 3" on the strip, the stereo output on the inspector.
         {"the menu closing with the slot as before", {.emptyReturnCloses = true}, QStringLiteral("Bus 200"), false, true, std::nullopt,
-         kRetour + kEchec},
+         kRetour + kRelu + kEchec},
         // A slot that does not read: the choice taken at its word, made or not.
         {"an unreadable slot", {.unreadable = true}, QStringLiteral("Bus 12"), true, false, std::nullopt, kRetour},
         {"an unreadable slot, nothing matched", {.emptyReturnCloses = true, .unreadable = true}, QStringLiteral("Bus 200"), false, false,
          std::nullopt, kRetour},
+        // Already on the bus, shown by its name: the same text cannot tell, the choice stands.
+        {"the slot already on the bus shown by its name, chosen again", {.busNames = true}, QStringLiteral("Bus 12"), true, false,
+         QStringLiteral("STEM CORDES"), kRetour + kRelu, true},
+        {"a named slot as before after a Return that chose nothing", {.busNames = true, .emptyReturnCloses = true}, QStringLiteral("Bus 200"),
+         false, false, QStringLiteral("STEM CORDES"), kRetour + kRelu, true},
+        // The slot shows the new routing 0.15 s after the menu has gone (1 s after
+        // Return): the menu seen closed at the fifth look, the slot as before, read again.
+        {"the slot's text 0.15 s after the menu has gone", {.lingers = 1000ms, .late = 150ms}, QStringLiteral("Bus 12"), true, false, named,
+         kRetour + 400 + kRelu},
+        // Every look slow: the wait ends on the clock, not after twenty looks.
+        {"the menu staying open, every look slow", {.slowLook = 300ms}, QStringLiteral("Bus 200"), false, true, std::nullopt, -1},
     };
     for (const bool builder : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(builder ? "builder: " : "organiser: ") + c.what);
             Cote cote(builder, c.logique);
+            if (c.deja) {
+                ASSERT_EQ(cote.choisir(QStringLiteral("Bus 12")), QString());
+                cote.s.desk.clock().advance(2s);
+            }
             const std::optional<QString> avant = cote.slot();
             cote.s.lignes.clear();
+            if (c.logique.slowLook > 0ms)
+                cote.slowLooks(c.logique.slowLook);
+            const qint64 debut = cote.s.desk.clock().monotonicMs();
             const QString erreur = cote.choisir(c.item);
             const qint64 finMs = cote.s.desk.clock().monotonicMs();
+            cote.slowLooks(0ms);
             const QString derniereLigne = cote.s.textes().value(cote.s.textes().size() - 1);
 
             EXPECT_EQ(erreur, !c.erreur ? QString() : (builder ? introuvable : rienModifie).arg(c.item));
-            EXPECT_EQ(cote.s.logic.chosen(), c.chosen ? QStringList{named} : QStringList());
+            QStringList choisis;
+            if (c.deja)
+                choisis << named;
+            if (c.chosen)
+                choisis << named;
+            EXPECT_EQ(cote.s.logic.chosen(), choisis);
             // Down and Return once; Escape only after a failure, once the menu is closed.
-            ASSERT_EQ(cote.touches(keys::Return).size(), 1);
-            EXPECT_EQ(cote.touches(keys::Down).size(), 1);
-            EXPECT_EQ(cote.touches(keys::Escape).size(), c.erreur ? 1 : 0);
-            EXPECT_EQ(finMs - cote.touches(keys::Return).first(), c.depuisRetour);
+            ASSERT_EQ(cote.touches(keys::Return, debut).size(), 1);
+            EXPECT_EQ(cote.touches(keys::Down, debut).size(), 1);
+            EXPECT_EQ(cote.touches(keys::Escape, debut).size(), c.erreur ? 1 : 0);
+            const qint64 retour = cote.touches(keys::Return, debut).first();
+            if (c.depuisRetour >= 0) {
+                EXPECT_EQ(finMs - retour, c.depuisRetour);
+            } else {
+                // The menu's 2 s are over by the end of the look under way; Escape
+                // follows after one more look and the failure's reads. A look reads
+                // Logic's element once, and the organiser's also walks the mixer
+                // (two more slow reads): twenty looks would take 8 or 20 s.
+                ASSERT_EQ(cote.touches(keys::Escape, debut).size(), 1);
+                const qint64 escape = cote.touches(keys::Escape, debut).first();
+                const qint64 look = c.logique.slowLook.count() * (builder ? 1 : 3);
+                EXPECT_GE(escape - retour, kRetour + 2000);
+                EXPECT_LE(escape - retour, kRetour + 2000 + 3 * look) << escape - retour;
+            }
             EXPECT_TRUE(cote.s.o.openMenus().isEmpty());
             if (c.apres) {
                 EXPECT_EQ(cote.slot(), c.apres);
