@@ -101,13 +101,19 @@ enum class Passes {
     Accepted,   // the test accepted a reading
     AtTheEnds,  // both passes ran until the list stopped moving
     OnBudget,   // a pass ran out of steps first
+    NoArea,     // no header area to scroll (none, or one whose frame no longer reads)
+    Blank,      // a reading showed no header
 };
 
-Passes passes(LogicBuilder& b, int maxSteps, const std::function<bool(const QList<Header>&)>& test)
+// The passes of a scroll. A search (whole false) makes both passes whatever the
+// first gave, an empty reading ending a pass as a list that stopped moving. The
+// whole list's read (whole true) stops at the first answer it cannot use: a pass
+// out of steps, or a reading without headers, whose rows were never seen.
+Passes passes(LogicBuilder& b, int maxSteps, bool whole, const std::function<bool(const QList<Header>&)>& test)
 {
     const std::optional<QRectF> area = areaFrame(b);
     if (!area)
-        return Passes::AtTheEnds;
+        return Passes::NoArea;
     const double height = area->height();
     Passes out = Passes::AtTheEnds;
     for (const double direction : {-1.0, 1.0}) {
@@ -117,11 +123,15 @@ Passes passes(LogicBuilder& b, int maxSteps, const std::function<bool(const QLis
             const QList<Header> headers = visibleHeaders(b);
             if (test(headers))
                 return Passes::Accepted;
+            if (whole && headers.isEmpty())
+                return Passes::Blank;
             const QString now = signature(headers);
             if (now == previous)
                 break;
             // Whether the last step reached the end, only one more could tell.
             if (step >= maxSteps) {
+                if (whole)
+                    return Passes::OnBudget;
                 out = Passes::OnBudget;
                 break;
             }
@@ -134,15 +144,16 @@ Passes passes(LogicBuilder& b, int maxSteps, const std::function<bool(const QLis
 
 bool scrollPasses(LogicBuilder& b, int maxSteps, const std::function<bool(const QList<Header>&)>& test)
 {
-    return passes(b, maxSteps, test) == Passes::Accepted;
+    return passes(b, maxSteps, false, test) == Passes::Accepted;
 }
 
 bool readWholeList(LogicBuilder& b, int maxSteps, const std::function<void(const QList<Header>&)>& note)
 {
-    return passes(b, maxSteps, [&note](const QList<Header>& headers) {
-               note(headers);
-               return false;
-           })
+    return passes(b, maxSteps, true,
+                  [&note](const QList<Header>& headers) {
+                      note(headers);
+                      return false;
+                  })
         == Passes::AtTheEnds;
 }
 

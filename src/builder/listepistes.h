@@ -43,9 +43,10 @@ std::optional<QList<Header>> findBlock(const QList<Header>& headers, const QStri
 bool scrollPasses(LogicBuilder& b, int maxSteps, const std::function<bool(const QList<Header>&)>& test);
 
 // Scrolls the track list as scrollPasses does, to both its ends, handing every
-// reading to note. Whether both passes got there, the list having stopped moving,
-// rather than stopping after maxSteps steps; true at once without a header area,
-// where nothing scrolls and the headers shown are all that can be read.
+// reading to note. Whether both passes got there, the list having stopped moving.
+// False, and the read ended there, at the first thing that leaves part of the list
+// unread: no header area (none, or one whose frame no longer reads), a reading
+// with no header, a pass out of its maxSteps steps.
 bool readWholeList(LogicBuilder& b, int maxSteps, const std::function<void(const QList<Header>&)>& note);
 
 // The block bearing the names, as shown now, else found by scrolling (60 steps per

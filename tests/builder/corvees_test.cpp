@@ -542,28 +542,51 @@ TEST(SupprimerPistesVides, EscapeDuringAScrollDeletesNothingAndPutsSansCacheBack
     }
 }
 
-TEST(SupprimerPistesVides, WhenNoHeaderReadsSelectedTheDeleteGoesAhead)
+TEST(SupprimerPistesVides, WhenNoHeaderReadsSelectedTheDeleteGoesAheadOnceTheWholeListIsRead)
 {
     // A Logic whose headers tell no selection, with the Track menu's plural item.
-    Arbre a;
-    test::Journal journal(a.b);
-    const sim::NodePtr aire = El(QStringLiteral("AXScrollArea")).frame({220, 140, 260, 700});
-    El liste(QStringLiteral("AXGroup"));
-    liste.add(Arbre::header(1, QStringLiteral("Violons"), {220, 140, 245, 44}))
-        .add(Arbre::header(2, QStringLiteral("Inst 1"), {220, 184, 245, 44}))
-        .add(Arbre::header(3, QStringLiteral("Inst 2"), {220, 228, 245, 44}));
-    aire->add(liste);
-    a.window->add(aire);
-    int pressions = 0;
-    a.app.element->add(El(QStringLiteral("AXMenuBar"))
-                           .add(El(QStringLiteral("AXMenuBarItem"))
-                                    .title(QStringLiteral("Track"))
-                                    .add(El(QStringLiteral("AXMenu")).add(El(QStringLiteral("AXMenuItem")).title(QStringLiteral("Delete Tracks")).onPress([&](sim::Node&) {
-                                        ++pressions;
-                                    })))));
-    Builder::supprimerPistesVides(a.b, noms({"Inst 1", "Inst 2"}));
-    EXPECT_EQ(pressions, 1);
-    EXPECT_EQ(journal.textes(), QStringList{QStringLiteral("✓ 2 pistes vides supprimées")});
+    // The list read whole only in a scroll area: without one, or with one cached
+    // that is gone, the rows out of view cannot be checked.
+    const struct {
+        const char* what;
+        bool aire;      // the headers in a scroll area
+        bool perimee;   // the area cached from before, gone since
+    } cases[] = {
+        {"in a scroll area", true, false},
+        {"no scroll area", false, false},
+        {"a stale scroll area", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arbre a;
+        test::Journal journal(a.b);
+        El liste(QStringLiteral("AXGroup"));
+        liste.add(Arbre::header(1, QStringLiteral("Violons"), {220, 140, 245, 44}))
+            .add(Arbre::header(2, QStringLiteral("Inst 1"), {220, 184, 245, 44}))
+            .add(Arbre::header(3, QStringLiteral("Inst 2"), {220, 228, 245, 44}));
+        if (c.aire)
+            a.window->add(El(QStringLiteral("AXScrollArea")).frame({220, 140, 260, 700}).add(liste));
+        else
+            a.window->add(liste);
+        const sim::NodePtr ancienne = El(QStringLiteral("AXScrollArea")).frame({220, 140, 260, 700});
+        if (c.perimee)
+            a.b.headerArea = sim::handle(ancienne);
+        int pressions = 0;
+        a.app.element->add(El(QStringLiteral("AXMenuBar"))
+                               .add(El(QStringLiteral("AXMenuBarItem"))
+                                        .title(QStringLiteral("Track"))
+                                        .add(El(QStringLiteral("AXMenu")).add(El(QStringLiteral("AXMenuItem")).title(QStringLiteral("Delete Tracks")).onPress([&](sim::Node&) {
+                                            ++pressions;
+                                        })))));
+        Builder::supprimerPistesVides(a.b, noms({"Inst 1", "Inst 2"}));
+        EXPECT_EQ(pressions, c.aire ? 1 : 0);
+        EXPECT_EQ(journal.textes(), QStringList{c.aire ? QStringLiteral("✓ 2 pistes vides supprimées")
+                                                       : QStringLiteral("⚠︎ pistes vides introuvables : à supprimer à la main")});
+        if (!c.aire) {
+            for (const sim::PostedEvent& e : a.desk.events())
+                EXPECT_NE(e.event.kind, EventKind::KeyDown);
+        }
+    }
 }
 
 TEST(SupprimerPistesVides, AStopPutsSansCacheBack)

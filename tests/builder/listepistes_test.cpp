@@ -223,12 +223,17 @@ TEST(ReadWholeList, EveryReadingNotedAndWhetherBothPassesStoppedAtTheListsEnds)
         int pas;           // steps per pass
         bool entiere;
         QList<qint32> molette;
+        int videeA = 0;    // the list shows no track from this reading on (0: never)
     };
     const Case cases[] = {
         {"room to spare", false, 60, true, {-489, -489, -489, -489, 489, 489, 489, 489}},
-        {"the end reached in the last step, seen still only by one more", false, 3, false, {-489, -489, -489, 489, 489, 489}},
+        // Out of steps in the first pass: the answer is known, no second pass.
+        {"the end reached in the last step, seen still only by one more", false, 3, false, {-489, -489, -489}},
         {"the end reached and seen still in the last step", false, 4, true, {-489, -489, -489, -489, 489, 489, 489, 489}},
         {"at the end already: the first pass ends in time, the second not", true, 2, false, {-489, -489, 489, 489}},
+        // A reading without headers is no end: the rows it should have shown were never read.
+        {"an empty reading in the first pass", false, 60, false, {-489, -489}, 2},
+        {"an empty reading in the second pass", false, 60, false, {-489, -489, -489, -489, 489, 489}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,8 +244,14 @@ TEST(ReadWholeList, EveryReadingNotedAndWhetherBothPassesStoppedAtTheListsEnds)
         Builder::visibleHeaders(banc.b);
         QSet<qint64> vues;
         int lectures = 0;
+        const QList<Track> quarante = banc.tracks().tracks();
         const bool entiere = Builder::readWholeList(banc.b, c.pas, [&](const QList<Header>& headers) {
             ++lectures;
+            // Gone for one reading: the next step shows the list again.
+            if (lectures + 1 == c.videeA)
+                banc.tracks().setTracks({});
+            else if (lectures == c.videeA)
+                banc.tracks().setTracks(quarante);
             for (const Header& h : headers)
                 vues.insert(h.index);
         });
@@ -252,13 +263,21 @@ TEST(ReadWholeList, EveryReadingNotedAndWhetherBothPassesStoppedAtTheListsEnds)
         }
     }
 
-    // Without a scroll area nothing scrolls: the headers shown are the whole list.
-    Arbre a;
-    a.window->add(El(QStringLiteral("AXGroup")).add(Arbre::header(1, QStringLiteral("A"), {220, 140, 245, 44})));
-    int lectures = 0;
-    EXPECT_TRUE(Builder::readWholeList(a.b, 60, [&](const QList<Header>&) { ++lectures; }));
-    EXPECT_EQ(lectures, 0);
-    EXPECT_TRUE(a.desk.events().isEmpty());
+    // Without a scroll area, or with one cached that is gone, nothing scrolls and
+    // the rows out of view cannot be read: not the whole list.
+    for (const bool perimee : {false, true}) {
+        SCOPED_TRACE(perimee ? "a stale area" : "no area");
+        Arbre a;
+        a.window->add(El(QStringLiteral("AXGroup")).add(Arbre::header(1, QStringLiteral("A"), {220, 140, 245, 44})));
+        const sim::NodePtr ancienne = El(QStringLiteral("AXScrollArea")).frame({220, 140, 260, 700});
+        if (perimee)
+            a.b.headerArea = sim::handle(ancienne);
+        Builder::visibleHeaders(a.b);
+        int lectures = 0;
+        EXPECT_FALSE(Builder::readWholeList(a.b, 60, [&](const QList<Header>&) { ++lectures; }));
+        EXPECT_EQ(lectures, 0);
+        EXPECT_TRUE(a.desk.events().isEmpty());
+    }
 }
 
 TEST(EnsureVisible, ScrollsTheBlockIntoTheAreaLearningTheWheelsDirection)
