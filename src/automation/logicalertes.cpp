@@ -3,6 +3,7 @@
 
 #include "automation/axlecture.h"
 #include "automation/logicbuilder.h"
+#include "automation/logicui.h"
 
 #include "platform/localisation.h"
 #include "platform/services.h"
@@ -66,10 +67,7 @@ std::optional<QString> LogicBuilder::gererAlertesLogic(const AxElement& dans)
     if (lues.status != AxStatus::Success)
         return std::nullopt;
     for (const AxElement& fenetre : lues.elements()) {
-        const QString sousRole = str(fenetre, ax::Subrole);
-        const bool alerte = sousRole == QLatin1String("AXDialog") || sousRole == QLatin1String("AXSystemDialog")
-                         || str(fenetre, ax::Title).isEmpty();
-        if (!alerte)
+        if (!logicui::isAlert(fenetre))
             continue;
         const Alerte a = lireAlerte(fenetre);
 

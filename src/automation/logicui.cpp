@@ -84,12 +84,19 @@ AxElement searchFocused(const AxElement& app)
     return champ;
 }
 
+bool isAlert(const AxElement& window)
+{
+    const QString sousRole = str(window, ax::Subrole);
+    return sousRole == QLatin1String("AXDialog") || sousRole == QLatin1String("AXSystemDialog") || str(window, ax::Title).isEmpty();
+}
+
 AxElement alertButton(const AxElement& alert, int budget, const QStringList& also)
 {
     if (alert.isNull())
         return {};
-    if (const AxElement defaut = axlecture::elementOf(alert, ax::DefaultButton); !defaut.isNull())
-        return defaut;
+    if (isAlert(alert))
+        if (const AxElement defaut = axlecture::elementOf(alert, ax::DefaultButton); !defaut.isNull())
+            return defaut;
     AxElement trouve;
     axlecture::parcourir(alert, budget, [&](const AxElement& e) {
         if (str(e, ax::Role) != QLatin1String("AXButton"))

@@ -117,9 +117,14 @@ inline constexpr double kTypedChoiceWait = 2.0;
 inline constexpr double kTypedChoiceStep = 0.1;
 inline constexpr double kTypedChoiceReread = 0.2;
 
+// Whether a window is one of Logic's alerts or dialogs: of subrole "AXDialog" or
+// "AXSystemDialog", or without a title.
+bool isAlert(const AxElement& window);
+
 // The button that answers one of Logic's alerts with its OK: the alert's default
 // button ("AXDefaultButton": Return's, whatever the system's language calls it)
-// when it has one, else the first "AXButton" under the alert (document order,
+// when it has one and is an alert (isAlert: a chooser's or a save panel's default
+// button does something else), else the first "AXButton" under the alert (document order,
 // budget elements examined, the alert included) labelled exactly with the
 // system's OK in one of its languages ("OK", "Aceptar"), or with one of the
 // French labels of also in any of Logic's languages (LL::est: "annuler" for an

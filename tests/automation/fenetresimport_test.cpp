@@ -158,7 +158,7 @@ TEST(FenetresImport, ARefusalIsTheFirstTextHoldingImpossibleOrDejaOuvertInLogics
     }
 }
 
-TEST(FenetresImport, TheRefusalsButtonIsItsDefaultElseTheFirstCancelOrExactlyOkInTheSystemsLanguages)
+TEST(FenetresImport, TheRefusalsButtonIsAnAlertsDefaultElseTheFirstCancelOrExactlyOkInTheSystemsLanguages)
 {
     Scene s;
     const struct {
@@ -166,6 +166,8 @@ TEST(FenetresImport, TheRefusalsButtonIsItsDefaultElseTheFirstCancelOrExactlyOkI
         QStringList titres;
         int attendu;   // -1: none
         int defaut = -1;   // the button the window gives as its default; -1: none
+        QString titre = {};   // the window's title; empty: an alert's none
+        QString sousRole = QStringLiteral("AXDialog");
     } cases[] = {
         {"OK", {QStringLiteral("Aide"), QStringLiteral("OK")}, 1},
         {"Cancel before OK", {QStringLiteral("Cancel"), QStringLiteral("OK")}, 0},
@@ -179,20 +181,31 @@ TEST(FenetresImport, TheRefusalsButtonIsItsDefaultElseTheFirstCancelOrExactlyOkI
         {"the default, after Cancel", {QStringLiteral("Annuler"), QStringLiteral("OK")}, 1, 1},
         {"the default, titled otherwise", {QStringLiteral("OK"), QStringLiteral("Vale")}, 1, 1},
         {"the default, alone", {QStringLiteral("Continuar")}, 0, 0},
+        {"the default of an untitled window", {QStringLiteral("Annuler"), QStringLiteral("Vale")}, 1, 1, {}, QStringLiteral("AXStandardWindow")},
+        {"the default of a titled dialog", {QStringLiteral("Annuler"), QStringLiteral("Vale")}, 1, 1, QStringLiteral("Alerte"),
+         QStringLiteral("AXSystemDialog")},
+        // Not an alert: its default button does something else; the titled buttons only.
+        {"a chooser's default", {QStringLiteral("Annuler"), QStringLiteral("Importer")}, 0, 1, QStringLiteral("Importer"),
+         QStringLiteral("AXStandardWindow")},
+        {"a save panel's default, nothing titled", {QStringLiteral("Enregistrer")}, -1, 0, QStringLiteral("Enregistrer sous"),
+         QStringLiteral("AXStandardWindow")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        El fenetre = El(QStringLiteral("AXWindow")).subrole(QStringLiteral("AXDialog"));
+        El fenetre = El(QStringLiteral("AXWindow")).subrole(c.sousRole).title(c.titre);
+        // A refusal's text in every window: only an alert's default answers it.
+        fenetre.add(El(QStringLiteral("AXStaticText")).value(QStringLiteral("Importation impossible.")));
         for (const QString& t : c.titres)
             fenetre.add(bouton(t));
         const sim::NodePtr f = s.window(fenetre);
         if (c.defaut >= 0)
-            f->attrs.insert(ax::DefaultButton, sim::handle(f->children.at(c.defaut)));
+            f->attrs.insert(ax::DefaultButton, sim::handle(f->children.at(c.defaut + 1)));
+        ASSERT_TRUE(texteDeRefus(sim::handle(f)).has_value());
         const AxElement b = boutonDeRefus(sim::handle(f));
         if (c.attendu < 0)
             EXPECT_TRUE(b.isNull());
         else
-            EXPECT_EQ(b, sim::handle(f->children.at(c.attendu)));
+            EXPECT_EQ(b, sim::handle(f->children.at(c.attendu + 1)));
     }
 }
 
