@@ -224,12 +224,18 @@ public:
 };
 
 // Counts the library loads: every load starts the preparation of the Kontakt
-// template patches beside it.
+// template patches beside it, a job on Qt's global pool that may end well after
+// the load has shown.
 class ModelesKontakt final : public tt::IModelesKontakt {
 public:
     std::atomic<int> preparations{0};
+    // Runs on the pool before each preparation is counted (a slow preparation);
+    // set it before the loads it is for start.
+    std::function<void()> avant;
     int preparer() override
     {
+        if (avant)
+            avant();
         ++preparations;
         return 0;
     }

@@ -18,8 +18,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -58,16 +64,33 @@ protected:
     Runs()
     {
         autre = desk.addApp(QStringLiteral("com.example.autre"), QStringLiteral("Autre")).pid;
+        compterDesMaintenant();
+    }
+
+    // The library loads are counted from here on. A load is counted by the
+    // preparation it starts beside it, which may end long after the load has
+    // shown on a busy machine: the earlier loads' preparations end first.
+    void compterDesMaintenant()
+    {
+        attendrePreparations();
         chargementsInitiaux = preparations.preparations.load();
     }
 
-    // The library loads started since the state was made (waits for them to show).
+    // The library loads started since the count began (waits for them to show,
+    // and for their preparations to end).
     int rechargements(int attendus)
     {
         (void)QTest::qWaitFor([&] { return preparations.preparations.load() - chargementsInitiaux >= attendus; }, 5000);
         QTest::qWait(10);
         attendreChargement();
+        attendrePreparations();
         return preparations.preparations.load() - chargementsInitiaux;
+    }
+
+    // Every preparation started so far has ended (they run on Qt's global pool).
+    void attendrePreparations()
+    {
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
     }
 
     // The state after every run, whichever way it ended.
@@ -411,6 +434,36 @@ TEST_F(Runs, BuildSummaryTexts)
     etat->creer();
     attendreFin();
     EXPECT_EQ(etat->bilan(), std::optional<QString>("2 track(s) created, 1 Track Stack(s). Not created: Cor. Time: 0 s."));
+}
+
+TEST_F(Runs, AReloadIsCountedOnceWhenTheFirstLoadsPreparationEndsLate)
+{
+    // A state made on a busy machine: the preparation started beside its first
+    // load ends well after the load has shown (300 ms after), and after the
+    // count has begun.
+    etat.reset();
+    const int avant = preparations.preparations.load();
+    const auto chargee = std::make_shared<std::atomic<bool>>(false);
+    preparations.avant = [chargee] {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!chargee->load() && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    etat = std::make_unique<Etat>();
+    QObject::connect(&etat->bib(), &Bibliotheque::chargementFini, etat.get(), [chargee] { *chargee = true; });
+    attendreChargement();
+    compterDesMaintenant();
+
+    etat->cocher({patch("Violons")}, true);
+    etat->setEnregistrerPatches(true);
+    etat->creer();
+    attendreFin();
+    // Both preparations have ended before the count: the late one is the first load's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preparations.preparations.load() == avant + 2; }, 10000));
+    EXPECT_EQ(rechargements(1), 1);
+    etat.reset();
+    preparations.avant = nullptr;
 }
 
 TEST_F(Runs, SineInstrumentsAreWrittenAtOnceWithoutChecksOrOverlay)
