@@ -23,7 +23,7 @@ struct Raison {
         trancheIllisible, // "#Root.cst" cannot be read or does not begin with a channel strip
         trancheCourte,    // the strip is too short for its format version to be read
         formeNonEcrite,   // a strip of a known version (valeur) in a form of taille bytes,
-                          // shorter than its conversion needs: whole, but not writable here
+                          // under the size its conversion needs: not writable here
         versionInconnue,  // a strip format version the loader does not know (valeur: the version)
         formeInconnue,    // the strip lacks the end marker its layout puts there
         piste,            // the project's track cannot take a patch

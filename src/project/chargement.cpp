@@ -165,9 +165,9 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
     const int version = versionTranche(*cst.morceaux.front());
     if (version >= 0 && !versionTrancheConnue(version))
         throw Erreur::patch(nom, {Raison::Motif::versionInconnue, version});
-    // Under the size the conversion needs, a strip of a known version is whole but
-    // in a form this writer cannot convert (Logic saves some version-16 strips in
-    // 196 bytes); one too short to hold its version is cut.
+    // Under the size the conversion needs, a strip of a known version is in a form
+    // this writer cannot convert (Logic saves some version-16 strips in 196 bytes);
+    // only one too short to hold its version is plainly cut.
     const qint64 taille = cst.morceaux.front()->corps.size();
     if (taille < kTranchePatchMin) {
         if (version < 0)
