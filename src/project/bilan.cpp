@@ -23,8 +23,11 @@ QString Raison::texte() const
         return ::tr("tranche de console « #Root.cst » illisible");
     case Motif::trancheCourte:
         return ::tr("tranche de console trop courte");
+    case Motif::formeNonEcrite:
+        return ::tr("tranche de console de version %lld sous une forme de %lld octets que ce programme ne sait pas écrire",
+                    valeur, taille);
     case Motif::versionInconnue:
-        return ::tr("tranche de console de version %lld, non prise en charge", valeur);
+        return ::tr("tranche de console de version %lld non prise en charge", valeur);
     case Motif::formeInconnue:
         return ::tr("tranche de console de forme inconnue");
     case Motif::piste:
@@ -37,9 +40,9 @@ QString Raison::texte() const
 
 void Bilan::ignorer(const QString& nom, Raison raison)
 {
+    raisons.resize(ignores.size());
     ignores.append(nom);
-    if (raison.motif != Raison::Motif::aucune)
-        raisons.emplace(nom, raison);
+    raisons.append(raison);
 }
 
 Erreur::Erreur(Cas cas, QString texte, qint64 nombre, Raison raison)

@@ -4,10 +4,10 @@
 
 #include "platform/errors.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <set>
 
 namespace ProjetDirect {
@@ -21,7 +21,9 @@ struct Raison {
         sansPiste,        // no free track left for it
         sansTranche,      // the bundle holds no "#Root.cst"
         trancheIllisible, // "#Root.cst" cannot be read or does not begin with a channel strip
-        trancheCourte,    // the strip is shorter than its conversion needs
+        trancheCourte,    // the strip is too short for its format version to be read
+        formeNonEcrite,   // a strip of a known version (valeur) in a form of taille bytes,
+                          // under the size its conversion needs: not writable here
         versionInconnue,  // a strip format version the loader does not know (valeur: the version)
         formeInconnue,    // the strip lacks the end marker its layout puts there
         piste,            // the project's track cannot take a patch
@@ -30,6 +32,7 @@ struct Raison {
 
     Motif motif = Motif::aucune;
     qint64 valeur = 0;
+    qint64 taille = 0; // formeNonEcrite: the strip body's size in bytes
 
     // One short clause in the interface language of the moment; empty for aucune.
     QString texte() const;
@@ -49,11 +52,14 @@ struct Bilan {
     QString reserve = {};               // name of the reserve stack's main track
     QString squelette = {};             // skeleton used, without ".logicx"
     std::set<QString> sansSousPile = {}; // banks placed without a sub-stack of their own
-    std::map<QString, Raison> raisons = {}; // why the entries of ignores got no track, by name
+    QList<Raison> raisons = {};         // why each entry of ignores got no track, in its order
+                                        // (aucune for an entry without a reason)
 
-    // Lists an entry that gets no track, with its reason (the first one given for
-    // a name stands; a reason "aucune" records nothing).
+    // Lists an entry that gets no track, with its reason. Entries put into ignores
+    // directly count as without a reason, so raisons stays parallel to ignores.
     void ignorer(const QString& nom, Raison raison = {});
+    // The reason of the i-th entry of ignores (aucune when none was given).
+    Raison raison(qsizetype i) const { return raisons.value(i); }
 
     friend bool operator==(const Bilan&, const Bilan&) = default;
 };

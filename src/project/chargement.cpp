@@ -56,7 +56,7 @@ QByteArray trancheConvertie(QByteArray s, const QByteArray& d, bool cibleNommee,
     const auto marqueur = [](const QByteArray& b) { return u8(b, b.size() - kMarqueurFin); };
     if (version == 11) {
         if (s.size() < kTrancheV11Min)
-            throw Erreur::patch(nom, {Raison::Motif::trancheCourte});
+            throw Erreur::patch(nom, {Raison::Motif::formeNonEcrite, version, s.size()});
         if (marqueur(s) != 0xFF)
             throw Erreur::patch(nom, {Raison::Motif::formeInconnue});
         s.insert(kInsertionV11, QByteArray(kTailleInsertionV11, '\0'));
@@ -165,8 +165,15 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
     const int version = versionTranche(*cst.morceaux.front());
     if (version >= 0 && !versionTrancheConnue(version))
         throw Erreur::patch(nom, {Raison::Motif::versionInconnue, version});
-    if (cst.morceaux.front()->corps.size() < kTranchePatchMin)
-        throw Erreur::patch(nom, {Raison::Motif::trancheCourte});
+    // Under the size the conversion needs, a strip of a known version is in a form
+    // this writer cannot convert (Logic saves some version-16 strips in 196 bytes);
+    // only one too short to hold its version is plainly cut.
+    const qint64 taille = cst.morceaux.front()->corps.size();
+    if (taille < kTranchePatchMin) {
+        if (version < 0)
+            throw Erreur::patch(nom, {Raison::Motif::trancheCourte});
+        throw Erreur::patch(nom, {Raison::Motif::formeNonEcrite, version, taille});
+    }
     const QVariantMap canal = donneesPatch(patch);
     QByteArray corps = trancheConvertie(cst.morceaux.front()->corps, tranche->corps, cible != nullptr, version, nom);
 

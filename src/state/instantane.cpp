@@ -68,9 +68,9 @@ QString resume(const ProjetDirect::Bilan& bilan, bool parcoursComplet)
     if (!bilan.ignores.isEmpty()) {
         // Each entry left out says why after its name, when the writer gave a reason.
         QStringList ignores;
-        for (const QString& nom : bilan.ignores) {
-            const auto raison = bilan.raisons.find(nom);
-            const QString pourquoi = raison == bilan.raisons.end() ? QString() : raison->second.texte();
+        for (qsizetype i = 0; i < bilan.ignores.size(); ++i) {
+            const QString& nom = bilan.ignores.at(i);
+            const QString pourquoi = bilan.raison(i).texte();
             ignores << (pourquoi.isEmpty() ? nom : nom + QStringLiteral(" (") + pourquoi + u')');
         }
         s += u' ' + ::tr("Non créés : ") + ignores.join(QStringLiteral(", "));

@@ -100,8 +100,18 @@ TEST(Raison, OneShortClauseInEachLanguage)
         {{M::trancheIllisible}, "tranche de console « #Root.cst » illisible", "unreadable channel strip “#Root.cst”",
          "canal «#Root.cst» ilegible"},
         {{M::trancheCourte}, "tranche de console trop courte", "channel strip too short", "canal demasiado corto"},
-        {{M::versionInconnue, 18}, "tranche de console de version 18, non prise en charge",
-         "channel strip of version 18, not supported", "canal de la versión 18, no compatible"},
+        // A whole strip of a known version that the writer cannot convert: its version and size.
+        {{M::formeNonEcrite, 16, 196},
+         "tranche de console de version 16 sous une forme de 196 octets que ce programme ne sait pas écrire",
+         "channel strip of version 16 in a 196-byte form this program cannot write",
+         "canal de la versión 16 con una forma de 196 bytes que este programa no sabe escribir"},
+        {{M::formeNonEcrite, 11, 140},
+         "tranche de console de version 11 sous une forme de 140 octets que ce programme ne sait pas écrire",
+         "channel strip of version 11 in a 140-byte form this program cannot write",
+         "canal de la versión 11 con una forma de 140 bytes que este programa no sabe escribir"},
+        // No comma inside a clause: the summary joins the clauses of its list with commas.
+        {{M::versionInconnue, 18}, "tranche de console de version 18 non prise en charge",
+         "channel strip of version 18 not supported", "canal de la versión 18 no compatible"},
         {{M::formeInconnue}, "tranche de console de forme inconnue", "channel strip of an unknown layout",
          "canal con una estructura desconocida"},
         {{M::piste}, "piste du squelette inutilisable", "unusable skeleton track", "pista del esqueleto inutilizable"},
@@ -112,11 +122,12 @@ TEST(Raison, OneShortClauseInEachLanguage)
         for (const auto& [langue, texte] : {std::pair{"fr", c.fr}, std::pair{"en", c.en}, std::pair{"es", c.es}}) {
             const Langue l(langue);
             EXPECT_EQ(c.raison.texte(), QString::fromUtf8(texte)) << langue << " " << int(c.raison.motif);
+            EXPECT_FALSE(c.raison.texte().contains(QLatin1Char(','))) << langue << " " << int(c.raison.motif);
         }
     }
 }
 
-TEST(Raison, CarriedByTheLoaderErrorAndKeptByNameInTheReport)
+TEST(Raison, CarriedByTheLoaderErrorAndKeptPerEntryInTheReport)
 {
     using M = Raison::Motif;
     // The reason does not change the error's own text; it is part of its identity.
@@ -129,13 +140,31 @@ TEST(Raison, CarriedByTheLoaderErrorAndKeptByNameInTheReport)
     EXPECT_EQ(Erreur::tropDePistes(0).raison(), Raison{M::sansPiste});
     EXPECT_EQ(Erreur::squelette().raison(), Raison{});
     EXPECT_EQ(Erreur::illisible(QStringLiteral("gnoS")).raison(), Raison{});
+    // The size is part of the reason too.
+    EXPECT_EQ(Erreur::patch(QStringLiteral("Cor"), {M::formeNonEcrite, 16, 196}).raison(),
+              (Raison{M::formeNonEcrite, 16, 196}));
+    EXPECT_NE((Raison{M::formeNonEcrite, 16, 196}), (Raison{M::formeNonEcrite, 16, 197}));
+    EXPECT_NE((Raison{M::formeNonEcrite, 16, 196}), (Raison{M::formeNonEcrite, 11, 196}));
 
     Bilan b;
     b.ignorer(QStringLiteral("Cor"), {M::trancheCourte});
     b.ignorer(QStringLiteral("Harpe"));
     b.ignorer(QStringLiteral("Cor"), {M::pileTropPetite});
     EXPECT_EQ(b.ignores, (QStringList{"Cor", "Harpe", "Cor"}));
-    // The first reason of a name stands; none recorded for an entry without one.
-    EXPECT_EQ(b.raisons, (std::map<QString, Raison>{{"Cor", {M::trancheCourte}}}));
+    // One reason per entry, in the list's order, even for a name listed twice;
+    // an entry without one holds aucune.
+    EXPECT_EQ(b.raisons, (QList<Raison>{{M::trancheCourte}, {}, {M::pileTropPetite}}));
+    EXPECT_EQ(b.raison(0), Raison{M::trancheCourte});
+    EXPECT_EQ(b.raison(1), Raison{});
+    EXPECT_EQ(b.raison(2), Raison{M::pileTropPetite});
+    EXPECT_EQ(b.raison(3), Raison{});
     EXPECT_NE(b, (Bilan{.ignores = {"Cor", "Harpe", "Cor"}}));
+
+    // Entries put into ignores directly have no reason; a later one keeps its place.
+    Bilan direct{.ignores = {"Disque", "Kontakt"}};
+    direct.ignorer(QStringLiteral("Cor"), {M::sansTranche});
+    direct.ignores.append(QStringLiteral("Harpe"));
+    direct.ignorer(QStringLiteral("Tuba"), {M::versionInconnue, 18});
+    EXPECT_EQ(direct.ignores, (QStringList{"Disque", "Kontakt", "Cor", "Harpe", "Tuba"}));
+    EXPECT_EQ(direct.raisons, (QList<Raison>{{}, {}, {M::sansTranche}, {}, {M::versionInconnue, 18}}));
 }

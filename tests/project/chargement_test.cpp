@@ -242,11 +242,23 @@ TEST_F(Chargement, RefusalsLeaveTheProjectUnchanged)
     expectRefused(list, bad({M::trancheIllisible}), load({.rootCst = QByteArray("not chunks")}), "garbage #Root.cst");
     expectRefused(list, bad({M::trancheIllisible}), load({.rootCst = cst(fx::patchStripBody(14), Tag::aucu)}),
                   "first chunk not AuCO");
-    expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::patchStripBody(14, 200))}), "strip of 200 bytes");
-    expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::patchStripBody(16, 196))}),
+    // A strip of a known version under the size its conversion needs is whole, in a
+    // form the writer cannot convert: the reason carries its version and size.
+    expectRefused(list, bad({M::formeNonEcrite, 14, 200}), load({.rootCst = cst(fx::patchStripBody(14, 200))}),
+                  "strip of 200 bytes");
+    expectRefused(list, bad({M::formeNonEcrite, 16, 196}), load({.rootCst = cst(fx::patchStripBody(16, 196))}),
                   "version 16 of 196 bytes");
+    expectRefused(list, bad({M::formeNonEcrite, 11, 150}), load({.rootCst = cst(fx::patchStripBody(11, 150))}),
+                  "version 11 of 150 bytes");
+    expectRefused(list, bad({M::formeNonEcrite, 11, 140}), load({.rootCst = cst(fx::patchStripBody(11, 140))}),
+                  "version 11 under its own minimum");
+    expectRefused(list, bad({M::formeNonEcrite, 16, 27}), load({.rootCst = cst(fx::patchStripBody(16, 27))}),
+                  "version 16 of 27 bytes");
+    // Only a strip too short for its version to be read is cut.
     expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::pattern(20, 0x30))}),
                   "strip too short to hold a version");
+    expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::pattern(26, 0x10))}),
+                  "strip one byte short of its version");
     expectRefused(list, bad({M::versionInconnue, 13}), load({.version = 13}), "version 13");
     expectRefused(list, bad({M::versionInconnue, 15}), load({.version = 15}), "version 15");
     // An unknown version is told as such even when the strip is short as well.

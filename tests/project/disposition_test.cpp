@@ -273,7 +273,7 @@ TEST(Placement, FullSubStackTakesTracksInOrderThenReportsPleines)
     EXPECT_EQ(bilan.empruntees, 8);
     EXPECT_EQ(bilan.pistes, 11);
     EXPECT_EQ(bilan.ignores, QStringList{"P12"});
-    EXPECT_EQ(bilan.raisons, (std::map<QString, Raison>{{"P12", {Raison::Motif::pileTropPetite}}}));
+    EXPECT_EQ(bilan.raisons, (QList<Raison>{{Raison::Motif::pileTropPetite}}));
     EXPECT_EQ(bilan.pleines, std::set<QString>{"Alpha"});
     EXPECT_EQ(a.niveaux.value(o.cd), 2);
     EXPECT_EQ(a.niveaux.value(o.bd2), 2);
@@ -293,7 +293,7 @@ TEST(Placement, TracksRunOutOnDirectPlaces)
     const Placement p = placer(lot("V", 2, "violon", "Alpha"), d, m.pistes, a, bilan);
     EXPECT_EQ(pistesChargees(a.charges), QList<int>{d1});
     EXPECT_EQ(bilan.ignores, QStringList{"V2"});
-    EXPECT_EQ(bilan.raisons, (std::map<QString, Raison>{{"V2", {Raison::Motif::pileTropPetite}}}));
+    EXPECT_EQ(bilan.raisons, (QList<Raison>{{Raison::Motif::pileTropPetite}}));
     EXPECT_EQ(bilan.sansSousPile, std::set<QString>{"Alpha"});
     EXPECT_EQ(bilan.pleines, std::set<QString>{::tr("Cordes")});
     EXPECT_TRUE(p.deCote.isEmpty());
@@ -311,7 +311,7 @@ TEST(Placement, LastStackTakesLaterStemsAndOtherEntriesTakeNoTrack)
     EXPECT_EQ(p.utilisees, (QList<bool>{false, false, true}));
     // The disk instrument is listed first and gets nothing.
     EXPECT_EQ(bilan.ignores, QStringList{"Disk"});
-    EXPECT_EQ(bilan.raisons, (std::map<QString, Raison>{{"Disk", {Raison::Motif::sansPatch}}}));
+    EXPECT_EQ(bilan.raisons, (QList<Raison>{{Raison::Motif::sansPatch}}));
     EXPECT_EQ(noms(a.charges), (QStringList{"Pad", "Mystery"}));
     // Woodwinds have no sub-stack: a spare one is borrowed for the first bank
     // (named after the vendor, the patch having no bank).
@@ -335,7 +335,7 @@ TEST(Placement, RefusedPatchLeavesItsTrackAside)
     EXPECT_EQ(a.charges, (QList<std::pair<QString, int>>{{"Good", o.c1c}}));
     EXPECT_EQ(bilan.ignores, QStringList{"Bad"});
     // The loader's reason goes into the report with the name.
-    EXPECT_EQ(bilan.raisons, (std::map<QString, Raison>{{"Bad", {Raison::Motif::versionInconnue, 18}}}));
+    EXPECT_EQ(bilan.raisons, (QList<Raison>{{Raison::Motif::versionInconnue, 18}}));
     EXPECT_EQ(bilan.pistes, 1);
     EXPECT_EQ(p.ordres[0], (QList<int>{o.c1, o.c1c}));
     EXPECT_EQ(p.deCote.mid(0, 2), (QList<MiseDeCote>{{o.c1a, 1}, {o.c1b, 1}}));

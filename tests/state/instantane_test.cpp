@@ -54,6 +54,7 @@ protected:
 
 TEST(InstantaneTextes, BankListAndSummary)
 {
+    using M = ProjetDirect::Raison::Motif;
     const tt::test::Language francais("fr");
     const auto p = [](const char* banque, const char* editeur) {
         return Patch("/x", editeur, banque, "n", "violon", 1, {}, "Kontakt");
@@ -84,14 +85,22 @@ TEST(InstantaneTextes, BankListAndSummary)
         {{.pistes = 2,
           .ignores = {"Harpe", "Cor", "Tuba", "Disque"},
           .duree = 0.5,
-          .raisons = {{"Cor", {ProjetDirect::Raison::Motif::sansTranche}},
-                      {"Tuba", {ProjetDirect::Raison::Motif::versionInconnue, 18}},
-                      {"Disque", {ProjetDirect::Raison::Motif::sansPatch}},
-                      {"Absent", {ProjetDirect::Raison::Motif::trancheCourte}}}},
+          .raisons = {{}, {M::sansTranche}, {M::versionInconnue, 18}, {M::sansPatch}}},
          false,
          "Projet créé en 0.50 s : 2 piste(s), rangées dans leurs piles et routées vers les stems. Non créés : Harpe, "
-         "Cor (patch sans tranche de console « #Root.cst »), Tuba (tranche de console de version 18, non prise en "
+         "Cor (patch sans tranche de console « #Root.cst »), Tuba (tranche de console de version 18 non prise en "
          "charge), Disque (instrument sans patch)",
+         false},
+        // Two entries of one name each say their own reason, in the list's order;
+        // entries past the end of the reasons have none.
+        {{.pistes = 1,
+          .ignores = {"Tuba Sustain", "Cor", "Tuba Sustain", "Harpe"},
+          .duree = 0.5,
+          .raisons = {{M::formeNonEcrite, 16, 196}, {}, {M::versionInconnue, 18}}},
+         false,
+         "Projet créé en 0.50 s : 1 piste(s), rangées dans leurs piles et routées vers les stems. Non créés : Tuba "
+         "Sustain (tranche de console de version 16 sous une forme de 196 octets que ce programme ne sait pas "
+         "écrire), Cor, Tuba Sustain (tranche de console de version 18 non prise en charge), Harpe",
          false},
     };
     for (const Cas& c : cas) {
@@ -190,6 +199,43 @@ TEST_F(Instantane, APatchWithoutChannelStripIsListedWithItsReason)
     }
 }
 
+TEST_F(Instantane, TwoLeftOutPatchesOfOneNameEachGiveTheirOwnReason)
+{
+    squelette();
+    etat->setOuvrirDansLogic(false);
+    // "Tuba Sustain" from two banks, each refused for its own fault.
+    const QString court = fx::writePatch(home.home("Patches/Alpha"), QStringLiteral("Tuba Sustain"),
+                                         {.version = 16, .stripSize = 196});
+    const QString inconnu = fx::writePatch(home.home("Patches/Beta"), QStringLiteral("Tuba Sustain"), {.version = 18});
+    etat->cocher({patch("Violons 1", "violon"), Patch(court, "Acme", "Alpha", "Tuba Sustain", "tuba", 1),
+                  Patch(inconnu, "Acme", "Beta", "Tuba Sustain", "tuba", 1)},
+                 true);
+    const struct {
+        const char* langue;
+        const char* nonCrees;
+    } cas[] = {
+        {"fr",
+         " Non créés : Tuba Sustain (tranche de console de version 16 sous une forme de 196 octets que ce programme "
+         "ne sait pas écrire), Tuba Sustain (tranche de console de version 18 non prise en charge) Enregistré dans"},
+        {"en",
+         " Not created: Tuba Sustain (channel strip of version 16 in a 196-byte form this program cannot write), Tuba "
+         "Sustain (channel strip of version 18 not supported) Saved in"},
+        {"es",
+         " Tuba Sustain (canal de la versión 16 con una forma de 196 bytes que este programa no sabe escribir), Tuba "
+         "Sustain (canal de la versión 18 no compatible) "},
+    };
+    for (const auto& c : cas) {
+        const tt::test::Language langue(c.langue);
+        const QString dest = home.home(QStringLiteral("Music/Logic/Tubas %1.logicx").arg(c.langue));
+        dialogues.saveAnswers = {dest};
+        etat->creerProjetDirect();
+        EXPECT_TRUE(QFileInfo(dest).isDir());
+        ASSERT_TRUE(etat->bilan());
+        EXPECT_TRUE(etat->bilan()->contains(QString::fromUtf8(c.nonCrees))) << etat->bilan()->toStdString();
+        EXPECT_FALSE(etat->bilanReussi());
+    }
+}
+
 TEST_F(Instantane, RealPatchesTheWriterRefusesAreListedWithTheirReasons)
 {
     const QString shared = tt::test::sharedDir();
@@ -217,15 +263,17 @@ TEST_F(Instantane, RealPatchesTheWriterRefusesAreListedWithTheirReasons)
     } cas[] = {
         {"fr",
          "^Projet créé en \\d+\\.\\d\\d s : 1 piste\\(s\\), rangées dans leurs piles et routées vers les stems\\. "
-         "Non créés : Arena Ready \\(tranche de console trop courte\\), Brit and Clean \\(tranche de console trop "
-         "courte\\), Alto \\(patch sans tranche de console « #Root\\.cst »\\), Echo Stack \\(tranche de console de "
-         "version 15, non prise en charge\\), Maelstrom \\(tranche de console de version 18, non prise en charge\\) "
-         "Enregistré dans « Logic », sans ouvrir Logic\\.$"},
+         "Non créés : Arena Ready \\(tranche de console de version 16 sous une forme de 196 octets que ce programme "
+         "ne sait pas écrire\\), Brit and Clean \\(tranche de console de version 16 sous une forme de 196 octets que "
+         "ce programme ne sait pas écrire\\), Alto \\(patch sans tranche de console « #Root\\.cst »\\), Echo Stack "
+         "\\(tranche de console de version 15 non prise en charge\\), Maelstrom \\(tranche de console de version 18 "
+         "non prise en charge\\) Enregistré dans « Logic », sans ouvrir Logic\\.$"},
         {"en",
-         "^Project created in \\d+\\.\\d\\d s: 1 track\\(s\\), .* Not created: Arena Ready \\(channel strip too "
-         "short\\), Brit and Clean \\(channel strip too short\\), Alto \\(patch without a channel strip "
-         "“#Root\\.cst”\\), Echo Stack \\(channel strip of version 15, not supported\\), Maelstrom \\(channel strip "
-         "of version 18, not supported\\) Saved in “Logic”, without opening Logic\\.$"},
+         "^Project created in \\d+\\.\\d\\d s: 1 track\\(s\\), .* Not created: Arena Ready \\(channel strip of "
+         "version 16 in a 196-byte form this program cannot write\\), Brit and Clean \\(channel strip of version 16 "
+         "in a 196-byte form this program cannot write\\), Alto \\(patch without a channel strip “#Root\\.cst”\\), "
+         "Echo Stack \\(channel strip of version 15 not supported\\), Maelstrom \\(channel strip of version 18 not "
+         "supported\\) Saved in “Logic”, without opening Logic\\.$"},
     };
     for (const auto& c : cas) {
         const tt::test::Language langue(c.langue);

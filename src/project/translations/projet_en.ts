@@ -52,8 +52,12 @@
         <translation>channel strip too short</translation>
     </message>
     <message>
-        <source>tranche de console de version %lld, non prise en charge</source>
-        <translation>channel strip of version %lld, not supported</translation>
+        <source>tranche de console de version %lld sous une forme de %lld octets que ce programme ne sait pas écrire</source>
+        <translation>channel strip of version %lld in a %lld-byte form this program cannot write</translation>
+    </message>
+    <message>
+        <source>tranche de console de version %lld non prise en charge</source>
+        <translation>channel strip of version %lld not supported</translation>
     </message>
     <message>
         <source>tranche de console de forme inconnue</source>

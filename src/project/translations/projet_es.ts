@@ -52,8 +52,12 @@
         <translation>canal demasiado corto</translation>
     </message>
     <message>
-        <source>tranche de console de version %lld, non prise en charge</source>
-        <translation>canal de la versión %lld, no compatible</translation>
+        <source>tranche de console de version %lld sous une forme de %lld octets que ce programme ne sait pas écrire</source>
+        <translation>canal de la versión %lld con una forma de %lld bytes que este programa no sabe escribir</translation>
+    </message>
+    <message>
+        <source>tranche de console de version %lld non prise en charge</source>
+        <translation>canal de la versión %lld no compatible</translation>
     </message>
     <message>
         <source>tranche de console de forme inconnue</source>
