@@ -1286,10 +1286,6 @@ private:
     // A slot button showing text where at says (MixerScene::slotText,
     // InspectorScene::outputSlotText): its title, its value, or nowhere.
     static void showSlotText(Node& slot, SlotText at, const QString& text);
-    // The same, once the menu of a choice has gone: after lingers and late, when
-    // late is not zero (MixerScene::slotShowsLate).
-    void showSlotTextAfterMenu(const std::weak_ptr<Node>& slot, SlotText at, const QString& text, std::chrono::milliseconds lingers,
-                               std::chrono::milliseconds late);
     // What a slot routed to that entry shows (showBusNamesOnSlots).
     QString slotShows(const QString& routing) const;
     bool m_busNamesOnSlots = false;

@@ -136,8 +136,15 @@ void SimLogic::showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool
             MixerStrip& s = (*list)[index];
             (output ? s.output : s.input) = toStereo ? QString() : chosen;
         }
-    showSlotTextAfterMenu(slot, m_options.mixer.slotText, toStereo ? stereoOut : slotShows(chosen), m_options.mixer.slotMenuLingers,
-                          m_options.mixer.slotShowsLate);
+    // The slot shows it at once, or once the menu has gone and slotShowsLate is past.
+    const auto show = [slot, at = m_options.mixer.slotText, text = toStereo ? stereoOut : slotShows(chosen)] {
+        if (const NodePtr s = slot.lock())
+            showSlotText(*s, at, text);
+    };
+    if (m_options.mixer.slotShowsLate <= std::chrono::milliseconds(0))
+        show();
+    else
+        later(std::max(m_options.mixer.slotMenuLingers, std::chrono::milliseconds(0)) + m_options.mixer.slotShowsLate, show);
 }
 
 NodePtr SimLogic::addPluginWindow(const QString& title, const QRectF& frame, bool dialog)

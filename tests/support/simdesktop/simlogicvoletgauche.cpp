@@ -374,17 +374,4 @@ void SimLogic::showSlotText(Node& slot, SlotText at, const QString& text)
     }
 }
 
-void SimLogic::showSlotTextAfterMenu(const std::weak_ptr<Node>& slot, SlotText at, const QString& text, std::chrono::milliseconds lingers,
-                                     std::chrono::milliseconds late)
-{
-    const auto show = [slot, at, text] {
-        if (const NodePtr s = slot.lock())
-            showSlotText(*s, at, text);
-    };
-    if (late <= std::chrono::milliseconds(0))
-        show();
-    else
-        later(std::max(lingers, std::chrono::milliseconds(0)) + late, show);
-}
-
 } // namespace tt::sim
