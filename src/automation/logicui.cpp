@@ -186,14 +186,6 @@ bool slotShows(const QString& text, const QString& entry)
     return false;
 }
 
-std::optional<bool> popupShows(const AxElement& button, const QString& entry)
-{
-    const std::optional<QString> texte = popupText(button);
-    if (!texte)
-        return std::nullopt;
-    return slotShows(*texte, entry);
-}
-
 std::optional<int> busNumber(const QString& text)
 {
     static const QRegularExpression motif = Regex::make(QStringLiteral("(?i)\\bB(?:us)?\\s*(\\d{1,3})\\b"));

@@ -68,9 +68,6 @@ std::optional<QString> popupText(const AxElement& button);
 //   or of their shortened forms ("Sortie st", "Stereo Out", "Salida est").
 // False for an empty text or entry.
 bool slotShows(const QString& text, const QString& entry);
-// Whether a pop-up button shows the entry just chosen in its menu: its text
-// (popupText) shows it (slotShows). None when its text cannot be read.
-std::optional<bool> popupShows(const AxElement& button, const QString& entry);
 // The bus a slot's text or an entry names: the number after "Bus" or "B" (a
 // word of its own, blanks allowed before the number, one to three digits, any
 // letter case): 12 for "Bus 12 STEM", "B 12" and "bus12"; none otherwise.

@@ -98,8 +98,8 @@ struct Lue {
 };
 
 // Every header of the track list, by track number: those shown now, then those
-// the two scroll passes bring into view (one towards each end). None when a pass
-// ran out of steps before its end: tracks beyond it went unread.
+// the two scroll passes bring into view (one towards each end). None when part
+// of the list went unread (readWholeList).
 std::optional<QMap<qint64, Lue>> listeEntiere(LogicBuilder& b)
 {
     QMap<qint64, Lue> lues;
@@ -213,7 +213,7 @@ void supprimerPistesVides(LogicBuilder& b, const QStringList& noms)
     // whole list is read first, and a list read only in part proves nothing.
     const std::optional<QMap<qint64, Lue>> lues = listeEntiere(b);
     if (!lues) {
-        trace(QStringLiteral("pistes vides : liste des pistes trop longue pour être lue en entier"));
+        trace(QStringLiteral("pistes vides : liste des pistes pas lue en entier"));
         b.log(introuvables());
         return;
     }

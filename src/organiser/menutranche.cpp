@@ -112,8 +112,9 @@ void ProjectOrganizer::chooseInMenu(const AxElement& button, const QString& item
         dormir(0.5);
         // Once the menu has closed, what the slot shows says whether the choice
         // was made (a search that lists nothing chooses nothing); a field that
-        // keeps the focus, or a text that says nothing of a routing, says nothing. A slot that does not show the item on its
-        // button is read again from a fresh scan of its strip.
+        // keeps the focus, or a text that says nothing of a routing, says
+        // nothing. A slot that does not show the item on its button is read
+        // again from a fresh scan of its strip.
         const auto apres = [&]() -> std::optional<QString> {
             const QString lu = shown(cible);
             if (!lu.isEmpty() && logicui::slotShows(lu, item))

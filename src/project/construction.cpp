@@ -68,7 +68,7 @@ Bilan creer(const QList<Patch>& patches, const QString& destination, bool instru
                     nommer(p.path, p.name, projet.morceaux, contexte);
                 ++bilan.pistes;
             } catch (const Echec&) {
-                bilan.ignores.append(p.name);
+                bilan.ignorer(p.name);
             }
         }
 
@@ -130,14 +130,14 @@ Bilan injecter(const QList<Patch>& patches, const QString& projetChemin)
             }
         }
         if (aucune || !cible) {
-            bilan.ignores.append(p.name);
+            bilan.ignorer(p.name);
             continue;
         }
         try {
             charger(p.path, p.name, cible, projet.morceaux, contexte);
             ++bilan.pistes;
         } catch (const Echec&) {
-            bilan.ignores.append(p.name);
+            bilan.ignorer(p.name);
         }
     }
     enregistrerProjet(projet, fichier);

@@ -505,14 +505,19 @@ TEST(LogicPopup, WhatAPopupShowsIsItsValueTitleOrDescriptionNamingNoSlotAndHolds
     EXPECT_EQ(logicui::popupText(bouton({}, {}, QStringLiteral("Ranura de salida"))), std::nullopt);
     EXPECT_EQ(logicui::popupText(AxElement()), std::nullopt);
 
+    // What a button shows read and compared as a typed choice does; none unread.
+    const auto popupShows = [](const AxElement& button, const QString& entry) -> std::optional<bool> {
+        const std::optional<QString> texte = logicui::popupText(button);
+        return texte ? std::optional<bool>(logicui::slotShows(*texte, entry)) : std::nullopt;
+    };
     const AxElement nomme = bouton({}, QStringLiteral("Bus 12 STEM\u00A0CORDES"), {});
-    EXPECT_EQ(logicui::popupShows(nomme, QStringLiteral("Bus 12")), true);
-    EXPECT_EQ(logicui::popupShows(nomme, QStringLiteral("stem cordes")), true);
-    EXPECT_EQ(logicui::popupShows(nomme, QStringLiteral("Bus 1")), false);
-    EXPECT_EQ(logicui::popupShows(nomme, QStringLiteral("12 STEM")), true);
-    EXPECT_EQ(logicui::popupShows(nomme, QStringLiteral("CORDE")), false);
-    EXPECT_EQ(logicui::popupShows(bouton({}, QStringLiteral("Bus 1"), {}), QStringLiteral("Bus 12")), false);
-    EXPECT_EQ(logicui::popupShows(bouton({}, {}, QStringLiteral("Output slot")), QStringLiteral("Bus 12")), std::nullopt);
+    EXPECT_EQ(popupShows(nomme, QStringLiteral("Bus 12")), true);
+    EXPECT_EQ(popupShows(nomme, QStringLiteral("stem cordes")), true);
+    EXPECT_EQ(popupShows(nomme, QStringLiteral("Bus 1")), false);
+    EXPECT_EQ(popupShows(nomme, QStringLiteral("12 STEM")), true);
+    EXPECT_EQ(popupShows(nomme, QStringLiteral("CORDE")), false);
+    EXPECT_EQ(popupShows(bouton({}, QStringLiteral("Bus 1"), {}), QStringLiteral("Bus 12")), false);
+    EXPECT_EQ(popupShows(bouton({}, {}, QStringLiteral("Output slot")), QStringLiteral("Bus 12")), std::nullopt);
 }
 
 TEST(LogicPopup, ASlotShowsAnEntryByItsWordsItsBusShortOrLongOrForTheStereoOutputAnyOfItsForms)
