@@ -521,3 +521,54 @@ TEST(SimLogicSlotMenus, TheInspectorsOutputSlotAndAStripsShowATypedChoiceAsTheSc
         EXPECT_EQ(texte(), c.shown);
     }
 }
+
+TEST(SimLogicSlotMenus, TheStereoOutputShowsOnTheInspectorAndOnAStripInTheFormTheSceneGives)
+{
+    struct Case {
+        const char* what;
+        bool inspector;
+        QString form;       // the scene's form; empty: the default
+        QString shown;      // what the slot shows on the stereo output
+    };
+    const Case cases[] = {
+        {"inspector: its title", true, {}, QStringLiteral("Stereo Output")},
+        {"inspector: by its pair", true, QStringLiteral("Output 1-2"), QStringLiteral("Output 1-2")},
+        {"inspector: shortened", true, QStringLiteral("St Out"), QStringLiteral("St Out")},
+        {"strip: its short title", false, {}, QStringLiteral("Stereo Out")},
+        {"strip: by its pair", false, QStringLiteral("Output 1-2"), QStringLiteral("Output 1-2")},
+        {"strip: shortened", false, QStringLiteral("St Out"), QStringLiteral("St Out")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimDesktop desk;
+        sim::SimLogic::Options options;
+        options.mixer.strips = {MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))};
+        (c.inspector ? options.inspector.stereoOutputShows : options.mixer.stereoOutputShows) = c.form;
+        sim::SimLogic logic(desk, options);
+        logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
+        desk.setFrontmost(logic.pid());
+        logic.tracks().setTracks(sim::SimTracks::numbered(2));
+        logic.tracks().select({1});
+        if (!c.inspector)
+            logic.showMixerPane();
+        const auto slot = [&] { return c.inspector ? logic.outputSlot() : slotOf(logic, QStringLiteral("Rev"), QStringLiteral("Output slot")); };
+        const auto texte = [&] {
+            const AxElement el = sim::handle(slot());
+            return str(el, ax::Title) + str(el, ax::Value);
+        };
+        const auto choisir = [&](const QString& entree) {
+            clickAt(slot()->frame->center());
+            desk.clock().advance(1s);
+            typeText(entree);
+            keyPress(keys::Down);
+            keyPress(keys::Return);
+            desk.clock().advance(1s);
+        };
+        // Shown so from the start, and again once chosen back from a bus.
+        EXPECT_EQ(texte(), c.shown);
+        choisir(QStringLiteral("Bus 12"));
+        EXPECT_EQ(texte(), QStringLiteral("Bus 12"));
+        choisir(QStringLiteral("Stereo Output"));
+        EXPECT_EQ(texte(), c.shown);
+    }
+}

@@ -340,6 +340,21 @@ QString SimLogic::slotShows(const QString& routing) const
     return name.isEmpty() ? routing : name;
 }
 
+QString SimLogic::stripStereoOutput() const
+{
+    if (!m_options.mixer.stereoOutputShows.isEmpty())
+        return m_options.mixer.stereoOutputShows;
+    return L3(QStringLiteral("Sortie st"), QStringLiteral("Stereo Out"), QStringLiteral("Salida est"));
+}
+
+QString SimLogic::inspectorOutputShows(const QString& routing) const
+{
+    const QString stereo = L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"));
+    if (!routing.isEmpty() && routing != stereo)
+        return slotShows(routing);
+    return m_options.inspector.stereoOutputShows.isEmpty() ? stereo : m_options.inspector.stereoOutputShows;
+}
+
 QString SimLogic::L3(const QString& fr, const QString& en, const QString& es) const
 {
     switch (m_options.language) {

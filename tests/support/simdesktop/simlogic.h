@@ -163,6 +163,10 @@ public:
         // its slot takes the new text only this long after the menu has gone
         // (after its lingering, when it lingers).
         std::chrono::milliseconds slotShowsLate{0};
+        // What an output slot shows for the stereo output; empty: its short title
+        // ("Sortie st", "Stereo Out", "Salida est"). Logic may show it by its pair
+        // of outputs ("Sortie 1-2") or shorter ("St Out").
+        QString stereoOutputShows{};
     };
     // ---------------------------------------------------------------- end of mixer pane scene
 
@@ -212,6 +216,10 @@ public:
         // the slot takes the new text only this long after the menu has gone
         // (after its lingering, when it lingers).
         std::chrono::milliseconds outputSlotShowsLate{0};
+        // What the output slot shows for the stereo output; empty: its title
+        // ("Sortie stéréo", "Stereo Output", "Salida estéreo"). Logic may show it
+        // by its pair of outputs ("Sortie 1-2") or shortened ("St Out").
+        QString stereoOutputShows{};
     };
     // ---------------------------------------------------------------- end of inspector scene
 
@@ -1288,6 +1296,13 @@ private:
     static void showSlotText(Node& slot, SlotText at, const QString& text);
     // What a slot routed to that entry shows (showBusNamesOnSlots).
     QString slotShows(const QString& routing) const;
+    // What a mixer strip's output slot shows for the stereo output
+    // (MixerScene::stereoOutputShows).
+    QString stripStereoOutput() const;
+    // What the inspector's output slot shows for a routing: the stereo output
+    // (none, or its title) as InspectorScene::stereoOutputShows says, any other
+    // as slotShows.
+    QString inspectorOutputShows(const QString& routing) const;
     bool m_busNamesOnSlots = false;
     // A pop-up menu of these first entries, then the Bus sub-menus (see
     // openOutputMenu); openOutputMenu is one.

@@ -291,7 +291,7 @@ NodePtr SimLogic::makeMixerStrip(const MixerStrip& strip, qreal x, qreal width)
     }
     group.add(slot(L3(QStringLiteral("Slot d’effet audio 1"), QStringLiteral("Audio FX slot 1"), QStringLiteral("Ranura de efecto de audio 1")), {},
                    onRow(kEffectRow, x + 2, width - 4)));
-    const QString output = strip.output.isEmpty() ? L3(QStringLiteral("Sortie st"), QStringLiteral("Stereo Out"), QStringLiteral("Salida est")) : slotShows(strip.output);
+    const QString output = strip.output.isEmpty() ? stripStereoOutput() : slotShows(strip.output);
     group.add(slot(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")), output,
                    onRow(kOutputRow, x + 2, width - 4)));
     const QString volume = L3(QStringLiteral("Volume"), QStringLiteral("Volume"), QStringLiteral("Volumen"));

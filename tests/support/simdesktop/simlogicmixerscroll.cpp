@@ -127,7 +127,6 @@ void SimLogic::lingerSlotMenu(std::chrono::milliseconds lingers)
 void SimLogic::showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool output, const QString& chosen)
 {
     const QString stereo = L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo"));
-    const QString stereoOut = L3(QStringLiteral("Sortie st"), QStringLiteral("Stereo Out"), QStringLiteral("Salida est"));
     const bool toStereo = output && chosen == stereo;
     // The strip keeps it: Logic's own list and the one the pane shows (the pane's
     // strips are Logic's first ones, in the same order).
@@ -137,7 +136,7 @@ void SimLogic::showOnSlot(const std::weak_ptr<Node>& slot, qsizetype index, bool
             (output ? s.output : s.input) = toStereo ? QString() : chosen;
         }
     // The slot shows it at once, or once the menu has gone and slotShowsLate is past.
-    const auto show = [slot, at = m_options.mixer.slotText, text = toStereo ? stereoOut : slotShows(chosen)] {
+    const auto show = [slot, at = m_options.mixer.slotText, text = toStereo ? stripStereoOutput() : slotShows(chosen)] {
         if (const NodePtr s = slot.lock())
             showSlotText(*s, at, text);
     };

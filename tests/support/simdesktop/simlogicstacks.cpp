@@ -243,7 +243,7 @@ void SimLogic::showOutput(const ProjectPtr& project)
         return;
     const QString output = project->tracks->tracks().at(i).output;
     showSlotText(*project->outputSlot, m_options.inspector.outputSlotText,
-                 output.isEmpty() ? L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")) : slotShows(output));
+                 inspectorOutputShows(output));
 }
 
 } // namespace tt::sim

@@ -77,7 +77,7 @@ NodePtr SimLogic::makeInspector(const ProjectPtr& project)
     project->outputSlot = El(kButton)
                               .help(L3(QStringLiteral("Slot de sortie"), QStringLiteral("Output slot"), QStringLiteral("Ranura de salida")))
                               .frame({20, 520, 160, 18});
-    showSlotText(*project->outputSlot, m_options.inspector.outputSlotText, L3(QStringLiteral("Sortie stéréo"), QStringLiteral("Stereo Output"), QStringLiteral("Salida estéreo")));
+    showSlotText(*project->outputSlot, m_options.inspector.outputSlotText, inspectorOutputShows({}));
     const std::weak_ptr<Node> weakSlot = project->outputSlot;
     project->outputSlot->onClick = [this, weakSlot, weakProject](Node&, const InputEvent& e) {
         const NodePtr menu = openOutputMenu(m_outputMenu, e.point, [this, weakSlot, weakProject](const QString& chosen) {
@@ -94,7 +94,7 @@ NodePtr SimLogic::makeInspector(const ProjectPtr& project)
                     }
                 });
             } else if (NodePtr slot = weakSlot.lock()) {
-                showSlotText(*slot, m_options.inspector.outputSlotText, slotShows(chosen));
+                showSlotText(*slot, m_options.inspector.outputSlotText, inspectorOutputShows(chosen));
             }
             if (p)
                 routeSelected(p, chosen);   // every selected track keeps it
