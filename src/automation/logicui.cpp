@@ -206,13 +206,16 @@ const QStringList& stereoTitles()
 
 bool readsAsRouting(const QString& text)
 {
-    if (busNumber(text))
-        return true;
-    if (slotShows(text, QStringLiteral("Sortie stéréo")))
-        return true;
-    static const QStringList sansSortie{LL::n(QStringLiteral("Pas de sortie")), LL::n(QStringLiteral("No Output")),
-                                        LL::n(QStringLiteral("Sin salida"))};
-    return sansSortie.contains(LL::n(text));
+    // Compared with the whole text in normal form (lower case, ’ as ', no "…"):
+    // a bus at the start ("bus 12", "b 12", "bus12", "bus 12 stem cordes"), an
+    // input or output by number or pair, the stereo output in any of its forms,
+    // no output or no input. "stem b2", "sortie strings" and "bus cordes" are names.
+    static const QRegularExpression forme = Regex::make(QStringLiteral(
+        "^(?:b(?:us)?\\s*\\d{1,3}(?:\\s.*)?"
+        "|(?:entrée|input|entrada|sortie|output|out|salida)\\s*\\d{1,3}(?:\\s*[-\u2013]\\s*\\d{1,3})?"
+        "|sortie stéréo|sortie st|stereo out|stereo output|st out|salida estéreo|salida est|salida|out"
+        "|pas de sortie|no output|sin salida|pas d['\u2018\u02BC]\\s*entrée|no input|sin entrada)$"));
+    return Regex::contains(LL::n(text), forme);
 }
 
 TypedChoice typedChoice(const QString& entry, const std::optional<QString>& before, const std::function<bool()>& menuOpen,

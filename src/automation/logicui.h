@@ -77,10 +77,17 @@ std::optional<int> busNumber(const QString& text);
 const QStringList& stereoTitles();
 
 // Whether a slot's text says where the slot is routed, so that the same text
-// before and after a choice says nothing was chosen: a bus in any form busNumber
-// reads, the stereo output in any of its forms (slotShows), or no output ("Pas
-// de sortie", "No Output", "Sin salida"). A bus shown by its name alone ("STEM
-// CORDES") says nothing of the kind.
+// before and after a choice says nothing was chosen. The whole text, in any
+// letter case, is one of Logic's routing forms in one of its languages:
+// - a bus at its start ("Bus 12", "B 12", "bus12", "Bus 12 STEM CORDES");
+// - an input or output by number or pair ("Entrée 1", "Input 2", "Sortie 1-2",
+//   "Out 1-2", "Salida 1–2");
+// - the stereo output, long or short ("Sortie stéréo", "Sortie st", "Stereo
+//   Out", "St Out", "Salida est", "Out");
+// - no output or no input ("Pas de sortie", "No Output", "Pas d’entrée", "Sin
+//   entrada").
+// A bus shown by its name ("STEM CORDES", "STEM B2", "Sortie Strings") says
+// nothing of the kind.
 bool readsAsRouting(const QString& text);
 
 // A choice typed into a pop-up menu's search field, once Down and Return were

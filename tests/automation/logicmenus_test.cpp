@@ -504,20 +504,6 @@ TEST(LogicPopup, WhatAPopupShowsIsItsValueTitleOrDescriptionNamingNoSlotAndHolds
     EXPECT_EQ(logicui::popupText(bouton(QString(""), QStringLiteral("Slot de sortie"), QStringLiteral("Bus 4"))), QStringLiteral("Bus 4"));
     EXPECT_EQ(logicui::popupText(bouton({}, {}, QStringLiteral("Ranura de salida"))), std::nullopt);
     EXPECT_EQ(logicui::popupText(AxElement()), std::nullopt);
-
-    // What a button shows read and compared as a typed choice does; none unread.
-    const auto popupShows = [](const AxElement& button, const QString& entry) -> std::optional<bool> {
-        const std::optional<QString> texte = logicui::popupText(button);
-        return texte ? std::optional<bool>(logicui::slotShows(*texte, entry)) : std::nullopt;
-    };
-    const AxElement nomme = bouton({}, QStringLiteral("Bus 12 STEM\u00A0CORDES"), {});
-    EXPECT_EQ(popupShows(nomme, QStringLiteral("Bus 12")), true);
-    EXPECT_EQ(popupShows(nomme, QStringLiteral("stem cordes")), true);
-    EXPECT_EQ(popupShows(nomme, QStringLiteral("Bus 1")), false);
-    EXPECT_EQ(popupShows(nomme, QStringLiteral("12 STEM")), true);
-    EXPECT_EQ(popupShows(nomme, QStringLiteral("CORDE")), false);
-    EXPECT_EQ(popupShows(bouton({}, QStringLiteral("Bus 1"), {}), QStringLiteral("Bus 12")), false);
-    EXPECT_EQ(popupShows(bouton({}, {}, QStringLiteral("Output slot")), QStringLiteral("Bus 12")), std::nullopt);
 }
 
 TEST(LogicPopup, ASlotShowsAnEntryByItsWordsItsBusShortOrLongOrForTheStereoOutputAnyOfItsForms)
@@ -533,6 +519,10 @@ TEST(LogicPopup, ASlotShowsAnEntryByItsWordsItsBusShortOrLongOrForTheStereoOutpu
         {"B 12", "Bus 12", true},
         {"Bus 12 STEM CORDES", "Bus 12", true},
         {"Bus 12 STEM CORDES", "stem cordes", true},
+        {"Bus 12 STEM\u00A0CORDES", "stem cordes", true},
+        {"Bus 12 STEM CORDES", "12 STEM", true},
+        {"Bus 12 STEM CORDES", "Bus 1", false},
+        {"Bus 12 STEM CORDES", "CORDE", false},
         {"Bus 120", "Bus 12", false},
         {"Bus 1", "Bus 12", false},
         {"STEM CORDES", "Bus 12", false},
@@ -555,6 +545,60 @@ TEST(LogicPopup, ASlotShowsAnEntryByItsWordsItsBusShortOrLongOrForTheStereoOutpu
     EXPECT_EQ(logicui::busNumber(QStringLiteral("B 7 Reverb")), 7);
     EXPECT_EQ(logicui::busNumber(QStringLiteral("Bus 1234")), std::nullopt);
     EXPECT_EQ(logicui::busNumber(QStringLiteral("Stereo Out")), std::nullopt);
+}
+
+TEST(LogicPopup, ARoutingIsReadFromTheWholeTextOfASlotInEachLanguageAndANameIsNot)
+{
+    struct Case {
+        const char* text;
+        bool routing;
+    };
+    const Case cases[] = {
+        // Buses, by the form at the start of the text.
+        {"Bus 12", true},
+        {"B 12", true},
+        {"bus12", true},
+        {"Bus 12 STEM CORDES", true},
+        // Inputs and outputs by number or pair, a hyphen or an en dash.
+        {"Entrée 1", true},
+        {"Input 2", true},
+        {"Entrada 1", true},
+        {"Sortie 1-2", true},
+        {"Output 3-4", true},
+        {"Out 1-2", true},
+        {"Salida 1-2", true},
+        {"Sortie 1 \u2013 2", true},
+        // The stereo output, long and short.
+        {"Sortie stéréo", true},
+        {"Sortie st", true},
+        {"Stereo Out", true},
+        {"Stereo Output", true},
+        {"St Out", true},
+        {"Salida estéreo", true},
+        {"Salida est", true},
+        {"Out", true},
+        // No output, no input.
+        {"Pas de sortie", true},
+        {"No Output", true},
+        {"Sin salida", true},
+        {"Pas d\u2019entrée", true},
+        {"Pas d'entrée", true},
+        {"No Input", true},
+        {"Sin entrada", true},
+        // Names.
+        {"STEM CORDES", false},
+        {"STEM B2", false},
+        {"Sortie Strings", false},
+        {"Bus Cordes", false},
+        {"Cordes 2", false},
+        {"B", false},
+        {"Bus 1234", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(logicui::readsAsRouting(QString::fromUtf8(c.text)), c.routing);
+    }
 }
 
 TEST(LogicPopup, WalkingGoesDownThroughBusAndTheRangeHoldingTheNumber)

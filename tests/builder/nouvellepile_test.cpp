@@ -421,6 +421,7 @@ TEST(CreateStack, TheOutputIsTheBusElseTheStemBusByNameElseLeftWithAWarning)
         QString sortie;             // the stack's afterwards
         QString derniere;           // the last line
         bool cherche = false;       // the menu's search field from the first opening on
+        QString stereo{};           // how the output slot shows the stereo output; empty: its title
     };
     const QString ni = QStringLiteral("⚠︎ « Cordes » : sortie non réglée (« STEM Cordes » introuvable dans le menu de sortie)");
     const Case cases[] = {
@@ -431,11 +432,20 @@ TEST(CreateStack, TheOutputIsTheBusElseTheStemBusByNameElseLeftWithAWarning)
         // Typed, then read back on the slot.
         {"Bus 100 typed", 100, 128, false, QStringLiteral("Bus 100"), ok, true},
         {"typed, but the menu holds neither", 100, 64, false, {}, ni, true},
+        // Return on no hit closes the menu, the slot showing the stereo output as
+        // before: Bus 100 was not chosen, the stem bus by its name is.
+        {"no Bus 100, the slot as before by its pair: the stem bus by its name", 100, 64, true, QStringLiteral("Bus 40 STEM Cordes"), ok, true,
+         QStringLiteral("Sortie 1-2")},
+        {"no Bus 100, the slot as before shortened: the stem bus by its name", 100, 64, true, QStringLiteral("Bus 40 STEM Cordes"), ok, true,
+         QStringLiteral("St Out")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Banc banc;
+        sim::SimLogic::Options options;
+        options.inspector.stereoOutputShows = c.stereo;
+        Banc banc(options);
         banc.logic.outputMenu().busCount = c.buses;
+        banc.logic.outputMenu().emptyReturnCloses = !c.stereo.isEmpty();
         QStringList lignes;
         banc.b.log = [&](const QString& line) {
             lignes << line;

@@ -26,6 +26,9 @@ struct Logique {
     bool unreadable = false;                   // the slot shows its text to the eye only
     std::chrono::milliseconds late = 0ms;      // the slot's new text this long after the menu has gone
     std::chrono::milliseconds slowLook = 0ms;  // every read of Logic's element and of the mixer costs this
+    QString stereo{};                          // how the slots show the stereo output; empty: the default
+    QString busName = QStringLiteral("STEM CORDES");   // bus 12's name
+    QString input = QStringLiteral("Bus 3");           // what the aux strip's input slot shows
 };
 
 struct Issue {
@@ -39,14 +42,15 @@ struct Cote {
     test::OrganiserScene s;
     LogicBuilder b;
     bool builder;
+    bool entree;   // the organiser on the strip's input slot
 
-    Cote(bool builder, const Logique& l)
-        : s(options(l)), builder(builder)
+    Cote(bool builder, const Logique& l, bool entree = false)
+        : s(options(l)), builder(builder), entree(entree)
     {
         s.logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
         s.logic.outputMenu().busCount = 128;
         s.logic.outputMenu().emptyReturnCloses = l.emptyReturnCloses;
-        s.logic.nameBus(12, QStringLiteral("STEM CORDES"));
+        s.logic.nameBus(12, l.busName);
         s.logic.showBusNamesOnSlots(l.busNames);
         if (builder) {
             // The inspector shows the selected track's strip.
@@ -61,7 +65,9 @@ struct Cote {
     static sim::SimLogic::Options options(const Logique& l)
     {
         sim::SimLogic::Options opts;
-        opts.mixer.strips = {MixerStrip(QStringLiteral("Rev"), MixerStrip::Kind::Aux, QStringLiteral("Bus 3"))};
+        opts.mixer.strips = {MixerStrip(QStringLiteral("Rev"), MixerStrip::Kind::Aux, l.input)};
+        opts.mixer.stereoOutputShows = l.stereo;
+        opts.inspector.stereoOutputShows = l.stereo;
         opts.mixer.slotMenuLingers = l.lingers;
         opts.inspector.outputMenuLingers = l.lingers;
         opts.mixer.slotShowsLate = l.late;
@@ -95,7 +101,7 @@ struct Cote {
         }
         const Strip r = rev();
         try {
-            return test::fin([&] { s.o.chooseInMenu(r.outputButton, item, r); });
+            return test::fin([&] { s.o.chooseInMenu(entree ? r.inputButton : r.outputButton, item, r); });
         } catch (const ProjetError& e) {
             return e.description();
         }
@@ -104,7 +110,7 @@ struct Cote {
     // What the slot shows now, as the side reads it.
     std::optional<QString> slot()
     {
-        return logicui::popupText(builder ? sim::handle(s.logic.outputSlot()) : rev().outputButton);
+        return logicui::popupText(builder ? sim::handle(s.logic.outputSlot()) : entree ? rev().inputButton : rev().outputButton);
     }
 
     // Looks at Logic's element (its menus) and the organiser's walks of the
@@ -149,8 +155,10 @@ TEST(TypedChoice, OnTheBuildersOutputPopupAndTheOrganisersSlotTheChoiceIsJudgedO
         std::optional<QString> apres;   // what the slot shows afterwards (none: unread)
         qint64 depuisRetour;    // from Return's key-down to the end of the call; -1: see below
         bool deja = false;      // the slot already routed to "Bus 12" by a first choice
+        bool entree = false;    // the aux strip's input slot: the organiser only
     };
     const QString named = QStringLiteral("Bus 12 STEM CORDES");
+    const QString nommeB2 = QStringLiteral("STEM B2");
     const Case cases[] = {
         {"the menu closed at once", {}, QStringLiteral("Bus 12"), true, false, named, kRetour},
         // Closed 1 s after Return: seen at the fifth look.
@@ -179,11 +187,25 @@ TEST(TypedChoice, OnTheBuildersOutputPopupAndTheOrganisersSlotTheChoiceIsJudgedO
          kRetour + 400 + kRelu},
         // Every look slow: the wait ends on the clock, not after twenty looks.
         {"the menu staying open, every look slow", {.slowLook = 300ms}, QStringLiteral("Bus 200"), false, true, std::nullopt, -1},
+        // Inputs and outputs shown by number or pair, the stereo output shortened:
+        // routings, so the same text after a Return that chose nothing is a miss.
+        {"an input showing Entrée 1 as before after a miss", {.emptyReturnCloses = true, .input = QStringLiteral("Entrée 1")},
+         QStringLiteral("Bus 200"), false, true, QStringLiteral("Entrée 1"), kRetour + kRelu + kEchec, false, true},
+        {"an output showing Sortie 1-2 as before after a miss", {.emptyReturnCloses = true, .stereo = QStringLiteral("Sortie 1-2")},
+         QStringLiteral("Bus 200"), false, true, QStringLiteral("Sortie 1-2"), kRetour + kRelu + kEchec},
+        {"an output showing St Out as before after a miss", {.emptyReturnCloses = true, .stereo = QStringLiteral("St Out")},
+         QStringLiteral("Bus 200"), false, true, QStringLiteral("St Out"), kRetour + kRelu + kEchec},
+        // A name holding "B2" is a name, not bus 2.
+        {"the slot already on a bus shown by the name STEM B2, chosen again", {.busNames = true, .busName = nommeB2},
+         QStringLiteral("Bus 12"), true, false, nommeB2, kRetour + kRelu, true},
     };
     for (const bool builder : {true, false}) {
         for (const Case& c : cases) {
+            if (builder && c.entree)
+                continue;
             SCOPED_TRACE(std::string(builder ? "builder: " : "organiser: ") + c.what);
-            Cote cote(builder, c.logique);
+            Cote cote(builder, c.logique, c.entree);
+            const QString entreeNommee = QStringLiteral("Bus 12 ") + c.logique.busName;
             if (c.deja) {
                 ASSERT_EQ(cote.choisir(QStringLiteral("Bus 12")), QString());
                 cote.s.desk.clock().advance(2s);
@@ -201,9 +223,9 @@ TEST(TypedChoice, OnTheBuildersOutputPopupAndTheOrganisersSlotTheChoiceIsJudgedO
             EXPECT_EQ(erreur, !c.erreur ? QString() : (builder ? introuvable : rienModifie).arg(c.item));
             QStringList choisis;
             if (c.deja)
-                choisis << named;
+                choisis << entreeNommee;
             if (c.chosen)
-                choisis << named;
+                choisis << entreeNommee;
             EXPECT_EQ(cote.s.logic.chosen(), choisis);
             // Down and Return once; Escape only after a failure, once the menu is closed.
             ASSERT_EQ(cote.touches(keys::Return, debut).size(), 1);
