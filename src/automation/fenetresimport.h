@@ -51,10 +51,11 @@ AxElement bouton(const AxElement& racine, int budget, const QString& libelle);
 // ("no se puede", "imposible"; "already open", "ya está abierto"), in normal
 // form (LL::n: letter case ignored); none when no text does.
 std::optional<QString> texteDeRefus(const AxElement& fenetre);
-// The button that answers it: its default button when it is an alert and has
-// one (a refusal's text on a chooser or a panel leaves their default alone), else the first
-// "AXButton" labelled Logic's "Annuler" or the system's OK ("OK", "Aceptar"),
-// kBudgetRefus elements examined (logicui::alertButton); null when none.
+// The button that answers it: its default button when it is an alert, no file
+// chooser or save panel, and has one (a refusal's text on the chooser or a panel
+// leaves their default alone), else the first "AXButton" labelled Logic's
+// "Annuler" or the system's OK ("OK", "Aceptar"), kBudgetRefus elements examined
+// (logicui::alertButton); null when none.
 AxElement boutonDeRefus(const AxElement& fenetre);
 
 // The browser's category boxes: among the "AXCheckBox"es labelled exactly

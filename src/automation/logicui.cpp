@@ -90,11 +90,29 @@ bool isAlert(const AxElement& window)
     return sousRole == QLatin1String("AXDialog") || sousRole == QLatin1String("AXSystemDialog") || str(window, ax::Title).isEmpty();
 }
 
+bool isFilePanel(const AxElement& window, int budget)
+{
+    const QString titre = LL::n(str(window, ax::Title));
+    if (LL::est(titre, QStringLiteral("importer")))
+        return true;
+    for (const QString& enregistrer : LL::v(QStringLiteral("enregistrer")))
+        if (const QString mot = LL::n(enregistrer); titre == mot || titre.startsWith(mot + u' '))
+            return true;
+    static const QStringList roles{QStringLiteral("AXOutline"), QStringLiteral("AXBrowser"), QStringLiteral("AXTextField"),
+                                   QStringLiteral("AXComboBox")};
+    bool trouve = false;
+    axlecture::parcourir(window, budget, [&](const AxElement& e) {
+        trouve = roles.contains(str(e, ax::Role));
+        return !trouve;
+    });
+    return trouve;
+}
+
 AxElement alertButton(const AxElement& alert, int budget, const QStringList& also)
 {
     if (alert.isNull())
         return {};
-    if (isAlert(alert))
+    if (isAlert(alert) && !isFilePanel(alert, budget))
         if (const AxElement defaut = axlecture::elementOf(alert, ax::DefaultButton); !defaut.isNull())
             return defaut;
     AxElement trouve;

@@ -125,14 +125,22 @@ inline constexpr double kTypedChoiceReread = 0.2;
 // "AXSystemDialog", or without a title.
 bool isAlert(const AxElement& window);
 
+// Whether a window is a file chooser or a save panel, whatever its subrole: its
+// title is Logic's "Importer" ("Import", "Importar") or begins with its
+// "Enregistrer" ("Enregistrer sous", "Save As", "Guardar como"), or it holds a
+// file list ("AXOutline", "AXBrowser") or a name field ("AXTextField",
+// "AXComboBox"), budget elements examined, the window included.
+bool isFilePanel(const AxElement& window, int budget);
+
 // The button that answers one of Logic's alerts with its OK: the alert's default
 // button ("AXDefaultButton": Return's, whatever the system's language calls it)
-// when it has one and is an alert (isAlert: a chooser's or a save panel's default
-// button does something else), else the first "AXButton" under the alert (document order,
-// budget elements examined, the alert included) labelled exactly with the
-// system's OK in one of its languages ("OK", "Aceptar"), or with one of the
-// French labels of also in any of Logic's languages (LL::est: "annuler" for an
-// alert that Cancel answers as well). Null when none is.
+// when it has one and is an alert (isAlert) that is no file chooser or save panel
+// (isFilePanel: their default button imports or saves), else the first
+// "AXButton" under the alert (document order, budget elements examined, the
+// alert included) labelled exactly with the system's OK in one of its languages
+// ("OK", "Aceptar"), or with one of the French labels of also in any of Logic's
+// languages (LL::est: "annuler" for an alert that Cancel answers as well). Null
+// when none is.
 AxElement alertButton(const AxElement& alert, int budget, const QStringList& also = {});
 
 // The range a sub-menu title names ("Bus 33 – 64", "Bus 1-32"): the first two runs

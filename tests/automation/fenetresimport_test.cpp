@@ -168,6 +168,7 @@ TEST(FenetresImport, TheRefusalsButtonIsAnAlertsDefaultElseTheFirstCancelOrExact
         int defaut = -1;   // the button the window gives as its default; -1: none
         QString titre = {};   // the window's title; empty: an alert's none
         QString sousRole = QStringLiteral("AXDialog");
+        bool champ = false;   // a name field after the buttons
     } cases[] = {
         {"OK", {QStringLiteral("Aide"), QStringLiteral("OK")}, 1},
         {"Cancel before OK", {QStringLiteral("Cancel"), QStringLiteral("OK")}, 0},
@@ -184,10 +185,13 @@ TEST(FenetresImport, TheRefusalsButtonIsAnAlertsDefaultElseTheFirstCancelOrExact
         {"the default of an untitled window", {QStringLiteral("Annuler"), QStringLiteral("Vale")}, 1, 1, {}, QStringLiteral("AXStandardWindow")},
         {"the default of a titled dialog", {QStringLiteral("Annuler"), QStringLiteral("Vale")}, 1, 1, QStringLiteral("Alerte"),
          QStringLiteral("AXSystemDialog")},
-        // Not an alert: its default button does something else; the titled buttons only.
-        {"a chooser's default", {QStringLiteral("Annuler"), QStringLiteral("Importer")}, 0, 1, QStringLiteral("Importer"),
-         QStringLiteral("AXStandardWindow")},
-        {"a save panel's default, nothing titled", {QStringLiteral("Enregistrer")}, -1, 0, QStringLiteral("Enregistrer sous"),
+        // A chooser or a save panel: its default button imports or saves; the titled buttons only.
+        {"the import chooser as Logic draws it", {QStringLiteral("Annuler"), QStringLiteral("Importer")}, 0, 1, QStringLiteral("Importer")},
+        {"the chooser in Spanish", {QStringLiteral("Importar"), QStringLiteral("Cancelar")}, 1, 0, QStringLiteral("Importar")},
+        {"a save panel's default, nothing titled", {QStringLiteral("Enregistrer")}, -1, 0, QStringLiteral("Enregistrer sous")},
+        {"a save panel titled otherwise, its name field", {QStringLiteral("Cancel"), QStringLiteral("Export")}, 0, 1, QStringLiteral("Bounce"),
+         QStringLiteral("AXDialog"), true},
+        {"a standard window's default", {QStringLiteral("Annuler"), QStringLiteral("Importer")}, 0, 1, QStringLiteral("Importer"),
          QStringLiteral("AXStandardWindow")},
     };
     for (const auto& c : cases) {
@@ -197,6 +201,8 @@ TEST(FenetresImport, TheRefusalsButtonIsAnAlertsDefaultElseTheFirstCancelOrExact
         fenetre.add(El(QStringLiteral("AXStaticText")).value(QStringLiteral("Importation impossible.")));
         for (const QString& t : c.titres)
             fenetre.add(bouton(t));
+        if (c.champ)
+            fenetre.add(El(QStringLiteral("AXTextField")).value(QStringLiteral("Mix.wav")));
         const sim::NodePtr f = s.window(fenetre);
         if (c.defaut >= 0)
             f->attrs.insert(ax::DefaultButton, sim::handle(f->children.at(c.defaut + 1)));
