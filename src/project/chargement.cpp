@@ -15,7 +15,8 @@ namespace ProjetDirect {
 
 namespace {
 
-// The smallest patch strip the loader accepts, and the smallest version-11 one.
+// The smallest patch strip the loader accepts, and the smallest version-11 one:
+// the smallest any known version's layout takes, under which a strip is cut.
 constexpr qint64 kTranchePatchMin = 201;
 constexpr qint64 kTrancheV11Min = 141;
 // Output routing block written when the target has none of its own.
@@ -167,10 +168,11 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
         throw Erreur::patch(nom, {Raison::Motif::versionInconnue, version});
     // Under the size the conversion needs, a strip of a known version is in a form
     // this writer cannot convert (Logic saves some version-16 strips in 196 bytes);
-    // only one too short to hold its version is plainly cut.
+    // one shorter than any known layout, or too short to hold its version, is
+    // plainly cut.
     const qint64 taille = cst.morceaux.front()->corps.size();
     if (taille < kTranchePatchMin) {
-        if (version < 0)
+        if (version < 0 || taille < kTrancheV11Min)
             throw Erreur::patch(nom, {Raison::Motif::trancheCourte});
         throw Erreur::patch(nom, {Raison::Motif::formeNonEcrite, version, taille});
     }

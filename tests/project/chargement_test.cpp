@@ -250,11 +250,16 @@ TEST_F(Chargement, RefusalsLeaveTheProjectUnchanged)
                   "version 16 of 196 bytes");
     expectRefused(list, bad({M::formeNonEcrite, 11, 150}), load({.rootCst = cst(fx::patchStripBody(11, 150))}),
                   "version 11 of 150 bytes");
-    expectRefused(list, bad({M::formeNonEcrite, 11, 140}), load({.rootCst = cst(fx::patchStripBody(11, 140))}),
+    expectRefused(list, bad({M::formeNonEcrite, 16, 141}), load({.rootCst = cst(fx::patchStripBody(16, 141))}),
+                  "version 16 of 141 bytes, the smallest any layout takes");
+    // Shorter than any known version's layout, or too short for its version to be
+    // read: plainly cut.
+    expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::patchStripBody(11, 140))}),
                   "version 11 under its own minimum");
-    expectRefused(list, bad({M::formeNonEcrite, 16, 27}), load({.rootCst = cst(fx::patchStripBody(16, 27))}),
+    expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::patchStripBody(16, 140))}),
+                  "version 16 of 140 bytes");
+    expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::patchStripBody(16, 27))}),
                   "version 16 of 27 bytes");
-    // Only a strip too short for its version to be read is cut.
     expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::pattern(20, 0x30))}),
                   "strip too short to hold a version");
     expectRefused(list, bad({M::trancheCourte}), load({.rootCst = cst(fx::pattern(26, 0x10))}),
