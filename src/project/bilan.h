@@ -21,7 +21,7 @@ struct Raison {
         sansPiste,        // no free track left for it
         sansTranche,      // the bundle holds no "#Root.cst"
         trancheIllisible, // "#Root.cst" cannot be read or does not begin with a channel strip
-        trancheCourte,    // the strip is too short for its format version to be read
+        trancheCourte,    // the strip is cut: shorter than any known layout, or than its version
         formeNonEcrite,   // a strip of a known version (valeur) in a form of taille bytes,
                           // under the size its conversion needs: not writable here
         versionInconnue,  // a strip format version the loader does not know (valeur: the version)
