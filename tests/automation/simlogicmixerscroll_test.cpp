@@ -112,6 +112,39 @@ sim::NodePtr slotOf(const sim::SimLogic& logic, const QString& strip, const QStr
     return nullptr;
 }
 
+// The aux strip "Rev" on the stereo output and two tracks, the second selected:
+// the inspector's output slot, or Rev's in the mixer pane shown. The output
+// menu's search field takes the focus at once.
+struct SlotScene {
+    sim::SimDesktop desk;
+    sim::SimLogic logic;
+    bool inspector;
+
+    SlotScene(sim::SimLogic::Options options, bool inspector)
+        : logic(desk, withRev(std::move(options))), inspector(inspector)
+    {
+        logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
+        desk.setFrontmost(logic.pid());
+        logic.tracks().setTracks(sim::SimTracks::numbered(2));
+        logic.tracks().select({1});
+        if (!inspector)
+            logic.showMixerPane();
+    }
+    static sim::SimLogic::Options withRev(sim::SimLogic::Options options)
+    {
+        options.mixer.strips = {MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))};
+        return options;
+    }
+
+    sim::NodePtr slot() const { return inspector ? logic.outputSlot() : slotOf(logic, QStringLiteral("Rev"), QStringLiteral("Output slot")); }
+    // Its text, wherever the scene puts it.
+    QString texte() const
+    {
+        const AxElement el = sim::handle(slot());
+        return str(el, ax::Title) + str(el, ax::Value);
+    }
+};
+
 } // namespace
 
 TEST(SimLogicMixerScroll, TwoWheelPixelEventsInTheStripsAreaScrollTheStripsLaterClampedToBothEnds)
@@ -460,31 +493,22 @@ TEST(SimLogicSlotMenus, TheInspectorsOutputSlotAndAStripsShowATypedChoiceAsTheSc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sim::SimDesktop desk;
         sim::SimLogic::Options options;
-        options.mixer.strips = {MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))};
         options.mixer.slotMenuLingers = c.inspector ? 0ms : c.lingers;
         options.inspector.outputMenuLingers = c.inspector ? c.lingers : 0ms;
         options.mixer.slotShowsLate = c.inspector ? 0ms : c.late;
         options.inspector.outputSlotShowsLate = c.inspector ? c.late : 0ms;
         (c.inspector ? options.inspector.outputSlotText : options.mixer.slotText) = c.text;
-        sim::SimLogic logic(desk, options);
-        logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
+        SlotScene scene(options, c.inspector);
+        sim::SimDesktop& desk = scene.desk;
+        sim::SimLogic& logic = scene.logic;
         logic.outputMenu().emptyReturnCloses = c.emptyReturnCloses;
         logic.nameBus(12, QStringLiteral("STEM CORDES"));
         logic.showBusNamesOnSlots(c.busNames);
-        desk.setFrontmost(logic.pid());
-        logic.tracks().setTracks(sim::SimTracks::numbered(2));
-        logic.tracks().select({1});
-        if (!c.inspector)
-            logic.showMixerPane();
-        const auto slot = [&] { return c.inspector ? logic.outputSlot() : slotOf(logic, QStringLiteral("Rev"), QStringLiteral("Output slot")); };
+        const auto slot = [&] { return scene.slot(); };
         ASSERT_NE(slot(), nullptr);
         // Before: the stereo output, where the scene puts the text.
-        const auto texte = [&]() -> QString {
-            const AxElement el = sim::handle(slot());
-            return str(el, ax::Title) + str(el, ax::Value);
-        };
+        const auto texte = [&] { return scene.texte(); };
         EXPECT_EQ(texte(), c.text == SlotText::None ? QString() : c.inspector ? avant : avantTranche);
 
         clickAt(slot()->frame->center());
@@ -524,6 +548,7 @@ TEST(SimLogicSlotMenus, TheInspectorsOutputSlotAndAStripsShowATypedChoiceAsTheSc
 
 TEST(SimLogicSlotMenus, TheStereoOutputShowsOnTheInspectorAndOnAStripInTheFormTheSceneGives)
 {
+    test::TempHome home;
     struct Case {
         const char* what;
         bool inspector;
@@ -540,35 +565,22 @@ TEST(SimLogicSlotMenus, TheStereoOutputShowsOnTheInspectorAndOnAStripInTheFormTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sim::SimDesktop desk;
         sim::SimLogic::Options options;
-        options.mixer.strips = {MixerStrip(QStringLiteral("Rev"), StripKind::Aux, QStringLiteral("Bus 3"))};
         (c.inspector ? options.inspector.stereoOutputShows : options.mixer.stereoOutputShows) = c.form;
-        sim::SimLogic logic(desk, options);
-        logic.outputMenu().search = sim::SimLogic::MenuSearch::AtOpen;
-        desk.setFrontmost(logic.pid());
-        logic.tracks().setTracks(sim::SimTracks::numbered(2));
-        logic.tracks().select({1});
-        if (!c.inspector)
-            logic.showMixerPane();
-        const auto slot = [&] { return c.inspector ? logic.outputSlot() : slotOf(logic, QStringLiteral("Rev"), QStringLiteral("Output slot")); };
-        const auto texte = [&] {
-            const AxElement el = sim::handle(slot());
-            return str(el, ax::Title) + str(el, ax::Value);
-        };
+        SlotScene scene(options, c.inspector);
         const auto choisir = [&](const QString& entree) {
-            clickAt(slot()->frame->center());
-            desk.clock().advance(1s);
+            clickAt(scene.slot()->frame->center());
+            scene.desk.clock().advance(1s);
             typeText(entree);
             keyPress(keys::Down);
             keyPress(keys::Return);
-            desk.clock().advance(1s);
+            scene.desk.clock().advance(1s);
         };
         // Shown so from the start, and again once chosen back from a bus.
-        EXPECT_EQ(texte(), c.shown);
+        EXPECT_EQ(scene.texte(), c.shown);
         choisir(QStringLiteral("Bus 12"));
-        EXPECT_EQ(texte(), QStringLiteral("Bus 12"));
+        EXPECT_EQ(scene.texte(), QStringLiteral("Bus 12"));
         choisir(QStringLiteral("Stereo Output"));
-        EXPECT_EQ(texte(), c.shown);
+        EXPECT_EQ(scene.texte(), c.shown);
     }
 }
