@@ -2,7 +2,8 @@
 """Checks that every French text given to tr() in src/ has an English and a
 Spanish translation in one of the libraries' Qt Linguist files, and that each
 language names a vendor ("éditeur") with one word throughout: "vendor" in
-English, "fabricante" in Spanish."""
+English, "fabricante" in Spanish. Spanish addresses the user as "usted" and calls a
+channel strip ("tranche") a "tira de canal"."""
 import pathlib
 import re
 import sys
@@ -58,6 +59,17 @@ for lang in ("en", "es"):
             missing.append(f"{lang}: a vendor is not called {MOT[lang].pattern!r} in: {text}")
         if AUTRES[lang].search(text):
             missing.append(f"{lang}: another word for a vendor in: {text}")
+
+# Spanish speaks to the user as "usted" (no "tú", "tu/tus", "haz"...), and a channel
+# strip ("tranche") is Logic's "tira de canal".
+TUTEO = re.compile(r"\b(tú|tu|tus|tuy[oa]s?|ti|te|contigo|haz|pon|sal|elige|quieres|quieras|puedes|tienes|necesitas|"
+                   r"toques)\b", re.I)
+TRANCHE = re.compile(r"\btranches?\b", re.I)
+for source, text in sorted(translations["es"].items()):
+    if TUTEO.search(text):
+        missing.append(f"es: the user is not addressed as usted in: {text}")
+    if TRANCHE.search(source) and "tira de canal" not in text.lower():
+        missing.append(f"es: a channel strip is not called 'tira de canal' in: {text}")
 
 for line in missing:
     print(line)

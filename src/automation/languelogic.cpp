@@ -70,9 +70,9 @@ tt::AlertRequest alerte(int langue, const QString& nomAppli)
         a.message = QStringLiteral("Logic Pro está en un idioma que %@ aún no lee");
         a.informativeText = QStringLiteral(
             "%@ funciona con Logic Pro en inglés, francés o español. Para cambiar solo el idioma de Logic: "
-            "Ajustes del Sistema › General › Idioma y región › Aplicaciones › +, elige Logic Pro y Español (o English), "
-            "y reinicia Logic.\n\n"
-            "¿Quieres %@ en tu idioma? Dínoslo: traducimos los idiomas más solicitados.");
+            "Ajustes del Sistema › General › Idioma y región › Aplicaciones › +, elija Logic Pro y Español (o English), "
+            "y reinicie Logic.\n\n"
+            "¿Quiere %@ en su idioma? Díganoslo: traducimos los idiomas más solicitados.");
         a.buttons = {QStringLiteral("OK"), QStringLiteral("Solicitar mi idioma")};
         break;
     default:

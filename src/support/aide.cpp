@@ -46,8 +46,8 @@ QString corps()
                      QStringLiteral("Please attach the diagnostic file that was just created on your Desktop.")),
              message(QStringLiteral("Bonjour,"), QStringLiteral("(Décrivez votre problème ici.)"),
                      QStringLiteral("Joignez le fichier de diagnostic qui vient d’être créé sur votre Bureau.")),
-             message(QStringLiteral("Hola:"), QStringLiteral("(Describe tu problema aquí.)"),
-                     QStringLiteral("Adjunta el archivo de diagnóstico que se acaba de crear en tu Escritorio.")));
+             message(QStringLiteral("Hola:"), QStringLiteral("(Describa su problema aquí.)"),
+                     QStringLiteral("Adjunte el archivo de diagnóstico que se acaba de crear en su Escritorio.")));
 }
 
 QUrl courriel(const QString& version)

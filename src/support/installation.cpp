@@ -118,7 +118,7 @@ const QHash<QString, QStringList>& textes()
           QStringLiteral("%@ n’est pas dans le dossier Applications. macOS la fait alors tourner depuis un emplacement temporaire et "
                          "peut oublier ses autorisations à chaque lancement. Déplacez-la dans Applications pour qu’elle fonctionne bien."),
           QStringLiteral("%@ no está en la carpeta Aplicaciones. macOS la ejecuta entonces desde una ubicación temporal y puede "
-                         "olvidar sus permisos en cada inicio. Muévela a Aplicaciones para que funcione bien.")}},
+                         "olvidar sus permisos en cada inicio. Muévala a Aplicaciones para que funcione bien.")}},
         {QStringLiteral("deplacer"),
          {QStringLiteral("Move to Applications"), QStringLiteral("Déplacer dans Applications"), QStringLiteral("Mover a Aplicaciones")}},
         {QStringLiteral("pas"), {QStringLiteral("Not now"), QStringLiteral("Pas maintenant"), QStringLiteral("Ahora no")}},
@@ -127,7 +127,7 @@ const QHash<QString, QStringList>& textes()
         {QStringLiteral("echec"),
          {QStringLiteral("%@ could not be copied. Drag it into the Applications folder yourself, then open it from there."),
           QStringLiteral("Impossible de copier %@. Glissez-la vous-même dans le dossier Applications, puis ouvrez-la depuis là."),
-          QStringLiteral("No se pudo copiar %@. Arrástrala tú mismo a la carpeta Aplicaciones y ábrela desde allí.")}},
+          QStringLiteral("No se pudo copiar %@. Arrástrela usted mismo a la carpeta Aplicaciones y ábrala desde allí.")}},
     };
     return table;
 }

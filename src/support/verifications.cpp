@@ -62,8 +62,8 @@ Verif apps(const QString& nom)
                      QStringLiteral("Glissez ") + nom
                          + QStringLiteral(" dans Applications, puis ouvrez-la depuis là. Sinon macOS peut oublier ses "
                                           "autorisations à chaque lancement."),
-                     QStringLiteral("Arrastra ") + nom
-                         + QStringLiteral(" a Aplicaciones y ábrela desde allí. Si no, macOS puede olvidar sus permisos "
+                     QStringLiteral("Arrastre ") + nom
+                         + QStringLiteral(" a Aplicaciones y ábrala desde allí. Si no, macOS puede olvidar sus permisos "
                                           "en cada inicio."));
         v.bouton = L(QStringLiteral("Show in Finder"), QStringLiteral("Montrer dans le Finder"),
                      QStringLiteral("Mostrar en Finder"));
@@ -95,7 +95,7 @@ Verif ax(const QString& nom)
                                     "Confidentialité et sécurité › Accessibilité, activez ")
                          + nom + u'.',
                      QStringLiteral("Obligatorio para leer y controlar Logic Pro. En Ajustes del Sistema › Privacidad "
-                                    "y seguridad › Accesibilidad, activa ")
+                                    "y seguridad › Accesibilidad, active ")
                          + nom + u'.');
         v.bouton = L(QStringLiteral("Open Accessibility settings"), QStringLiteral("Ouvrir les réglages Accessibilité"),
                      QStringLiteral("Abrir ajustes de Accesibilidad"));
@@ -172,7 +172,7 @@ Verif logic()
                          + QStringLiteral(" found: please update Logic Pro from the App Store."),
                      QStringLiteral("Seulement Logic Pro ") + liste
                          + QStringLiteral(" : mettez Logic Pro à jour depuis l’App Store."),
-                     QStringLiteral("Solo Logic Pro ") + liste + QStringLiteral(": actualiza Logic Pro desde la App Store."));
+                     QStringLiteral("Solo Logic Pro ") + liste + QStringLiteral(": actualice Logic Pro desde la App Store."));
     } else {
         v.detail = L(QStringLiteral("Logic Pro was not found on this Mac."), QStringLiteral("Logic Pro est introuvable sur ce Mac."),
                      QStringLiteral("No se encontró Logic Pro en este Mac."));
@@ -217,7 +217,7 @@ void kontakt(QList<Verif>& verifs, const QString& nom)
                                         "cochez Developer Options. Ce point passe au vert la première fois que Kontakt "
                                         "répond."),
                          QStringLiteral("Recomendado para librerías Kontakt protegidas: en Kontakt 8 (versión completa, "
-                                        "no Kontakt Player), abre File › Options… (F12) › Developer y marca Developer "
+                                        "no Kontakt Player), abra File › Options… (F12) › Developer y marque Developer "
                                         "Options. Este punto se pone en verde la primera vez que Kontakt responde."));
             d.bouton = L(QStringLiteral("Kontakt manual (Developer Options)"),
                          QStringLiteral("Manuel de Kontakt (Developer Options)"),
@@ -249,7 +249,7 @@ Verif patches()
 {
     Verif v;
     v.id = QStringLiteral("patches");
-    v.titre = L(QStringLiteral("Your patches"), QStringLiteral("Vos patches"), QStringLiteral("Tus patches"));
+    v.titre = L(QStringLiteral("Your patches"), QStringLiteral("Vos patches"), QStringLiteral("Sus patches"));
     if (contient(Bibliotheque::racineLogic(), QStringLiteral(".patch"))) {
         v.etat = EtatVerif::ok;
         v.detail = L(QStringLiteral("Logic patches found."), QStringLiteral("Patches Logic trouvés."),
@@ -260,7 +260,7 @@ Verif patches()
                                     "seconds."),
                      QStringLiteral("Pas encore de patch Logic : utilisez Scan my drives, puis Quick Patches, pour les "
                                     "créer en quelques secondes."),
-                     QStringLiteral("Aún no hay patches de Logic: usa Scan my drives y luego Quick Patches para crearlos "
+                     QStringLiteral("Aún no hay patches de Logic: use Scan my drives y luego Quick Patches para crearlos "
                                     "en segundos."));
     }
     return v;
@@ -282,8 +282,8 @@ Verif art()
                                     "on your tracks (for example Art Conductor by Babylonwaves)."),
                      QStringLiteral("Conseillé pour les articulations et les délais automatiques : mettez un jeu "
                                     "d’articulations Logic sur vos pistes (par exemple Art Conductor de Babylonwaves)."),
-                     QStringLiteral("Recomendado para articulaciones y retardos automáticos: pon un juego de "
-                                    "articulaciones de Logic en tus pistas (por ejemplo Art Conductor de Babylonwaves)."));
+                     QStringLiteral("Recomendado para articulaciones y retardos automáticos: ponga un juego de "
+                                    "articulaciones de Logic en sus pistas (por ejemplo Art Conductor de Babylonwaves)."));
     }
     return v;
 }

@@ -221,8 +221,8 @@ TEST_F(Instantane, TwoLeftOutPatchesOfOneNameEachGiveTheirOwnReason)
          " Not created: Tuba Sustain (channel strip of version 16 in a 196-byte form this program cannot write), Tuba "
          "Sustain (channel strip of version 18 not supported) Saved in"},
         {"es",
-         " Tuba Sustain (canal de la versión 16 con una forma de 196 bytes que este programa no sabe escribir), Tuba "
-         "Sustain (canal de la versión 18 no compatible) "},
+         " Tuba Sustain (tira de canal de la versión 16 con una forma de 196 bytes que este programa no sabe "
+         "escribir), Tuba Sustain (tira de canal de la versión 18 no compatible) "},
     };
     for (const auto& c : cas) {
         const tt::test::Language langue(c.langue);

@@ -245,7 +245,7 @@ TEST(AideVK, MailtoTextInEachLanguage)
     const Cas cas[] = {
         {"en", QStringLiteral("Hello,\n\n(Describe your problem here.)\n\nPlease attach the diagnostic file that was just created on your Desktop.\n")},
         {"fr", QStringLiteral("Bonjour,\n\n(Décrivez votre problème ici.)\n\nJoignez le fichier de diagnostic qui vient d’être créé sur votre Bureau.\n")},
-        {"es", QStringLiteral("Hola:\n\n(Describe tu problema aquí.)\n\nAdjunta el archivo de diagnóstico que se acaba de crear en tu Escritorio.\n")},
+        {"es", QStringLiteral("Hola:\n\n(Describa su problema aquí.)\n\nAdjunte el archivo de diagnóstico que se acaba de crear en su Escritorio.\n")},
         {"de", QStringLiteral("Hello,\n\n(Describe your problem here.)\n\nPlease attach the diagnostic file that was just created on your Desktop.\n")},
     };
     for (const Cas& c : cas) {

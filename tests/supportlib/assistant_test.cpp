@@ -250,7 +250,7 @@ TEST(Assistant, TextsFollowTheInterfaceLanguage)
          QStringLiteral("Plus tard"), QStringLiteral("Aide"), QStringLiteral("Écrire au support"),
          QStringLiteral("TesmoraTemplate est bien configurée"), QStringLiteral("Commencer")},
         {"es", QStringLiteral("Comprobar mi configuración"),
-         QStringLiteral("3 punto(s) por resolver para que TesmoraTemplate funcione. Pulsa cada botón: esta lista se "
+         QStringLiteral("3 punto(s) por resolver para que TesmoraTemplate funcione. Pulse cada botón: esta lista se "
                         "actualiza sola."),
          QStringLiteral("Más tarde"), QStringLiteral("Ayuda"), QStringLiteral("Escribir al soporte"),
          QStringLiteral("TesmoraTemplate está bien configurada"), QStringLiteral("Empezar")},

@@ -332,7 +332,7 @@ TEST(Verifications, RowTextsInEachLanguage)
          QStringLiteral("Accordée : TesmoraTemplate peut lire et piloter Logic Pro.")},
         {"es", QStringLiteral("Permiso de Accesibilidad"),
          QStringLiteral("Obligatorio para leer y controlar Logic Pro. En Ajustes del Sistema › Privacidad y seguridad › "
-                        "Accesibilidad, activa TesmoraTemplate."),
+                        "Accesibilidad, active TesmoraTemplate."),
          QStringLiteral("Abrir ajustes de Accesibilidad"),
          QStringLiteral("Concedido: TesmoraTemplate puede leer y controlar Logic Pro.")},
     };

@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>Prépare Logic</source>
-        <translation>Prepara Logic</translation>
+        <translation>Prepare Logic</translation>
     </message>
     <message>
         <source>Ouvrez Logic, fermez les projets ouverts et placez Logic au premier plan, puis cliquez sur Continuer.</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>Place Logic au premier plan (ouvert, sans autre projet) : la création reprend toute seule</source>
-        <translation>Pon Logic en primer plano (abierto, sin otro proyecto): la creación se reanuda sola</translation>
+        <translation>Ponga Logic en primer plano (abierto, sin otro proyecto): la creación se reanuda sola</translation>
     </message>
     <message>
         <source>Le projet de travail « %@ » ne s’est pas ouvert dans Logic.</source>

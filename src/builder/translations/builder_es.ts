@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>Logic ne répond plus à l’accessibilité. Quittez Logic (⌘Q), relancez-le, puis relancez la création.</source>
-        <translation>Logic ya no responde a la accesibilidad. Sal de Logic (⌘Q), vuelve a abrirlo y luego vuelve a iniciar la creación.</translation>
+        <translation>Logic ya no responde a la accesibilidad. Salga de Logic (⌘Q), vuelva a abrirlo y luego vuelva a iniciar la creación.</translation>
     </message>
     <message>
         <source>menu de la Bibliothèque introuvable</source>

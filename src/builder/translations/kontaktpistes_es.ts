@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>✗ « %@ » : Kontakt a planté (bug de Kontakt 8). Logic a relancé le plugin : piste à recharger à la main.</source>
-        <translation>✗ «%@»: Kontakt se ha bloqueado (error de Kontakt 8). Logic ha reiniciado el plug-in: vuelve a cargar la pista a mano.</translation>
+        <translation>✗ «%@»: Kontakt se ha bloqueado (error de Kontakt 8). Logic ha reiniciado el plug-in: vuelva a cargar la pista a mano.</translation>
     </message>
     <message>
         <source>⚠︎ « %@ » : patch non enregistré (%@)</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>✗ patch « %@ » introuvable : créez-le une fois (voir Réglages › Préparer Kontakt)</source>
-        <translation>✗ patch «%@» no encontrado: créalo una vez (ver Ajustes › Preparar Kontakt)</translation>
+        <translation>✗ patch «%@» no encontrado: créelo una vez (ver Ajustes › Preparar Kontakt)</translation>
     </message>
     <message>
         <source>✗ « %@ » : fenêtre de Kontakt introuvable</source>

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Aucun instrument pour l’instant : clique sur « Analyser mes disques ».</source>
-        <translation>Aún no hay instrumentos: haz clic en «Analizar mis discos».</translation>
+        <translation>Aún no hay instrumentos: haga clic en «Analizar mis discos».</translation>
     </message>
 </context>
 </TS>

@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>le fichier « %@ » contient déjà le modèle « %@ » ; choisissez un autre nom</source>
-        <translation>el archivo «%@» ya contiene el modelo «%@»; elige otro nombre</translation>
+        <translation>el archivo «%@» ya contiene el modelo «%@»; elija otro nombre</translation>
     </message>
     <message>
         <source>le nouveau nom sortirait du dossier du patch</source>
@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>%lld patch(es) renommé(s). Redémarrez Logic pour qu’il voie les nouveaux noms.</source>
-        <translation>%lld patch(es) renombrado(s). Reinicia Logic para que vea los nuevos nombres.</translation>
+        <translation>%lld patch(es) renombrado(s). Reinicie Logic para que vea los nuevos nombres.</translation>
     </message>
 </context>
 </TS>

@@ -5,7 +5,7 @@
     <name>TesmoraTemplate</name>
     <message>
         <source>Groupe « %@ » créé sans nom : à nommer dans l’inspecteur</source>
-        <translation>Grupo «%@» creado sin nombre: nómbralo en el inspector</translation>
+        <translation>Grupo «%@» creado sin nombre: nómbrelo en el inspector</translation>
     </message>
 </context>
 </TS>

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Le squelette n’a que %lld pistes d’instrument : choisis moins de patchs.</source>
-        <translation>El esqueleto solo tiene %lld pistas de instrumento: elige menos patches.</translation>
+        <translation>El esqueleto solo tiene %lld pistas de instrumento: elija menos patches.</translation>
     </message>
     <message>
         <source>Patch illisible : %@</source>
@@ -41,27 +41,27 @@
     </message>
     <message>
         <source>patch sans tranche de console « #Root.cst »</source>
-        <translation>patch sin canal «#Root.cst»</translation>
+        <translation>patch sin tira de canal «#Root.cst»</translation>
     </message>
     <message>
         <source>tranche de console « #Root.cst » illisible</source>
-        <translation>canal «#Root.cst» ilegible</translation>
+        <translation>tira de canal «#Root.cst» ilegible</translation>
     </message>
     <message>
         <source>tranche de console trop courte</source>
-        <translation>canal demasiado corto</translation>
+        <translation>tira de canal demasiado corta</translation>
     </message>
     <message>
         <source>tranche de console de version %lld sous une forme de %lld octets que ce programme ne sait pas écrire</source>
-        <translation>canal de la versión %lld con una forma de %lld bytes que este programa no sabe escribir</translation>
+        <translation>tira de canal de la versión %lld con una forma de %lld bytes que este programa no sabe escribir</translation>
     </message>
     <message>
         <source>tranche de console de version %lld non prise en charge</source>
-        <translation>canal de la versión %lld no compatible</translation>
+        <translation>tira de canal de la versión %lld no compatible</translation>
     </message>
     <message>
         <source>tranche de console de forme inconnue</source>
-        <translation>canal con una estructura desconocida</translation>
+        <translation>tira de canal con una estructura desconocida</translation>
     </message>
     <message>
         <source>piste du squelette inutilisable</source>

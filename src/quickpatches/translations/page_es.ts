@@ -61,7 +61,7 @@
     </message>
     <message>
         <source>Cochez les banques à créer, ou utilisez le bouton de chaque ligne.</source>
-        <translation>Marca las bibliotecas que quieras crear, o usa el botón de cada línea.</translation>
+        <translation>Marque las bibliotecas que quiera crear, o use el botón de cada línea.</translation>
     </message>
     <message>
         <source>Tout décocher</source>

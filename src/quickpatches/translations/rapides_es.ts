@@ -45,19 +45,19 @@
     </message>
     <message>
         <source>Ils sont dans la Bibliothèque de Logic (fais « Actualiser la bibliothèque » s’ils n’y sont pas encore).</source>
-        <translation>Están en la Biblioteca de Logic (usa «Actualizar biblioteca» si aún no aparecen).</translation>
+        <translation>Están en la Biblioteca de Logic (use «Actualizar biblioteca» si aún no aparecen).</translation>
     </message>
     <message>
         <source>Une création est déjà en cours : attends qu’elle se termine.</source>
-        <translation>Ya hay una creación en curso: espera a que termine.</translation>
+        <translation>Ya hay una creación en curso: espere a que termine.</translation>
     </message>
     <message>
         <source>Autorisez TesmoraTemplate dans Réglages Système ▸ Confidentialité ▸ Accessibilité.</source>
-        <translation>Autoriza TesmoraTemplate en Ajustes del Sistema ▸ Privacidad ▸ Accesibilidad.</translation>
+        <translation>Autorice TesmoraTemplate en Ajustes del Sistema ▸ Privacidad ▸ Accesibilidad.</translation>
     </message>
     <message>
         <source>Autorisez TesmoraTemplate dans Réglages Système ▸ Confidentialité ▸ Enregistrement de l’écran, puis relancez l’appli.</source>
-        <translation>Autoriza TesmoraTemplate en Ajustes del Sistema ▸ Privacidad ▸ Grabación de pantalla y vuelve a abrir la app.</translation>
+        <translation>Autorice TesmoraTemplate en Ajustes del Sistema ▸ Privacidad ▸ Grabación de pantalla y vuelva a abrir la app.</translation>
     </message>
     <message>
         <source>Rien à créer pour cette banque.</source>
@@ -79,13 +79,13 @@
         <source>Template va ouvrir Kontakt 8 et lancer « Batch resave » sur une copie des instruments : vos banques ne sont pas modifiées. Ensuite les patches sont fabriqués sans Logic.
 
 Ne touchez ni à la souris ni au clavier pendant l’opération (quelques minutes).</source>
-        <translation>Template abrirá Kontakt 8 y ejecutará «Batch resave» sobre una copia de los instrumentos: tus bancos no se modifican. Después los patches se fabrican sin Logic.
+        <translation>Template abrirá Kontakt 8 y ejecutará «Batch resave» sobre una copia de los instrumentos: sus bancos no se modifican. Después los patches se fabrican sin Logic.
 
-No toques el ratón ni el teclado durante la operación (unos minutos).</translation>
+No toque el ratón ni el teclado durante la operación (unos minutos).</translation>
     </message>
     <message>
         <source>%ld instruments au plus par passage : relance ensuite pour les suivants.</source>
-        <translation>%ld instrumentos como máximo por pasada: vuelve a lanzar después para los siguientes.</translation>
+        <translation>%ld instrumentos como máximo por pasada: vuelva a lanzar después para los siguientes.</translation>
     </message>
     <message>
         <source>Ré-enregistrer %ld instrument(s) avec Kontakt</source>
@@ -121,7 +121,7 @@ No toques el ratón ni el teclado durante la operación (unos minutos).</transla
     </message>
     <message>
         <source>Vos banques n’ont pas été modifiées. Un rapport (étapes et captures de l’écran de Kontakt) permet de rendre Template compatible avec votre version de Kontakt.</source>
-        <translation>Tus bancos no se han modificado. Un informe (pasos y capturas de la pantalla de Kontakt) permite hacer Template compatible con tu versión de Kontakt.</translation>
+        <translation>Sus bancos no se han modificado. Un informe (pasos y capturas de la pantalla de Kontakt) permite hacer Template compatible con su versión de Kontakt.</translation>
     </message>
     <message>
         <source>Créer le rapport sur le Bureau</source>

@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>Autorisez TesmoraTemplate dans Réglages Système › Confidentialité et sécurité › Accessibilité, puis relancez.</source>
-        <translation>Autoriza TesmoraTemplate en Ajustes del Sistema › Privacidad y seguridad › Accesibilidad y vuelve a empezar.</translation>
+        <translation>Autorice TesmoraTemplate en Ajustes del Sistema › Privacidad y seguridad › Accesibilidad y vuelva a empezar.</translation>
     </message>
     <message>
         <source>Autorisez TesmoraTemplate dans Réglages Système › Confidentialité et sécurité › Enregistrement de l’écran, puis relancez : il lit le nom des instruments dans leurs fenêtres.</source>
-        <translation>Autoriza TesmoraTemplate en Ajustes del Sistema › Privacidad y seguridad › Grabación de pantalla y vuelve a empezar: lee el nombre de los instrumentos en sus ventanas.</translation>
+        <translation>Autorice TesmoraTemplate en Ajustes del Sistema › Privacidad y seguridad › Grabación de pantalla y vuelva a empezar: lee el nombre de los instrumentos en sus ventanas.</translation>
     </message>
     <message>
         <source>Erreur inattendue.</source>
@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>. %lld autre(s) instrument(s) (autres lecteurs) : relancez la création pour eux.</source>
-        <translation>. %lld instrumento(s) más (otros reproductores): vuelve a lanzar la creación para ellos.</translation>
+        <translation>. %lld instrumento(s) más (otros reproductores): vuelva a lanzar la creación para ellos.</translation>
     </message>
     <message>
         <source>%lld patch(es) créé(s) sur %lld instrument(s)</source>
@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>Ne touchez ni à la souris ni au clavier</source>
-        <translation>No toques el ratón ni el teclado</translation>
+        <translation>No toque el ratón ni el teclado</translation>
     </message>
     <message>
         <source>TesmoraTemplate travaille. Échap pour arrêter.</source>
@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>Un projet porte déjà ce nom : choisis un autre nom.</source>
-        <translation>Ya hay un proyecto con este nombre: elige otro nombre.</translation>
+        <translation>Ya hay un proyecto con este nombre: elija otro nombre.</translation>
     </message>
     <message>
         <source>Projet créé en %@ : %lld piste(s), rangées dans leurs piles et routées vers les stems.</source>
@@ -101,7 +101,7 @@
     </message>
     <message>
         <source>Piles trop petites (ajoute des pistes vides dans le squelette orchestral) : </source>
-        <translation>Pilas demasiado pequeñas (añade pistas vacías al esqueleto orquestal): </translation>
+        <translation>Pilas demasiado pequeñas (añada pistas vacías al esqueleto orquestal): </translation>
     </message>
     <message>
         <source>Non créés : </source>
@@ -149,7 +149,7 @@
     </message>
     <message>
         <source>Choisissez au moins une action : Nom, Couleur ou Routing.</source>
-        <translation>Elige al menos una acción: Nombre, Color o Routing.</translation>
+        <translation>Elija al menos una acción: Nombre, Color o Routing.</translation>
     </message>
     <message>
         <source>Projet rangé : %lld piste(s) renommée(s), %lld routée(s)</source>

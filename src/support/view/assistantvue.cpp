@@ -150,7 +150,7 @@ void AssistantVue::redessiner()
                                 + QStringLiteral(" fonctionne. Cliquez sur chaque bouton : cette liste se met à jour "
                                                  "toute seule."),
                             n + QStringLiteral(" punto(s) por resolver para que ") + nom
-                                + QStringLiteral(" funcione. Pulsa cada botón: esta lista se actualiza sola.")));
+                                + QStringLiteral(" funcione. Pulse cada botón: esta lista se actualiza sola.")));
         m_resume->show();
         m_boite->hide();
     } else {

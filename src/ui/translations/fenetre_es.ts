@@ -29,11 +29,11 @@
     </message>
     <message>
         <source>Créez d’abord des patches à l’étape 1.</source>
-        <translation>Crea primero patches en el paso 1.</translation>
+        <translation>Cree primero patches en el paso 1.</translation>
     </message>
     <message>
         <source>Patches : ceux de votre Bibliothèque Logic. Libraries : les instruments trouvés sur vos disques qui n’ont pas encore de patch.</source>
-        <translation>Patches: los de tu biblioteca de Logic. Librerías: los instrumentos encontrados en tus discos que aún no tienen patch.</translation>
+        <translation>Patches: los de su biblioteca de Logic. Librerías: los instrumentos encontrados en sus discos que aún no tienen patch.</translation>
     </message>
     <message>
         <source>Ranger par éditeur, ou par famille d’instruments (Cordes, Cuivres, Bois…)</source>
@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>L’abréviation de la banque est ajoutée devant le nom (« BS Full Strings »), dans la Bibliothèque de Logic. Les patches Apple ne peuvent pas être renommés : seuls les vôtres changent. Un journal permet de revenir en arrière. Redémarrez Logic ensuite.</source>
-        <translation>La abreviatura del banco se añade delante del nombre («BS Full Strings»), en la biblioteca de Logic. Los patches de Apple no se pueden renombrar: solo cambian los tuyos. Un registro permite volver atrás. Reinicia Logic después.</translation>
+        <translation>La abreviatura del banco se añade delante del nombre («BS Full Strings»), en la biblioteca de Logic. Los patches de Apple no se pueden renombrar: solo cambian los suyos. Un registro permite volver atrás. Reinicie Logic después.</translation>
     </message>
     <message>
         <source>Renommer</source>
@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>Avec un patch, chaque piste se crée en 1 à 2 secondes, déjà réglée (nom, couleur, icône, sortie, corrections). Pour tes instruments qui n’en ont pas encore (onglet Libraries), prends le temps de les enregistrer en patch une fois : c’est un peu long la première fois, mais tu gagnes ensuite ce temps à chaque nouveau projet.</source>
-        <translation>Con un patch, cada pista se crea en 1 a 2 segundos, ya ajustada (nombre, color, icono, salida, correcciones). Para tus instrumentos que aún no lo tienen (pestaña Librerías), tómate el tiempo de guardarlos como patch una vez: la primera vez tarda un poco, pero luego recuperas ese tiempo en cada proyecto nuevo.</translation>
+        <translation>Con un patch, cada pista se crea en 1 a 2 segundos, ya ajustada (nombre, color, icono, salida, correcciones). Para sus instrumentos que aún no lo tienen (pestaña Librerías), tómese el tiempo de guardarlos como patch una vez: la primera vez tarda un poco, pero luego recupera ese tiempo en cada proyecto nuevo.</translation>
     </message>
     <message>
         <source>Créer des patchs</source>
@@ -89,11 +89,11 @@
     </message>
     <message>
         <source>• Banques Kontakt protégées ou d’ancien format : Template ouvre votre Kontakt 8 dans sa propre fenêtre et crée les patches tout seul (Developer Options activées dans Kontakt). Ne touchez pas à la souris pendant la création.</source>
-        <translation>• Bancos de Kontakt protegidos o de formato antiguo: Template abre tu Kontakt 8 en su propia ventana y crea los patches por sí solo (Developer Options activadas en Kontakt). No toques el ratón durante la creación.</translation>
+        <translation>• Bancos de Kontakt protegidos o de formato antiguo: Template abre su Kontakt 8 en su propia ventana y crea los patches por sí solo (Developer Options activadas en Kontakt). No toque el ratón durante la creación.</translation>
     </message>
     <message>
         <source>• Autres lecteurs (VSL, UVI…) : dans TesmoraDeck, utilisez « Capturer les sons en patches ». Ils apparaissent ensuite dans « Mes patchs ».</source>
-        <translation>• Otros reproductores (VSL, UVI…): en TesmoraDeck, usa «Capturar los sonidos en patches». Aparecerán después en «Mis patches».</translation>
+        <translation>• Otros reproductores (VSL, UVI…): en TesmoraDeck, use «Capturar los sonidos en patches». Aparecerán después en «Mis patches».</translation>
     </message>
     <message>
         <source>Une fois en patch, chaque instrument se crée instantanément, déjà réglé.</source>

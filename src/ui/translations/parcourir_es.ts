@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>Choisissez une banque.</source>
-        <translation>Elige un banco.</translation>
+        <translation>Elija un banco.</translation>
     </message>
     <message>
         <source>Choisissez un éditeur.</source>
-        <translation>Elige un fabricante.</translation>
+        <translation>Elija un fabricante.</translation>
     </message>
     <message>
         <source>Créer les patches de cette banque (%lld)</source>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>C’est un patch Apple : il ne peut pas être renommé. Renommer l’autre (s’il est à vous) règle le problème.</source>
-        <translation>Es un patch de Apple: no se puede renombrar. Renombrar el otro (si es tuyo) resuelve el problema.</translation>
+        <translation>Es un patch de Apple: no se puede renombrar. Renombrar el otro (si es suyo) resuelve el problema.</translation>
     </message>
     <message>
         <source>Solution : ⚙︎ › Renommer mes patches en double (ajoute l’abréviation de la banque devant le nom).</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Nom en double : clique pour l’explication</source>
-        <translation>Nombre duplicado: haz clic para ver la explicación</translation>
+        <translation>Nombre duplicado: haga clic para ver la explicación</translation>
     </message>
     <message>
         <source>Nom en double</source>
@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>Glissez un éditeur sur un autre pour les ranger ensemble (rien n’est déplacé sur le disque).</source>
-        <translation>Arrastra un fabricante sobre otro para agruparlos (no se mueve nada en el disco).</translation>
+        <translation>Arrastre un fabricante sobre otro para agruparlos (no se mueve nada en el disco).</translation>
     </message>
     <message>
         <source>%@, %lld patch(es) choisi(s)</source>
@@ -101,7 +101,7 @@
     </message>
     <message>
         <source> — les %lld premiers, précisez votre recherche</source>
-        <translation> — los %lld primeros, precisa tu búsqueda</translation>
+        <translation> — los %lld primeros, precise su búsqueda</translation>
     </message>
     <message>
         <source>Ouvrir l’éditeur</source>

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Choisissez le fichier « empreintes.json » reçu de TesmoraAudio, ou le dossier qui le contient.</source>
-        <translation>Elige el archivo «empreintes.json» recibido de TesmoraAudio, o la carpeta que lo contiene.</translation>
+        <translation>Elija el archivo «empreintes.json» recibido de TesmoraAudio, o la carpeta que lo contiene.</translation>
     </message>
     <message>
         <source>Mettre à jour</source>

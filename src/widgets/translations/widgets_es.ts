@@ -5,7 +5,7 @@
     <name>TesmoraTemplate</name>
     <message>
         <source>Cliquez pour activer ou désactiver cette action</source>
-        <translation>Haz clic para activar o desactivar esta acción</translation>
+        <translation>Haga clic para activar o desactivar esta acción</translation>
     </message>
     <message>
         <source>Afficher l’explication</source>
