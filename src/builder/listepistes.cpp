@@ -4,6 +4,7 @@
 #include "automation/logicbuilder.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 using tt::AxElement;
@@ -42,6 +43,29 @@ QList<Header> cached(const AxElement& parent)
 std::optional<QRectF> areaFrame(const LogicBuilder& b)
 {
     return b.headerArea.isNull() ? std::nullopt : frame(b.headerArea);
+}
+
+// Whether two readings show the same rows at the same places.
+bool sameRows(const QList<Header>& a, const QList<Header>& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const Header& x, const Header& y) { return x.index == y.index && x.frame == y.frame; });
+}
+
+// Whether the rows lie wholly in the area with room below the lowest for another
+// as tall: had the list a row more, it would show there in full.
+bool wholeInView(const QList<Header>& rows, const QRectF& area)
+{
+    if (rows.isEmpty())
+        return false;
+    double top = rows.first().frame.top();
+    QRectF lowest = rows.first().frame;
+    for (const Header& h : rows) {
+        top = std::min(top, h.frame.top());
+        if (h.frame.bottom() > lowest.bottom())
+            lowest = h.frame;
+    }
+    return top >= area.top() - 1 && lowest.bottom() + lowest.height() <= area.bottom();
 }
 } // namespace
 
@@ -103,28 +127,39 @@ enum class Passes {
     OnBudget,   // a pass ran out of steps first
     NoArea,     // no header area to scroll (none, or one whose frame no longer reads)
     Blank,      // a reading showed no header
+    Unmoved,    // the list never moved, its rows not wholly in the area with room below
 };
 
 // The passes of a scroll. A search (whole false) makes both passes whatever the
 // first gave, an empty reading ending a pass as a list that stopped moving. The
-// whole list's read (whole true) stops at the first answer it cannot use: a pass
-// out of steps, or a reading without headers, whose rows were never seen.
+// whole list's read (whole true) stops at the first answer it cannot use: an area
+// whose frame no longer reads before a step, a pass out of steps, or a reading
+// without headers, whose rows were never seen. A list that never moved under the
+// wheel, at the list's both ends at once or deaf to it, is read whole only when
+// its rows leave room at the area's bottom (wholeInView).
 Passes passes(LogicBuilder& b, int maxSteps, bool whole, const std::function<bool(const QList<Header>&)>& test)
 {
-    const std::optional<QRectF> area = areaFrame(b);
+    std::optional<QRectF> area = areaFrame(b);
     if (!area)
         return Passes::NoArea;
     const double height = area->height();
     Passes out = Passes::AtTheEnds;
+    QList<Header> last;     // the reading before, from one pass to the next
+    bool moved = false;
     for (const double direction : {-1.0, 1.0}) {
         QString previous;
         for (int step = 1;; ++step) {
+            // A wheel aimed at an area gone goes nowhere: the list would seem still.
+            if (whole && !(area = areaFrame(b)))
+                return Passes::NoArea;
             b.wheel(direction * kPassStep * height);
             const QList<Header> headers = visibleHeaders(b);
             if (test(headers))
                 return Passes::Accepted;
             if (whole && headers.isEmpty())
                 return Passes::Blank;
+            moved = moved || (!last.isEmpty() && !sameRows(last, headers));
+            last = headers;
             const QString now = signature(headers);
             if (now == previous)
                 break;
@@ -137,6 +172,13 @@ Passes passes(LogicBuilder& b, int maxSteps, bool whole, const std::function<boo
             }
             previous = now;
         }
+    }
+    if (whole && !moved) {
+        area = areaFrame(b);
+        if (!area)
+            return Passes::NoArea;
+        if (!wholeInView(last, *area))
+            return Passes::Unmoved;
     }
     return out;
 }

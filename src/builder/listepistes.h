@@ -45,8 +45,12 @@ bool scrollPasses(LogicBuilder& b, int maxSteps, const std::function<bool(const 
 // Scrolls the track list as scrollPasses does, to both its ends, handing every
 // reading to note. Whether both passes got there, the list having stopped moving.
 // False, and the read ended there, at the first thing that leaves part of the list
-// unread: no header area (none, or one whose frame no longer reads), a reading
-// with no header, a pass out of its maxSteps steps.
+// unread: no header area (none, or one whose frame no longer reads, looked at
+// before every step), a reading with no header, a pass out of its maxSteps steps.
+// A list that never moved under the wheel (the same rows at the same places in
+// every reading) is whole only when its rows lie in the area, the lowest leaving
+// below it room for another as tall; rows that reach the area's bottom may hide
+// more beneath (a wheel that goes elsewhere moves nothing either).
 bool readWholeList(LogicBuilder& b, int maxSteps, const std::function<void(const QList<Header>&)>& note);
 
 // The block bearing the names, as shown now, else found by scrolling (60 steps per

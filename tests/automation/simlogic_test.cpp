@@ -1652,6 +1652,70 @@ TEST(SimLogicTracks, PixelWheelEventsOverTheAreaScrollTheListClampedToItsEnds)
     }
 }
 
+TEST(SimLogicTracks, AWheelThatMovesNothingAndAnAreaWhoseFrameIsLostAfterSomeWheelEvents)
+{
+    sim::SimDesktop desk;
+    const QPointF inside(280, 490);
+    {
+        SCOPED_TRACE("the wheel moves nothing");
+        sim::SimLogic::Options options;
+        options.tracks.wheelMovesNothing = true;
+        sim::SimLogic logic(desk, options);
+        logic.tracks().setTracks(sim::SimTracks::numbered(40));
+        // Taken as ever, the list stays where it was; the scene still scrolls it.
+        wheelAt(inside, -300);
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(logic.headerScrolls(), QList<qint32>{-300});
+        EXPECT_EQ(logic.tracks().offset(), 0);
+        EXPECT_EQ(frame(headerNumbered(logic, 3)), QRectF(220, 228, 245, 44));
+        logic.tracks().scrollTo(100);
+        EXPECT_EQ(frame(headerNumbered(logic, 3)), QRectF(220, 128, 245, 44));
+        desk.quit(logic.app());
+    }
+    {
+        SCOPED_TRACE("the area's frame lost after two wheel events");
+        sim::SimLogic logic(desk, {});
+        logic.tracks().setTracks(sim::SimTracks::numbered(40));
+        const AxElement area = sim::handle(logic.headerArea());
+        const AxElement list = sim::handle(logic.tracks().list());
+        const AxElement eighth = headerNumbered(logic, 8);
+        logic.tracks().loseAreaFrameAfter(2);
+
+        wheelAt(inside, -100);
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(frame(area), QRectF(220, 140, 260, 700));
+        EXPECT_EQ(frame(eighth), QRectF(220, 348, 245, 44));
+
+        // The second is handled as usual, and from then on the area tells no
+        // position or size; it is still there, holding the list, which moved.
+        wheelAt(inside, -100);
+        EXPECT_EQ(accessibility().attribute(area, ax::Position).status, AxStatus::NoValue);
+        EXPECT_EQ(accessibility().attribute(area, ax::Size).status, AxStatus::NoValue);
+        EXPECT_EQ(str(area, ax::Role), QStringLiteral("AXScrollArea"));
+        EXPECT_EQ(accessibility().attribute(list, ax::Parent).element(), area);
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(frame(eighth), QRectF(220, 248, 245, 44));
+
+        // A wheel over its rows still scrolls it; moved, it still tells no frame
+        // while the headers follow.
+        wheelAt(inside, 200);
+        desk.clock().advance(logic.delays().scroll);
+        EXPECT_EQ(frame(eighth), QRectF(220, 448, 245, 44));
+        EXPECT_EQ(logic.headerScrolls(), (QList<qint32>{-100, -100, 200}));
+        logic.tracks().setAreaFrame(QRectF(260, 140, 260, 700));
+        EXPECT_FALSE(frame(area));
+        EXPECT_EQ(frame(eighth), QRectF(260, 448, 245, 44));
+        desk.quit(logic.app());
+    }
+    {
+        SCOPED_TRACE("none to wait for: at once");
+        sim::SimLogic logic(desk, {});
+        logic.tracks().loseAreaFrameAfter(0);
+        EXPECT_FALSE(frame(sim::handle(logic.headerArea())));
+        desk.quit(logic.app());
+    }
+}
+
 TEST(SimLogicTracks, ClicksSelectOneTrackARangeWithShiftAndAddOrRemoveWithCommand)
 {
     sim::SimDesktop desk;

@@ -459,6 +459,8 @@ TEST(SupprimerPistesVides, ARunTallerThanTheTracksAreaIsTakenByItsEndsAndDeleted
         bool supprime;
         QStringList selection;  // left selected when nothing is deleted; empty: not looked at
         int clics = 1;          // with the selection: the clicks made
+        bool roueMorte = false;         // the wheel moves nothing
+        bool cadrePerdu = false;        // the area's frame lost after the whole list's first step
     };
     QStringList brisee = vides(20);
     brisee.insert(10, QStringLiteral("Violons"));
@@ -479,13 +481,23 @@ TEST(SupprimerPistesVides, ARunTallerThanTheTracksAreaIsTakenByItsEndsAndDeleted
         // 60th, and the read cannot tell it from a list going on.
         {"633 tracks, read to the end in the last step", autourDe(vides(3), 618), vides(3), {}, true, {}},
         {"634 tracks, more than the read's steps reach: left selected", autourDe(vides(3), 619), vides(3), {}, false, vides(3), 2},
+        // The read fails closed while it reads: the area gone before a step, or a
+        // list that never moves and fills the area.
+        {"the area's frame lost after the read's first step: left selected", autourDe(vides(3)), vides(3), {}, false, vides(3), 2, false, true},
+        {"20 tracks under a wheel that moves nothing, 15 in view: left selected", autourDe(vides(3)), vides(3), {}, false, vides(3), 2, true},
+        {"5 tracks under a wheel that moves nothing, all in view", QStringList{QStringLiteral("Violons")} << vides(3) << QStringLiteral("Cors"),
+         vides(3), {}, true, {}, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Banc banc(quinzeRangees());
+        sim::SimLogic::Options options = quinzeRangees();
+        options.tracks.wheelMovesNothing = c.roueMorte;
+        Banc banc(options);
         banc.tracks().setTracks(pistes(c.pistes));
         if (!c.ajout.isEmpty())
             ajouterALaSelection(banc.desk, banc.tracks(), c.noms, c.ajout);
+        if (c.cadrePerdu)
+            quandSelectionnees(banc.desk, banc.tracks(), c.noms, [&banc] { banc.tracks().loseAreaFrameAfter(1); });
         Builder::supprimerPistesVides(banc.b, c.noms);
         EXPECT_FALSE(banc.b.sansCache);
         if (c.supprime) {

@@ -224,6 +224,9 @@ TEST(ReadWholeList, EveryReadingNotedAndWhetherBothPassesStoppedAtTheListsEnds)
         bool entiere;
         QList<qint32> molette;
         int videeA = 0;    // the list shows no track from this reading on (0: never)
+        int pistes = 40;
+        bool roueMorte = false;      // the wheel moves nothing
+        int cadrePerduApres = 0;      // the area's frame lost after that many steps (0: never)
     };
     const Case cases[] = {
         {"room to spare", false, 60, true, {-489, -489, -489, -489, 489, 489, 489, 489}},
@@ -234,13 +237,27 @@ TEST(ReadWholeList, EveryReadingNotedAndWhetherBothPassesStoppedAtTheListsEnds)
         // A reading without headers is no end: the rows it should have shown were never read.
         {"an empty reading in the first pass", false, 60, false, {-489, -489}, 2},
         {"an empty reading in the second pass", false, 60, false, {-489, -489, -489, -489, 489, 489}, 6},
+        // The area's frame is read before every step: without it the wheel would go
+        // nowhere and the list seem to have stopped.
+        {"the area's frame lost after the first step", false, 60, false, {-489}, 0, 40, false, 1},
+        // A list that never moves is whole only with room below its last row for
+        // another: 44 points in the area of 700.
+        {"a wheel that moves nothing over a list longer than the area", false, 60, false, {-489, -489, 489, 489}, 0, 40, true},
+        {"the same shown from its end", true, 60, false, {-489, -489, 489, 489}, 0, 40, true},
+        {"14 tracks under a wheel that moves nothing: 84 points left below", false, 60, true, {-489, -489, 489, 489}, 0, 14, true},
+        {"5 tracks, nothing to scroll", false, 60, true, {-489, -489, 489, 489}, 0, 5},
+        {"15 tracks, nothing to scroll: 40 points left below, less than a row", false, 60, false, {-489, -489, 489, 489}, 0, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Banc banc;
-        banc.tracks().setTracks(sim::SimTracks::numbered(40));
+        sim::SimLogic::Options options;
+        options.tracks.wheelMovesNothing = c.roueMorte;
+        Banc banc(options);
+        banc.tracks().setTracks(sim::SimTracks::numbered(c.pistes));
         if (c.depuisLaFin)
             banc.tracks().scrollTo(banc.tracks().maxOffset());
+        if (c.cadrePerduApres > 0)
+            banc.tracks().loseAreaFrameAfter(c.cadrePerduApres);
         Builder::visibleHeaders(banc.b);
         QSet<qint64> vues;
         int lectures = 0;
@@ -259,8 +276,33 @@ TEST(ReadWholeList, EveryReadingNotedAndWhetherBothPassesStoppedAtTheListsEnds)
         EXPECT_EQ(banc.wheels(), c.molette);
         EXPECT_EQ(lectures, c.molette.size());
         if (entiere) {
-            EXPECT_EQ(vues.size(), 40);
+            EXPECT_EQ(vues.size(), c.pistes);
         }
+    }
+
+    // A list that never moves (nothing here takes the wheel): whole only when its
+    // rows lie in the area with room for one more below the last.
+    const struct {
+        const char* what;
+        double haut;    // the first row's top; the area from 140 to 840
+        bool entiere;
+    } immobiles[] = {
+        {"three rows from the area's top", 140, true},
+        {"the first row cut by the area's top", 120, false},
+        {"the last row 30 points above the area's bottom", 678, false},
+        {"the last row a row's height above the area's bottom", 664, true},
+    };
+    for (const auto& c : immobiles) {
+        SCOPED_TRACE(c.what);
+        Arbre a;
+        El liste(QStringLiteral("AXGroup"));
+        for (int i = 0; i < 3; ++i)
+            liste.add(Arbre::header(i + 1, QStringLiteral("P%1").arg(i + 1), {220, c.haut + 44 * i, 245, 44}));
+        a.window->add(El(QStringLiteral("AXScrollArea")).frame({220, 140, 260, 700}).add(liste));
+        Builder::visibleHeaders(a.b);
+        int lectures = 0;
+        EXPECT_EQ(Builder::readWholeList(a.b, 60, [&](const QList<Header>&) { ++lectures; }), c.entiere);
+        EXPECT_EQ(lectures, 4);
     }
 
     // Without a scroll area, or with one cached that is gone, nothing scrolls and

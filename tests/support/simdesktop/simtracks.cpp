@@ -38,6 +38,8 @@ SimTracks::SimTracks(SimDesktop& desktop, Scene scene, Words words, std::functio
             m_onWheel(e.wheelY);
         else
             wheel(e.wheelY);
+        if (m_frameLostAfter > 0 && --m_frameLostAfter == 0)
+            loseAreaFrame();
     });
     m_scrollBar = El(QStringLiteral("AXScrollBar"))
                       .attr(ax::Orientation, QStringLiteral("AXVerticalOrientation"))
@@ -371,7 +373,8 @@ void SimTracks::setAreaFrame(const QRectF& frame)
 {
     std::lock_guard lock(m_desktop.mutex());
     m_areaFrame = frame;
-    m_area->frame = frame;
+    if (!m_areaFrameLost)
+        m_area->frame = frame;
     m_scrollBar->frame = QRectF(frame.right() - kScrollBarWidth, frame.top(), kScrollBarWidth, frame.height());
     scrollTo(m_offset);
 }
@@ -382,9 +385,25 @@ QRectF SimTracks::areaFrame() const
     return m_areaFrame;
 }
 
+void SimTracks::loseAreaFrameAfter(int wheels)
+{
+    std::lock_guard lock(m_desktop.mutex());
+    m_frameLostAfter = std::max(0, wheels);
+    if (m_frameLostAfter == 0)
+        loseAreaFrame();
+}
+
+void SimTracks::loseAreaFrame()
+{
+    m_areaFrameLost = true;
+    m_area->frame.reset();
+}
+
 void SimTracks::wheel(qint32 delta)
 {
     std::lock_guard lock(m_desktop.mutex());
+    if (m_scene.wheelMovesNothing)
+        return;
     scrollTo(m_offset + (m_scene.reversedWheel ? delta : -delta));
 }
 

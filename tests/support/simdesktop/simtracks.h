@@ -38,7 +38,12 @@
 // - A vertical wheel event in pixels over the area scrolls the list by that many
 //   points, clamped to its ends, the headers' frames following. A negative delta
 //   shows later tracks, unless the scene reverses the wheel (the user's scrolling
-//   preference).
+//   preference). As the scene chooses, the wheel moves nothing (it ends up
+//   elsewhere: a floating window over the point); the event is taken all the same.
+// - A test may have the area stop telling its frame after some wheel events: its
+//   position and size have no value from then on (the area moved or not); the
+//   list and its headers are laid out as ever, and a wheel over them still
+//   scrolls it.
 // - A click on a header, on its name text or its empty part alike, selects its
 //   track alone; with Shift, the shown tracks from the last track clicked plainly to
 //   this one; with Command it adds the track to the selection or removes it.
@@ -129,6 +134,7 @@ public:
         bool straightQuotes = false;
         Disclosure disclosure = Disclosure::Triangle;
         bool reversedWheel = false;     // a negative delta shows earlier tracks
+        bool wheelMovesNothing = false; // the wheel over the area is taken and moves nothing
         double margin = 0;              // points beyond the visible part still in the tree
         double trackHeight = 44;
         QRectF area = QRectF(220, 140, 260, 700);   // where the area starts
@@ -220,8 +226,13 @@ public:
     // The list's scroll position in points from its top, and its largest value.
     double offset() const;
     double maxOffset() const;
-    // What a wheel event of that delta does.
+    // What a wheel event of that delta does (nothing when the scene's wheel moves
+    // nothing).
     void wheel(qint32 delta);
+    // Once that many more wheel events over the area are taken (the last one
+    // handled as usual), the area stops telling its frame (see above); at once
+    // for 0.
+    void loseAreaFrameAfter(int wheels);
     void scrollTo(double offset);
     // The header of a track while it is in the tree; null otherwise.
     NodePtr header(int index) const;
@@ -240,6 +251,7 @@ private:
 
     void rebuild();
     void refresh();
+    void loseAreaFrame();
     NodePtr makeHeader(int index, const QRectF& frame);
     NodePtr makeControl(const Entry& entry, const QRectF& frame);
     void showState(quint64 stackId);
@@ -279,6 +291,8 @@ private:
     double m_offset = 0;
     QRectF m_areaFrame;
     NodePtr m_area;
+    int m_frameLostAfter = 0;           // the wheel events until the area's frame is lost; 0: never
+    bool m_areaFrameLost = false;
     NodePtr m_list;
     NodePtr m_scrollBar;
     QHash<quint64, NodePtr> m_headers;  // the headers in the tree, by track
