@@ -371,3 +371,35 @@ TEST_F(Instantane, AWriterErrorIsTheSummary)
     EXPECT_TRUE(desk.openRequests().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(home.home("Music/Logic/Film.logicx")));
 }
+
+TEST_F(Instantane, ATickedBundleGoneFromDiskIsToldNotFound)
+{
+    squelette();
+    etat->setOuvrirDansLogic(false);
+    const Patch harpe = patch("Harpe", "harpe");
+    const QString sansTranche = fx::writePatch(home.home("Patches"), QStringLiteral("Alto"), {.withRootCst = false});
+    etat->cocher({patch("Violons 1", "violon"), Patch(sansTranche, "Acme", "Alpha", "Alto", "alto", 1), harpe}, true);
+    // Moved away outside the program after it was ticked.
+    ASSERT_TRUE(QDir().rename(harpe.path, home.home("Ailleurs.patch")));
+    const struct {
+        const char* langue;
+        const char* nonCrees;
+    } cas[] = {
+        {"fr",
+         " : 1 piste(s), rangées dans leurs piles et routées vers les stems. Non créés : Alto (patch sans tranche de "
+         "console « #Root.cst »), Harpe (patch introuvable (déplacé ou renommé ?)) Enregistré dans"},
+        {"en", " Not created: Alto (patch without a channel strip “#Root.cst”), Harpe (patch not found (moved or "
+               "renamed?)) Saved in"},
+        {"es", " Alto (patch sin canal «#Root.cst»), Harpe (patch no encontrado (¿movido o renombrado?)) "},
+    };
+    for (const auto& c : cas) {
+        const tt::test::Language langue(c.langue);
+        const QString dest = home.home(QStringLiteral("Music/Logic/Parti %1.logicx").arg(c.langue));
+        dialogues.saveAnswers = {dest};
+        etat->creerProjetDirect();
+        EXPECT_TRUE(QFileInfo(dest).isDir());
+        ASSERT_TRUE(etat->bilan());
+        EXPECT_TRUE(etat->bilan()->contains(QString::fromUtf8(c.nonCrees))) << etat->bilan()->toStdString();
+        EXPECT_FALSE(etat->bilanReussi());
+    }
+}
