@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class Bibliotheque : public QObject {
     Q_OBJECT
@@ -56,6 +57,16 @@ public:
     struct Resultat {
         qsizetype total = 0;
         QList<Patch> liste;
+    };
+
+    // A Logic patch bundle the duplicate renaming moved to its new name.
+    struct Deplacement {
+        QString ancien;         // the bundle's path before, as the entry held it
+        QString nouveau;        // its path now
+        QString nom;            // the name it shows now
+        bool empreinte = false; // a measured fingerprint is known for that name
+
+        friend bool operator==(const Deplacement&, const Deplacement&) = default;
     };
 
     // One undo step of the vendor folders.
@@ -222,8 +233,9 @@ public:
     // Quick synchronous reload from the two caches, on the calling (main) thread;
     // never scans, changes neither chargement nor message.
     void recharger();
-    // Renames the duplicate Logic patches (backup in "Sauvegardes"), then starts a
-    // full reload that shows the count of renamed patches once.
+    // Renames the duplicate Logic patches (backup in "Sauvegardes"), tells the
+    // bundles it moved (patchesDeplaces), then starts a full reload that shows the
+    // count of renamed patches once.
     void renommerDoublons();
 
     // The text of "bibliotheque.tsv" (or of a scan) made into entries: malformed
@@ -259,6 +271,10 @@ public:
     std::optional<QString> nomOrigine(const QString& editeur, const QString& banque) const;
     // Merges the disk index again into the Logic patches, without rescanning them.
     void refusionner();
+    // The two name keys by which an entry meets a disk instrument or a fingerprint:
+    // Disques::cle of its name, and that of the name without a leading code such as
+    // "CSS " in "CSS Violins" (the first again when there is none).
+    static std::pair<QString, QString> clesNom(const QString& nom);
 
 Q_SIGNALS:
     void patchesChanged();
@@ -269,6 +285,9 @@ Q_SIGNALS:
     void historiqueChanged();
     // A load started by charger() has published its result.
     void chargementFini();
+    // The duplicate renaming moved these bundles (only those it did move), before
+    // the reload that shows them starts.
+    void patchesDeplaces(const QList<Bibliotheque::Deplacement>& deplacements);
 
 private:
     // Rebuilds the indexes of the current tab and publishes them.

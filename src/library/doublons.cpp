@@ -2,6 +2,7 @@
 
 #include "library/bibliotheque.h"
 #include "library/dossiers.h"
+#include "library/services.h"
 #include "platform/clock.h"
 #include "platform/jsonfile.h"
 #include "platform/localisation.h"
@@ -87,6 +88,8 @@ QString renommerDoublons(Bibliotheque& bibliotheque, const std::function<void()>
 
     QStringList lignes{QStringLiteral("ancien\tnouveau")};
     qint64 compte = 0;
+    QList<Bibliotheque::Deplacement> deplaces;
+    const Disques::ClesEmpreintes empreintes = tt::indexDisques().clesEmpreintes();
     for (const Patch& p : bibliotheque.doublonsRenommables()) {
         if (!p.estPatch())
             continue;
@@ -107,6 +110,11 @@ QString renommerDoublons(Bibliotheque& bibliotheque, const std::function<void()>
         pris.insert(tt::text::nfc(tt::text::lower(candidat)));
         lignes << ancien + u'\t' + nouveau;
         ++compte;
+        // The entry the next scan makes of the bundle: its path and name composed,
+        // the fingerprint mark as the merge gives it.
+        const QString nom = tt::text::nfc(candidat);
+        const auto [k1, k2] = Bibliotheque::clesNom(nom);
+        deplaces.append({ancien, tt::text::nfc(nouveau), nom, empreintes.noms.contains(k1) || empreintes.noms.contains(k2)});
     }
 
     const QString dossier = Doublons::dossierSauvegardes();
@@ -120,6 +128,8 @@ QString renommerDoublons(Bibliotheque& bibliotheque, const std::function<void()>
         fichier.clear();
 
     bibliotheque.setMessageApres(::tr("%lld patch(es) renommé(s). Redémarrez Logic pour qu’il voie les nouveaux noms.", compte));
+    if (!deplaces.isEmpty())
+        Q_EMIT bibliotheque.patchesDeplaces(deplaces);
     if (rechargerForce)
         rechargerForce();
     return fichier;

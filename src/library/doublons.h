@@ -26,7 +26,8 @@ QString nomDistinctif(const QString& nom, const QString& banque);
 } // namespace Doublons
 
 // Renames every renamable duplicate of the library (main thread), writes the
-// backup file, leaves the count message in messageApres and then calls
+// backup file, leaves the count message in messageApres, emits the library's
+// patchesDeplaces with the bundles it moved (when there are any) and then calls
 // rechargerForce, which starts the full reload of the library that shows it.
 // Returns the path of the backup file (empty when it could not be written).
 QString renommerDoublons(Bibliotheque& bibliotheque, const std::function<void()>& rechargerForce);

@@ -57,9 +57,20 @@ QString Bibliotheque::fichierNomsBanques()
     return tt::joinPath(Dossiers::racine(), QStringLiteral("noms-banques.json"));
 }
 
-QList<Patch> Bibliotheque::fusionner(QList<Patch> out)
+std::pair<QString, QString> Bibliotheque::clesNom(const QString& nom)
 {
     static const QRegularExpression code = tt::Regex::make(QStringLiteral("^[A-Z0-9]{2,5}\\s+"));
+    QString k1 = Disques::cle(nom);
+    // A name that does not begin with a capital or a digit has no code.
+    const bool peutEtreCode = !nom.isEmpty() && ((nom.front() >= u'A' && nom.front() <= u'Z')
+                                                 || (nom.front() >= u'0' && nom.front() <= u'9'));
+    const QRegularExpressionMatch m = peutEtreCode ? code.match(nom) : QRegularExpressionMatch();
+    QString k2 = m.hasMatch() ? Disques::cle(nom.mid(m.capturedEnd())) : k1;
+    return {std::move(k1), std::move(k2)};
+}
+
+QList<Patch> Bibliotheque::fusionner(QList<Patch> out)
+{
     const Disques::ClesEmpreintes empreintes = tt::indexDisques().clesEmpreintes();
 
     // The disk instruments and their name keys; a Logic patch of the same name
@@ -89,14 +100,7 @@ QList<Patch> Bibliotheque::fusionner(QList<Patch> out)
             return;
         }
         for (qsizetype i = debut; i < fin; ++i) {
-            const QString& nom = entrees[i].name;
-            const QString k1 = Disques::cle(nom);
-            // The key without a leading code, such as "CSS " in "CSS Violins" (a name
-            // that does not begin with a capital or a digit has none).
-            const bool peutEtreCode = !nom.isEmpty() && ((nom.front() >= u'A' && nom.front() <= u'Z')
-                                                         || (nom.front() >= u'0' && nom.front() <= u'9'));
-            const QRegularExpressionMatch m = peutEtreCode ? code.match(nom) : QRegularExpressionMatch();
-            const QString k2 = m.hasMatch() ? Disques::cle(nom.mid(m.capturedEnd())) : k1;
+            const auto [k1, k2] = clesNom(entrees[i].name);
             entrees[i].empreinte = empreintes.noms.contains(k1) || empreintes.noms.contains(k2);
             if (aRemplacer.isEmpty())
                 continue;

@@ -17,6 +17,8 @@ QString Raison::texte() const
         return ::tr("pile trop petite");
     case Motif::sansPiste:
         return ::tr("plus de piste libre");
+    case Motif::introuvable:
+        return ::tr("patch introuvable (déplacé ou renommé ?)");
     case Motif::sansTranche:
         return ::tr("patch sans tranche de console « #Root.cst »");
     case Motif::trancheIllisible:

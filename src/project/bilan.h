@@ -19,6 +19,7 @@ struct Raison {
         sansPatch,        // not a Logic patch: only its player can load it, in Logic
         pileTropPetite,   // its stack had no room left
         sansPiste,        // no free track left for it
+        introuvable,      // the bundle is gone from its path (moved or renamed since)
         sansTranche,      // the bundle holds no "#Root.cst"
         trancheIllisible, // "#Root.cst" cannot be read or does not begin with a channel strip
         trancheCourte,    // the strip is cut: shorter than any known layout, or than its version

@@ -155,8 +155,14 @@ void charger(const QString& patch, const QString& nom, const MorceauPtr& cible, 
 
     QFile fichier(QDir(patch).filePath(QStringLiteral("#Root.cst")));
     if (!fichier.open(QIODevice::ReadOnly)) {
-        throw Erreur::patch(nom, {QFileInfo(fichier).isFile() ? Raison::Motif::trancheIllisible
-                                                               : Raison::Motif::sansTranche});
+        if (QFileInfo(fichier).isFile())
+            throw Erreur::patch(nom, {Raison::Motif::trancheIllisible});
+        // Nothing at all at the bundle's path, not even a link: it went away after
+        // the library listed it.
+        const QFileInfo bundle(patch);
+        if (!bundle.exists() && !bundle.isSymLink())
+            throw Erreur::patch(nom, {Raison::Motif::introuvable});
+        throw Erreur::patch(nom, {Raison::Motif::sansTranche});
     }
     const Lecture cst = lire(fichier.readAll(), 0);
     if (cst.morceaux.empty() || !cst.morceaux.front()->est(Tag::auco))

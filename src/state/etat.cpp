@@ -149,6 +149,8 @@ Etat::Etat(QObject* parent)
                         &Bibliotheque::messageChanged, &Bibliotheque::parFamilleChanged,
                         &Bibliotheque::historiqueChanged})
         connect(m_bib, signal, this, &Etat::changed);
+    // Whichever view asked for it, a rename of duplicates carries the ticks along.
+    connect(m_bib, &Bibliotheque::patchesDeplaces, this, &Etat::suivreDeplacements);
 
     m_bib->charger(false);
     m_modeles = Modeles::liste();

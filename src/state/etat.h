@@ -276,6 +276,9 @@ private:
     // name, then name); the names of the others go to introuvables.
     QHash<QString, Patch> selectionDe(const Modele& modele, QStringList& introuvables) const;
     void reprendreApresRelance();
+    // The ticks of the bundles the duplicate renaming moved go to their new paths,
+    // with the new names; the others stay as they are.
+    void suivreDeplacements(const QList<Bibliotheque::Deplacement>& deplacements);
 
     Bibliotheque* m_bib = nullptr;
 

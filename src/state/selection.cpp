@@ -54,6 +54,30 @@ void Etat::cocher(const QList<Patch>& patches, bool coche)
     setSelection(selection);
 }
 
+void Etat::suivreDeplacements(const QList<Bibliotheque::Deplacement>& deplacements)
+{
+    // Every moved tick is taken out before any goes back in, so that a new path that
+    // is another entry's old one never moves twice.
+    QHash<QString, Patch> selection = m_selection;
+    QList<Patch> deplaces;
+    for (const Bibliotheque::Deplacement& d : deplacements) {
+        const auto it = selection.constFind(tt::text::nfc(d.ancien));
+        if (it == selection.constEnd())
+            continue;
+        Patch p = *it;
+        selection.erase(it);
+        p.path = d.nouveau;
+        p.name = d.nom;
+        p.empreinte = d.empreinte;
+        deplaces.append(std::move(p));
+    }
+    if (deplaces.isEmpty())
+        return;
+    for (const Patch& p : std::as_const(deplaces))
+        selection.insert(cleSelection(p), p);
+    setSelection(selection);
+}
+
 qsizetype Etat::nbCoches(const QList<Patch>& patches) const
 {
     return std::count_if(patches.begin(), patches.end(), [this](const Patch& p) { return estCoche(p); });

@@ -1,10 +1,12 @@
 #include "library/doublons.h"
 
 #include "library/bibliotheque.h"
+#include "library/noms.h"
 #include "platform/clock.h"
 #include "platform/plist.h"
 #include "platform/roots.h"
 #include "support/guards.h"
+#include "support/patchbundles.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -157,9 +159,50 @@ TEST_F(DoublonsTest, DiskInstrumentsAndFactoryPatchesKeepTheirNames)
     bib.setOnglet(Bibliotheque::kOngletLibraries);
     bib.setTous({patch(QStringLiteral("/Volumes/Libs/Alpha/Violins.nki"), QStringLiteral("Alpha"), QStringLiteral("Violins"), QStringLiteral("kontakt")),
                  patch(QStringLiteral("/Volumes/Libs/Beta/Violins.nki"), QStringLiteral("Beta"), QStringLiteral("Violins"), QStringLiteral("kontakt"))});
+    int deplacements = 0;
+    QObject::connect(&bib, &Bibliotheque::patchesDeplaces, [&] { ++deplacements; });
     const QString sauvegarde = renommerDoublons(bib, recharger);
+    // Nothing moved, nothing told.
+    EXPECT_EQ(deplacements, 0);
     EXPECT_EQ(lignes(sauvegarde), QStringList{QStringLiteral("ancien\tnouveau")});
     EXPECT_EQ(bib.messageApres(), QStringLiteral("0 patch(es) renommé(s). Redémarrez Logic pour qu’il voie les nouveaux noms."));
+    EXPECT_EQ(rechargements, 1);
+}
+
+TEST_F(DoublonsTest, TellsTheBundlesItMovedBeforeTheReload)
+{
+    // A fingerprint is known for "Alp Violins": the new name with the bank's code
+    // in front keeps it, the one with the bank in brackets does not.
+    tt::test::IndexDisquesFaux index;
+    index.cles.noms = {Disques::cle(QStringLiteral("Alp Violins"))};
+    const tt::test::InstalleIndex installe(&index);
+    const QString nom = QStringLiteral("Alp Violins");
+    const QString alpha = bundle(QStringLiteral("Alpha"), nom, tt::Plist::Format::Xml);
+    const QString beta = bundle(QStringLiteral("Beta"), nom, tt::Plist::Format::Xml);
+    const QString gamma = bundle(QStringLiteral("Gamma"), nom, tt::Plist::Format::Xml);
+    // In the way of Gamma's new name: its move fails and is not told.
+    bundle(QStringLiteral("Gamma"), QStringLiteral("GAM Alp Violins"), tt::Plist::Format::Xml);
+    bib.setTous({patch(alpha, QStringLiteral("Alpha"), nom), patch(beta, QStringLiteral("Beta"), nom),
+                 patch(gamma, QStringLiteral("Gamma"), nom)});
+
+    QList<QList<Bibliotheque::Deplacement>> dits;
+    QObject::connect(&bib, &Bibliotheque::patchesDeplaces, [&](const QList<Bibliotheque::Deplacement>& d) { dits.append(d); });
+    const auto rechargerApres = [&] {
+        // Told before the reload starts.
+        EXPECT_EQ(dits.size(), 1);
+        recharger();
+    };
+    renommerDoublons(bib, rechargerApres);
+
+    const auto dans = [](const QString& ancien, const char* nouveau) {
+        return tt::joinPath(QFileInfo(ancien).absolutePath(), QString::fromUtf8(nouveau) + QStringLiteral(".patch"));
+    };
+    ASSERT_EQ(dits.size(), 1);
+    EXPECT_EQ(dits.first(), (QList<Bibliotheque::Deplacement>{
+                                {alpha, dans(alpha, "Alp Violins (Alpha)"), QStringLiteral("Alp Violins (Alpha)"), false},
+                                {beta, dans(beta, "BET Alp Violins"), QStringLiteral("BET Alp Violins"), true},
+                            }));
+    EXPECT_TRUE(QFileInfo::exists(gamma));
     EXPECT_EQ(rechargements, 1);
 }
 

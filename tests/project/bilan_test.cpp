@@ -95,6 +95,8 @@ TEST(Raison, OneShortClauseInEachLanguage)
         {{M::sansPatch}, "instrument sans patch", "instrument without a patch", "instrumento sin patch"},
         {{M::pileTropPetite}, "pile trop petite", "stack too small", "pila demasiado pequeña"},
         {{M::sansPiste}, "plus de piste libre", "no free track left", "no quedan pistas libres"},
+        {{M::introuvable}, "patch introuvable (déplacé ou renommé ?)", "patch not found (moved or renamed?)",
+         "patch no encontrado (¿movido o renombrado?)"},
         {{M::sansTranche}, "patch sans tranche de console « #Root.cst »", "patch without a channel strip “#Root.cst”",
          "patch sin tira de canal «#Root.cst»"},
         {{M::trancheIllisible}, "tranche de console « #Root.cst » illisible", "unreadable channel strip “#Root.cst”",

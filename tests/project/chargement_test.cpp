@@ -239,6 +239,20 @@ TEST_F(Chargement, RefusalsLeaveTheProjectUnchanged)
 
     // Each refusal carries the reason the summary of a written project gives.
     expectRefused(list, bad({M::sansTranche}), load({.withRootCst = false}), "no #Root.cst");
+    // Only a path with nothing at all behind it is a bundle gone away; a file or a
+    // link to nothing in its place is a bundle without its strip.
+    const auto loadAt = [&](const QString& bundle) {
+        return [&, bundle] { charger(bundle, QStringLiteral("X"), nullptr, list, contexte); };
+    };
+    const QString link = home.home(QStringLiteral("Patches/Lien.patch"));
+    QDir().mkpath(home.home(QStringLiteral("Patches")));
+    ASSERT_TRUE(QFile::link(home.home(QStringLiteral("Patches/Nulle part.patch")), link));
+    expectRefused(list, bad({M::introuvable}), loadAt(home.home(QStringLiteral("Patches/Parti.patch"))), "bundle gone");
+    expectRefused(list, bad({M::introuvable}), loadAt(home.home(QStringLiteral("Ailleurs/Parti.patch"))),
+                  "bundle and its folder gone");
+    expectRefused(list, bad({M::sansTranche}), loadAt(link), "link to nothing");
+    expectRefused(list, bad({M::sansTranche}), loadAt(home.write(home.home(QStringLiteral("Patches/Fichier.patch")), "x")),
+                  "a file in the bundle's place");
     expectRefused(list, bad({M::trancheIllisible}), load({.rootCst = QByteArray("not chunks")}), "garbage #Root.cst");
     expectRefused(list, bad({M::trancheIllisible}), load({.rootCst = cst(fx::patchStripBody(14), Tag::aucu)}),
                   "first chunk not AuCO");

@@ -5,6 +5,7 @@
 #include "environnement.h"
 
 #include "library/dossiers.h"
+#include "library/modeles.h"
 #include "platform/defaults.h"
 #include "platform/localisation.h"
 #include "platform/roots.h"
@@ -370,4 +371,110 @@ TEST_F(Instantane, AWriterErrorIsTheSummary)
     EXPECT_FALSE(etat->bilanReussi());
     EXPECT_TRUE(desk.openRequests().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(home.home("Music/Logic/Film.logicx")));
+}
+
+TEST_F(Instantane, TicksFollowTheDuplicateRenamingIntoTheProject)
+{
+    squelette();
+    etat->setOuvrirDansLogic(false);
+    // In the user's patch folder: "Alto" in three banks, two with a strip the writer
+    // takes and one without; "Tuba" in two banks, the new name of Delta's taken by a
+    // bundle the library does not list, so that its move fails; and "Cor 1".
+    const QString racine = Bibliotheque::racineLogic();
+    const auto entree = [&](const char* banque, const char* nom, const char* famille, bool tranche = true) {
+        const QString bundle = fx::writePatch(tt::joinPath(racine, QString::fromUtf8(banque)), QString::fromUtf8(nom),
+                                              {.plugins = {2}, .withRootCst = tranche});
+        return Patch(bundle, QStringLiteral("Acme"), QString::fromUtf8(banque), QString::fromUtf8(nom),
+                     QString::fromUtf8(famille), 1);
+    };
+    const QList<Patch> coches{entree("Alpha", "Alto", "alto"),        entree("Beta", "Alto", "alto"),
+                              entree("Gamma", "Alto", "alto", false), entree("Alpha", "Tuba", "tuba"),
+                              entree("Delta", "Tuba", "tuba"),        entree("Alpha", "Cor 1", "cor")};
+    const QString obstacle = fx::writePatch(tt::joinPath(racine, QStringLiteral("Delta")), QStringLiteral("DEL Tuba"));
+    etat->bib().setTous(coches);
+    etat->cocher(coches, true);
+    etat->enregistrerModele(QStringLiteral("Avant"));
+
+    etat->bib().renommerDoublons();
+    attendreChargement();
+
+    // The ticks are under the new paths and names, after the reload as well; the
+    // failed move keeps its tick where it was.
+    const auto chemin = [&](const char* banque, const char* nom) {
+        return tt::joinPath(racine, QString::fromUtf8(banque) + u'/' + QString::fromUtf8(nom) + QStringLiteral(".patch"));
+    };
+    const struct {
+        QString cle;
+        const char* nom;
+    } attendus[] = {
+        {chemin("Alpha", "ALP Alto"), "ALP Alto"}, {chemin("Beta", "BET Alto"), "BET Alto"},
+        {chemin("Gamma", "GAM Alto"), "GAM Alto"}, {chemin("Alpha", "ALP Tuba"), "ALP Tuba"},
+        {chemin("Delta", "Tuba"), "Tuba"},         {chemin("Alpha", "Cor 1"), "Cor 1"},
+    };
+    ASSERT_EQ(etat->selection().size(), std::size(attendus));
+    for (const auto& a : attendus) {
+        EXPECT_TRUE(etat->selection().contains(a.cle)) << a.cle.toStdString();
+        if (!etat->selection().contains(a.cle))
+            continue;
+        EXPECT_EQ(etat->selection().value(a.cle).path, a.cle);
+        EXPECT_EQ(etat->selection().value(a.cle).name, QString::fromUtf8(a.nom));
+        EXPECT_TRUE(QFileInfo(a.cle).isDir()) << a.cle.toStdString();
+    }
+    // The banks show the renamed bundles ticked, the one in the way not.
+    qsizetype montres = 0;
+    for (const Patch& p : etat->bib().tous()) {
+        if (p.path.startsWith(racine)) {
+            EXPECT_EQ(etat->estCoche(p), p.path != obstacle) << p.path.toStdString();
+            ++montres;
+        }
+    }
+    EXPECT_EQ(montres, 7);
+
+    // Every renamed patch with a strip becomes a track; the one without keeps its reason.
+    dialogues.saveAnswers = {home.home("Music/Logic/Renommés.logicx")};
+    etat->creerProjetDirect();
+    ASSERT_TRUE(etat->bilan());
+    EXPECT_TRUE(etat->bilan()->contains(QStringLiteral(" : 5 piste(s), rangées"))) << etat->bilan()->toStdString();
+    EXPECT_TRUE(etat->bilan()->contains(
+        QStringLiteral(" Non créés : GAM Alto (patch sans tranche de console « #Root.cst ») Enregistré dans")))
+        << etat->bilan()->toStdString();
+
+    // The model saved before is not rewritten: the names it no longer finds are told.
+    const QString modele = tt::joinPath(Modeles::dossier(), QStringLiteral("Avant.json"));
+    const QByteArray avant = tt::test::readFile(modele);
+    etat->ouvrirModele(modele);
+    EXPECT_EQ(etat->bilan(), std::optional<QString>("Modèle « Avant » : 3 patch(es) introuvable(s) : Alto, Alto, Alto"));
+    EXPECT_EQ(tt::test::readFile(modele), avant);
+}
+
+TEST_F(Instantane, ATickedBundleGoneFromDiskIsToldNotFound)
+{
+    squelette();
+    etat->setOuvrirDansLogic(false);
+    const Patch harpe = patch("Harpe", "harpe");
+    const QString sansTranche = fx::writePatch(home.home("Patches"), QStringLiteral("Alto"), {.withRootCst = false});
+    etat->cocher({patch("Violons 1", "violon"), Patch(sansTranche, "Acme", "Alpha", "Alto", "alto", 1), harpe}, true);
+    // Moved away outside the program after it was ticked.
+    ASSERT_TRUE(QDir().rename(harpe.path, home.home("Ailleurs.patch")));
+    const struct {
+        const char* langue;
+        const char* nonCrees;
+    } cas[] = {
+        {"fr",
+         " : 1 piste(s), rangées dans leurs piles et routées vers les stems. Non créés : Alto (patch sans tranche de "
+         "console « #Root.cst »), Harpe (patch introuvable (déplacé ou renommé ?)) Enregistré dans"},
+        {"en", " Not created: Alto (patch without a channel strip “#Root.cst”), Harpe (patch not found (moved or "
+               "renamed?)) Saved in"},
+        {"es", " Alto (patch sin canal «#Root.cst»), Harpe (patch no encontrado (¿movido o renombrado?)) "},
+    };
+    for (const auto& c : cas) {
+        const tt::test::Language langue(c.langue);
+        const QString dest = home.home(QStringLiteral("Music/Logic/Parti %1.logicx").arg(c.langue));
+        dialogues.saveAnswers = {dest};
+        etat->creerProjetDirect();
+        EXPECT_TRUE(QFileInfo(dest).isDir());
+        ASSERT_TRUE(etat->bilan());
+        EXPECT_TRUE(etat->bilan()->contains(QString::fromUtf8(c.nonCrees))) << etat->bilan()->toStdString();
+        EXPECT_FALSE(etat->bilanReussi());
+    }
 }

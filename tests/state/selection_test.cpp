@@ -245,3 +245,67 @@ TEST_F(Selection, OpeningAModelFindsPatchesByTheFourRules)
     EXPECT_EQ(etat->selection().keys(), QStringList{"/garde"});
     EXPECT_EQ(etat->modeleCourant(), std::optional<QString>("Rien"));
 }
+
+TEST_F(Selection, TicksFollowTheBundlesTheLibraryMoved)
+{
+    // The ticks, one of them under a decomposed path and shown under a bank name
+    // the user gave.
+    const QString decompose = QString::fromUtf8("/p/Alpha/Cor e\u0301claire\u0301.patch");
+    Patch cor = patch(decompose, "Acme", "Mes cors", "Cor", "cor", 3, "Alpha");
+    cor.groupe = QStringLiteral("Longs");
+    etat->cocher({cor, patch("/p/Alpha/Violons.patch", "Acme", "Alpha", "Violons", "violon", 1),
+                  patch("/p/Beta/Violons.patch", "Acme", "Beta", "Violons", "violon", 1),
+                  patch("/p/Beta/BET Altos.patch", "Acme", "Beta", "BET Altos", "alto", 2),
+                  patch("/p/Gamma/Harpe.patch", "Acme", "Gamma", "Harpe", "harpe", 12)},
+                 true);
+    int annonces = 0;
+    QObject::connect(etat.get(), &Etat::selectionChanged, [&] { ++annonces; });
+
+    // Moves of bundles nobody ticked change nothing and tell nothing.
+    Q_EMIT etat->bib().patchesDeplaces({{"/p/Delta/Violons.patch", "/p/Delta/DEL Violons.patch", "DEL Violons", false}});
+    EXPECT_EQ(annonces, 0);
+    EXPECT_EQ(etat->selection().size(), 5);
+
+    // Beta's "Violons" takes the place "BET Altos" leaves in the same run: each tick
+    // moves once.
+    Q_EMIT etat->bib().patchesDeplaces({
+        {QString::fromUtf8("/p/Alpha/Cor \u00e9clair\u00e9.patch"), "/p/Alpha/ALP Cor.patch", "ALP Cor", true},
+        {"/p/Alpha/Violons.patch", "/p/Alpha/Violons (Alpha).patch", "Violons (Alpha)", false},
+        {"/p/Beta/Violons.patch", "/p/Beta/BET Altos.patch", "BET Altos", false},
+        {"/p/Beta/BET Altos.patch", "/p/Beta/BET Altos 2.patch", "BET Altos 2", true},
+    });
+    EXPECT_EQ(annonces, 1);
+
+    struct Cas {
+        const char* cle;
+        const char* nom;
+        const char* banque;
+        const char* famille;
+        bool empreinte;
+    };
+    const Cas cas[] = {
+        {"/p/Alpha/ALP Cor.patch", "ALP Cor", "Mes cors", "cor", true},
+        {"/p/Alpha/Violons (Alpha).patch", "Violons (Alpha)", "Alpha", "violon", false},
+        {"/p/Beta/BET Altos.patch", "BET Altos", "Beta", "violon", false},
+        {"/p/Beta/BET Altos 2.patch", "BET Altos 2", "Beta", "alto", true},
+        // Not moved: kept as it was ticked.
+        {"/p/Gamma/Harpe.patch", "Harpe", "Gamma", "harpe", false},
+    };
+    ASSERT_EQ(etat->selection().size(), std::size(cas));
+    for (const Cas& c : cas) {
+        const QString cle = QString::fromUtf8(c.cle);
+        ASSERT_TRUE(etat->selection().contains(cle)) << c.cle;
+        const Patch& p = etat->selection().value(cle);
+        EXPECT_EQ(p.path, cle) << c.cle;
+        EXPECT_EQ(p.name, QString::fromUtf8(c.nom)) << c.cle;
+        EXPECT_EQ(p.bank, QString::fromUtf8(c.banque)) << c.cle;
+        EXPECT_EQ(p.family, QString::fromUtf8(c.famille)) << c.cle;
+        EXPECT_EQ(p.empreinte, c.empreinte) << c.cle;
+        EXPECT_EQ(p.vendor, QStringLiteral("Acme")) << c.cle;
+    }
+    // What the user gave stays with the tick: the bank's own name and the group.
+    const Patch& deplace = etat->selection().value(QStringLiteral("/p/Alpha/ALP Cor.patch"));
+    EXPECT_EQ(deplace.banqueOrigine, QStringLiteral("Alpha"));
+    EXPECT_EQ(deplace.groupe, QStringLiteral("Longs"));
+    EXPECT_EQ(deplace.rank, 3);
+}

@@ -40,6 +40,10 @@
         <translation>no free track left</translation>
     </message>
     <message>
+        <source>patch introuvable (déplacé ou renommé ?)</source>
+        <translation>patch not found (moved or renamed?)</translation>
+    </message>
+    <message>
         <source>patch sans tranche de console « #Root.cst »</source>
         <translation>patch without a channel strip “#Root.cst”</translation>
     </message>

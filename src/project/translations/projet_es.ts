@@ -40,6 +40,10 @@
         <translation>no quedan pistas libres</translation>
     </message>
     <message>
+        <source>patch introuvable (déplacé ou renommé ?)</source>
+        <translation>patch no encontrado (¿movido o renombrado?)</translation>
+    </message>
+    <message>
         <source>patch sans tranche de console « #Root.cst »</source>
         <translation>patch sin tira de canal «#Root.cst»</translation>
     </message>
