@@ -465,7 +465,7 @@ TEST_F(Instantane, ATickedBundleGoneFromDiskIsToldNotFound)
          "console « #Root.cst »), Harpe (patch introuvable (déplacé ou renommé ?)) Enregistré dans"},
         {"en", " Not created: Alto (patch without a channel strip “#Root.cst”), Harpe (patch not found (moved or "
                "renamed?)) Saved in"},
-        {"es", " Alto (patch sin canal «#Root.cst»), Harpe (patch no encontrado (¿movido o renombrado?)) "},
+        {"es", " Alto (patch sin tira de canal «#Root.cst»), Harpe (patch no encontrado (¿movido o renombrado?)) "},
     };
     for (const auto& c : cas) {
         const tt::test::Language langue(c.langue);
