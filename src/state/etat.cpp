@@ -151,6 +151,12 @@ Etat::Etat(QObject* parent)
         connect(m_bib, signal, this, &Etat::changed);
     // Whichever view asked for it, a rename of duplicates carries the ticks along.
     connect(m_bib, &Bibliotheque::patchesDeplaces, this, &Etat::suivreDeplacements);
+    // A search open across a reload answers from the library as it now is (renamed
+    // patches by their new names).
+    connect(m_bib, &Bibliotheque::chargementFini, this, [this] {
+        if (!m_recherche.isEmpty())
+            setResultats(m_bib->chercher(m_recherche, kLimiteResultats));
+    });
 
     m_bib->charger(false);
     m_modeles = Modeles::liste();

@@ -394,9 +394,19 @@ TEST_F(Instantane, TicksFollowTheDuplicateRenamingIntoTheProject)
     etat->bib().setTous(coches);
     etat->cocher(coches, true);
     etat->enregistrerModele(QStringLiteral("Avant"));
+    etat->setRecherche(QStringLiteral("Alto"));
 
     etat->bib().renommerDoublons();
     attendreChargement();
+
+    // The search left open lists the renamed patches, ticked.
+    QStringList trouves;
+    for (const Patch& p : etat->resultats().liste) {
+        trouves << p.name;
+        EXPECT_TRUE(etat->estCoche(p)) << p.path.toStdString();
+    }
+    trouves.sort();
+    EXPECT_EQ(trouves, (QStringList{QStringLiteral("ALP Alto"), QStringLiteral("BET Alto"), QStringLiteral("GAM Alto")}));
 
     // The ticks are under the new paths and names, after the reload as well; the
     // failed move keeps its tick where it was.
