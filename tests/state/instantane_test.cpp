@@ -43,6 +43,34 @@ protected:
         return Patch(bundle, QStringLiteral("Acme"), banque, nom, famille, 1);
     }
 
+    // The instant project of the ticks, made once in each language and saved as
+    // "<nom> <langue>": written, though not wholly (some patch left out). The
+    // summaries, in the languages' order.
+    QStringList bilansNonComplets(const QString& nom, const QStringList& langues)
+    {
+        QStringList bilans;
+        for (const QString& code : langues) {
+            const tt::test::Language langue(code);
+            const QString dest = home.home(QStringLiteral("Music/Logic/%1 %2.logicx").arg(nom, code));
+            dialogues.saveAnswers = {dest};
+            etat->creerProjetDirect();
+            EXPECT_TRUE(QFileInfo(dest).isDir()) << code.toStdString();
+            EXPECT_FALSE(etat->bilanReussi()) << code.toStdString();
+            bilans << etat->bilan().value_or(QString());
+        }
+        return bilans;
+    }
+
+    // The languages of a table's rows, in order.
+    template <typename Cas, std::size_t N>
+    static QStringList langues(const Cas (&cas)[N])
+    {
+        QStringList out;
+        for (const Cas& c : cas)
+            out << QString::fromUtf8(c.langue);
+        return out;
+    }
+
     Patch sansPatch(const QString& nom, const QString& source, const QString& banque,
                     const QString& editeur = QStringLiteral("Acme")) const
     {
@@ -225,16 +253,9 @@ TEST_F(Instantane, TwoLeftOutPatchesOfOneNameEachGiveTheirOwnReason)
          " Tuba Sustain (tira de canal de la versión 16 con una forma de 196 bytes que este programa no sabe "
          "escribir), Tuba Sustain (tira de canal de la versión 18 no compatible) "},
     };
-    for (const auto& c : cas) {
-        const tt::test::Language langue(c.langue);
-        const QString dest = home.home(QStringLiteral("Music/Logic/Tubas %1.logicx").arg(c.langue));
-        dialogues.saveAnswers = {dest};
-        etat->creerProjetDirect();
-        EXPECT_TRUE(QFileInfo(dest).isDir());
-        ASSERT_TRUE(etat->bilan());
-        EXPECT_TRUE(etat->bilan()->contains(QString::fromUtf8(c.nonCrees))) << etat->bilan()->toStdString();
-        EXPECT_FALSE(etat->bilanReussi());
-    }
+    const QStringList bilans = bilansNonComplets(QStringLiteral("Tubas"), langues(cas));
+    for (qsizetype i = 0; i < bilans.size(); ++i)
+        EXPECT_TRUE(bilans[i].contains(QString::fromUtf8(cas[i].nonCrees))) << bilans[i].toStdString();
 }
 
 TEST_F(Instantane, RealPatchesTheWriterRefusesAreListedWithTheirReasons)
@@ -276,17 +297,9 @@ TEST_F(Instantane, RealPatchesTheWriterRefusesAreListedWithTheirReasons)
          "Echo Stack \\(channel strip of version 15 not supported\\), Maelstrom \\(channel strip of version 18 not "
          "supported\\) Saved in “Logic”, without opening Logic\\.$"},
     };
-    for (const auto& c : cas) {
-        const tt::test::Language langue(c.langue);
-        const QString dest = home.home(QStringLiteral("Music/Logic/Corpus %1.logicx").arg(c.langue));
-        dialogues.saveAnswers = {dest};
-        etat->creerProjetDirect();
-        EXPECT_TRUE(QFileInfo(dest).isDir());
-        ASSERT_TRUE(etat->bilan());
-        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.texte)).match(*etat->bilan()).hasMatch())
-            << etat->bilan()->toStdString();
-        EXPECT_FALSE(etat->bilanReussi());
-    }
+    const QStringList bilans = bilansNonComplets(QStringLiteral("Corpus"), langues(cas));
+    for (qsizetype i = 0; i < bilans.size(); ++i)
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(cas[i].texte)).match(bilans[i]).hasMatch()) << bilans[i].toStdString();
 }
 
 TEST_F(Instantane, SineInstrumentsBecomePatchesAndTheRestIsAskedAbout)
@@ -477,14 +490,7 @@ TEST_F(Instantane, ATickedBundleGoneFromDiskIsToldNotFound)
                "renamed?)) Saved in"},
         {"es", " Alto (patch sin tira de canal «#Root.cst»), Harpe (patch no encontrado (¿movido o renombrado?)) "},
     };
-    for (const auto& c : cas) {
-        const tt::test::Language langue(c.langue);
-        const QString dest = home.home(QStringLiteral("Music/Logic/Parti %1.logicx").arg(c.langue));
-        dialogues.saveAnswers = {dest};
-        etat->creerProjetDirect();
-        EXPECT_TRUE(QFileInfo(dest).isDir());
-        ASSERT_TRUE(etat->bilan());
-        EXPECT_TRUE(etat->bilan()->contains(QString::fromUtf8(c.nonCrees))) << etat->bilan()->toStdString();
-        EXPECT_FALSE(etat->bilanReussi());
-    }
+    const QStringList bilans = bilansNonComplets(QStringLiteral("Parti"), langues(cas));
+    for (qsizetype i = 0; i < bilans.size(); ++i)
+        EXPECT_TRUE(bilans[i].contains(QString::fromUtf8(cas[i].nonCrees))) << bilans[i].toStdString();
 }
