@@ -231,9 +231,11 @@ bool readsAsRouting(const QString& text)
     static const QRegularExpression forme = Regex::make(QStringLiteral(
         "^(?:b(?:us)?\\s*\\d{1,3}(?:\\s.*)?"
         "|(?:entrée|input|entrada|sortie|output|out|salida)\\s*\\d{1,3}(?:\\s*[-\u2013]\\s*\\d{1,3})?"
-        "|sortie stéréo|sortie st|stereo out|stereo output|st out|salida estéreo|salida est|salida|out"
         "|pas de sortie|no output|sin salida|pas d['\u2018\u02BC]\\s*entrée|no input|sin entrada)$"));
-    return Regex::contains(LL::n(text), forme);
+    // The stereo output's titles and the shortened forms Logic gives them.
+    static const QStringList raccourcis{QStringLiteral("sortie st"), QStringLiteral("st out"), QStringLiteral("salida est")};
+    const QString n = LL::n(text);
+    return stereoTitles().contains(n) || raccourcis.contains(n) || Regex::contains(n, forme);
 }
 
 TypedChoice typedChoice(const QString& entry, const std::optional<QString>& before, const std::function<bool()>& menuOpen,

@@ -15,8 +15,8 @@ namespace ProjetDirect {
 
 namespace {
 
-// The smallest patch strip the loader accepts, and the smallest version-11 one:
-// the smallest any known version's layout takes, under which a strip is cut.
+// The smallest patch strip the loader accepts, and the smallest any known
+// version's layout takes (version 11's), under which a strip is cut.
 constexpr qint64 kTranchePatchMin = 201;
 constexpr qint64 kTrancheV11Min = 141;
 // Output routing block written when the target has none of its own.
@@ -49,15 +49,14 @@ MorceauPtr pluginPour(const Morceau& source, qint64 k, int version)
     return plugin;
 }
 
-// The patch strip S converted to the layout of version 14 and fitted to the
-// project's strip D. Throws Erreur::patch when the patch cannot be used.
+// The patch strip S (of a known version, at least kTranchePatchMin bytes)
+// converted to the layout of version 14 and fitted to the project's strip D.
+// Throws Erreur::patch when the patch cannot be used.
 QByteArray trancheConvertie(QByteArray s, const QByteArray& d, bool cibleNommee, int version, const QString& nom)
 {
     using namespace OctetsTranche;
     const auto marqueur = [](const QByteArray& b) { return u8(b, b.size() - kMarqueurFin); };
     if (version == 11) {
-        if (s.size() < kTrancheV11Min)
-            throw Erreur::patch(nom, {Raison::Motif::formeNonEcrite, version, s.size()});
         if (marqueur(s) != 0xFF)
             throw Erreur::patch(nom, {Raison::Motif::formeInconnue});
         s.insert(kInsertionV11, QByteArray(kTailleInsertionV11, '\0'));
