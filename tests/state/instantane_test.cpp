@@ -250,8 +250,8 @@ TEST_F(Instantane, TwoLeftOutPatchesOfOneNameEachGiveTheirOwnReason)
          " Not created: Tuba Sustain (channel strip of version 16 in a 196-byte form this program cannot write), Tuba "
          "Sustain (channel strip of version 18 not supported) Saved in"},
         {"es",
-         " Tuba Sustain (tira de canal de la versión 16 con una forma de 196 bytes que este programa no sabe "
-         "escribir), Tuba Sustain (tira de canal de la versión 18 no compatible) "},
+         " Tuba Sustain (canal de la versión 16 con una forma de 196 bytes que este programa no sabe "
+         "escribir), Tuba Sustain (canal de la versión 18 no compatible) "},
     };
     const QStringList bilans = bilansNonComplets(QStringLiteral("Tubas"), langues(cas));
     for (qsizetype i = 0; i < bilans.size(); ++i)
@@ -488,7 +488,7 @@ TEST_F(Instantane, ATickedBundleGoneFromDiskIsToldNotFound)
          "console « #Root.cst »), Harpe (patch introuvable (déplacé ou renommé ?)) Enregistré dans"},
         {"en", " Not created: Alto (patch without a channel strip “#Root.cst”), Harpe (patch not found (moved or "
                "renamed?)) Saved in"},
-        {"es", " Alto (patch sin tira de canal «#Root.cst»), Harpe (patch no encontrado (¿movido o renombrado?)) "},
+        {"es", " Alto (patch sin canal «#Root.cst»), Harpe (patch no encontrado (¿movido o renombrado?)) "},
     };
     const QStringList bilans = bilansNonComplets(QStringLiteral("Parti"), langues(cas));
     for (qsizetype i = 0; i < bilans.size(); ++i)

@@ -5,7 +5,7 @@
     <name>TesmoraTemplate</name>
     <message>
         <source>La nouvelle tranche auxiliaire n’apparaît pas dans la table de mixage.</source>
-        <translation>La nueva tira de canal auxiliar no aparece en el mezclador.</translation>
+        <translation>El nuevo canal auxiliar no aparece en el mezclador.</translation>
     </message>
     <message>
         <source>Emplacement d’entrée introuvable sur « %@ ».</source>

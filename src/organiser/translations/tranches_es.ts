@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Je n’ai pas trouvé « %@ » dans le menu de l’emplacement. Rien n’a été modifié sur cette tranche.</source>
-        <translation>No he encontrado «%@» en el menú de la ranura. No se ha modificado nada en esta tira de canal.</translation>
+        <translation>No he encontrado «%@» en el menú de la ranura. No se ha modificado nada en este canal.</translation>
     </message>
 </context>
 </TS>

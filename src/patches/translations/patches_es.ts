@@ -53,7 +53,7 @@
     </message>
     <message>
         <source>Gain et panoramique non appliqués : format de tranche de cette version de Logic pas encore relevé</source>
-        <translation>Ganancia y panorama no aplicados: el formato de tira de canal de esta versión de Logic aún no se conoce</translation>
+        <translation>Ganancia y panorama no aplicados: el formato de canal de esta versión de Logic aún no se conoce</translation>
     </message>
     <message>
         <source>panoramique stéréo</source>
@@ -61,7 +61,7 @@
     </message>
     <message>
         <source>Gain non inséré (tranche inattendue)</source>
-        <translation>Ganancia no insertada (tira de canal inesperada)</translation>
+        <translation>Ganancia no insertada (canal inesperado)</translation>
     </message>
     <message>
         <source>Scripter (%lld articulation(s) corrigée(s))</source>

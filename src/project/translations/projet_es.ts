@@ -45,27 +45,27 @@
     </message>
     <message>
         <source>patch sans tranche de console « #Root.cst »</source>
-        <translation>patch sin tira de canal «#Root.cst»</translation>
+        <translation>patch sin canal «#Root.cst»</translation>
     </message>
     <message>
         <source>tranche de console « #Root.cst » illisible</source>
-        <translation>tira de canal «#Root.cst» ilegible</translation>
+        <translation>canal «#Root.cst» ilegible</translation>
     </message>
     <message>
         <source>tranche de console trop courte</source>
-        <translation>tira de canal demasiado corta</translation>
+        <translation>canal demasiado corto</translation>
     </message>
     <message>
         <source>tranche de console de version %lld sous une forme de %lld octets que ce programme ne sait pas écrire</source>
-        <translation>tira de canal de la versión %lld con una forma de %lld bytes que este programa no sabe escribir</translation>
+        <translation>canal de la versión %lld con una forma de %lld bytes que este programa no sabe escribir</translation>
     </message>
     <message>
         <source>tranche de console de version %lld non prise en charge</source>
-        <translation>tira de canal de la versión %lld no compatible</translation>
+        <translation>canal de la versión %lld no compatible</translation>
     </message>
     <message>
         <source>tranche de console de forme inconnue</source>
-        <translation>tira de canal con una estructura desconocida</translation>
+        <translation>canal con una estructura desconocida</translation>
     </message>
     <message>
         <source>piste du squelette inutilisable</source>

@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>Plus rapide : une fois pour toutes, dans Logic : Piste › Nouvelles pistes…, Instrument logiciel, menu Instrument : « Tranche de console vide ». Sinon chaque nouvelle piste ouvre d’abord l’instrument par défaut (souvent Kontakt) avant le bon patch.</source>
-        <translation>Más rápido: de una vez por todas, en Logic: Pista › Nuevas pistas…, Instrumento de software, menú Instrumento: «Tira de canal vacía». Si no, cada pista nueva abre primero el instrumento por omisión (a menudo Kontakt) antes del patch correcto.</translation>
+        <translation>Más rápido: de una vez por todas, en Logic: Pista › Nuevas pistas…, Instrumento de software, menú Instrumento: «Canal vacío». Si no, cada pista nueva abre primero el instrumento por omisión (a menudo Kontakt) antes del patch correcto.</translation>
     </message>
     <message>
         <source>Masquer (ces astuces restent dans l’aide)</source>
