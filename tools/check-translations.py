@@ -3,7 +3,8 @@
 Spanish translation in one of the libraries' Qt Linguist files, and that each
 language names a vendor ("éditeur") with one word throughout: "vendor" in
 English, "fabricante" in Spanish. Spanish addresses the user as "usted" and calls a
-channel strip ("tranche") a "tira de canal"."""
+channel strip ("tranche") a "canal", the word Logic's own Spanish uses ("Crear nuevo
+canal auxiliar", "Canal vacío"), never a "tira de canal"."""
 import pathlib
 import re
 import sys
@@ -61,15 +62,18 @@ for lang in ("en", "es"):
             missing.append(f"{lang}: another word for a vendor in: {text}")
 
 # Spanish speaks to the user as "usted" (no "tú", "tu/tus", "haz"...), and a channel
-# strip ("tranche") is Logic's "tira de canal".
+# strip ("tranche") is a "canal", as Logic's own Spanish calls it; "tira de canal" is a
+# word Logic never shows.
 TUTEO = re.compile(r"\b(tú|tu|tus|tuy[oa]s?|ti|te|contigo|haz|pon|sal|elige|quieres|quieras|puedes|tienes|necesitas|"
                    r"toques)\b", re.I)
 TRANCHE = re.compile(r"\btranches?\b", re.I)
+CANAL = re.compile(r"\bcanal(es)?\b", re.I)
+TIRA = re.compile(r"\btiras? de canal", re.I)
 for source, text in sorted(translations["es"].items()):
     if TUTEO.search(text):
         missing.append(f"es: the user is not addressed as usted in: {text}")
-    if TRANCHE.search(source) and "tira de canal" not in text.lower():
-        missing.append(f"es: a channel strip is not called 'tira de canal' in: {text}")
+    if TRANCHE.search(source) and (TIRA.search(text) or not CANAL.search(text)):
+        missing.append(f"es: a channel strip is not called 'canal' in: {text}")
 
 for line in missing:
     print(line)
