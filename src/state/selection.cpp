@@ -20,11 +20,16 @@
 
 namespace {
 
-// The key of a patch in the selection: its id, canonically composed, so that two
-// spellings of one path are one tick.
+// The key of a patch in the selection: its id (its path), canonically composed, so
+// that two spellings of one path are one tick.
+QString cleSelection(const QString& id)
+{
+    return tt::text::nfc(id);
+}
+
 QString cleSelection(const Patch& patch)
 {
-    return tt::text::nfc(patch.id());
+    return cleSelection(patch.id());
 }
 
 bool avant(const QString& a, const QString& b)
@@ -61,7 +66,7 @@ void Etat::suivreDeplacements(const QList<Bibliotheque::Deplacement>& deplacemen
     QHash<QString, Patch> selection = m_selection;
     QList<Patch> deplaces;
     for (const Bibliotheque::Deplacement& d : deplacements) {
-        const auto it = selection.constFind(tt::text::nfc(d.ancien));
+        const auto it = selection.constFind(cleSelection(d.ancien));
         if (it == selection.constEnd())
             continue;
         Patch p = *it;
